@@ -1,0 +1,644 @@
+// The engine driven through SDL's real event queue under the dummy video driver, with a pinned
+// clock and seed, writing its session rows into a temporary directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "game.h"
+#include "levels.h"
+#include "main_program.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+namespace states = GAME_STATES;
+
+const std::string HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+    "wrong_actions,hints_used,restarts,score\r\n";
+
+// A generator of the tests' own: fixed questions, optional study material, and a way to fail.
+class ScriptedLevels : public LevelManagerContract {
+  public:
+    std::vector<Trial> level_trials;
+    std::vector<StudyScreen> screens_per_level;
+    bool throw_on_answer{false};
+    int trial_index{0};
+    int score{0};
+
+    void start_level(int level_index) override {
+        current_level = level_index;
+        trial_index = 0;
+        score = 0;
+        study_screens = screens_per_level;
+    }
+    const Trial& get_current_trial() const override {
+        return level_trials[static_cast<std::size_t>(trial_index)];
+    }
+    bool check_answer(int option_index) override {
+        if (throw_on_answer) {
+            throw std::runtime_error("the question bank broke");
+        }
+        const bool correct = option_index == get_current_trial().correct_index;
+        score += correct ? 1 : 0;
+        return correct;
+    }
+    bool next_trial() override {
+        if (trial_index + 1 < static_cast<int>(level_trials.size())) {
+            ++trial_index;
+            return true;
+        }
+        return false;
+    }
+    bool is_last_level() const override { return current_level >= 1; }
+    void next_level() override { ++current_level; }
+    LevelInfo get_level_info() const override {
+        return {current_level + 1, trial_index + 1, static_cast<int>(level_trials.size()), score};
+    }
+};
+
+Trial simple_trial(std::string prompt, std::string study_text = "") {
+    Trial trial;
+    trial.prompt = std::move(prompt);
+    trial.options = {"a", "b", "c", "d"};
+    trial.answer = "b";
+    trial.correct_index = 1;
+    trial.study_text = std::move(study_text);
+    return trial;
+}
+
+class EngineTest : public ::testing::Test {
+  protected:
+    TempDir temp;
+    ManualClock clock{at(2028, 12, 31, 21)};
+    std::unique_ptr<Game> game;
+    LevelManager* levels{nullptr};
+    bool running{true};
+
+    void SetUp() override { game = make_game({1440, 900}); }
+
+    std::unique_ptr<Game> make_game(Size screen,
+                                    std::unique_ptr<LevelManagerContract> generator = {}) {
+        EngineOptions options;
+        options.settings = settings_for_screen(screen);
+        if (!generator) {
+            auto manager = std::make_unique<LevelManager>(clock.reader(), 42);
+            levels = manager.get();
+            generator = std::move(manager);
+        }
+        options.level_manager = std::move(generator);
+        options.log_dir = temp.path();
+        options.log_clock = clock.reader();
+        return std::make_unique<Game>(std::move(options));
+    }
+
+    // One pass of the frame loop, without the wait.
+    void frame() {
+        running = game->handle_events();
+        game->update();
+        game->draw();
+    }
+    void frames(int count) {
+        for (int index = 0; index < count; ++index) {
+            frame();
+        }
+    }
+    void press_key(SDL_Keycode key) {
+        push_key(key);
+        frame();
+    }
+    void click(Point point, Uint8 button = SDL_BUTTON_LEFT) {
+        push_mouse_press(point.x, point.y, button);
+        frame();
+    }
+    Point centre_of_option(int index) const {
+        const Rect& rect = game->option_rects.at(static_cast<std::size_t>(index));
+        return {rect.centerx(), rect.centery()};
+    }
+    int right_option() const { return game->level_manager->get_current_trial().correct_index; }
+    int wrong_option() const { return (right_option() + 1) % 3; }
+    // Answers with the keyboard: arrows to the option, then Return.
+    void answer_by_keyboard(int option) {
+        const int column = option % 2;
+        const int row = option / 2;
+        if (column == 1) {
+            push_key(SDLK_RIGHT);
+        }
+        if (row == 1) {
+            push_key(SDLK_DOWN);
+        }
+        press_key(SDLK_RETURN);
+    }
+    // Lets the feedback toast run out.
+    void wait_out_feedback() { frames(FEEDBACK_DURATION); }
+
+    std::string log() const { return read_bytes(game->session_logger.log_path()); }
+    std::vector<std::string> rows() const {
+        std::vector<std::string> lines;
+        std::istringstream stream(log());
+        for (std::string line; std::getline(stream, line);) {
+            lines.push_back(line);
+        }
+        if (!lines.empty()) {
+            lines.erase(lines.begin());  // the header
+        }
+        return lines;
+    }
+};
+
+TEST_F(EngineTest, OpensOnTheMenuInACaptionedWindow) {
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_STREQ(SDL_GetWindowTitle(game->window()), "Tavlo");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(game->window(), &width, &height);
+    EXPECT_EQ(width, 1440);
+    EXPECT_EQ(height, 900);
+    EXPECT_TRUE(SDL_GetWindowFlags(game->window()) & SDL_WINDOW_RESIZABLE);
+    EXPECT_EQ(game->screen()->w, 1440);
+    EXPECT_EQ(game->screen()->h, 900);
+    EXPECT_EQ(game->session_logger.game_key, "kelmi_34_time_orientation");
+    EXPECT_EQ(ChoiceGame::CONSTANTS.CAPTION, "인지 훈련");
+    EXPECT_EQ(ChoiceGame::CONSTANTS.SESSION_NAME, "choice_game");
+    EXPECT_FALSE(game->session_active);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+}
+
+TEST_F(EngineTest, StartsAGameFromTheMenuWithSpaceReturnOrAPress) {
+    const std::pair<const char*, std::function<void()>> starters[] = {
+        {"space", [this] { press_key(SDLK_SPACE); }},
+        {"return", [this] { press_key(SDLK_RETURN); }},
+        {"press",
+         [this] {
+             click({5, 5});
+         }},
+        {"finger",
+         [this] {
+             push_finger_press(0.9f, 0.1f);
+             frame();
+         }},
+    };
+    for (const auto& [name, start] : starters) {
+        game->state = std::string(states::MENU);
+        game->total_score = 3;
+        game->total_trials = 4;
+        start();
+        EXPECT_EQ(game->state, states::PLAYING) << name;
+        EXPECT_EQ(game->total_score, 0) << name;
+        EXPECT_EQ(game->total_trials, 0) << name;
+        EXPECT_EQ(levels->current_level, 0) << name;
+        EXPECT_EQ(game->option_rects.size(),
+                  3U + (levels->get_current_trial().options.size() == 4));
+        EXPECT_TRUE(game->session_active) << name;
+    }
+}
+
+TEST_F(EngineTest, TakesTheFocusedAnswerWithReturnAndRaisesTheToast) {
+    press_key(SDLK_SPACE);
+    answer_by_keyboard(right_option());
+    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->feedback_text, "맞았습니다.");
+    EXPECT_EQ(game->feedback_color, COLORS.SUCCESS);
+    EXPECT_EQ(game->feedback_timer, FEEDBACK_DURATION - 1)
+        << "the answering frame counts down once";
+    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->session_logger.metrics.at("correct_actions"), 1);
+    EXPECT_EQ(game->session_logger.metrics.at("score"), 1);
+
+    wait_out_feedback();
+    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->keyboard_focus_index, 0) << "the focus returns to the first button";
+    answer_by_keyboard(wrong_option());
+    EXPECT_EQ(game->feedback_text, "괜찮습니다. 달력을 확인해 보셔도 됩니다.");
+    EXPECT_EQ(game->feedback_color, COLORS.ERROR);
+    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->total_trials, 2);
+    EXPECT_EQ(game->session_logger.metrics.at("wrong_actions"), 1);
+}
+
+TEST_F(EngineTest, MovesOnOnlyWhenTheToastHasRunOut) {
+    press_key(SDLK_SPACE);
+    const std::string first_prompt = levels->get_current_trial().prompt;
+    answer_by_keyboard(right_option());
+    frames(FEEDBACK_DURATION - 2);
+    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->feedback_timer, 1);
+    frame();
+    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_NE(levels->get_current_trial().prompt, first_prompt);
+    EXPECT_EQ(levels->get_level_info().question, 2);
+}
+
+TEST_F(EngineTest, IgnoresAnswersWhileTheToastShows) {
+    press_key(SDLK_SPACE);
+    click(centre_of_option(right_option()));
+    ASSERT_EQ(game->state, states::FEEDBACK);
+    click(centre_of_option(wrong_option()));
+    press_key(SDLK_SPACE);
+    press_key(SDLK_RETURN);
+    press_key(SDLK_RIGHT);
+    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows do nothing outside a waiting question";
+    EXPECT_EQ(levels->score, 1);
+}
+
+TEST_F(EngineTest, EscapeDuringTheToastLeavesTheGameAndTheCountdownChangesNothing) {
+    press_key(SDLK_SPACE);
+    clock.set(at(2028, 12, 31, 21, 0, 30));
+    click(centre_of_option(right_option()));
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_FALSE(game->session_active);
+    wait_out_feedback();
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(log(), HEADER +
+                         "kelmi_34_time_orientation,stopped,2028-12-31T21:00:00,"
+                         "2028-12-31T21:00:30,30,ko,0,1,0,0,0,1\r\n");
+}
+
+TEST_F(EngineTest, EscapeWhileAQuestionWaitsAppendsOneStoppedRow) {
+    press_key(SDLK_SPACE);
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, states::MENU);
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(rows().size(), 1U);
+    EXPECT_NE(rows()[0].find(",stopped,"), std::string::npos);
+}
+
+TEST_F(EngineTest, IgnoresKeysThatDoNothingInTheirState) {
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, states::MENU);
+    press_key(SDLK_LEFT);
+    press_key(SDLK_KP_ENTER);
+    press_key(SDLK_a);
+    EXPECT_EQ(game->state, states::MENU);
+
+    press_key(SDLK_i);
+    EXPECT_EQ(game->state, states::LICENSE);
+    press_key(SDLK_SPACE);
+    press_key(SDLK_RETURN);
+    press_key(SDLK_i);
+    EXPECT_EQ(game->state, states::LICENSE);
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, states::MENU);
+
+    push_key(SDLK_SPACE, 1);  // a held key's repeat is not a press
+    frame();
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path()));
+}
+
+TEST_F(EngineTest, ScrollsTheGuideButNeverAboveTheTop) {
+    press_key(SDLK_i);
+    push_wheel(-3);  // towards the player: down the text
+    frame();
+    EXPECT_EQ(game->license_scroll_offset, 3);
+    push_wheel(1);
+    frame();
+    EXPECT_EQ(game->license_scroll_offset, 2);
+    push_wheel(5);
+    frame();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    push_wheel(-4);
+    frame();
+    click({700, 400});
+    EXPECT_EQ(game->state, states::MENU);
+    push_wheel(-2);
+    frame();
+    EXPECT_EQ(game->license_scroll_offset, 4) << "the wheel does nothing outside the guide";
+    press_key(SDLK_i);
+    EXPECT_EQ(game->license_scroll_offset, 4) << "the offset is kept for the next visit";
+}
+
+TEST_F(EngineTest, AnswersOnlyPressesInsideAButtonWithTheLeftButton) {
+    press_key(SDLK_SPACE);
+    const Rect first = game->option_rects[0];
+    const Rect second = game->option_rects[1];
+    click({first.right(), first.y + 10});   // the gap between the columns
+    click({first.x + 10, first.bottom()});  // the gap between the rows
+    click({10, 10});
+    click(centre_of_option(0), SDL_BUTTON_RIGHT);
+    click(centre_of_option(0), SDL_BUTTON_MIDDLE);
+    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->total_trials, 0);
+
+    click({second.x, second.y});  // the top-left pixel belongs to the button
+    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->total_score, right_option() == 1 ? 1 : 0);
+}
+
+TEST_F(EngineTest, CountsOneTouchOnceThoughSdlAlsoReportsItAsAMousePress) {
+    press_key(SDLK_SPACE);
+    const Point target = centre_of_option(2);
+    push_finger_press(static_cast<float>(target.x) / 1440.0f,
+                      static_cast<float>(target.y) / 900.0f);
+    push_mouse_press(target.x, target.y, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    frame();
+    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->total_score, right_option() == 2 ? 1 : 0);
+}
+
+TEST_F(EngineTest, MovesTheFocusWithTheArrowsByGeometry) {
+    press_key(SDLK_SPACE);
+    if (game->option_rects.size() < 4) {
+        GTEST_SKIP() << "the first question has three options";
+    }
+    const std::pair<SDL_Keycode, int> steps[] = {{SDLK_RIGHT, 1}, {SDLK_DOWN, 3}, {SDLK_LEFT, 2},
+                                                 {SDLK_DOWN, 2},  {SDLK_UP, 0},   {SDLK_UP, 0}};
+    for (const auto& [key, focus] : steps) {
+        press_key(key);
+        EXPECT_EQ(game->keyboard_focus_index, focus) << key;
+    }
+}
+
+TEST_F(EngineTest, ShowsTheLevelSummaryAndContinuesTheSameSession) {
+    press_key(SDLK_SPACE);
+    for (int question = 0; question < 3; ++question) {
+        click(centre_of_option(question == 1 ? wrong_option() : right_option()));
+        wait_out_feedback();
+    }
+    EXPECT_EQ(game->state, states::LEVEL_COMPLETE);
+    EXPECT_EQ(game->summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, states::LEVEL_COMPLETE) << "Escape does nothing on a summary";
+    click({1, 1});
+    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(levels->current_level, 1);
+    EXPECT_TRUE(game->session_active);
+    EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path()));
+    EXPECT_EQ(game->total_score, 2);
+    EXPECT_EQ(game->total_trials, 3);
+}
+
+TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
+    press_key(SDLK_SPACE);
+    int answers = 0;
+    int wrong = 0;
+    while (game->state != states::GAME_COMPLETE) {
+        ASSERT_LT(answers, 200) << "the game never ended";
+        if (game->state == states::LEVEL_COMPLETE) {
+            press_key(SDLK_RETURN);
+            continue;
+        }
+        ASSERT_EQ(game->state, states::PLAYING);
+        const bool answer_wrong = answers % 10 == 3;
+        click(centre_of_option(answer_wrong ? wrong_option() : right_option()));
+        wrong += answer_wrong ? 1 : 0;
+        ++answers;
+        clock.advance(std::chrono::seconds(2));
+        wait_out_feedback();
+    }
+    EXPECT_EQ(answers, 98);
+    EXPECT_EQ(game->total_trials, 98);
+    EXPECT_EQ(game->total_score, 98 - wrong);
+    EXPECT_EQ(game->summary_lines.size(), 1U);
+    EXPECT_FALSE(game->session_active);
+    EXPECT_EQ(log(), HEADER +
+                         "kelmi_34_time_orientation,completed,2028-12-31T21:00:00,"
+                         "2028-12-31T21:03:16,196,ko,0," +
+                         std::to_string(98 - wrong) + "," + std::to_string(wrong) + ",0,0," +
+                         std::to_string(98 - wrong) + "\r\n");
+
+    press_key(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, states::GAME_COMPLETE);
+    press_key(SDLK_SPACE);
+    EXPECT_EQ(game->state, states::MENU);
+    press_key(SDLK_SPACE);
+    EXPECT_TRUE(game->session_active) << "the next game opens a new session";
+    EXPECT_EQ(game->total_trials, 0);
+    press_key(SDLK_ESCAPE);
+    ASSERT_EQ(rows().size(), 2U);
+    EXPECT_NE(rows()[1].find(",stopped,"), std::string::npos);
+}
+
+TEST_F(EngineTest, ClosingTheWindowAppendsOneStoppedRowAndNothingMore) {
+    const auto close_requests = std::to_array<std::pair<const char*, std::function<void()>>>({
+        {"quit", [] { push_quit(); }},
+        {"window close",
+         [this] {
+             SDL_Event event{};
+             event.type = SDL_WINDOWEVENT;
+             event.window.event = SDL_WINDOWEVENT_CLOSE;
+             event.window.windowID = SDL_GetWindowID(game->window());
+             SDL_PushEvent(&event);
+         }},
+    });
+    game.reset();
+    for (const auto& [name, request_close] : close_requests) {
+        game = make_game({1440, 900});
+        press_key(SDLK_SPACE);
+        click(centre_of_option(right_option()));
+        request_close();
+        push_key(SDLK_ESCAPE);  // dropped: it came after the close request
+        frame();
+        EXPECT_FALSE(running) << name;
+        EXPECT_EQ(game->state, states::FEEDBACK) << name;
+        const std::string closed = log();
+        game->_finish_session("stopped");
+        game.reset();
+        EXPECT_EQ(read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv"), closed);
+    }
+    std::vector<std::string> lines;
+    std::istringstream stream(read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv"));
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3U) << "a header and one row per closed game";
+    EXPECT_NE(lines[1].find(",stopped,"), std::string::npos);
+    EXPECT_NE(lines[2].find(",stopped,"), std::string::npos);
+}
+
+TEST_F(EngineTest, MapsPressesInAResizedWindowBackToTheLayout) {
+    SDL_SetWindowSize(game->window(), 2880, 1800);
+    frame();
+    press_key(SDLK_SPACE);
+    const Point target = centre_of_option(right_option());
+    click({target.x * 2 + 1, target.y * 2 + 1});
+    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->option_rects[0], (Rect{160, 436, 548, 126})) << "the layout never moves";
+
+    // A wider window adds bars at the sides; the frame is drawn in the middle.
+    SDL_SetWindowSize(game->window(), 1920, 900);
+    frame();
+    SDL_Surface* window_surface = SDL_GetWindowSurface(game->window());
+    ASSERT_NE(window_surface, nullptr);
+    ASSERT_EQ(window_surface->w, 1920);
+    Uint8 red = 0;
+    Uint8 green = 0;
+    Uint8 blue = 0;
+    const auto* pixels = static_cast<const Uint32*>(window_surface->pixels);
+    SDL_GetRGB(pixels[450 * window_surface->pitch / 4 + 960], window_surface->format, &red, &green,
+               &blue);
+    EXPECT_EQ((Colour{red, green, blue}), COLORS.BACKGROUND);
+}
+
+TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {
+    struct LayoutCase {
+        Size screen;
+        int options;
+        Rect board;
+        Rect prompt;
+        std::vector<Rect> buttons;
+    };
+    const LayoutCase cases[] = {
+        {{1440, 900},
+         4,
+         {160, 130, 1120, 280},
+         {188, 158, 1064, 224},
+         {{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}, {732, 586, 548, 126}}},
+        {{1440, 900},
+         3,
+         {160, 130, 1120, 280},
+         {188, 158, 1064, 224},
+         {{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}}},
+        {{1100, 740},
+         4,
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {{40, 436, 498, 121}, {562, 436, 498, 121}, {40, 581, 498, 121}, {562, 581, 498, 121}}},
+        {{1100, 740},
+         2,
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {{40, 436, 498, 126}, {562, 436, 498, 126}}},
+        {{1100, 740},
+         5,
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {{40, 436, 498, 88},
+          {562, 436, 498, 88},
+          {40, 548, 498, 88},
+          {562, 548, 498, 88},
+          {40, 660, 498, 88}}},
+        {{1440, 900}, 0, {160, 130, 1120, 280}, {188, 158, 1064, 224}, {}},
+    };
+    TempDir temp;
+    for (const LayoutCase& expected : cases) {
+        EngineOptions options;
+        options.settings = settings_for_screen(expected.screen);
+        options.log_dir = temp.path();
+        Game game(std::move(options));
+        game._layout(expected.options);
+        EXPECT_EQ(game.board_rect, expected.board);
+        EXPECT_EQ(game.prompt_rect, expected.prompt);
+        EXPECT_EQ(game.option_rects, expected.buttons)
+            << expected.screen.width << "x" << expected.screen.height << ", " << expected.options;
+    }
+}
+
+class StudyEngineTest : public EngineTest {
+  protected:
+    ScriptedLevels* scripted{nullptr};
+
+    void SetUp() override {
+        auto generator = std::make_unique<ScriptedLevels>();
+        scripted = generator.get();
+        generator->level_trials = {simple_trial("first", "remember this"), simple_trial("second")};
+        generator->screens_per_level = {{"title", "", {"line"}}, {"", "", {}}};
+        game = make_game({1440, 900}, std::move(generator));
+    }
+};
+
+TEST_F(StudyEngineTest, ShowsStudyScreensThenTheStudyTextBeforeTakingAnswers) {
+    press_key(SDLK_SPACE);
+    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_TRUE(game->study_phase);
+    press_key(SDLK_RIGHT);
+    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows wait for the study to end";
+
+    press_key(SDLK_RETURN);
+    EXPECT_EQ(game->study_index, 1);
+    click(centre_of_option(1));
+    EXPECT_EQ(game->study_index, 2);
+    EXPECT_FALSE(game->level_study_active());
+    EXPECT_EQ(game->total_trials, 0) << "a press during the study screens is no answer";
+
+    game->_handle_choice(1);
+    EXPECT_EQ(game->total_trials, 0) << "no answer while the study text shows";
+    push_finger_press(0.5f, 0.5f);
+    frame();
+    EXPECT_FALSE(game->study_phase);
+    EXPECT_EQ(game->state, states::PLAYING);
+
+    click(centre_of_option(1));
+    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->total_score, 1);
+    wait_out_feedback();
+    EXPECT_FALSE(game->study_phase) << "the second question has no study text";
+}
+
+TEST_F(StudyEngineTest, DesktopMainClosesTheSessionAndFailsLoudlyWhenTheGameBreaks) {
+    game.reset();
+    std::ostringstream output;
+    std::ostringstream errors;
+    const int status = run_desktop_main(output, errors, [this] {
+        auto generator = std::make_unique<ScriptedLevels>();
+        generator->level_trials = {simple_trial("only")};
+        generator->throw_on_answer = true;
+        auto built = make_game({1440, 900}, std::move(generator));
+        push_key(SDLK_SPACE);
+        push_key(SDLK_RETURN);
+        return built;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors.str(), "Tavlo: the question bank broke\n");
+    EXPECT_EQ(output.str(), startup_banner());
+    const std::string written = read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv");
+    EXPECT_NE(written.find(",stopped,"), std::string::npos) << written;
+    EXPECT_EQ(SDL_WasInit(0), 0U) << "SDL is shut down";
+}
+
+TEST(DesktopMain, ExitsWithZeroWhenTheWindowIsClosed) {
+    TempDir temp;
+    std::ostringstream output;
+    std::ostringstream errors;
+    const int status = run_desktop_main(output, errors, [&temp] {
+        EngineOptions options;
+        options.settings = settings_for_screen({1440, 900});
+        options.log_dir = temp.path();
+        auto built = std::make_unique<Game>(std::move(options));
+        push_key(SDLK_SPACE);
+        push_quit();
+        return built;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors.str(), "");
+    const std::string written = read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2) << written;
+}
+
+TEST(DesktopMain, ReportsAGameThatCannotBeBuilt) {
+    std::ostringstream output;
+    std::ostringstream errors;
+    const int status = run_desktop_main(output, errors, []() -> std::unique_ptr<Game> {
+        throw std::runtime_error("cannot open the window: no display");
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors.str(), "Tavlo: cannot open the window: no display\n");
+}
+
+TEST(FrameClock, HoldsTheLoopToSixtyFramesASecond) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
+    FrameClock clock;
+    clock.tick(FPS);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.tick(FPS);
+    }
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    SDL_Quit();
+    EXPECT_GT(seconds, 0.48);
+    EXPECT_LT(seconds, 0.60);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "constants.h"
+#include "levels.h"
+#include "test_support.h"
+
+namespace {
+
+const std::map<std::string, std::string> KIND_OF_PROMPT{
+    {"오늘은 무슨 요일인가요?", "weekday"},     {"지금은 어느 계절인가요?", "season"},
+    {"지금은 하루 중 언제인가요?", "day_part"}, {"지금은 몇 월인가요?", "month"},
+    {"올해는 몇 년도인가요?", "year"},          {"오늘은 며칠인가요?", "day"},
+    {"내일은 무슨 요일인가요?", "tomorrow"}};
+
+// The level's questions by kind, for a level started at the given moment.
+std::map<std::string, Trial> trials_by_kind(LocalTime moment, int level_index,
+                                            std::uint64_t seed = 7) {
+    LevelManager manager(ManualClock(moment).reader(), seed);
+    manager.start_level(level_index);
+    std::map<std::string, Trial> by_kind;
+    for (const Trial& trial : manager.trials) {
+        by_kind[KIND_OF_PROMPT.at(trial.prompt)] = trial;
+    }
+    return by_kind;
+}
+
+std::set<std::string> as_set(const std::vector<std::string>& texts) {
+    return {texts.begin(), texts.end()};
+}
+
+void expect_well_formed(const Trial& trial) {
+    ASSERT_GE(trial.correct_index, 0);
+    ASSERT_LT(trial.correct_index, static_cast<int>(trial.options.size()));
+    EXPECT_EQ(trial.options[static_cast<std::size_t>(trial.correct_index)], trial.answer);
+    EXPECT_EQ(as_set(trial.options).size(), trial.options.size()) << "options repeat";
+    EXPECT_TRUE(trial.image.empty());
+    EXPECT_TRUE(trial.study_text.empty());
+    EXPECT_TRUE(trial.option_images.empty());
+}
+
+TEST(LevelManager, AnswersEveryKindOnSundayThirtyFirstOfDecemberAtNine) {
+    const auto trials = trials_by_kind(at(2028, 12, 31, 21), 14);
+    ASSERT_EQ(trials.size(), 7U);
+    const std::map<std::string, std::string> answers{
+        {"weekday", "일요일"}, {"season", "겨울"}, {"day_part", "밤"},    {"month", "12월"},
+        {"year", "2028년"},    {"day", "31일"},    {"tomorrow", "월요일"}};
+    for (const auto& [kind, answer] : answers) {
+        const Trial& trial = trials.at(kind);
+        EXPECT_EQ(trial.answer, answer) << kind;
+        expect_well_formed(trial);
+    }
+    // On the 31st only 24 and 28 remain as decoys, so the question has three buttons.
+    EXPECT_EQ(as_set(trials.at("day").options), (std::set<std::string>{"24일", "28일", "31일"}));
+}
+
+TEST(LevelManager, TellsThePartOfTheDayByTheHour) {
+    const std::pair<int, int> moments[] = {{4, 59}, {5, 0},   {10, 59}, {11, 0}, {16, 59},
+                                           {17, 0}, {20, 59}, {21, 0},  {0, 0}};
+    const char* expected[] = {"밤", "아침", "아침", "낮", "낮", "저녁", "저녁", "밤", "밤"};
+    for (std::size_t index = 0; index < std::size(moments); ++index) {
+        const auto [hour, minute] = moments[index];
+        const auto trials = trials_by_kind(at(2028, 6, 14, hour, minute), 0);
+        EXPECT_EQ(trials.at("day_part").answer, expected[index]) << hour << ":" << minute;
+        EXPECT_EQ(as_set(trials.at("day_part").options).size(), 4U);
+    }
+}
+
+TEST(LevelManager, NamesTheSeasonOfTheMonth) {
+    const std::pair<unsigned, const char*> cases[] = {
+        {12, "겨울"}, {2, "겨울"}, {3, "봄"}, {8, "여름"}, {11, "가을"}};
+    for (const auto& [month, season] : cases) {
+        EXPECT_EQ(trials_by_kind(at(2027, month, 10, 9), 0).at("season").answer, season) << month;
+    }
+}
+
+TEST(DayOptionPool, ClampsIntoDaysEveryMonthHasAndSortsAsText) {
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {1, {"1일", "2일", "4일", "8일"}},
+        {10, {"10일", "11일", "13일", "17일", "3일", "7일", "9일"}},
+        {28, {"21일", "25일", "27일", "28일"}},
+        {30, {"23일", "27일", "28일"}},
+        {31, {"24일", "28일"}},
+    };
+    for (const auto& [day, pool] : cases) {
+        EXPECT_EQ(day_option_pool(day), pool) << day;
+    }
+    // "10일" sorts before "3일": the pool is sorted by character code, not by number.
+    EXPECT_EQ(day_option_pool(5),
+              (std::vector<std::string>{"12일", "1일", "2일", "4일", "5일", "6일", "8일"}));
+}
+
+TEST(LevelManager, OffersTheDayOfTheMonthFromItsPool) {
+    struct DayCase {
+        unsigned day;
+        std::set<std::string> options;
+    };
+    const DayCase cases[] = {
+        {1, {"1일", "2일", "4일", "8일"}},
+        {28, {"21일", "25일", "27일", "28일"}},
+        {30, {"23일", "27일", "28일", "30일"}},
+        {31, {"24일", "28일", "31일"}},
+    };
+    for (const DayCase& expected : cases) {
+        const Trial day = trials_by_kind(at(2028, 12, expected.day, 12), 14).at("day");
+        EXPECT_EQ(as_set(day.options), expected.options) << expected.day;
+        expect_well_formed(day);
+    }
+}
+
+TEST(LevelManager, KeepsTheYearOptionsWithinTwoYears) {
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        const Trial year = trials_by_kind(at(2030, 5, 5, 10), 7, seed).at("year");
+        EXPECT_EQ(year.answer, "2030년");
+        expect_well_formed(year);
+        EXPECT_EQ(year.options.size(), 4U);
+        for (const std::string& option : year.options) {
+            const int value = std::stoi(option);
+            EXPECT_GE(value, 2028);
+            EXPECT_LE(value, 2032);
+        }
+    }
+}
+
+TEST(LevelManager, AsksEachKindOnceInARandomOrder) {
+    std::set<std::vector<std::string>> orders;
+    for (std::uint64_t seed = 0; seed < 30; ++seed) {
+        LevelManager manager(ManualClock(at(2029, 3, 3, 15)).reader(), seed);
+        for (int level = 0; level < TOTAL_LEVELS; ++level) {
+            manager.start_level(level);
+            std::vector<std::string> kinds;
+            for (const Trial& trial : manager.trials) {
+                kinds.push_back(KIND_OF_PROMPT.at(trial.prompt));
+                expect_well_formed(trial);
+            }
+            std::vector<std::string> sorted_kinds = kinds;
+            std::vector<std::string> planned = get_level_config(level).kinds;
+            std::sort(sorted_kinds.begin(), sorted_kinds.end());
+            std::sort(planned.begin(), planned.end());
+            EXPECT_EQ(sorted_kinds, planned) << level;
+            if (level == 0) {
+                orders.insert(kinds);
+            }
+        }
+    }
+    EXPECT_EQ(orders.size(), 6U) << "all six orders of three kinds appear over thirty seeds";
+}
+
+TEST(LevelManager, PlacesTheAnswerAtEveryPosition) {
+    std::map<int, int> positions;
+    LevelManager manager(ManualClock(at(2029, 3, 3, 15)).reader(), 11);
+    for (int round = 0; round < 200; ++round) {
+        manager.start_level(0);
+        positions[manager.get_current_trial().correct_index] += 1;
+    }
+    ASSERT_EQ(positions.size(), 4U);
+    for (const auto& [position, count] : positions) {
+        EXPECT_GT(count, 20) << position;
+    }
+}
+
+TEST(LevelManager, CountsTheScoreAndStopsAfterTheLastQuestion) {
+    LevelManager manager(ManualClock(at(2029, 3, 3, 15)).reader(), 3);
+    manager.start_level(2);
+    EXPECT_EQ(manager.get_level_info(), (LevelInfo{3, 1, 3, 0}));
+
+    const Trial first = manager.get_current_trial();
+    EXPECT_TRUE(manager.check_answer(first.correct_index));
+    EXPECT_FALSE(manager.check_answer((first.correct_index + 1) % 4));
+    EXPECT_FALSE(manager.check_answer(-1));
+    EXPECT_FALSE(manager.check_answer(4));
+    EXPECT_EQ(manager.score, 1);
+
+    EXPECT_TRUE(manager.next_trial());
+    EXPECT_EQ(manager.get_current_trial().prompt, manager.trials[1].prompt);
+    EXPECT_TRUE(manager.next_trial());
+    EXPECT_FALSE(manager.next_trial());
+    EXPECT_FALSE(manager.next_trial());
+    EXPECT_EQ(manager.get_level_info(), (LevelInfo{3, 4, 3, 1})) << "one past the last question";
+
+    manager.start_level(2);
+    EXPECT_EQ(manager.get_level_info(), (LevelInfo{3, 1, 3, 0}))
+        << "a restarted level starts afresh";
+}
+
+TEST(LevelManager, KnowsTheLastLevel) {
+    LevelManager manager(ManualClock(at(2029, 3, 3, 15)).reader(), 3);
+    for (int level = 0; level < 22; ++level) {
+        manager.current_level = level;
+        EXPECT_EQ(manager.is_last_level(), level >= 19) << level;
+    }
+    manager.current_level = 19;
+    manager.next_level();
+    EXPECT_EQ(manager.current_level, 20) << "next_level has no upper bound";
+}
+
+TEST(LevelManager, KeepsTheAnswersOfTheMomentTheLevelStarted) {
+    ManualClock clock(at(2028, 12, 31, 23, 59, 59, 900000));
+    LevelManager manager(clock.reader(), 5);
+    manager.start_level(14);
+    clock.set(at(2029, 1, 1, 0, 0, 5));
+    while (true) {
+        const Trial& trial = manager.get_current_trial();
+        const std::string kind = KIND_OF_PROMPT.at(trial.prompt);
+        if (kind == "year") {
+            EXPECT_EQ(trial.answer, "2028년");
+        } else if (kind == "weekday") {
+            EXPECT_EQ(trial.answer, "일요일");
+        }
+        if (!manager.next_trial()) {
+            break;
+        }
+    }
+}
+
+TEST(LevelManager, RepeatsItselfForTheSameSeedAndMoment) {
+    const auto first = trials_by_kind(at(2028, 4, 9, 8), 14, 99);
+    const auto second = trials_by_kind(at(2028, 4, 9, 8), 14, 99);
+    for (const auto& [kind, trial] : first) {
+        EXPECT_EQ(trial.options, second.at(kind).options) << kind;
+    }
+}
+
+}  // namespace

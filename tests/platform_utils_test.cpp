@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform_utils.h"
+
+namespace {
+
+constexpr Size SCREEN{1440, 900};
+
+// A host page whose canvas metrics the test sets; it can also have none at all.
+class FakePage : public CanvasMetricsSource {
+  public:
+    std::optional<CanvasMetrics> metrics;
+    std::optional<CanvasMetrics> read_canvas_metrics() const override { return metrics; }
+};
+
+CanvasMetrics canvas_at_100_50_720x450() {
+    CanvasMetrics metrics;
+    metrics.left = 100;
+    metrics.top = 50;
+    metrics.width = 720;
+    metrics.height = 450;
+    return metrics;
+}
+
+PointerEvent finger(double x, double y) {
+    return {std::nullopt, x, y};
+}
+
+TEST(PlatformName, NamesTheKnownSystemsAndPassesOthersThrough) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"win32", "Windows"}, {"darwin", "macOS"},          {"linux", "Linux"},
+        {"linux2", "Linux"},  {"emscripten", "emscripten"}, {"freebsd", "freebsd"}};
+    for (const auto& [identifier, name] : cases) {
+        EXPECT_EQ(platform_name(identifier), name);
+    }
+#ifdef __linux__
+    EXPECT_EQ(get_platform(), "Linux");
+    EXPECT_TRUE(is_linux());
+    EXPECT_FALSE(is_windows() || is_macos());
+    EXPECT_FALSE(IS_WEB_PLATFORM);
+#endif
+}
+
+#ifdef __linux__
+TEST(SetupPlatformEnvironment, ChoosesPulseaudioOnlyWhenNothingIsSet) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+
+    unsetenv("SDL_AUDIODRIVER");
+    setup_platform_environment();
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulseaudio");
+
+    const char* kept[] = {"", "alsa"};
+    for (const char* value : kept) {
+        setenv("SDL_AUDIODRIVER", value, 1);
+        setup_platform_environment();
+        EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), value) << "a present value stays, even empty";
+    }
+
+    if (saved) {
+        setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+#endif
+
+TEST(GetTouchPos, MapsAFingerOntoTheScreenOnTheDesktop) {
+    struct FingerCase {
+        double x;
+        double y;
+        std::optional<Point> expected;
+    };
+    const FingerCase cases[] = {
+        {0.5, 0.25, Point{720, 225}},
+        {1.0, 1.0, Point{1440, 900}},  // one beyond the last pixel, not clamped to it
+        {-0.2, 1.7, Point{0, 900}},
+        {0.0, 0.0, Point{0, 0}},
+    };
+    for (const FingerCase& finger_case : cases) {
+        EXPECT_EQ(get_touch_pos(finger(finger_case.x, finger_case.y), SCREEN, nullptr),
+                  finger_case.expected)
+            << finger_case.x << ", " << finger_case.y;
+    }
+}
+
+TEST(GetTouchPos, GivesAMousePositionUnchangedWithoutReadingThePage) {
+    FakePage page;
+    page.metrics = canvas_at_100_50_720x450();
+    page.metrics->clientX = 460;
+    page.metrics->clientY = 275;
+    const PointerEvent mouse{Point{33, 44}, std::nullopt, std::nullopt};
+    EXPECT_EQ(get_touch_pos(mouse, SCREEN, &page), (Point{33, 44}));
+    EXPECT_EQ(get_touch_pos(mouse, SCREEN, nullptr), (Point{33, 44}));
+}
+
+TEST(GetTouchPos, GivesNothingForAnEventWithoutAPosition) {
+    FakePage page;
+    EXPECT_EQ(get_touch_pos({}, SCREEN, nullptr), std::nullopt);
+    EXPECT_EQ(get_touch_pos({}, SCREEN, &page), std::nullopt);
+    page.metrics = canvas_at_100_50_720x450();
+    EXPECT_EQ(get_touch_pos({}, SCREEN, &page), std::nullopt);
+}
+
+TEST(MapWebClientToScreen, TakesAnyPageCoordinateToTheNearestCanvasPixel) {
+    FakePage page;
+    page.metrics = canvas_at_100_50_720x450();
+    const std::pair<Point, Point> cases[] = {{{460, 275}, {720, 450}},
+                                             {{0, 0}, {0, 0}},
+                                             {{2000, 2000}, {1440, 900}},
+                                             {{100, 50}, {0, 0}}};
+    for (const auto& [client, screen_point] : cases) {
+        EXPECT_EQ(_map_web_client_to_screen(SCREEN, client.x, client.y, &page), screen_point);
+    }
+}
+
+TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
+    FakePage page;
+    EXPECT_EQ(_map_web_client_to_screen(SCREEN, 10, 10, nullptr), std::nullopt);
+    EXPECT_EQ(_map_web_client_to_screen(SCREEN, 10, 10, &page), std::nullopt);
+    const auto without = [](auto field) {
+        CanvasMetrics metrics = canvas_at_100_50_720x450();
+        field(metrics);
+        return metrics;
+    };
+    const CanvasMetrics broken[] = {
+        without([](CanvasMetrics& m) { m.left.reset(); }),
+        without([](CanvasMetrics& m) { m.top.reset(); }),
+        without([](CanvasMetrics& m) { m.width.reset(); }),
+        without([](CanvasMetrics& m) { m.height = 0; }),
+        without([](CanvasMetrics& m) { m.width = 0; }),
+    };
+    for (const CanvasMetrics& metrics : broken) {
+        page.metrics = metrics;
+        EXPECT_EQ(_map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt);
+    }
+}
+
+TEST(GetTouchPos, PrefersThePagesPointerPositionInTheBrowser) {
+    FakePage page;
+    page.metrics = canvas_at_100_50_720x450();
+    page.metrics->clientX = 460;
+    page.metrics->clientY = 275;
+    page.metrics->viewportWidth = 800;
+    page.metrics->viewportHeight = 600;
+    EXPECT_EQ(get_touch_pos(finger(0.9, 0.9), SCREEN, &page), (Point{720, 450}));
+
+    // Without the page's pointer position, the finger is taken as a share of the viewport.
+    page.metrics->clientX.reset();
+    EXPECT_EQ(get_touch_pos(finger(0.25, 0.5), SCREEN, &page), (Point{200, 500}));
+
+    // A zero viewport skips that route too; the finger's own share of the screen is left.
+    page.metrics->viewportWidth = 0;
+    EXPECT_EQ(get_touch_pos(finger(0.25, 0.5), SCREEN, &page), (Point{360, 450}));
+}
+
+TEST(GetTouchPos, FallsBackToTheFingerWhenTheCanvasHasNoSize) {
+    FakePage page;
+    page.metrics = canvas_at_100_50_720x450();
+    page.metrics->width = 0;
+    page.metrics->clientX = 460;
+    page.metrics->clientY = 275;
+    page.metrics->viewportWidth = 800;
+    page.metrics->viewportHeight = 600;
+    EXPECT_EQ(get_touch_pos(finger(0.5, 0.25), SCREEN, &page), (Point{720, 225}));
+}
+
+TEST(Letterbox, KeepsTheAspectAndMapsPressesBack) {
+    const Size logical{1440, 900};
+    EXPECT_EQ(letterbox_area({1440, 900}, logical), (Rect{0, 0, 1440, 900}));
+    EXPECT_EQ(letterbox_area({2880, 1800}, logical), (Rect{0, 0, 2880, 1800}));
+    EXPECT_EQ(letterbox_area({1920, 900}, logical), (Rect{240, 0, 1440, 900}));
+    EXPECT_EQ(letterbox_area({1440, 1200}, logical), (Rect{0, 150, 1440, 900}));
+
+    const Rect wide = letterbox_area({1920, 900}, logical);
+    EXPECT_EQ(window_to_logical({240, 0}, wide, logical), (Point{0, 0}));
+    EXPECT_EQ(window_to_logical({1679, 899}, wide, logical), (Point{1439, 899}));
+    EXPECT_EQ(window_to_logical({100, 10}, wide, logical), (Point{-140, 10})) << "in the bar";
+
+    const Rect doubled = letterbox_area({2880, 1800}, logical);
+    EXPECT_EQ(window_to_logical({1441, 873}, doubled, logical), (Point{720, 436}));
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "shared_session_logger.h"
+#include "test_support.h"
+
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::seconds;
+
+const std::string HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+    "wrong_actions,hints_used,restarts,score\r\n";
+
+class SessionLoggerTest : public ::testing::Test {
+  protected:
+    TempDir temp;
+    ManualClock clock{at(2028, 3, 14, 10, 15, 2, 700000)};
+    SessionLogger logger{"kelmi_34_time_orientation", temp.path() / "logs", clock.reader()};
+
+    // The example session: four right answers, one wrong, abandoned after 97.5 seconds.
+    void play_example_session() {
+        logger.start("ko");
+        for (int answer = 1; answer <= 4; ++answer) {
+            logger.increment("correct_actions");
+            logger.set_metric("score", answer);
+        }
+        logger.increment("wrong_actions");
+        logger.set_metric("score", 4);
+        clock.set(at(2028, 3, 14, 10, 16, 40, 200000));
+        logger.finish("stopped");
+    }
+};
+
+const std::string EXAMPLE_ROW =
+    "kelmi_34_time_orientation,stopped,2028-03-14T10:15:02,2028-03-14T10:16:40,97,ko,0,4,1,0,0,"
+    "4\r\n";
+
+TEST_F(SessionLoggerTest, WritesHeaderAndRowToANewFile) {
+    play_example_session();
+    EXPECT_EQ(read_bytes(logger.log_path()), HEADER + EXAMPLE_ROW);
+    EXPECT_EQ(logger.log_path().filename(), "kelmi_34_time_orientation_sessions.csv");
+    EXPECT_FALSE(logger.active);
+    EXPECT_FALSE(logger.started_at.has_value());
+    EXPECT_TRUE(logger.metrics.empty());
+    EXPECT_TRUE(logger.metadata.empty());
+}
+
+TEST_F(SessionLoggerTest, AppendsTheRowAloneToAFileThatExists) {
+    const std::pair<const char*, std::string> existing[] = {
+        {"empty", ""}, {"anything", "whatever was here\n"}, {"own header", HEADER}};
+    for (const auto& [name, content] : existing) {
+        std::filesystem::create_directories(logger.log_dir);
+        write_bytes(logger.log_path(), content);
+        clock.set(at(2028, 3, 14, 10, 15, 2, 700000));
+        play_example_session();
+        EXPECT_EQ(read_bytes(logger.log_path()), content + EXAMPLE_ROW) << name;
+    }
+}
+
+TEST_F(SessionLoggerTest, AppendsOneRowPerSession) {
+    play_example_session();
+    clock.set(at(2028, 3, 14, 11, 0, 0));
+    logger.start();
+    clock.advance(seconds(30));
+    logger.finish("completed");
+    EXPECT_EQ(
+        read_bytes(logger.log_path()),
+        HEADER + EXAMPLE_ROW +
+            "kelmi_34_time_orientation,completed,2028-03-14T11:00:00,2028-03-14T11:00:30,30,ko,"
+            "0,0,0,0,0,0\r\n");
+}
+
+TEST_F(SessionLoggerTest, FinishWhileIdleTouchesNothing) {
+    logger.finish("stopped");
+    EXPECT_FALSE(std::filesystem::exists(logger.log_dir));
+    logger.start();
+    logger.finish("stopped");
+    const std::string once = read_bytes(logger.log_path());
+    logger.finish("stopped");
+    EXPECT_EQ(read_bytes(logger.log_path()), once);
+}
+
+TEST_F(SessionLoggerTest, StartMakesTheDirectoryButNoFile) {
+    logger.start();
+    EXPECT_TRUE(std::filesystem::is_directory(logger.log_dir));
+    EXPECT_FALSE(std::filesystem::exists(logger.log_path()));
+}
+
+TEST_F(SessionLoggerTest, CountsOnlyWhileASessionIsOpen) {
+    logger.increment("correct_actions", 5);
+    logger.set_metric("score", 9);
+    EXPECT_TRUE(logger.metrics.empty());
+    logger.start();
+    logger.increment("correct_actions", 2);
+    logger.increment("correct_actions");
+    logger.increment("bonus_stars", 3);  // accepted, never written
+    logger.set_metric("score", 7);
+    EXPECT_EQ(logger.metrics.at("bonus_stars"), 3);
+    logger.finish("stopped");
+    logger.increment("correct_actions");
+    EXPECT_EQ(
+        read_bytes(logger.log_path()),
+        HEADER +
+            "kelmi_34_time_orientation,stopped,2028-03-14T10:15:02,2028-03-14T10:15:02,0,ko,0,3,0,"
+            "0,0,7\r\n");
+}
+
+TEST_F(SessionLoggerTest, StartingAgainDropsTheOpenSession) {
+    logger.start();
+    logger.increment("wrong_actions", 4);
+    clock.advance(seconds(10));
+    logger.start("en");
+    clock.advance(seconds(3));
+    logger.finish("stopped");
+    EXPECT_EQ(
+        read_bytes(logger.log_path()),
+        HEADER +
+            "kelmi_34_time_orientation,stopped,2028-03-14T10:15:12,2028-03-14T10:15:15,3,en,0,0,0,"
+            "0,0,0\r\n");
+}
+
+TEST(DurationSeconds, TruncatesTheFullPrecisionDifferenceTowardZero) {
+    struct DurationCase {
+        LocalTime start;
+        LocalTime end;
+        long long seconds;
+    };
+    const DurationCase cases[] = {
+        {at(2028, 1, 1, 10, 15, 2, 700000), at(2028, 1, 1, 10, 16, 40, 200000), 97},
+        {at(2028, 1, 1, 10, 0, 0, 999999), at(2028, 1, 1, 10, 0, 1, 0), 0},
+        {at(2028, 1, 1, 10, 0, 5, 500000), at(2028, 1, 1, 10, 0, 3, 0), -2},  // clock set back
+        {at(2028, 1, 1, 23, 59, 59), at(2028, 1, 2, 0, 0, 1), 2},
+    };
+    for (const DurationCase& expected : cases) {
+        EXPECT_EQ(duration_seconds(expected.start, expected.end), expected.seconds);
+    }
+}
+
+TEST_F(SessionLoggerTest, WritesANegativeDurationWhenTheClockWentBack) {
+    logger.start();
+    clock.set(at(2028, 3, 14, 10, 14, 0));
+    logger.finish("stopped");
+    EXPECT_EQ(
+        read_bytes(logger.log_path()),
+        HEADER +
+            "kelmi_34_time_orientation,stopped,2028-03-14T10:15:02,2028-03-14T10:14:00,-62,ko,0,0,"
+            "0,0,0,0\r\n");
+}
+
+TEST(FormatLocalStamp, DropsTheFractionWithoutRounding) {
+    EXPECT_EQ(format_local_stamp(at(2028, 3, 4, 9, 5, 7, 999999)), "2028-03-04T09:05:07");
+    EXPECT_EQ(format_local_stamp(at(999, 12, 31, 23, 59, 59, 500000)), "0999-12-31T23:59:59");
+}
+
+TEST(CsvRow, QuotesOnlyWhatNeedsIt) {
+    EXPECT_EQ(csv_row({"plain", "a,b", "say \"hi\"", "two\nlines", "cr\r", "", "-3"}),
+              "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",,-3\r\n");
+}
+
+TEST(DefaultLogDir, IsSessionLogsInTheFamilyRoot) {
+    const std::filesystem::path directory = default_log_dir();
+    EXPECT_TRUE(directory.is_absolute());
+    EXPECT_EQ(directory.filename(), "session_logs");
+    EXPECT_TRUE(std::filesystem::exists(directory.parent_path() / "shared_session_logger.h"));
+}
+
+// A log directory that cannot be made: its parent is a plain file. Root can write anywhere, so
+// permissions would not stop the test's own user.
+TEST(SessionLoggerFailures, KeepsRowsUntilTheDirectoryCanBeWritten) {
+    TempDir temp;
+    const auto blocker = temp.path() / "blocked";
+    write_bytes(blocker, "not a directory");
+    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    SessionLogger logger("game", blocker / "logs", clock.reader());
+
+    testing::internal::CaptureStderr();
+    logger.start();
+    logger.increment("correct_actions");
+    logger.set_metric("score", 1);
+    EXPECT_TRUE(logger.active) << "the session goes on although the directory is missing";
+    clock.advance(seconds(5));
+    logger.finish("stopped");
+    logger.start();
+    clock.advance(seconds(7));
+    logger.finish("completed");
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(logger.pending_rows.size(), 2U);
+    EXPECT_NE(errors.find((blocker / "logs").string()), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 4) << "one line per failure";
+
+    std::filesystem::remove(blocker);
+    logger.start();
+    clock.advance(seconds(1));
+    logger.finish("stopped");
+    EXPECT_TRUE(logger.pending_rows.empty());
+    EXPECT_EQ(read_bytes(logger.log_path()),
+              HEADER + "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:05,5,ko,0,1,0,0,0,1\r\n" +
+                  "game,completed,2028-03-14T10:00:05,2028-03-14T10:00:12,7,ko,0,0,0,0,0,0\r\n" +
+                  "game,stopped,2028-03-14T10:00:12,2028-03-14T10:00:13,1,ko,0,0,0,0,0,0\r\n");
+}
+
+TEST(SessionLoggerFailures, KeepsTheRowWhenTheFileCannotBeOpened) {
+    TempDir temp;
+    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    SessionLogger logger("game", temp.path(), clock.reader());
+    // A directory where the file should be makes opening it fail.
+    std::filesystem::create_directories(logger.log_path());
+    testing::internal::CaptureStderr();
+    logger.start();
+    logger.finish("stopped");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logger.pending_rows.size(), 1U);
+    EXPECT_NE(errors.find(logger.log_path().string()), std::string::npos) << errors;
+
+    std::filesystem::remove(logger.log_path());
+    logger.start();
+    logger.finish("completed");
+    EXPECT_EQ(read_bytes(logger.log_path()),
+              HEADER + "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n" +
+                  "game,completed,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+}
+
+#ifdef __linux__
+TEST(SessionLoggerFailures, KeepsTheRowWhenTheDiskIsFull) {
+    TempDir temp;
+    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    SessionLogger logger("game", temp.path(), clock.reader());
+    // Every write to /dev/full fails with "No space left on device".
+    std::filesystem::create_symlink("/dev/full", logger.log_path());
+    testing::internal::CaptureStderr();
+    logger.start();
+    logger.finish("stopped");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logger.pending_rows.size(), 1U);
+    EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
+
+    std::filesystem::remove(logger.log_path());
+    logger.start();
+    logger.finish("completed");
+    EXPECT_EQ(read_bytes(logger.log_path()),
+              HEADER + "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n" +
+                  "game,completed,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+}
+#endif
+
+}  // namespace

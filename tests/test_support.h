@@ -1,0 +1,118 @@
+// Helpers the tests share: pinned local times, a clock a test can move, temporary directories and
+// real SDL events pushed onto SDL's queue.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "local_clock.h"
+
+// A local moment, e.g. at(2028, 12, 31, 21) for Sunday 31 December 2028, 21:00.
+inline LocalTime at(int year, unsigned month, unsigned day, int hour, int minute = 0,
+                    int second = 0, int microsecond = 0) {
+    using namespace std::chrono;
+    const local_days date{std::chrono::year{year} / std::chrono::month{month} /
+                          std::chrono::day{day}};
+    return LocalTime{date.time_since_epoch()} + hours{hour} + minutes{minute} + seconds{second} +
+           microseconds{microsecond};
+}
+
+// A clock that shows whatever the test last set.
+class ManualClock {
+  public:
+    explicit ManualClock(LocalTime start) : now_(std::make_shared<LocalTime>(start)) {}
+    void set(LocalTime moment) { *now_ = moment; }
+    void advance(std::chrono::microseconds step) { *now_ += step; }
+    LocalClock reader() const {
+        return [now = now_] { return *now; };
+    }
+
+  private:
+    std::shared_ptr<LocalTime> now_;
+};
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        std::random_device device;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tavlo-test-" + std::to_string(device()) + std::to_string(device()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+// Real events on SDL's queue.
+inline void push_key(SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+}
+
+inline void push_mouse_press(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = button;
+    event.button.state = SDL_PRESSED;
+    event.button.which = which;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+inline void push_finger_press(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = 1;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    event.tfinger.pressure = 1.0f;
+    SDL_PushEvent(&event);
+}
+
+inline void push_wheel(int amount) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = amount;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
+}
+
+inline void push_quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}

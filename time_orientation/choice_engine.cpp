@@ -1,0 +1,400 @@
+#include "choice_engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "../keyboard_nav.h"
+#include "levels.h"
+
+void FrameClock::tick(int frames_per_second) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 frame_length = frequency / static_cast<Uint64>(frames_per_second);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (next_frame_ == 0 || now > next_frame_ + frame_length) {
+        next_frame_ = now + frame_length;
+        return;
+    }
+    while (now < next_frame_) {
+        const Uint64 remaining_ms = (next_frame_ - now) * 1000 / frequency;
+        // SDL_Delay may oversleep by a millisecond, so the last stretch is waited out in short
+        // steps.
+        SDL_Delay(remaining_ms > 2 ? static_cast<Uint32>(remaining_ms - 1) : 0);
+        now = SDL_GetPerformanceCounter();
+    }
+    next_frame_ += frame_length;
+}
+
+namespace {
+
+// SDL counts each subsystem's users, so a game object that closes leaves others' SDL running.
+constexpr Uint32 MEDIA_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+std::unique_ptr<LevelManagerContract> default_level_manager() {
+    return std::make_unique<LevelManager>();
+}
+
+std::runtime_error sdl_failure(std::string_view what) {
+    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
+    : constants(game_constants),
+      settings(options.settings ? *options.settings : load_settings()),
+      level_manager(options.level_manager ? std::move(options.level_manager)
+                                          : default_level_manager()),
+      session_logger(std::string(game_constants.SESSION_NAME), options.log_dir,
+                     std::move(options.log_clock)) {
+    setup_platform_environment();
+    if (SDL_InitSubSystem(MEDIA_SUBSYSTEMS) != 0) {
+        throw sdl_failure("cannot start SDL");
+    }
+    media_open_ = true;
+    // Without a graphics card SDL would present through a CPU OpenGL rasteriser, several times
+    // slower than copying the frame straight to the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const Uint32 flags = IS_WEB_PLATFORM ? 0U : static_cast<Uint32>(SDL_WINDOW_RESIZABLE);
+    window_.reset(SDL_CreateWindow(std::string(game_constants.CAPTION).c_str(),
+                                   SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT, flags));
+    if (!window_) {
+        shutdown_media();
+        throw sdl_failure("cannot open the window");
+    }
+    screen_.reset(SDL_CreateRGBSurfaceWithFormat(0, settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT,
+                                                 32, SDL_PIXELFORMAT_XRGB8888));
+    if (!screen_) {
+        shutdown_media();
+        throw sdl_failure("cannot create the frame");
+    }
+}
+
+ChoiceGame::~ChoiceGame() {
+    shutdown_media();
+}
+
+void ChoiceGame::shutdown_media() {
+    window_.reset();
+    if (media_open_) {
+        SDL_QuitSubSystem(MEDIA_SUBSYSTEMS);
+        media_open_ = false;
+    }
+}
+
+bool ChoiceGame::level_study_active() const {
+    return study_index < static_cast<int>(study_screens.size());
+}
+
+bool ChoiceGame::handle_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                _finish_session("stopped");
+                return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    _finish_session("stopped");
+                    return false;
+                }
+                break;
+            case SDL_KEYDOWN:
+                // A held key repeats; only the first press counts.
+                if (event.key.repeat == 0) {
+                    handle_key(event.key.keysym.sym);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // SDL also reports every touch as a synthetic mouse press; the finger event already
+                // counted it, so one touch stays one press.
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    event.button.which != SDL_TOUCH_MOUSEID) {
+                    handle_pointer(pointer_from_window_pixel(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_FINGERDOWN:
+                handle_pointer(pointer_from_finger(event.tfinger.x, event.tfinger.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (state == GAME_STATES::LICENSE) {
+                    const int amount = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                           ? -event.wheel.y
+                                           : event.wheel.y;
+                    license_scroll_offset = std::max(0, license_scroll_offset - amount);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void ChoiceGame::handle_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_i:
+            if (state == GAME_STATES::MENU) {
+                state = GAME_STATES::LICENSE;
+            }
+            return;
+        case SDLK_ESCAPE:
+            if (state == GAME_STATES::LICENSE) {
+                state = GAME_STATES::MENU;
+            } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+                _finish_session("stopped");
+                state = GAME_STATES::MENU;
+            }
+            return;
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+        case SDLK_UP:
+        case SDLK_DOWN:
+            if (state == GAME_STATES::PLAYING && !study_phase && !level_study_active()) {
+                keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+            }
+            return;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+            if (state == GAME_STATES::MENU) {
+                _start_new_game();
+            } else if (state == GAME_STATES::PLAYING) {
+                if (level_study_active()) {
+                    _advance_study();
+                } else if (study_phase) {
+                    study_phase = false;
+                } else {
+                    _handle_choice(keyboard_focus_index);
+                }
+            } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+                _go_next_level();
+            } else if (state == GAME_STATES::GAME_COMPLETE) {
+                state = GAME_STATES::MENU;
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+Size ChoiceGame::window_size() const {
+    int width = settings.SCREEN_WIDTH;
+    int height = settings.SCREEN_HEIGHT;
+    if (window_) {
+        SDL_GetWindowSize(window_.get(), &width, &height);
+    }
+    return {width, height};
+}
+
+PointerEvent ChoiceGame::pointer_from_window_pixel(int x, int y) const {
+    const Size logical{settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
+    const Rect area = letterbox_area(window_size(), logical);
+    return {window_to_logical({x, y}, area, logical), std::nullopt, std::nullopt};
+}
+
+PointerEvent ChoiceGame::pointer_from_finger(float x, float y) const {
+    // A finger comes normalised to the window; re-normalise it to the frame shown inside the bars.
+    const Size window = window_size();
+    const Rect area = letterbox_area(window, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT});
+    const double frame_x = (static_cast<double>(x) * window.width - area.x) / area.w;
+    const double frame_y = (static_cast<double>(y) * window.height - area.y) / area.h;
+    return {std::nullopt, frame_x, frame_y};
+}
+
+void ChoiceGame::handle_pointer(PointerEvent event) {
+    if (const auto pos = get_touch_pos(event, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT})) {
+        _pointer_pressed(*pos);
+    }
+}
+
+void ChoiceGame::_pointer_pressed(Point pos) {
+    if (state == GAME_STATES::MENU) {
+        _start_new_game();
+    } else if (state == GAME_STATES::PLAYING) {
+        if (level_study_active()) {
+            _advance_study();
+        } else if (study_phase) {
+            study_phase = false;
+        } else {
+            for (int index = 0; index < static_cast<int>(option_rects.size()); ++index) {
+                if (option_rects[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
+                    _handle_choice(index);
+                    break;
+                }
+            }
+        }
+    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+        _go_next_level();
+    } else if (state == GAME_STATES::GAME_COMPLETE || state == GAME_STATES::LICENSE) {
+        state = GAME_STATES::MENU;
+    }
+}
+
+void ChoiceGame::update() {
+    if (feedback_timer <= 0) {
+        return;
+    }
+    feedback_timer -= 1;
+    if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) {
+        _advance_after_feedback();
+    }
+}
+
+void ChoiceGame::draw() {
+    const Colour background = COLORS.BACKGROUND;
+    SDL_FillRect(screen_.get(), nullptr,
+                 SDL_MapRGB(screen_->format, background.r, background.g, background.b));
+    present();
+}
+
+void ChoiceGame::present() {
+    SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+    if (target == nullptr) {
+        return;
+    }
+    const Size logical{settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
+    if (target->w == logical.width && target->h == logical.height) {
+        SDL_BlitSurface(screen_.get(), nullptr, target, nullptr);
+    } else {
+        // The window was resized: show the whole frame as large as fits, with bars around it.
+        const Colour bars = COLORS.BACKGROUND;
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, bars.r, bars.g, bars.b));
+        SDL_Rect area_rect;
+        const Rect area = letterbox_area({target->w, target->h}, logical);
+        area_rect = {area.x, area.y, area.w, area.h};
+        if (target->format->format != screen_->format->format ||
+            SDL_SoftStretchLinear(screen_.get(), nullptr, target, &area_rect) != 0) {
+            SDL_BlitScaled(screen_.get(), nullptr, target, &area_rect);
+        }
+    }
+    SDL_UpdateWindowSurface(window_.get());
+}
+
+void ChoiceGame::run() {
+    bool running = true;
+    while (running) {
+        running = handle_events();
+        update();
+        draw();
+        clock.tick(FPS);
+    }
+    shutdown_media();
+}
+
+void ChoiceGame::_start_new_game() {
+    total_score = 0;
+    total_trials = 0;
+    start_level(0);
+}
+
+void ChoiceGame::_go_next_level() {
+    level_manager->next_level();
+    start_level(level_manager->current_level);
+}
+
+void ChoiceGame::start_level(int level_index) {
+    _ensure_session_started();
+    level_manager->start_level(level_index);
+    study_screens = level_manager->study_screens;
+    study_index = 0;
+    _prepare_trial();
+}
+
+void ChoiceGame::_prepare_trial() {
+    const Trial& trial = level_manager->get_current_trial();
+    _layout(static_cast<int>(trial.options.size()));
+    keyboard_focus_index = 0;
+    pending_advance = false;
+    study_phase = !trial.study_text.empty();
+    state = GAME_STATES::PLAYING;
+}
+
+void ChoiceGame::_layout(int option_count) {
+    const int board_width = std::min(1120, settings.SCREEN_WIDTH - 80);
+    const int board_left = Rect::floor_half(settings.SCREEN_WIDTH - board_width);
+    board_rect = {board_left, 130, board_width, 280};
+    prompt_rect = board_rect.inflate(-56, -56);
+
+    const int columns = constants.OPTION_COLUMNS;
+    const int rows = std::max(1, (option_count + columns - 1) / columns);
+    constexpr int gap = 24;
+    const int button_width = (board_width - gap * (columns - 1)) / columns;
+    const int room_below = settings.SCREEN_HEIGHT - 410 - 64;
+    const int button_height = std::clamp((room_below - gap * (rows - 1)) / rows, 88, 126);
+    constexpr int first_row_top = 410 + 26;
+
+    option_rects.clear();
+    for (int index = 0; index < option_count; ++index) {
+        const int row = index / columns;
+        const int column = index % columns;
+        option_rects.push_back({board_left + column * (button_width + gap),
+                                first_row_top + row * (button_height + gap), button_width,
+                                button_height});
+    }
+}
+
+void ChoiceGame::_handle_choice(int option_index) {
+    if (state != GAME_STATES::PLAYING || study_phase || level_study_active()) {
+        return;
+    }
+    if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
+        return;
+    }
+    const bool correct = level_manager->check_answer(option_index);
+    total_trials += 1;
+    if (correct) {
+        total_score += 1;
+        session_logger.increment("correct_actions");
+        _set_feedback("correct", COLORS.SUCCESS);
+    } else {
+        session_logger.increment("wrong_actions");
+        _set_feedback("wrong", COLORS.ERROR);
+    }
+    session_logger.set_metric("score", total_score);
+    pending_advance = true;
+    state = GAME_STATES::FEEDBACK;
+}
+
+void ChoiceGame::_set_feedback(std::string_view message_key, Colour color) {
+    feedback_text = language_manager.get_text(message_key);
+    feedback_color = color;
+    feedback_timer = IS_WEB_PLATFORM ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+}
+
+void ChoiceGame::_advance_after_feedback() {
+    if (!pending_advance) {
+        state = GAME_STATES::PLAYING;
+        return;
+    }
+    if (level_manager->next_trial()) {
+        _prepare_trial();
+        return;
+    }
+    const LevelInfo info = level_manager->get_level_info();
+    summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
+                     std::to_string(info.total_questions)};
+    if (level_manager->is_last_level()) {
+        state = GAME_STATES::GAME_COMPLETE;
+        _finish_session("completed");
+    } else {
+        state = GAME_STATES::LEVEL_COMPLETE;
+    }
+}
+
+void ChoiceGame::_advance_study() {
+    study_index += 1;
+}
+
+void ChoiceGame::_ensure_session_started() {
+    if (!session_active) {
+        session_logger.start(language_manager.get_current_language());
+        session_active = true;
+    }
+}
+
+void ChoiceGame::_finish_session(std::string_view status) {
+    if (session_active) {
+        session_logger.finish(status);
+        session_active = false;
+    }
+}

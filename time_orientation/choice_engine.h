@@ -1,0 +1,144 @@
+// The game object of every four-choice game of the family: opens the window, owns all run-time
+// state, turns input events into state changes, counts answers, times the feedback toast, opens and
+// closes play sessions and runs the desktop frame loop. A game specialises it with its caption,
+// session name and button columns, and supplies its questions through the level-manager contract.
+//
+// Not yet here: the screen renderer (menu, top bar, toast, summaries, guide), the question screen's
+// drawing and the browser build's text blocks. draw() fills the background and presents.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../geometry.h"
+#include "../local_clock.h"
+#include "../shared_session_logger.h"
+#include "constants.h"
+#include "language.h"
+#include "level_contract.h"
+#include "platform_utils.h"
+
+// The three class constants a game of the family changes.
+struct GameConstants {
+    std::string_view CAPTION;
+    std::string_view SESSION_NAME;
+    int OPTION_COLUMNS{2};
+};
+
+// What the program gives the game object when it is built; tests replace any of it.
+struct EngineOptions {
+    // The settings fixed at start; absent means load_settings().
+    std::optional<Settings> settings;
+    // The question generator; absent means this game's LevelManager on the real clock.
+    std::unique_ptr<LevelManagerContract> level_manager;
+    // Where session rows go; absent means the family's session_logs directory.
+    std::optional<std::filesystem::path> log_dir;
+    // The clock that stamps session rows.
+    LocalClock log_clock{read_local_clock};
+};
+
+// Waits so that at most a given number of frames run per second.
+class FrameClock {
+  public:
+    // Sleeps until the next frame is due; a late frame restarts the pace instead of racing to catch
+    // up.
+    void tick(int frames_per_second);
+
+  private:
+    Uint64 next_frame_{0};
+};
+
+class ChoiceGame {
+  public:
+    static constexpr GameConstants CONSTANTS{"인지 훈련", "choice_game", 2};
+
+    // Opens SDL and the window. Throws std::runtime_error naming SDL's reason when either fails.
+    explicit ChoiceGame(EngineOptions options = {}, GameConstants game_constants = CONSTANTS);
+    virtual ~ChoiceGame();
+    ChoiceGame(const ChoiceGame&) = delete;
+    ChoiceGame& operator=(const ChoiceGame&) = delete;
+
+    // Consumes all pending events; false once the player closed the window.
+    bool handle_events();
+    // Advances the feedback countdown by one frame.
+    void update();
+    // Draws and presents one frame.
+    void draw();
+    // The desktop frame loop; shuts SDL down when the window is closed.
+    void run();
+
+    void start_level(int level_index);
+    void _start_new_game();
+    void _go_next_level();
+    void _prepare_trial();
+    // Lays out the board, the prompt and one button per option.
+    void _layout(int option_count);
+    void _handle_choice(int option_index);
+    void _set_feedback(std::string_view message_key, Colour color);
+    void _advance_after_feedback();
+    void _pointer_pressed(Point pos);
+    void _advance_study();
+    void _ensure_session_started();
+    void _finish_session(std::string_view status);
+
+    // Study screens of the level are still being shown.
+    bool level_study_active() const;
+
+    // Closes the window and shuts SDL down; safe to call more than once.
+    void shutdown_media();
+
+    const GameConstants constants;
+    const Settings settings;
+
+    // The logical frame, SCREEN_WIDTH x SCREEN_HEIGHT; presented scaled to the window.
+    SDL_Surface* screen() const { return screen_.get(); }
+    SDL_Window* window() const { return window_.get(); }
+
+    FrameClock clock;
+    LanguageManager language_manager;
+    std::unique_ptr<LevelManagerContract> level_manager;
+    std::string state{GAME_STATES::MENU};
+    int feedback_timer{0};  // frames left of the toast
+    std::string feedback_text;
+    Colour feedback_color{COLORS.SUCCESS};
+    std::vector<Rect> option_rects;  // one per answer button, index = option index
+    int keyboard_focus_index{0};
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset{0};  // guide scroll position, in lines
+    int total_score{0};            // right answers in the current game
+    int total_trials{0};           // answers given in the current game
+    bool pending_advance{false};
+    bool study_phase{false};
+    std::vector<StudyScreen> study_screens;
+    int study_index{0};
+    SessionLogger session_logger;
+    bool session_active{false};
+    Rect board_rect;
+    Rect prompt_rect;
+
+  private:
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+
+    void handle_key(SDL_Keycode key);
+    // A mouse or finger press in window coordinates, turned into the logical frame's pixels.
+    void handle_pointer(PointerEvent event);
+    PointerEvent pointer_from_window_pixel(int x, int y) const;
+    PointerEvent pointer_from_finger(float x, float y) const;
+    Size window_size() const;
+    void present();
+
+    bool media_open_{false};
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> screen_;
+};

@@ -1,0 +1,80 @@
+#include "constants.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+
+Settings settings_for_screen(Size screen) {
+    const double height = screen.height;
+    Settings settings;
+    settings.SCREEN_WIDTH = screen.width;
+    settings.SCREEN_HEIGHT = screen.height;
+    settings.FONT_SIZE_LARGE = std::max(52, static_cast<int>(height * 0.075));
+    settings.FONT_SIZE_MEDIUM = std::max(38, static_cast<int>(height * 0.055));
+    settings.FONT_SIZE_SMALL = std::max(28, static_cast<int>(height * 0.038));
+    return settings;
+}
+
+Settings choose_settings(std::optional<Size> desktop) {
+    if (!desktop) {
+        return settings_for_screen({1440, 900});
+    }
+    const int width = std::min(1440, std::max(1100, desktop->width - 60));
+    const int height = std::min(900, std::max(740, desktop->height - 90));
+    return settings_for_screen({width, height});
+}
+
+namespace {
+
+std::optional<Size> query_desktop_size() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return std::nullopt;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+        return std::nullopt;
+    }
+    return Size{mode.w, mode.h};
+}
+
+}  // namespace
+
+const Settings& load_settings() {
+#ifdef __EMSCRIPTEN__
+    static const Settings settings = settings_for_screen({1440, 900});
+#else
+    static const Settings settings = choose_settings(query_desktop_size());
+#endif
+    return settings;
+}
+
+std::string_view MONTH_SEASON(int month) {
+    assert(month >= 1 && month <= 12 && "a month is numbered 1 to 12");
+    switch (month) {
+        case 3:
+        case 4:
+        case 5:
+            return SEASONS[0];
+        case 6:
+        case 7:
+        case 8:
+            return SEASONS[1];
+        case 9:
+        case 10:
+        case 11:
+            return SEASONS[2];
+        default:
+            return SEASONS[3];
+    }
+}
+
+LevelConfig get_level_config(int level_index) {
+    if (level_index <= 6) {
+        return {{"weekday", "season", "day_part"}};
+    }
+    if (level_index <= 13) {
+        return {{"weekday", "season", "day_part", "month", "year"}};
+    }
+    return {{"weekday", "season", "day_part", "month", "year", "day", "tomorrow"}};
+}

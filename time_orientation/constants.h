@@ -1,0 +1,88 @@
+// The fixed values every screen and the engine share: the screen size chosen once at start, the
+// frame rate, the palette, the font sizes, the game-state names, the date vocabulary and the level
+// plan.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../geometry.h"
+
+// A desktop or screen size in pixels.
+struct Size {
+    int width{0};
+    int height{0};
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
+// The values fixed once at start: the logical screen size and the font sizes that follow from it.
+// Layout never changes afterwards, even when the window is resized.
+struct Settings {
+    int SCREEN_WIDTH{1440};
+    int SCREEN_HEIGHT{900};
+    int FONT_SIZE_LARGE{67};
+    int FONT_SIZE_MEDIUM{49};
+    int FONT_SIZE_SMALL{34};
+};
+
+// The settings for a logical screen of the given size; the font sizes follow from the height.
+Settings settings_for_screen(Size screen);
+
+// The settings chosen from the desktop size: the screen is 60 pixels narrower and 90 pixels lower
+// than the desktop, kept within 1100..1440 by 740..900. An absent desktop (a failed query) gives
+// 1440 x 900.
+Settings choose_settings(std::optional<Size> desktop);
+
+// The settings of this run, computed on the first call and fixed afterwards. On the desktop the
+// first call initialises SDL's video subsystem if needed and measures the desktop; the browser
+// build is always 1440 x 900.
+const Settings& load_settings();
+
+inline constexpr int FPS = 60;
+inline constexpr int TOTAL_LEVELS = 20;
+inline constexpr int FEEDBACK_DURATION = 72;  // frames the feedback toast stays up on the desktop
+inline constexpr int OPTION_COUNT = 4;        // answer buttons per question, at most
+
+struct Palette {
+    Colour WHITE{255, 255, 255};
+    Colour BLACK{50, 55, 62};
+    Colour DARK_GRAY{108, 116, 128};
+    Colour BACKGROUND{246, 250, 253};
+    Colour PANEL_BORDER{150, 182, 208};
+    Colour SUCCESS{73, 171, 112};
+    Colour ERROR{215, 95, 95};
+    Colour ACCENT{250, 191, 96};
+    Colour HEADER{78, 137, 176};
+    Colour SOFT_BLUE{219, 236, 248};
+};
+inline constexpr Palette COLORS{};
+
+// The screen states; the engine keeps its state as one of these texts.
+namespace GAME_STATES {
+inline constexpr std::string_view MENU = "menu";
+inline constexpr std::string_view PLAYING = "playing";
+inline constexpr std::string_view FEEDBACK = "feedback";
+inline constexpr std::string_view LEVEL_COMPLETE = "level_complete";
+inline constexpr std::string_view GAME_COMPLETE = "game_complete";
+inline constexpr std::string_view LICENSE = "license";
+}  // namespace GAME_STATES
+
+// Date vocabulary. WEEKDAYS is Monday first: the index is the weekday number with Monday = 0.
+inline constexpr std::array<std::string_view, 7> WEEKDAYS{"월요일", "화요일", "수요일", "목요일",
+                                                          "금요일", "토요일", "일요일"};
+inline constexpr std::array<std::string_view, 4> SEASONS{"봄", "여름", "가을", "겨울"};
+inline constexpr std::array<std::string_view, 4> DAY_PARTS{"아침", "낮", "저녁", "밤"};
+
+// The season of a month numbered 1..12.
+std::string_view MONTH_SEASON(int month);
+
+// One level of the plan: the question kinds it asks, one question each.
+struct LevelConfig {
+    std::vector<std::string> kinds;
+};
+
+// The plan for a level index counted from 0; indices past the last level keep the last plan.
+LevelConfig get_level_config(int level_index);

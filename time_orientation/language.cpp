@@ -1,0 +1,48 @@
+#include "language.h"
+
+const std::string_view LICENSE_TEXT =
+    "Tavlo 안내\n"
+    "\n"
+    "연구 힌트\n"
+    "- 지남력(오늘이 며칠인지, 지금이 어느 계절인지 아는 것)은 인지 상태를 볼 때 가장 먼저 살피는 "
+    "영역입니다.\n"
+    "- 인지자극치료(CST)에서도 오늘 날짜를 함께 확인하는 활동을 기본으로 넣습니다.\n"
+    "- 이 게임은 컴퓨터의 실제 날짜를 읽어 문제를 만들기 때문에 날마다 답이 달라집니다.\n"
+    "\n"
+    "조작 방법\n"
+    "- 오늘 요일, 계절, 시간대, 날짜 등을 묻습니다.\n"
+    "- 아래 보기에서 알맞은 답을 골라 누르세요.\n"
+    "- 잘 모르겠으면 달력을 보고 답하셔도 좋습니다. 확인하는 것 자체가 도움이 됩니다.\n"
+    "\n"
+    "점수가 낮다고 해서 인지 상태를 뜻하지 않습니다.\n"
+    "\n"
+    "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.\n"
+    "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
+    "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
+
+const std::map<std::string, std::string, std::less<>> TRANSLATIONS{
+    {"press_space", "화면을 눌러 시작하세요"},
+    {"controls", "오늘 날짜와 요일, 계절을 확인해 보세요."},
+    {"level", "단계"},
+    {"question", "문항"},
+    {"score", "점수"},
+    {"study_hint", "연구 힌트"},
+    {"paper_basis", std::string(PAPER_BASIS)},
+    {"pick_answer", "알맞은 답을 골라 주세요."},
+    {"study_now", "잠시 살펴보세요."},
+    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
+    {"correct", "맞았습니다."},
+    {"wrong", "괜찮습니다. 달력을 확인해 보셔도 됩니다."},
+    {"complete", "단계를 마쳤습니다."},
+    {"all_complete", "모든 단계를 마쳤습니다."},
+    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
+    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
+    {"press_i", "I: 게임 안내"},
+    {"license_title", "게임 안내"},
+    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+};
+
+std::string LanguageManager::get_text(std::string_view key) const {
+    const auto found = TRANSLATIONS.find(key);
+    return found != TRANSLATIONS.end() ? found->second : std::string(key);
+}

@@ -1,0 +1,55 @@
+// What the choice engine needs from a game's question generator: the questions of the running
+// level, answer checking and level progress. Every four-choice game of the family supplies one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One study page shown before a level's first question; every field may be empty.
+struct StudyScreen {
+    std::string title;
+    std::string image;  // picture file name in the icon folder
+    std::vector<std::string> lines;
+};
+
+// One question. The picture and study fields are optional; empty means the feature is off.
+struct Trial {
+    std::string prompt;
+    std::string answer;
+    std::vector<std::string> options;  // the answer buttons' texts in display order
+    int correct_index{0};              // position of answer in options
+    std::string image;                 // prompt picture file name
+    std::string study_text;            // text to study before the buttons appear
+    std::vector<std::string> option_images;
+};
+
+// What the generator reports for the running level; level and question are 1-based.
+struct LevelInfo {
+    int level{1};
+    int question{1};
+    int total_questions{0};
+    int score{0};
+    friend bool operator==(const LevelInfo&, const LevelInfo&) = default;
+};
+
+// The level-manager contract. current_level and study_screens are plain fields that the engine
+// reads; a generator without study screens leaves the list empty.
+class LevelManagerContract {
+  public:
+    virtual ~LevelManagerContract() = default;
+
+    virtual void start_level(int level_index) = 0;
+    // The question on screen; valid once a level has started.
+    virtual const Trial& get_current_trial() const = 0;
+    // True when option_index is the current question's right answer; a right answer counts in the
+    // level score.
+    virtual bool check_answer(int option_index) = 0;
+    // Moves to the next question and reports true, or reports false when the level has none left.
+    virtual bool next_trial() = 0;
+    virtual bool is_last_level() const = 0;
+    virtual void next_level() = 0;
+    virtual LevelInfo get_level_info() const = 0;
+
+    int current_level{0};  // level index counted from 0
+    std::vector<StudyScreen> study_screens;
+};

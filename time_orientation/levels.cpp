@@ -1,0 +1,163 @@
+#include "levels.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+
+#include "constants.h"
+
+std::uint64_t random_seed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+std::string_view day_part_for_hour(int hour) {
+    if (hour >= 5 && hour < 11) {
+        return DAY_PARTS[0];
+    }
+    if (hour >= 11 && hour < 17) {
+        return DAY_PARTS[1];
+    }
+    if (hour >= 17 && hour < 21) {
+        return DAY_PARTS[2];
+    }
+    return DAY_PARTS[3];
+}
+
+namespace {
+
+std::string with_suffix(int number, std::string_view suffix) {
+    return std::to_string(number) + std::string(suffix);
+}
+
+std::vector<std::string> texts_of(const auto& names) {
+    return {std::begin(names), std::end(names)};
+}
+
+}  // namespace
+
+std::vector<std::string> day_option_pool(int day_of_month) {
+    std::vector<std::string> pool;
+    for (const int offset : {-7, -3, -1, 0, 1, 3, 7}) {
+        pool.push_back(with_suffix(std::clamp(day_of_month + offset, 1, 28), "일"));
+    }
+    std::sort(pool.begin(), pool.end());
+    pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
+    return pool;
+}
+
+LevelManager::LevelManager(LocalClock clock, std::uint64_t seed)
+    : clock_(std::move(clock)), random_engine_(seed) {
+    assert(clock_ && "the level manager needs a clock to build questions from");
+}
+
+void LevelManager::start_level(int level_index) {
+    current_level = level_index;
+    current_trial_index = 0;
+    score = 0;
+    std::vector<std::string> kinds = get_level_config(level_index).kinds;
+    std::shuffle(kinds.begin(), kinds.end(), random_engine_);
+    // One reading of the clock serves the whole level, so a level started just before midnight
+    // keeps the answers of the moment it began.
+    const LocalDateParts now = split_local_time(clock_());
+    trials.clear();
+    for (const std::string& kind : kinds) {
+        trials.push_back(_make_trial(kind, now));
+    }
+    current_trial = trials.empty() ? std::nullopt : std::optional<Trial>(trials.front());
+}
+
+const Trial& LevelManager::get_current_trial() const {
+    static const Trial no_trial;
+    assert(current_trial && "get_current_trial is called only after a level has started");
+    return current_trial ? *current_trial : no_trial;
+}
+
+bool LevelManager::check_answer(int option_index) {
+    const bool correct = current_trial && option_index == current_trial->correct_index;
+    if (correct) {
+        score += 1;
+    }
+    return correct;
+}
+
+bool LevelManager::next_trial() {
+    current_trial_index += 1;
+    if (current_trial_index < static_cast<int>(trials.size())) {
+        current_trial = trials[static_cast<std::size_t>(current_trial_index)];
+        return true;
+    }
+    current_trial_index = static_cast<int>(trials.size());
+    return false;
+}
+
+bool LevelManager::is_last_level() const {
+    return current_level >= TOTAL_LEVELS - 1;
+}
+
+void LevelManager::next_level() {
+    current_level += 1;
+}
+
+LevelInfo LevelManager::get_level_info() const {
+    return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
+}
+
+Trial LevelManager::_make_trial(const std::string& kind, const LocalDateParts& now) {
+    Trial trial;
+    std::vector<std::string> pool;
+    if (kind == "weekday") {
+        trial.prompt = "오늘은 무슨 요일인가요?";
+        trial.answer = WEEKDAYS[static_cast<std::size_t>(now.weekday)];
+        pool = texts_of(WEEKDAYS);
+    } else if (kind == "season") {
+        trial.prompt = "지금은 어느 계절인가요?";
+        trial.answer = MONTH_SEASON(now.month);
+        pool = texts_of(SEASONS);
+    } else if (kind == "day_part") {
+        trial.prompt = "지금은 하루 중 언제인가요?";
+        trial.answer = day_part_for_hour(now.hour);
+        pool = texts_of(DAY_PARTS);
+    } else if (kind == "month") {
+        trial.prompt = "지금은 몇 월인가요?";
+        trial.answer = with_suffix(now.month, "월");
+        for (int month = 1; month <= 12; ++month) {
+            pool.push_back(with_suffix(month, "월"));
+        }
+    } else if (kind == "year") {
+        trial.prompt = "올해는 몇 년도인가요?";
+        trial.answer = with_suffix(now.year, "년");
+        for (int year = now.year - 2; year <= now.year + 2; ++year) {
+            pool.push_back(with_suffix(year, "년"));
+        }
+    } else if (kind == "day") {
+        trial.prompt = "오늘은 며칠인가요?";
+        trial.answer = with_suffix(now.day, "일");
+        pool = day_option_pool(now.day);
+    } else if (kind == "tomorrow") {
+        trial.prompt = "내일은 무슨 요일인가요?";
+        trial.answer = WEEKDAYS[static_cast<std::size_t>((now.weekday + 1) % 7)];
+        pool = texts_of(WEEKDAYS);
+    } else {
+        assert(false && "the level plan names only the seven known question kinds");
+    }
+    auto [options, correct_index] = _pick_options(trial.answer, pool);
+    trial.options = std::move(options);
+    trial.correct_index = correct_index;
+    return trial;
+}
+
+std::pair<std::vector<std::string>, int> LevelManager::_pick_options(
+    const std::string& answer, const std::vector<std::string>& pool) {
+    std::vector<std::string> others;
+    std::copy_if(pool.begin(), pool.end(), std::back_inserter(others),
+                 [&answer](const std::string& text) { return text != answer; });
+    const auto decoy_count = std::min<std::size_t>(OPTION_COUNT - 1, others.size());
+    std::vector<std::string> options;
+    std::sample(others.begin(), others.end(), std::back_inserter(options), decoy_count,
+                random_engine_);
+    options.push_back(answer);
+    std::shuffle(options.begin(), options.end(), random_engine_);
+    const auto position = std::find(options.begin(), options.end(), answer) - options.begin();
+    return {std::move(options), static_cast<int>(position)};
+}

@@ -1,0 +1,55 @@
+// This game's question generator: builds every level's questions from the local date and time, so
+// the right answers change from day to day and hour to hour. The choice engine drives it through
+// the level-manager contract.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../local_clock.h"
+#include "level_contract.h"
+
+using RandomEngine = std::mt19937_64;
+
+// A seed drawn from the system's entropy source.
+std::uint64_t random_seed();
+
+// The part of the day for an hour 0..23: 5-10 morning, 11-16 daytime, 17-20 evening, else night.
+std::string_view day_part_for_hour(int hour);
+
+// The option texts of the "day" question on a day of the month: the day moved by -7, -3, -1, 0, 1,
+// 3 and 7, kept within 1..28, without duplicates, sorted as texts.
+std::vector<std::string> day_option_pool(int day_of_month);
+
+class LevelManager final : public LevelManagerContract {
+  public:
+    explicit LevelManager(LocalClock clock = read_local_clock, std::uint64_t seed = random_seed());
+
+    void start_level(int level_index) override;
+    const Trial& get_current_trial() const override;
+    bool check_answer(int option_index) override;
+    bool next_trial() override;
+    bool is_last_level() const override;
+    void next_level() override;
+    LevelInfo get_level_info() const override;
+
+    // The question of one kind for the given moment.
+    Trial _make_trial(const std::string& kind, const LocalDateParts& now);
+    // Up to three decoys drawn from the pool, plus the answer, in random order; the second value is
+    // the answer's position.
+    std::pair<std::vector<std::string>, int> _pick_options(const std::string& answer,
+                                                           const std::vector<std::string>& pool);
+
+    int current_trial_index{0};
+    int score{0};  // right answers in the running level
+    std::vector<Trial> trials;
+    std::optional<Trial> current_trial;
+
+  private:
+    LocalClock clock_;
+    RandomEngine random_engine_;
+};

@@ -1,0 +1,11 @@
+// The program's entry point: computes the settings, prints the banner and runs the desktop game.
+#include <iostream>
+
+#include "constants.h"
+#include "main_program.h"
+
+int main(int /*argc*/, char* /*argv*/[]) {
+    // The screen size is chosen before the game object exists.
+    load_settings();
+    return run_desktop_main(std::cout, std::cerr, [] { return std::make_unique<Game>(); });
+}

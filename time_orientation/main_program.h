@@ -1,0 +1,19 @@
+// The program's entry steps, kept apart from main() so that tests can run them: the start-up banner
+// and the desktop main.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "game.h"
+
+// The five banner lines, each ended by a line break.
+std::string startup_banner();
+
+// Prints the banner, builds the game and runs it; closes any open session "stopped" and shuts SDL
+// down on every path out. A failure is named in one line on errors and gives exit status 1; a
+// normal quit gives 0. make_game builds the game object (tests pass their own options).
+int run_desktop_main(std::ostream& output, std::ostream& errors,
+                     const std::function<std::unique_ptr<Game>()>& make_game);

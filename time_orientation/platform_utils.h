@@ -1,0 +1,98 @@
+// Everything that depends on the system the game runs on: the platform's name, the process set-up
+// before the window opens, and turning mouse and touch presses into screen pixels (in the browser
+// build with the canvas geometry the host page publishes).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "../geometry.h"
+#include "constants.h"
+
+// The platform identifier, fixed when the program is built.
+#if defined(__EMSCRIPTEN__)
+inline constexpr std::string_view PLATFORM_ID = "emscripten";
+#elif defined(_WIN32)
+inline constexpr std::string_view PLATFORM_ID = "win32";
+#elif defined(__APPLE__)
+inline constexpr std::string_view PLATFORM_ID = "darwin";
+#elif defined(__linux__)
+inline constexpr std::string_view PLATFORM_ID = "linux";
+#elif defined(__FreeBSD__)
+inline constexpr std::string_view PLATFORM_ID = "freebsd";
+#elif defined(__OpenBSD__)
+inline constexpr std::string_view PLATFORM_ID = "openbsd";
+#elif defined(__NetBSD__)
+inline constexpr std::string_view PLATFORM_ID = "netbsd";
+#else
+inline constexpr std::string_view PLATFORM_ID = "unknown";
+#endif
+
+inline constexpr bool IS_WEB_PLATFORM = PLATFORM_ID == "emscripten";
+
+// The display name for a platform identifier: "Windows", "macOS", "Linux", or the identifier
+// itself.
+std::string platform_name(std::string_view identifier);
+std::string get_platform();
+bool is_windows();
+bool is_macos();
+bool is_linux();
+
+// Prepares the process before SDL opens the window: declares display-scaling awareness on Windows;
+// on Linux chooses the pulseaudio sound driver unless SDL_AUDIODRIVER is present, even empty.
+void setup_platform_environment();
+
+// A pointer press in our own small vocabulary: a mouse press carries a pixel position, a finger
+// press a position normalised to 0..1.
+struct PointerEvent {
+    std::optional<Point> pos;
+    std::optional<double> x;
+    std::optional<double> y;
+};
+
+// The host page's canvas geometry and last pointer position, in page client coordinates; any field
+// may be missing.
+struct CanvasMetrics {
+    std::optional<double> left;
+    std::optional<double> top;
+    std::optional<double> width;
+    std::optional<double> height;
+    std::optional<double> clientX;
+    std::optional<double> clientY;
+    std::optional<double> viewportWidth;
+    std::optional<double> viewportHeight;
+};
+
+// Where the canvas metrics come from: the host page in the browser build, a fake page in tests.
+class CanvasMetricsSource {
+  public:
+    virtual ~CanvasMetricsSource() = default;
+    // The page's metrics object, read afresh; absent when the page has none or reaching it failed.
+    virtual std::optional<CanvasMetrics> read_canvas_metrics() const = 0;
+};
+
+// The page of the browser build; absent on the desktop, where no page exists.
+const CanvasMetricsSource* web_canvas_metrics_source();
+
+double _clamp(double value, double minimum, double maximum);
+
+// The metrics object of the page, or absent.
+std::optional<CanvasMetrics> _get_web_canvas_metrics(const CanvasMetricsSource* page);
+
+// A point in page client coordinates mapped onto the screen's pixels; points outside the canvas go
+// to its nearest edge. Absent without usable canvas geometry (no left or top, or a zero width or
+// height).
+std::optional<Point> _map_web_client_to_screen(Size screen, double client_x, double client_y,
+                                               const CanvasMetricsSource* page);
+
+// The screen position of a press, or absent when none can be made out. screen is the current size
+// of the drawing surface in pixels.
+std::optional<Point> get_touch_pos(const PointerEvent& event, Size screen,
+                                   const CanvasMetricsSource* page = web_canvas_metrics_source());
+
+// Where the logical frame lies in a window of another size: scaled to fit with its aspect kept and
+// centred, the rest of the window left as bars.
+Rect letterbox_area(Size window, Size logical);
+// A window pixel mapped back to the logical frame shown in area.
+Point window_to_logical(Point window_point, Rect area, Size logical);
