@@ -39,6 +39,13 @@ struct Point {
     friend constexpr bool operator==(const Point&, const Point&) = default;
 };
 
+// A width and height in pixels.
+struct Size {
+    int width{0};
+    int height{0};
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
 // An RGB colour with 0-255 components.
 struct Colour {
     std::uint8_t r{0};

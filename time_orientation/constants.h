@@ -11,13 +11,6 @@
 
 #include "../geometry.h"
 
-// A desktop or screen size in pixels.
-struct Size {
-    int width{0};
-    int height{0};
-    friend constexpr bool operator==(const Size&, const Size&) = default;
-};
-
 // The values fixed once at start: the logical screen size and the font sizes that follow from it.
 // Layout never changes afterwards, even when the window is resized.
 struct Settings {

@@ -1,10 +1,23 @@
 #include "platform_utils.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
+
+#ifdef TAVLO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+// The built-in default font's bytes, compiled into the program.
+extern const unsigned char default_font_data[];
+extern const std::size_t default_font_size;
 
 std::string platform_name(std::string_view identifier) {
     if (identifier.starts_with("win")) {
@@ -54,6 +67,174 @@ void setup_platform_environment() {
     if (is_linux() && !IS_WEB_PLATFORM && SDL_getenv("SDL_AUDIODRIVER") == nullptr) {
         SDL_setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
     }
+}
+
+std::string get_font_name() {
+    if (is_windows()) {
+        return "malgungothic";
+    }
+    if (is_macos()) {
+        return "applegothic";
+    }
+    return "notosanscjkkr";
+}
+
+std::filesystem::path resource_base_directory() {
+    static const std::filesystem::path base = [] {
+        std::filesystem::path directory;
+        if (char* found = SDL_GetBasePath()) {
+            directory = found;
+            SDL_free(found);
+        } else {
+            std::error_code ignored;
+            directory = std::filesystem::current_path(ignored);
+        }
+        return std::filesystem::absolute(directory);
+    }();
+    return base;
+}
+
+std::string get_resource_path(std::string_view relative_path) {
+    return (resource_base_directory() / std::filesystem::path(relative_path)).string();
+}
+
+std::optional<std::string> find_font_candidate(const std::filesystem::path& base) {
+    const std::filesystem::path candidates[] = {std::filesystem::path(FONT_RELATIVE_PATH),
+                                                "malgun.ttf", "NotoSansKR-VF.ttf"};
+    for (const auto& candidate : candidates) {
+        const std::filesystem::path full = base / candidate;
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(full, error))) {
+            return full.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> get_font_path() {
+    return find_font_candidate(resource_base_directory());
+}
+
+namespace {
+
+std::string reduce_family_name(std::string_view name) {
+    std::string reduced;
+    for (const char character : name) {
+        if (character != ' ') {
+            reduced.push_back(
+                static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
+        }
+    }
+    return reduced;
+}
+
+#ifdef TAVLO_HAVE_FONTCONFIG
+std::optional<InstalledFont> query_fontconfig(const std::string& reduced_name) {
+    if (FcInit() == FcFalse) {
+        return std::nullopt;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    std::optional<InstalledFont> best;
+    std::tuple<int, std::string, int> best_rank;
+    for (int font = 0; fonts != nullptr && font < fonts->nfont; ++font) {
+        FcPattern* face = fonts->fonts[font];
+        bool named = false;
+        FcChar8* family = nullptr;
+        for (int name = 0; FcPatternGetString(face, FC_FAMILY, name, &family) == FcResultMatch;
+             ++name) {
+            named =
+                named || reduce_family_name(reinterpret_cast<const char*>(family)) == reduced_name;
+        }
+        FcChar8* file = nullptr;
+        if (!named || FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) {
+            continue;
+        }
+        int index = 0;
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(face, FC_INDEX, 0, &index);
+        FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+        // The upright regular face first; among equals the first file name, for a stable choice.
+        std::tuple<int, std::string, int> rank{
+            std::abs(weight - FC_WEIGHT_REGULAR) + (slant == FC_SLANT_ROMAN ? 0 : 1000),
+            reinterpret_cast<const char*>(file), index};
+        if (!best || rank < best_rank) {
+            best = InstalledFont{reinterpret_cast<const char*>(file), index};
+            best_rank = rank;
+        }
+    }
+    if (fonts != nullptr) {
+        FcFontSetDestroy(fonts);
+    }
+    if (objects != nullptr) {
+        FcObjectSetDestroy(objects);
+    }
+    if (pattern != nullptr) {
+        FcPatternDestroy(pattern);
+    }
+    return best;
+}
+#endif
+
+// Opens a face with SDL_ttf initialised for it; the Font releases both. Absent when it fails.
+std::optional<Font> open_face(int size, Font::Origin origin, const auto& open) {
+    if (TTF_Init() != 0) {
+        return std::nullopt;
+    }
+    if (TTF_Font* face = open()) {
+        return Font(face, size, origin);
+    }
+    TTF_Quit();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<InstalledFont> find_installed_family(std::string_view reduced_name) {
+    static std::map<std::string, std::optional<InstalledFont>, std::less<>> found;
+    if (const auto known = found.find(reduced_name); known != found.end()) {
+        return known->second;
+    }
+    std::optional<InstalledFont> result;
+#ifdef TAVLO_HAVE_FONTCONFIG
+    result = query_fontconfig(std::string(reduced_name));
+#endif
+    found.emplace(std::string(reduced_name), result);
+    return result;
+}
+
+Font open_default_font(int size) {
+    auto font = open_face(size, Font::Origin::built_in, [size] {
+        SDL_RWops* bytes =
+            SDL_RWFromConstMem(default_font_data, static_cast<int>(default_font_size));
+        return bytes != nullptr ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
+    });
+    if (!font) {
+        throw std::runtime_error(std::string("cannot open the built-in font: ") + TTF_GetError());
+    }
+    return std::move(*font);
+}
+
+Font load_ui_font(int size, const FontLookup& lookup) {
+    if (const auto path = find_font_candidate(lookup.base_directory)) {
+        // Only the first existing candidate is tried; when it fails the installed family is next.
+        if (auto font = open_face(size, Font::Origin::candidate_file,
+                                  [&] { return TTF_OpenFont(path->c_str(), size); })) {
+            return std::move(*font);
+        }
+    }
+    if (const auto installed = find_installed_family(lookup.family)) {
+        if (auto font = open_face(size, Font::Origin::installed_family, [&] {
+                return TTF_OpenFontIndex(installed->file.c_str(), size, installed->index);
+            })) {
+            return std::move(*font);
+        }
+    }
+    return open_default_font(size);
 }
 
 const CanvasMetricsSource* web_canvas_metrics_source() {

@@ -1,12 +1,18 @@
 // Everything that depends on the system the game runs on: the platform's name, the process set-up
-// before the window opens, and turning mouse and touch presses into screen pixels (in the browser
-// build with the canvas geometry the host page publishes).
+// before the window opens, the resource files, the interface font with its fallbacks, and turning
+// mouse and touch presses into screen pixels (in the browser build with the canvas geometry the
+// host page publishes).
+//
+// Limits: the installed-family lookup uses fontconfig, so it works where fontconfig is (Linux and
+// the BSDs); elsewhere the font candidates and the built-in default font serve.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "../font.h"
 #include "../geometry.h"
 #include "constants.h"
 
@@ -31,6 +37,12 @@ inline constexpr std::string_view PLATFORM_ID = "unknown";
 
 inline constexpr bool IS_WEB_PLATFORM = PLATFORM_ID == "emscripten";
 
+#ifdef _WIN32
+inline constexpr std::string_view FONT_RELATIVE_PATH = "assets\\fonts\\malgun.ttf";
+#else
+inline constexpr std::string_view FONT_RELATIVE_PATH = "assets/fonts/malgun.ttf";
+#endif
+
 // The display name for a platform identifier: "Windows", "macOS", "Linux", or the identifier
 // itself.
 std::string platform_name(std::string_view identifier);
@@ -42,6 +54,45 @@ bool is_linux();
 // Prepares the process before SDL opens the window: declares display-scaling awareness on Windows;
 // on Linux chooses the pulseaudio sound driver unless SDL_AUDIODRIVER is present, even empty.
 void setup_platform_environment();
+
+// The installed font family asked for by its reduced name (lower case, no spaces): "malgungothic"
+// on Windows, "applegothic" on macOS, "notosanscjkkr" elsewhere.
+std::string get_font_name();
+
+// The directory of the program's own files, found at run time, so the program can be moved together
+// with its assets/ folder.
+std::filesystem::path resource_base_directory();
+// The base directory joined with relative_path; nothing on disk is examined.
+std::string get_resource_path(std::string_view relative_path);
+
+// The first font candidate that exists below base: assets/fonts/malgun.ttf, then malgun.ttf and
+// NotoSansKR-VF.ttf directly in base.
+std::optional<std::string> find_font_candidate(const std::filesystem::path& base);
+// The first font candidate below the resource base directory.
+std::optional<std::string> get_font_path();
+
+// An installed font face: its file and its face index within the file.
+struct InstalledFont {
+    std::string file;
+    int index{0};
+};
+// The regular face of the installed family whose name, lower-cased without spaces, equals
+// reduced_name; absent when none is installed or the lookup fails. Looked up once per name.
+std::optional<InstalledFont> find_installed_family(std::string_view reduced_name);
+
+// Where load_ui_font looks; tests point it elsewhere.
+struct FontLookup {
+    std::filesystem::path base_directory{resource_base_directory()};
+    std::string family{get_font_name()};
+};
+
+// The interface font at size pixels: the first existing candidate file; when it cannot be opened,
+// the installed family; then the built-in Korean default font, which always opens. Throws
+// std::runtime_error only if even the built-in font fails, which means the program itself is
+// broken.
+Font load_ui_font(int size, const FontLookup& lookup = {});
+// The built-in default font at size pixels.
+Font open_default_font(int size);
 
 // A pointer press in our own small vocabulary: a mouse press carries a pixel position, a finger
 // press a position normalised to 0..1.

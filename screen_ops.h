@@ -1,0 +1,39 @@
+// The drawing operations every screen of the family uses, as a small layer over SDL surfaces:
+// fills, rounded rectangles and outlines with smooth corners, images with per-pixel alpha and
+// blending copies. SDL has no rounded shapes, so they are drawn here. Straight edges are exact to
+// the pixel; corner pixels are blended by how much of each pixel the rounded shape covers.
+//
+// Every function draws onto a 32-bit surface (the engine's frame and the images made here).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "geometry.h"
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Fills the whole surface.
+void fill_surface(SDL_Surface* surface, Colour colour);
+
+// Fills rect with rounded corners. A radius above half the shorter side is reduced to it.
+void fill_rounded_rect(SDL_Surface* surface, const Rect& rect, Colour colour, int radius);
+
+// Outlines rect with rounded corners: the line lies inside rect and covers its outermost line_width
+// pixels. A line at least half as wide as the shorter side fills the rectangle.
+void outline_rounded_rect(SDL_Surface* surface, const Rect& rect, Colour colour, int line_width,
+                          int radius);
+
+// A new image of the given size with per-pixel alpha, filled with colour at alpha. Absent when SDL
+// cannot allocate it.
+SurfacePtr make_alpha_image(Size size, Colour colour, Uint8 alpha);
+
+// Copies image onto surface with its top-left corner at position, blending by its alpha.
+void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position);
+
+// The colour of one pixel, for tests and checks; the pixel must lie on the surface.
+Colour read_pixel(SDL_Surface* surface, Point position);

@@ -1,0 +1,148 @@
+// Fonts found and opened with their fallbacks, on the machine's real installed fonts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "language.h"
+#include "levels.h"
+#include "main_program.h"
+#include "platform_utils.h"
+#include "test_support.h"
+#include "utf8.h"
+
+namespace {
+
+const std::filesystem::path NANUM_GOTHIC = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+
+bool has_visible_pixels(SDL_Surface* image) {
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            Uint8 r, g, b, a;
+            const auto* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], image->format, &r, &g, &b, &a);
+            if (a > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(FindFontCandidate, TriesTheThreeFilesInOrder) {
+    TempDir base;
+    EXPECT_EQ(find_font_candidate(base.path()), std::nullopt);
+
+    std::filesystem::create_directories(base.path() / "assets" / "fonts");
+    write_bytes(base.path() / "assets" / "fonts" / "NotoSansKR-VF.ttf", "x");
+    EXPECT_EQ(find_font_candidate(base.path()), std::nullopt)
+        << "NotoSansKR-VF.ttf is looked for beside the program, not under assets/fonts";
+
+    write_bytes(base.path() / "NotoSansKR-VF.ttf", "x");
+    EXPECT_EQ(find_font_candidate(base.path()), (base.path() / "NotoSansKR-VF.ttf").string());
+    std::filesystem::create_directory(base.path() / "malgun.ttf");  // any kind of entry counts
+    EXPECT_EQ(find_font_candidate(base.path()), (base.path() / "malgun.ttf").string());
+    write_bytes(base.path() / "assets" / "fonts" / "malgun.ttf", "x");
+    EXPECT_EQ(find_font_candidate(base.path()),
+              (base.path() / "assets" / "fonts" / "malgun.ttf").string());
+}
+
+TEST(LoadUiFont, OpensTheFirstCandidateFile) {
+    TempDir base;
+    std::filesystem::create_directories(base.path() / "assets" / "fonts");
+    std::filesystem::copy_file(NANUM_GOTHIC, base.path() / "assets" / "fonts" / "malgun.ttf");
+    const Font font = load_ui_font(40, {base.path(), "notosanscjkkr"});
+    EXPECT_EQ(font.origin(), Font::Origin::candidate_file);
+    EXPECT_EQ(font.family_name(), "NanumGothic");
+    EXPECT_EQ(font.size(), 40);
+}
+
+TEST(LoadUiFont, SkipsTheOtherFilesWhenTheFirstCannotBeOpened) {
+    TempDir base;
+    std::filesystem::create_directories(base.path() / "assets" / "fonts");
+    write_bytes(base.path() / "assets" / "fonts" / "malgun.ttf", "not a font at all");
+    std::filesystem::copy_file(NANUM_GOTHIC, base.path() / "malgun.ttf");
+    const Font font = load_ui_font(40, {base.path(), "notosanscjkkr"});
+    EXPECT_EQ(font.origin(), Font::Origin::installed_family);
+    EXPECT_EQ(font.family_name(), "Noto Sans CJK KR");
+}
+
+TEST(LoadUiFont, FindsTheInstalledFamilyByItsReducedName) {
+    const auto installed = find_installed_family("notosanscjkkr");
+    ASSERT_TRUE(installed.has_value()) << "scripts/setup.sh installs fonts-noto-cjk";
+    EXPECT_NE(installed->file.find("NotoSansCJK-Regular"), std::string::npos) << installed->file;
+    EXPECT_EQ(find_installed_family("nosuchfamily"), std::nullopt);
+
+    // Beside the test program there are no candidate files.
+    const Font font = load_ui_font(34);
+    EXPECT_EQ(font.origin(), Font::Origin::installed_family);
+    EXPECT_EQ(font.family_name(), "Noto Sans CJK KR");
+    EXPECT_GT(font.line_size(), 34);
+}
+
+TEST(LoadUiFont, EndsWithTheBuiltInFontAtTheSizeAskedFor) {
+    TempDir base;
+    for (const int size : {28, 49, 67}) {
+        const Font font = load_ui_font(size, {base.path(), "nosuchfamily"});
+        EXPECT_EQ(font.origin(), Font::Origin::built_in);
+        EXPECT_EQ(font.family_name(), "NanumSquareRound");
+        EXPECT_EQ(font.size(), size);
+        EXPECT_GE(font.measure("가").height, size) << size;
+        EXPECT_LE(font.measure("가").height, size * 3 / 2) << size;
+    }
+}
+
+TEST(DefaultFont, HasEveryGlyphOfEveryFixedText) {
+    std::vector<std::string> texts{std::string(GAME_TITLE),
+                                   std::string(GAME_SUBTITLE),
+                                   std::string(PAPER_BASIS),
+                                   std::string(LICENSE_TEXT),
+                                   startup_banner(),
+                                   "이번 단계 점수 0123456789 / ",
+                                   "전체 점수 "};
+    for (const auto& [key, text] : TRANSLATIONS) {
+        texts.push_back(text);
+    }
+    // Every question and option the generator can make: all weekdays, months, days and hours.
+    LevelManager levels(ManualClock(at(2028, 1, 1, 0)).reader(), 1);
+    for (int day = 0; day < 366; day += 1) {
+        const LocalDateParts parts =
+            split_local_time(at(2028, 1, 1, day % 24) + std::chrono::days(day));
+        for (const std::string kind :
+             {"weekday", "season", "day_part", "month", "year", "day", "tomorrow"}) {
+            const Trial trial = levels._make_trial(kind, parts);
+            texts.push_back(trial.prompt);
+            texts.insert(texts.end(), trial.options.begin(), trial.options.end());
+        }
+    }
+    const Font font = open_default_font(34);
+    std::set<char32_t> missing;
+    for (const std::string& text : texts) {
+        for (const char32_t code_point : decode_utf8(text)) {
+            if (code_point != U'\n' && !font.has_glyph(code_point)) {
+                missing.insert(code_point);
+            }
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " code points missing, first U+" << std::hex
+                                 << static_cast<unsigned>(missing.empty() ? 0 : *missing.begin());
+}
+
+TEST(DefaultFont, RendersHangulToVisiblePixels) {
+    const Font font = open_default_font(49);
+    const SurfacePtr image = font.render("오늘은 무슨 요일인가요?", {50, 55, 62});
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ((Size{image->w, image->h}), font.measure("오늘은 무슨 요일인가요?"));
+    EXPECT_TRUE(has_visible_pixels(image.get()));
+    const SurfacePtr empty = font.render("", {50, 55, 62});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->w, 0);
+}
+
+TEST(ResourcePath, JoinsTheProgramsOwnDirectory) {
+    const std::filesystem::path base = resource_base_directory();
+    EXPECT_TRUE(base.is_absolute());
+    EXPECT_TRUE(std::filesystem::exists(base / "fonts_test")) << base;
+    EXPECT_EQ(get_resource_path("assets/icons/a.png"), (base / "assets/icons/a.png").string());
+}
+
+}  // namespace
