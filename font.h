@@ -4,15 +4,17 @@
 
 #include <SDL_ttf.h>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "geometry.h"
 #include "screen_ops.h"
 
 class Font {
-  public:
+public:
     // Where the face came from, in the order the opening tries them.
     enum class Origin { candidate_file, installed_family, built_in };
 
@@ -28,17 +30,34 @@ class Font {
     // The text rendered antialiased in colour into a new image with per-pixel alpha, exactly
     // measure(text) in size. An empty text gives an image of zero width.
     SurfacePtr render(std::string_view text, Colour colour) const;
+    // The same image as render(), kept for the next frame that asks: the screens redraw the same
+    // texts sixty times a second. The image stays valid until this font has rendered
+    // CACHE_MAX_IMAGES other texts; the least recently used images are dropped first.
+    SDL_Surface* rendered(std::string_view text, Colour colour) const;
+    static constexpr std::size_t CACHE_MAX_IMAGES = 256;
+    static constexpr std::size_t CACHE_MAX_BYTES = 8 * 1024 * 1024;
+    std::size_t cached_images() const { return cache_.size(); }
+
     // Whether the face has a glyph for the code point.
     bool has_glyph(char32_t code_point) const;
     std::string family_name() const;
     TTF_Font* face() const { return face_.get(); }
 
-  private:
+private:
     struct FaceDeleter {
         void operator()(TTF_Font* face) const;
     };
 
+    struct CachedImage {
+        std::string key;
+        SurfacePtr image;
+    };
+
     std::unique_ptr<TTF_Font, FaceDeleter> face_;
+    // Most recently used first.
+    mutable std::list<CachedImage> cache_order_;
+    mutable std::unordered_map<std::string, std::list<CachedImage>::iterator> cache_;
+    mutable std::size_t cache_bytes_{0};
     int size_{0};
     Origin origin_{Origin::built_in};
 };

@@ -1,8 +1,11 @@
 #include "keyboard_nav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
+
+#include "screen_ops.h"
 
 std::pair<int, int> _rect_center(const Rect& rect) {
     return {rect.centerx(), rect.centery()};
@@ -106,4 +109,14 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
         return std::get<3>(*best);
     }
     return fallback_index(rects, current_x, current_y, key);
+}
+
+int focus_ring_radius(const Rect& ring, int radius) {
+    return std::max(8, std::min({radius, ring.w / 2, ring.h / 2}));
+}
+
+void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Colour color, int padding, int width,
+                     int radius) {
+    const Rect ring{rect.x - padding, rect.y - padding, rect.w + 2 * padding, rect.h + 2 * padding};
+    outline_rounded_rect(screen, ring, color, width, focus_ring_radius(ring, radius));
 }

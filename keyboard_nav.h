@@ -4,7 +4,7 @@
 // a question.
 #pragma once
 
-#include <SDL_keycode.h>
+#include <SDL.h>
 
 #include <optional>
 #include <utility>
@@ -16,6 +16,15 @@
 // 0; an absent or out-of-range current index counts as 0.
 int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
                     SDL_Keycode key);
+
+// The corner radius of a focus ring of the given size: radius, kept between 8 and half the shorter
+// side.
+int focus_ring_radius(const Rect& ring, int radius);
+
+// The focus ring around rect: rect grown by padding on every side, outlined (not filled) with a
+// line of width lying inside the ring, so the button inside stays visible.
+void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Colour color, int padding = 6,
+                     int width = 4, int radius = 18);
 
 // The centre of a rectangle, halves rounded down.
 std::pair<int, int> _rect_center(const Rect& rect);

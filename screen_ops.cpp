@@ -8,7 +8,7 @@ namespace {
 
 // Pixel access for the duration of one drawing call.
 class PixelAccess {
-  public:
+public:
     explicit PixelAccess(SDL_Surface* surface) : surface_(surface) {
         assert(surface->format->BytesPerPixel == 4 && "the drawing layer works on 32-bit surfaces");
         locked_ = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
@@ -45,7 +45,7 @@ class PixelAccess {
             SDL_MapRGBA(surface_->format, mix(r, colour.r), mix(g, colour.g), mix(b, colour.b), a);
     }
 
-  private:
+private:
     SDL_Surface* surface_;
     bool locked_{false};
 };
@@ -67,29 +67,44 @@ int clamp_radius(const Rect& rect, int radius) {
 }
 
 // The share of the unit square at pixel (px, py) that lies inside rect with rounded corners of
-// radius, from a 4 x 4 grid of samples. Only pixels of the corner squares need it.
+// radius. Only pixels of the corner squares need it. A pixel whose centre lies well inside or well
+// outside the corner's circle is decided at once; the pixels along the arc are sampled 4 x 4.
 double corner_coverage(int px, int py, const Rect& rect, int radius) {
-    if (rect.w <= 0 || rect.h <= 0) {
+    if (rect.w <= 0 || rect.h <= 0 || px < rect.x || py < rect.y || px >= rect.right() ||
+        py >= rect.bottom()) {
         return 0.0;
     }
-    constexpr int samples = 4;
     const double left = rect.x + radius;
     const double right = rect.right() - radius;
     const double top = rect.y + radius;
     const double bottom = rect.bottom() - radius;
+    const auto outside_circle = [&](double x, double y) {
+        const double dx = x < left ? left - x : (x > right ? x - right : 0.0);
+        const double dy = y < top ? top - y : (y > bottom ? y - bottom : 0.0);
+        return dx * dx + dy * dy - static_cast<double>(radius) * radius;
+    };
+    // Half the diagonal of a pixel is below 0.75: beyond that distance from the arc, a pixel lies
+    // wholly on one side.
+    const double centre_x = px + 0.5;
+    const double centre_y = py + 0.5;
+    const double dx =
+        centre_x < left ? left - centre_x : (centre_x > right ? centre_x - right : 0.0);
+    const double dy =
+        centre_y < top ? top - centre_y : (centre_y > bottom ? centre_y - bottom : 0.0);
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance <= radius - 0.75) {
+        return 1.0;
+    }
+    if (distance >= radius + 0.75) {
+        return 0.0;
+    }
+    constexpr int samples = 4;
     int inside = 0;
     for (int sy = 0; sy < samples; ++sy) {
         for (int sx = 0; sx < samples; ++sx) {
             const double x = px + (sx + 0.5) / samples;
             const double y = py + (sy + 0.5) / samples;
-            if (x < rect.x || x > rect.right() || y < rect.y || y > rect.bottom()) {
-                continue;
-            }
-            const double dx = x < left ? left - x : (x > right ? x - right : 0.0);
-            const double dy = y < top ? top - y : (y > bottom ? y - bottom : 0.0);
-            if (dx * dx + dy * dy <= static_cast<double>(radius) * radius) {
-                ++inside;
-            }
+            inside += outside_circle(x, y) <= 0.0 ? 1 : 0;
         }
     }
     return static_cast<double>(inside) / (samples * samples);

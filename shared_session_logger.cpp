@@ -34,7 +34,7 @@ void report_failure(const std::filesystem::path& path, std::string_view what,
 
 // A file opened for appending, closed on every path out.
 class AppendFile {
-  public:
+public:
     AppendFile() = default;
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
@@ -108,7 +108,7 @@ class AppendFile {
         descriptor_ = -1;
     }
 
-  private:
+private:
     long long length() const {
 #ifdef _WIN32
         return ::_lseeki64(descriptor_, 0, SEEK_END);

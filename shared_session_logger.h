@@ -35,7 +35,7 @@ long long duration_seconds(LocalTime start, LocalTime end);
 std::filesystem::path default_log_dir();
 
 class SessionLogger {
-  public:
+public:
     // key becomes game_key; an absent directory means default_log_dir().
     explicit SessionLogger(std::string key, std::optional<std::filesystem::path> directory = {},
                            LocalClock clock = read_local_clock);
@@ -61,7 +61,7 @@ class SessionLogger {
     // Closed sessions' rows still waiting for a writable disk, oldest first.
     std::vector<std::string> pending_rows;
 
-  private:
+private:
     std::string build_row(std::string_view status, LocalTime ended_at) const;
     // Appends every pending row in one write; keeps them when the disk refuses.
     void append_pending_rows();

@@ -22,7 +22,7 @@ const std::string HEADER =
 
 // A generator of the tests' own: fixed questions, optional study material, and a way to fail.
 class ScriptedLevels : public LevelManagerContract {
-  public:
+public:
     std::vector<Trial> level_trials;
     std::vector<StudyScreen> screens_per_level;
     bool throw_on_answer{false};
@@ -71,7 +71,7 @@ Trial simple_trial(std::string prompt, std::string study_text = "") {
 }
 
 class EngineTest : public ::testing::Test {
-  protected:
+protected:
     TempDir temp;
     ManualClock clock{at(2028, 12, 31, 21)};
     std::unique_ptr<Game> game;
@@ -535,7 +535,7 @@ TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {
 }
 
 class StudyEngineTest : public EngineTest {
-  protected:
+protected:
     ScriptedLevels* scripted{nullptr};
 
     void SetUp() override {

@@ -10,7 +10,7 @@ constexpr Size SCREEN{1440, 900};
 
 // A host page whose canvas metrics the test sets; it can also have none at all.
 class FakePage : public CanvasMetricsSource {
-  public:
+public:
     std::optional<CanvasMetrics> metrics;
     std::optional<CanvasMetrics> read_canvas_metrics() const override { return metrics; }
 };

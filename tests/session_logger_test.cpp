@@ -15,7 +15,7 @@ const std::string HEADER =
     "wrong_actions,hints_used,restarts,score\r\n";
 
 class SessionLoggerTest : public ::testing::Test {
-  protected:
+protected:
     TempDir temp;
     ManualClock clock{at(2028, 3, 14, 10, 15, 2, 700000)};
     SessionLogger logger{"kelmi_34_time_orientation", temp.path() / "logs", clock.reader()};

@@ -26,7 +26,7 @@ inline LocalTime at(int year, unsigned month, unsigned day, int hour, int minute
 
 // A clock that shows whatever the test last set.
 class ManualClock {
-  public:
+public:
     explicit ManualClock(LocalTime start) : now_(std::make_shared<LocalTime>(start)) {}
     void set(LocalTime moment) { *now_ = moment; }
     void advance(std::chrono::microseconds step) { *now_ += step; }
@@ -34,13 +34,13 @@ class ManualClock {
         return [now = now_] { return *now; };
     }
 
-  private:
+private:
     std::shared_ptr<LocalTime> now_;
 };
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::random_device device;
         path_ = std::filesystem::temp_directory_path() /
@@ -55,7 +55,7 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -1,9 +1,13 @@
 #include "choice_engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "../keyboard_nav.h"
+#include "../screen_ops.h"
+#include "../senior_helpers.h"
 #include "levels.h"
 
 void FrameClock::tick(int frames_per_second) {
@@ -42,6 +46,7 @@ std::runtime_error sdl_failure(std::string_view what) {
 ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
     : constants(game_constants),
       settings(options.settings ? *options.settings : load_settings()),
+      web_overlay(options.web_overlay),
       level_manager(options.level_manager ? std::move(options.level_manager)
                                           : default_level_manager()),
       session_logger(std::string(game_constants.SESSION_NAME), options.log_dir,
@@ -68,6 +73,7 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
         shutdown_media();
         throw sdl_failure("cannot create the frame");
     }
+    ui_renderer = std::make_unique<UIRenderer>(screen_.get(), language_manager, settings);
 }
 
 ChoiceGame::~ChoiceGame() {
@@ -75,6 +81,7 @@ ChoiceGame::~ChoiceGame() {
 }
 
 void ChoiceGame::shutdown_media() {
+    ui_renderer.reset();
     window_.reset();
     if (media_open_) {
         SDL_QuitSubSystem(MEDIA_SUBSYSTEMS);
@@ -98,6 +105,8 @@ bool ChoiceGame::handle_events() {
                     _finish_session("stopped");
                     return false;
                 }
+                // The window's pixels were lost or resized: show the frame again.
+                redraw_needed_ = true;
                 break;
             case SDL_KEYDOWN:
                 // A held key repeats; only the first press counts.
@@ -240,11 +249,176 @@ void ChoiceGame::update() {
     }
 }
 
+std::string ChoiceGame::frame_signature() const {
+    std::string signature = state;
+    const auto add = [&signature](const auto& value) {
+        signature += '\x1f';
+        if constexpr (std::is_convertible_v<decltype(value), std::string_view>) {
+            signature += value;
+        } else {
+            signature += std::to_string(value);
+        }
+    };
+    if (state == GAME_STATES::LICENSE) {
+        add(license_scroll_offset);
+    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+        for (const std::string& line : summary_lines) {
+            add(line);
+        }
+    } else if (state == GAME_STATES::GAME_COMPLETE) {
+        add(total_score);
+        add(total_trials);
+    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+        const LevelInfo info = level_manager->get_level_info();
+        const Trial& trial = level_manager->get_current_trial();
+        for (const int value :
+             {info.level, info.question, info.total_questions, info.score, keyboard_focus_index,
+              study_index, study_phase ? 1 : 0, feedback_timer > 0 ? 1 : 0,
+              static_cast<int>(option_rects.size())}) {
+            add(value);
+        }
+        add(trial.prompt);
+        add(trial.image);
+        add(trial.study_text);
+        for (const std::string& option : trial.options) {
+            add(option);
+        }
+        for (const std::string& image : trial.option_images) {
+            add(image);
+        }
+        if (feedback_timer > 0) {
+            add(feedback_text);
+            add(feedback_color.r * 65536 + feedback_color.g * 256 + feedback_color.b);
+        }
+    }
+    return signature;
+}
+
 void ChoiceGame::draw() {
-    const Colour background = COLORS.BACKGROUND;
-    SDL_FillRect(screen_.get(), nullptr,
-                 SDL_MapRGB(screen_->format, background.r, background.g, background.b));
+    _reset_web_content_blocks();
+    // In the browser the page's state is rebuilt from every frame, so every frame is drawn there.
+    if (!web_overlay) {
+        std::string signature = frame_signature();
+        if (!redraw_needed_ && signature == last_frame_signature_) {
+            return;
+        }
+        last_frame_signature_ = std::move(signature);
+        redraw_needed_ = false;
+    }
+    fill_surface(screen_.get(), COLORS.BACKGROUND);
+    if (state == GAME_STATES::MENU) {
+        ui_renderer->draw_menu();
+    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+        _draw_gameplay();
+        if (feedback_timer > 0) {
+            ui_renderer->draw_feedback(feedback_text, feedback_color);
+        }
+    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+        ui_renderer->draw_level_complete(summary_lines, false);
+    } else if (state == GAME_STATES::GAME_COMPLETE) {
+        ui_renderer->draw_game_complete(
+            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+    } else if (state == GAME_STATES::LICENSE) {
+        ui_renderer->draw_license(license_scroll_offset);
+    }
     present();
+}
+
+void ChoiceGame::_draw_gameplay() {
+    if (level_study_active()) {
+        // Known debt: study screens are taken as input but not drawn yet.
+        return;
+    }
+    const Trial& trial = level_manager->get_current_trial();
+    const LevelInfo info = level_manager->get_level_info();
+    ui_renderer->draw_top_bar(
+        {language_manager.get_text("level") + " " + std::to_string(info.level),
+         language_manager.get_text("question") + " " + std::to_string(info.question) + " / " +
+             std::to_string(info.total_questions)},
+        language_manager.get_text(study_phase ? "study_now" : "pick_answer"),
+        std::vector<std::string>{language_manager.get_text("score") + " " +
+                                 std::to_string(info.score)});
+    draw_panel(screen_.get(), board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    const Font& font_medium = ui_renderer->font_medium;
+    if (trial.image.empty()) {
+        _draw_center_text(prompt_rect, trial.prompt, font_medium, settings.FONT_SIZE_MEDIUM, 800);
+    }
+    if (study_phase) {
+        return;
+    }
+    for (std::size_t index = 0; index < option_rects.size(); ++index) {
+        if (!trial.option_images.empty()) {
+            continue;
+        }
+        const Rect& rect = option_rects[index];
+        const std::string_view option =
+            index < trial.options.size() ? std::string_view(trial.options[index]) : "";
+        draw_button(screen_.get(), rect, web_overlay ? std::string_view() : option, font_medium,
+                    COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+        if (web_overlay) {
+            _add_web_content_block(rect, option,
+                                   {{"fontSize", settings.FONT_SIZE_MEDIUM},
+                                    {"fontWeight", 800},
+                                    {"color", COLORS.BLACK},
+                                    {"paddingX", 14},
+                                    {"paddingY", 8},
+                                    {"lineHeight", 1.15}});
+        }
+    }
+    if (!option_rects.empty()) {
+        const auto focus = static_cast<std::size_t>(
+            std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
+        draw_rect_focus(screen_.get(), option_rects[focus], COLORS.ACCENT);
+    }
+}
+
+void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,
+                                   int font_size, int weight) {
+    if (web_overlay) {
+        _add_web_content_block(rect, text,
+                               {{"fontSize", font_size},
+                                {"fontWeight", weight},
+                                {"color", COLORS.BLACK},
+                                {"paddingX", 16},
+                                {"paddingY", 10},
+                                {"lineHeight", 1.25}});
+        return;
+    }
+    draw_wrapped_text(screen_.get(), text, font, COLORS.BLACK, rect);
+}
+
+void ChoiceGame::_reset_web_content_blocks() {
+    _web_content_blocks = {};
+}
+
+void ChoiceGame::_add_web_content_block(const Rect& rect, std::string_view text,
+                                        std::vector<StyleEntry> styles) {
+    if (!web_overlay || text.empty()) {
+        return;
+    }
+    auto block = std::make_shared<WebContentBlock>();
+    block->entries = {
+        {"x", rect.x}, {"y", rect.y}, {"w", rect.w}, {"h", rect.h}, {"text", std::string(text)}};
+    for (auto& [key, value] : styles) {
+        if (key == "color" || key == "bgColor" || key == "borderColor") {
+            value = _css_color(value);
+        }
+        block->entries.emplace_back(std::move(key), std::move(value));
+    }
+    _web_content_blocks.push_back(std::move(block));
+}
+
+std::vector<std::shared_ptr<const WebContentBlock>> ChoiceGame::_build_web_content_blocks() const {
+    return _web_content_blocks;
+}
+
+StyleValue _css_color(const StyleValue& value) {
+    if (const auto* colour = std::get_if<Colour>(&value)) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", colour->r, colour->g, colour->b);
+        return std::string(text);
+    }
+    return value;
 }
 
 void ChoiceGame::present() {
@@ -358,7 +532,7 @@ void ChoiceGame::_handle_choice(int option_index) {
 void ChoiceGame::_set_feedback(std::string_view message_key, Colour color) {
     feedback_text = language_manager.get_text(message_key);
     feedback_color = color;
-    feedback_timer = IS_WEB_PLATFORM ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+    feedback_timer = web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
 }
 
 void ChoiceGame::_advance_after_feedback() {

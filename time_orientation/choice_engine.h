@@ -3,8 +3,8 @@
 // closes play sessions and runs the desktop frame loop. A game specialises it with its caption,
 // session name and button columns, and supplies its questions through the level-manager contract.
 //
-// Not yet here: the screen renderer (menu, top bar, toast, summaries, guide), the question screen's
-// drawing and the browser build's text blocks. draw() fills the background and presents.
+// Not yet here: study screens, the study-text panel and picture prompts and answers are taken as
+// input but not drawn.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "../geometry.h"
@@ -23,6 +25,20 @@
 #include "language.h"
 #include "level_contract.h"
 #include "platform_utils.h"
+#include "ui.h"
+
+// A style value of a text block; colours become page colour texts when the block is made.
+using StyleValue = std::variant<int, double, std::string, Colour>;
+using StyleEntry = std::pair<std::string, StyleValue>;
+
+// One positioned text for the browser page: "x", "y", "w", "h" and "text" first, then the style
+// entries in the order the caller gave them.
+struct WebContentBlock {
+    std::vector<StyleEntry> entries;
+};
+
+// A colour as "#" and six lower-case hexadecimal digits; any other value unchanged.
+StyleValue _css_color(const StyleValue& value);
 
 // The three class constants a game of the family changes.
 struct GameConstants {
@@ -37,6 +53,9 @@ struct EngineOptions {
     std::optional<Settings> settings;
     // The question generator; absent means this game's LevelManager on the real clock.
     std::unique_ptr<LevelManagerContract> level_manager;
+    // Whether texts of the question screen become blocks for the browser page instead of pixels;
+    // tests switch the browser behaviour on in a desktop build.
+    bool web_overlay{IS_WEB_PLATFORM};
     // Where session rows go; absent means the family's session_logs directory.
     std::optional<std::filesystem::path> log_dir;
     // The clock that stamps session rows.
@@ -45,17 +64,17 @@ struct EngineOptions {
 
 // Waits so that at most a given number of frames run per second.
 class FrameClock {
-  public:
+public:
     // Sleeps until the next frame is due; a late frame restarts the pace instead of racing to catch
     // up.
     void tick(int frames_per_second);
 
-  private:
+private:
     Uint64 next_frame_{0};
 };
 
 class ChoiceGame {
-  public:
+public:
     static constexpr GameConstants CONSTANTS{"인지 훈련", "choice_game", 2};
 
     // Opens SDL and the window. Throws std::runtime_error naming SDL's reason when either fails.
@@ -87,6 +106,16 @@ class ChoiceGame {
     void _ensure_session_started();
     void _finish_session(std::string_view status);
 
+    void _draw_gameplay();
+    // One text centred in rect: wrapped and drawn on the desktop, a page block in the browser.
+    void _draw_center_text(const Rect& rect, std::string_view text, const Font& font, int font_size,
+                           int weight = 800);
+    void _reset_web_content_blocks();
+    void _add_web_content_block(const Rect& rect, std::string_view text,
+                                std::vector<StyleEntry> styles);
+    // The frame's blocks in order; the blocks are shared, not copied.
+    std::vector<std::shared_ptr<const WebContentBlock>> _build_web_content_blocks() const;
+
     // Study screens of the level are still being shown.
     bool level_study_active() const;
 
@@ -100,9 +129,11 @@ class ChoiceGame {
     SDL_Surface* screen() const { return screen_.get(); }
     SDL_Window* window() const { return window_.get(); }
 
+    const bool web_overlay;
     FrameClock clock;
     LanguageManager language_manager;
     std::unique_ptr<LevelManagerContract> level_manager;
+    std::unique_ptr<UIRenderer> ui_renderer;
     std::string state{GAME_STATES::MENU};
     int feedback_timer{0};  // frames left of the toast
     std::string feedback_text;
@@ -121,8 +152,9 @@ class ChoiceGame {
     bool session_active{false};
     Rect board_rect;
     Rect prompt_rect;
+    std::vector<std::shared_ptr<const WebContentBlock>> _web_content_blocks;
 
-  private:
+private:
     struct WindowDeleter {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
@@ -137,8 +169,13 @@ class ChoiceGame {
     PointerEvent pointer_from_finger(float x, float y) const;
     Size window_size() const;
     void present();
+    // Everything the next frame's pixels depend on; a frame with the same signature as the last one
+    // is neither drawn nor presented again.
+    std::string frame_signature() const;
 
     bool media_open_{false};
+    std::string last_frame_signature_;
+    bool redraw_needed_{true};
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> screen_;
 };

@@ -4,7 +4,7 @@
 #include "choice_engine.h"
 
 class Game : public ChoiceGame {
-  public:
+public:
     static constexpr GameConstants CONSTANTS{"Tavlo", "kelmi_34_time_orientation", 2};
 
     explicit Game(EngineOptions options = {}) : ChoiceGame(std::move(options), CONSTANTS) {}

@@ -20,7 +20,7 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::map<std::string, std::string, std::less<>> TRANSLATIONS{
+const Catalogue TRANSLATIONS{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", "오늘 날짜와 요일, 계절을 확인해 보세요."},
     {"level", "단계"},
@@ -43,6 +43,6 @@ const std::map<std::string, std::string, std::less<>> TRANSLATIONS{
 };
 
 std::string LanguageManager::get_text(std::string_view key) const {
-    const auto found = TRANSLATIONS.find(key);
-    return found != TRANSLATIONS.end() ? found->second : std::string(key);
+    const auto found = catalogue_->find(key);
+    return found != catalogue_->end() ? found->second : std::string(key);
 }

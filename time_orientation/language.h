@@ -12,11 +12,16 @@ inline constexpr std::string_view PAPER_BASIS = "시간 지남력 훈련 · 관�
 // The guide text: 17 lines, ending in one line break.
 extern const std::string_view LICENSE_TEXT;
 
+using Catalogue = std::map<std::string, std::string, std::less<>>;
+
 // The catalogue by key; the game has one language, Korean.
-extern const std::map<std::string, std::string, std::less<>> TRANSLATIONS;
+extern const Catalogue TRANSLATIONS;
 
 class LanguageManager {
-  public:
+public:
+    // Tests may hand in a catalogue of their own; it must outlive the manager.
+    explicit LanguageManager(const Catalogue& catalogue = TRANSLATIONS) : catalogue_(&catalogue) {}
+
     // The catalogue's text for the key; a key the catalogue lacks yields the key itself.
     std::string get_text(std::string_view key) const;
     std::string get_current_language() const { return current_language; }
@@ -25,4 +30,7 @@ class LanguageManager {
     std::string get_license_text() const { return std::string(LICENSE_TEXT); }
 
     std::string current_language{"ko"};
+
+private:
+    const Catalogue* catalogue_;
 };

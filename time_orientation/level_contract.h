@@ -35,7 +35,7 @@ struct LevelInfo {
 // The level-manager contract. current_level and study_screens are plain fields that the engine
 // reads; a generator without study screens leaves the list empty.
 class LevelManagerContract {
-  public:
+public:
     virtual ~LevelManagerContract() = default;
 
     virtual void start_level(int level_index) = 0;

@@ -26,7 +26,7 @@ std::string_view day_part_for_hour(int hour);
 std::vector<std::string> day_option_pool(int day_of_month);
 
 class LevelManager final : public LevelManagerContract {
-  public:
+public:
     explicit LevelManager(LocalClock clock = read_local_clock, std::uint64_t seed = random_seed());
 
     void start_level(int level_index) override;
@@ -49,7 +49,7 @@ class LevelManager final : public LevelManagerContract {
     std::vector<Trial> trials;
     std::optional<Trial> current_trial;
 
-  private:
+private:
     LocalClock clock_;
     RandomEngine random_engine_;
 };

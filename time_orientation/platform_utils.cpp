@@ -130,13 +130,15 @@ std::string reduce_family_name(std::string_view name) {
 
 #ifdef TAVLO_HAVE_FONTCONFIG
 std::optional<InstalledFont> query_fontconfig(const std::string& reduced_name) {
-    if (FcInit() == FcFalse) {
+    // A configuration of our own, released after the one lookup, so nothing stays allocated.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
         return std::nullopt;
     }
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects =
         FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
-    FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    FcFontSet* fonts = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
     std::optional<InstalledFont> best;
     std::tuple<int, std::string, int> best_rank;
     for (int font = 0; fonts != nullptr && font < fonts->nfont; ++font) {
@@ -176,6 +178,7 @@ std::optional<InstalledFont> query_fontconfig(const std::string& reduced_name) {
     if (pattern != nullptr) {
         FcPatternDestroy(pattern);
     }
+    FcConfigDestroy(config);
     return best;
 }
 #endif

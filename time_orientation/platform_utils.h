@@ -117,7 +117,7 @@ struct CanvasMetrics {
 
 // Where the canvas metrics come from: the host page in the browser build, a fake page in tests.
 class CanvasMetricsSource {
-  public:
+public:
     virtual ~CanvasMetricsSource() = default;
     // The page's metrics object, read afresh; absent when the page has none or reaching it failed.
     virtual std::optional<CanvasMetrics> read_canvas_metrics() const = 0;

@@ -1,0 +1,43 @@
+// Drawing helpers shared by the games of the family: a rounded panel, a button with a centred
+// label, a greedy word wrapper and a block of wrapped text placed in a rectangle. They keep no
+// state; the caller supplies every colour, font and rectangle. Nothing is clipped: text too large
+// for its rectangle runs past it.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "font.h"
+#include "geometry.h"
+
+enum class TextAlign { center, left };
+
+// A rounded rectangle filled with fill_color and outlined inside its edge in border_color.
+void draw_panel(SDL_Surface* screen, const Rect& rect, Colour fill_color, Colour border_color,
+                int radius = 20, int border_width = 2);
+
+// A panel (radius 18, outline 3) with label centred on it, neither wrapped nor cut. An empty label
+// draws the panel alone.
+void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, const Font& font,
+                 Colour fill_color, Colour border_color, Colour text_color);
+
+// Whether a code point is white space to the word wrapper (the Unicode white space set).
+bool is_unicode_space(char32_t code_point);
+
+// The words of text, split at runs of Unicode white space. Bytes that are not UTF-8 become U+FFFD.
+std::vector<std::string> split_words(std::string_view text);
+
+// Greedy word wrap: words joined by one space while the line measured in font stays within
+// max_width. Always at least one line; a word wider than max_width stands alone on its line.
+std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width);
+
+// The top of a block of line_count lines in rect: centred vertically, an odd free pixel below it,
+// and never above rect's top.
+int wrapped_block_top(const Rect& rect, int line_count, int line_size, int line_gap);
+
+// text wrapped to rect's width and drawn line by line, the block centred vertically in rect.
+void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Colour color,
+                       const Rect& rect, int line_gap = 8, TextAlign align = TextAlign::center);

@@ -1,0 +1,305 @@
+#include "ui.h"
+
+#include <algorithm>
+
+#include "../screen_ops.h"
+#include "../senior_helpers.h"
+#include "../utf8.h"
+#include "platform_utils.h"
+
+namespace {
+
+int half(int value) {
+    return Rect::floor_half(value);
+}
+
+}  // namespace
+
+MenuLayout menu_layout(int screen_height, LineSizes lines) {
+    const int L = lines.large;
+    const int M = lines.medium;
+    const int S = lines.small;
+    MenuLayout layout;
+    layout.gap = std::max(14, half(S));
+    const int G = layout.gap;
+    layout.title_y = 90 + half(L);
+    layout.subtitle_y = layout.title_y + half(L) + G + half(M);
+    layout.press_i_y = screen_height - 40 - half(S);
+    layout.controls_y = layout.press_i_y - (S + G);
+    layout.press_space_y = layout.controls_y - (half(S) + G + half(M));
+    layout.basis_y = layout.press_space_y - (half(M) + 2 * G + half(S));
+    return layout;
+}
+
+TopBarLayout top_bar_layout(int screen_width, LineSizes lines, int left_count, int right_count) {
+    TopBarLayout layout;
+    layout.row_step = lines.small + 6;
+    const int rows = std::max({left_count, right_count, 1});
+    const int height = std::max(lines.medium + 34, layout.row_step * rows + 26);
+    layout.bar = {20, 16, screen_width - 40, height};
+    layout.right_edge = screen_width - 44;
+    layout.center = {half(screen_width), 16 + half(height)};
+    return layout;
+}
+
+bool top_bar_needs_small_font(int screen_width, int medium_width) {
+    return medium_width > screen_width - 420;
+}
+
+Point toast_center(Size screen, LineSizes lines) {
+    return {half(screen.width), screen.height - half(lines.medium) - 24};
+}
+
+SummaryLayout summary_layout(int screen_height, LineSizes lines, int line_count) {
+    SummaryLayout layout;
+    layout.line_step = lines.medium + 12;
+    layout.block_height = lines.large + 20 + layout.line_step * line_count;
+    layout.title_y = half(screen_height) - half(layout.block_height) + half(lines.large);
+    layout.first_line_y = layout.title_y + half(lines.large) + 20 + half(lines.medium);
+    layout.footer_y = layout.first_line_y + line_count * layout.line_step + lines.small;
+    return layout;
+}
+
+GuideLayout guide_layout(Size screen, LineSizes lines, int title_height) {
+    GuideLayout layout;
+    layout.title_y = 30 + half(lines.large);
+    const int title_bottom = layout.title_y - half(title_height) + title_height;
+    layout.row_step = lines.small + 6;
+    layout.top = title_bottom + 20;
+    layout.bottom_limit = screen.height - 2 * lines.small - 20;
+    layout.max_width = screen.width - 96;
+    layout.footer_y = screen.height - half(lines.small) - 16;
+    return layout;
+}
+
+namespace {
+
+bool only_white_space(std::string_view line) {
+    const std::u32string code_points = decode_utf8(line);
+    return std::all_of(code_points.begin(), code_points.end(), is_unicode_space);
+}
+
+std::string_view without_leading_space(std::string_view line) {
+    std::size_t start = 0;
+    const std::u32string code_points = decode_utf8(line);
+    std::size_t index = 0;
+    while (index < code_points.size() && is_unicode_space(code_points[index])) {
+        start += encode_utf8(std::u32string_view(&code_points[index], 1)).size();
+        ++index;
+    }
+    return line.substr(std::min(start, line.size()));
+}
+
+void wrap_guide_line(std::string_view line, int max_width,
+                     const std::function<int(std::string_view)>& width_of,
+                     std::vector<std::string>& display_lines) {
+    const std::string indent = without_leading_space(line).starts_with("-") ? "  " : "";
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        if (end > start) {
+            words.emplace_back(line.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (words.empty()) {
+        display_lines.emplace_back();
+        return;
+    }
+    std::string current = words.front();
+    for (std::size_t index = 1; index < words.size(); ++index) {
+        std::string candidate = current + " " + words[index];
+        if (width_of(candidate) > max_width) {
+            display_lines.push_back(std::move(current));
+            current = indent + words[index];
+        } else {
+            current = std::move(candidate);
+        }
+    }
+    display_lines.push_back(std::move(current));
+}
+
+}  // namespace
+
+std::vector<std::string> guide_display_lines(std::string_view text, int max_width,
+                                             const std::function<int(std::string_view)>& width_of) {
+    std::vector<std::string> source_lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        source_lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> display_lines;
+    for (const std::string& line : source_lines) {
+        if (only_white_space(line)) {
+            display_lines.emplace_back();
+        } else if (width_of(line) <= max_width) {
+            display_lines.push_back(line);
+        } else {
+            wrap_guide_line(line, max_width, width_of, display_lines);
+        }
+    }
+    return display_lines;
+}
+
+std::vector<PlacedLine> guide_visible_lines(int line_count, int scroll_offset,
+                                            const GuideLayout& layout) {
+    std::vector<PlacedLine> placed;
+    for (int index = 0; index < line_count; ++index) {
+        const int y = layout.top - scroll_offset * layout.row_step + index * layout.row_step;
+        if (layout.top <= y && y <= layout.bottom_limit) {
+            placed.push_back({index, y});
+        }
+    }
+    return placed;
+}
+
+UIRenderer::UIRenderer(SDL_Surface* target, const LanguageManager& language,
+                       const Settings& screen_settings)
+    : screen(target),
+      lang(language),
+      settings(screen_settings),
+      font_large(load_ui_font(settings.FONT_SIZE_LARGE)),
+      font_medium(load_ui_font(settings.FONT_SIZE_MEDIUM)),
+      font_small(load_ui_font(settings.FONT_SIZE_SMALL)),
+      large_line(font_large.line_size()),
+      medium_line(font_medium.line_size()),
+      small_line(font_small.line_size()),
+      veil_(make_alpha_image({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, COLORS.WHITE, 222)) {
+    draw_menu = [this] { menu_on_screen(); };
+    draw_license = [this](int scroll_offset) { license_on_screen(scroll_offset); };
+    draw_feedback = [this](const std::string& text, Colour color) {
+        feedback_on_screen(text, color);
+    };
+    draw_level_complete = [this](const std::vector<std::string>& lines, bool is_last_level) {
+        level_complete_on_screen(lines, is_last_level);
+    };
+    draw_game_complete = [this](const std::vector<std::string>& lines) {
+        game_complete_on_screen(lines);
+    };
+    draw_top_bar = [this](const std::vector<std::string>& left_lines,
+                          const std::optional<std::string>& center_line,
+                          const std::optional<std::vector<std::string>>& right_lines) {
+        top_bar_on_screen(left_lines, center_line, right_lines);
+    };
+}
+
+void UIRenderer::blit_text(const Font& font, std::string_view text, Colour color, Point top_left) {
+    blit_image(screen, font.rendered(text, color), top_left);
+}
+
+Rect UIRenderer::_center_text(const Font& font, std::string_view text, int center_y, Colour color) {
+    SDL_Surface* image = font.rendered(text, color);
+    const Rect placed{half(settings.SCREEN_WIDTH) - half(image->w), center_y - half(image->h),
+                      image->w, image->h};
+    blit_image(screen, image, {placed.x, placed.y});
+    return placed;
+}
+
+void UIRenderer::menu_on_screen() {
+    const MenuLayout layout = menu_layout(settings.SCREEN_HEIGHT, line_sizes());
+    _center_text(font_large, lang.get_title(), layout.title_y, COLORS.BLACK);
+    _center_text(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.DARK_GRAY);
+    _center_text(font_small, lang.get_text("press_i"), layout.press_i_y, COLORS.DARK_GRAY);
+    _center_text(font_small, lang.get_text("controls"), layout.controls_y, COLORS.DARK_GRAY);
+    _center_text(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK);
+
+    const std::string basis = lang.get_text("paper_basis");
+    if (basis.empty() || basis == "paper_basis") {
+        return;
+    }
+    SDL_Surface* image = font_small.rendered(basis, COLORS.HEADER);
+    const Rect text_rect{half(settings.SCREEN_WIDTH) - half(image->w),
+                         layout.basis_y - half(image->h), image->w, image->h};
+    const Rect panel = text_rect.inflate(48, 26);
+    fill_rounded_rect(screen, panel, COLORS.WHITE, 16);
+    outline_rounded_rect(screen, panel, COLORS.PANEL_BORDER, 2, 16);
+    blit_image(screen, image, {text_rect.x, text_rect.y});
+}
+
+void UIRenderer::top_bar_on_screen(const std::vector<std::string>& left_lines,
+                                   const std::optional<std::string>& center_line,
+                                   const std::optional<std::vector<std::string>>& right_lines) {
+    const int right_count = right_lines ? static_cast<int>(right_lines->size()) : 0;
+    const TopBarLayout layout = top_bar_layout(settings.SCREEN_WIDTH, line_sizes(),
+                                               static_cast<int>(left_lines.size()), right_count);
+    fill_rounded_rect(screen, layout.bar, COLORS.WHITE, 18);
+    outline_rounded_rect(screen, layout.bar, COLORS.PANEL_BORDER, 2, 18);
+    for (std::size_t index = 0; index < left_lines.size(); ++index) {
+        blit_text(
+            font_small, left_lines[index], COLORS.BLACK,
+            {layout.left_x, layout.first_row_top + static_cast<int>(index) * layout.row_step});
+    }
+    if (right_lines) {
+        for (std::size_t index = 0; index < right_lines->size(); ++index) {
+            SDL_Surface* image = font_small.rendered((*right_lines)[index], COLORS.BLACK);
+            blit_image(screen, image,
+                       {layout.right_edge - image->w,
+                        layout.first_row_top + static_cast<int>(index) * layout.row_step});
+        }
+    }
+    if (center_line && !center_line->empty()) {
+        SDL_Surface* image = font_medium.rendered(*center_line, COLORS.HEADER);
+        if (top_bar_needs_small_font(settings.SCREEN_WIDTH, image->w)) {
+            image = font_small.rendered(*center_line, COLORS.HEADER);
+        }
+        blit_image(screen, image,
+                   {layout.center.x - half(image->w), layout.center.y - half(image->h)});
+    }
+}
+
+void UIRenderer::feedback_on_screen(const std::string& text, Colour color) {
+    const Point center =
+        toast_center({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes());
+    SDL_Surface* image = font_medium.rendered(text, color);
+    const Rect text_rect{center.x - half(image->w), center.y - half(image->h), image->w, image->h};
+    const Rect panel = text_rect.inflate(40, 24);
+    fill_rounded_rect(screen, panel, COLORS.WHITE, 14);
+    outline_rounded_rect(screen, panel, color, 3, 14);
+    blit_image(screen, image, {text_rect.x, text_rect.y});
+}
+
+void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_color,
+                                       const std::vector<std::string>& summary_lines,
+                                       std::string_view footer_key) {
+    blit_image(screen, veil_.get(), {0, 0});
+    const SummaryLayout layout = summary_layout(settings.SCREEN_HEIGHT, line_sizes(),
+                                                static_cast<int>(summary_lines.size()));
+    _center_text(font_large, title, layout.title_y, title_color);
+    int y = layout.first_line_y;
+    for (const std::string& line : summary_lines) {
+        _center_text(font_medium, line, y, COLORS.BLACK);
+        y += layout.line_step;
+    }
+    _center_text(font_small, lang.get_text(footer_key), layout.footer_y, COLORS.DARK_GRAY);
+}
+
+void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summary_lines,
+                                          bool is_last_level) {
+    _draw_overlay_summary(lang.get_text("complete"), COLORS.SUCCESS, summary_lines,
+                          is_last_level ? "press_space" : "next_level");
+}
+
+void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines) {
+    _draw_overlay_summary(lang.get_text("all_complete"), COLORS.SUCCESS, summary_lines, "menu");
+}
+
+void UIRenderer::license_on_screen(int scroll_offset) {
+    const LineSizes lines = line_sizes();
+    const Rect title = _center_text(font_large, lang.get_text("license_title"),
+                                    30 + half(lines.large), COLORS.BLACK);
+    const GuideLayout layout =
+        guide_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, lines, title.h);
+    const std::vector<std::string> display_lines = guide_display_lines(
+        lang.get_license_text(), layout.max_width,
+        [this](std::string_view text) { return font_small.measure(text).width; });
+    for (const PlacedLine& line :
+         guide_visible_lines(static_cast<int>(display_lines.size()), scroll_offset, layout)) {
+        const std::string& text = display_lines[static_cast<std::size_t>(line.index)];
+        blit_text(font_small, text.empty() ? std::string_view(" ") : std::string_view(text),
+                  COLORS.BLACK, {layout.left, line.y});
+    }
+    _center_text(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY);
+}

@@ -1,0 +1,146 @@
+// The screen renderer: the start menu, the top bar above the question board, the feedback toast,
+// the level and game summaries over a white veil, and the scrollable guide screen. The engine
+// builds one at start and calls its six drawing operations every frame; the browser build swaps
+// those six for operations that record what the host page is to show instead.
+//
+// Every position follows from the screen size and the fonts' line sizes; the arithmetic lives in
+// the pure layout functions below so it can be checked without fonts.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../font.h"
+#include "../geometry.h"
+#include "constants.h"
+#include "language.h"
+
+// The line sizes of the renderer's three fonts: L, M and S.
+struct LineSizes {
+    int large{0};
+    int medium{0};
+    int small{0};
+};
+
+// Vertical centres of the menu's texts and the gap between them.
+struct MenuLayout {
+    int gap{0};
+    int title_y{0};
+    int subtitle_y{0};
+    int press_i_y{0};
+    int controls_y{0};
+    int press_space_y{0};
+    int basis_y{0};
+};
+MenuLayout menu_layout(int screen_height, LineSizes lines);
+
+// The top bar for a number of left and right lines.
+struct TopBarLayout {
+    int row_step{0};
+    Rect bar;
+    int first_row_top{29};  // tops of row i lie at first_row_top + i * row_step
+    int left_x{44};
+    int right_edge{0};  // right lines end here
+    Point center;       // where the centre line is centred
+};
+TopBarLayout top_bar_layout(int screen_width, LineSizes lines, int left_count, int right_count);
+// Whether a centre line this wide in the medium font must drop to the small font.
+bool top_bar_needs_small_font(int screen_width, int medium_width);
+
+// The toast text's centre.
+Point toast_center(Size screen, LineSizes lines);
+
+// Vertical centres of a summary screen with line_count lines.
+struct SummaryLayout {
+    int line_step{0};
+    int block_height{0};
+    int title_y{0};
+    int first_line_y{0};
+    int footer_y{0};
+};
+SummaryLayout summary_layout(int screen_height, LineSizes lines, int line_count);
+
+// The guide screen's text window, for a title rendered title_height pixels high.
+struct GuideLayout {
+    int title_y{0};
+    int row_step{0};
+    int top{0};
+    int bottom_limit{0};
+    int left{48};
+    int max_width{0};
+    int footer_y{0};
+};
+GuideLayout guide_layout(Size screen, LineSizes lines, int title_height);
+
+// The guide text broken into display lines: blank lines stay one empty line, lines that fit stay
+// unchanged, longer ones wrap at spaces with a two-space indent after a "-" line's first display
+// line.
+std::vector<std::string> guide_display_lines(std::string_view text, int max_width,
+                                             const std::function<int(std::string_view)>& width_of);
+
+// The display lines shown at a scroll offset: index and top y of each line in the window.
+struct PlacedLine {
+    int index{0};
+    int y{0};
+    friend bool operator==(const PlacedLine&, const PlacedLine&) = default;
+};
+std::vector<PlacedLine> guide_visible_lines(int line_count, int scroll_offset,
+                                            const GuideLayout& layout);
+
+class UIRenderer {
+public:
+    // Opens the three fonts, large, medium and small, and reads their line sizes. screen and lang
+    // belong to the engine and outlive the renderer.
+    UIRenderer(SDL_Surface* screen, const LanguageManager& lang, const Settings& settings);
+
+    // The six replaceable operations. Each starts as the drawing below; the browser build replaces
+    // them, and the engine calls them only through these slots.
+    std::function<void()> draw_menu;
+    std::function<void(int scroll_offset)> draw_license;
+    std::function<void(const std::string& text, Colour color)> draw_feedback;
+    std::function<void(const std::vector<std::string>& summary_lines, bool is_last_level)>
+        draw_level_complete;
+    std::function<void(const std::vector<std::string>& summary_lines)> draw_game_complete;
+    std::function<void(const std::vector<std::string>& left_lines,
+                       const std::optional<std::string>& center_line,
+                       const std::optional<std::vector<std::string>>& right_lines)>
+        draw_top_bar;
+
+    // text centred at (W/2, center_y); the rectangle where it was placed.
+    Rect _center_text(const Font& font, std::string_view text, int center_y, Colour color);
+    void _draw_overlay_summary(std::string_view title, Colour title_color,
+                               const std::vector<std::string>& summary_lines,
+                               std::string_view footer_key);
+
+    LineSizes line_sizes() const { return {large_line, medium_line, small_line}; }
+
+    SDL_Surface* screen;
+    const LanguageManager& lang;
+    const Settings settings;
+    Font font_large;
+    Font font_medium;
+    Font font_small;
+    const int large_line;
+    const int medium_line;
+    const int small_line;
+
+private:
+    void menu_on_screen();
+    void license_on_screen(int scroll_offset);
+    void feedback_on_screen(const std::string& text, Colour color);
+    void level_complete_on_screen(const std::vector<std::string>& summary_lines,
+                                  bool is_last_level);
+    void game_complete_on_screen(const std::vector<std::string>& summary_lines);
+    void top_bar_on_screen(const std::vector<std::string>& left_lines,
+                           const std::optional<std::string>& center_line,
+                           const std::optional<std::vector<std::string>>& right_lines);
+    void blit_text(const Font& font, std::string_view text, Colour color, Point top_left);
+
+    // The white veil, made once: the summaries lay it over the frame every frame.
+    SurfacePtr veil_;
+};
