@@ -1,0 +1,203 @@
+// The renderer's arithmetic against the worked figures (L 89, M 65, S 45 on 1440 x 900), and its
+// drawing on a real surface with real fonts.
+#include <gtest/gtest.h>
+
+#include "screen_ops.h"
+#include "ui.h"
+
+namespace {
+
+constexpr LineSizes WORKED{89, 65, 45};
+constexpr Size SCREEN{1440, 900};
+
+TEST(MenuLayout, MatchesTheWorkedFigures) {
+    const MenuLayout layout = menu_layout(900, WORKED);
+    EXPECT_EQ(layout.gap, 22);
+    EXPECT_EQ(layout.title_y, 134);
+    EXPECT_EQ(layout.subtitle_y, 232);
+    EXPECT_EQ(layout.press_i_y, 838);
+    EXPECT_EQ(layout.controls_y, 771);
+    EXPECT_EQ(layout.press_space_y, 695);
+    EXPECT_EQ(layout.basis_y, 597);
+    EXPECT_EQ(menu_layout(740, {60, 45, 20}).gap, 14) << "the gap is at least 14";
+}
+
+TEST(TopBarLayout, GrowsWithItsRows) {
+    const TopBarLayout two = top_bar_layout(1440, WORKED, 2, 1);
+    EXPECT_EQ(two.row_step, 51);
+    EXPECT_EQ(two.bar, (Rect{20, 16, 1400, 128}));
+    EXPECT_EQ(two.first_row_top, 29);
+    EXPECT_EQ(two.first_row_top + two.row_step, 80);
+    EXPECT_EQ(two.right_edge, 1396);
+    EXPECT_EQ(two.center, (Point{720, 80}));
+
+    const TopBarLayout one = top_bar_layout(1440, WORKED, 1, 1);
+    EXPECT_EQ(one.bar.h, 99);
+    EXPECT_EQ(one.center.y, 65);
+    EXPECT_EQ(top_bar_layout(1440, WORKED, 1, 0).bar.h, 99) << "max(M + 34, S + 32)";
+    EXPECT_EQ(top_bar_layout(1440, WORKED, 0, 0).bar.h, 99);
+}
+
+TEST(TopBarLayout, DropsToTheSmallFontOnlyAboveTheLimit) {
+    EXPECT_FALSE(top_bar_needs_small_font(1440, 1020));
+    EXPECT_TRUE(top_bar_needs_small_font(1440, 1021));
+}
+
+TEST(ToastAndSummary, MatchTheWorkedFigures) {
+    EXPECT_EQ(toast_center(SCREEN, WORKED), (Point{720, 844}));
+
+    const SummaryLayout one = summary_layout(900, WORKED, 1);
+    EXPECT_EQ(one.line_step, 77);
+    EXPECT_EQ(one.block_height, 186);
+    EXPECT_EQ(one.title_y, 401);
+    EXPECT_EQ(one.first_line_y, 497);
+    EXPECT_EQ(one.footer_y, 619);
+
+    const SummaryLayout none = summary_layout(900, WORKED, 0);
+    EXPECT_EQ(none.block_height, 109);
+    EXPECT_EQ(none.title_y, 440);
+    EXPECT_EQ(none.footer_y, 581) << "S below where the first line would be";
+}
+
+TEST(GuideLayout, ShowsThirteenLinesAtOffsetZero) {
+    const GuideLayout layout = guide_layout(SCREEN, WORKED, 89);
+    EXPECT_EQ(layout.title_y, 74);
+    EXPECT_EQ(layout.top, 139);
+    EXPECT_EQ(layout.bottom_limit, 790);
+    EXPECT_EQ(layout.row_step, 51);
+    EXPECT_EQ(layout.max_width, 1344);
+    EXPECT_EQ(layout.footer_y, 862);
+
+    const auto visible = guide_visible_lines(20, 0, layout);
+    ASSERT_EQ(visible.size(), 13U);
+    EXPECT_EQ(visible.front(), (PlacedLine{0, 139}));
+    EXPECT_EQ(visible.back(), (PlacedLine{12, 139 + 12 * 51}));
+
+    // A line whose top lies exactly on the bottom limit is drawn.
+    GuideLayout exact = layout;
+    exact.bottom_limit = 139 + 12 * 51;
+    EXPECT_EQ(guide_visible_lines(20, 0, exact).size(), 13U);
+    exact.bottom_limit -= 1;
+    EXPECT_EQ(guide_visible_lines(20, 0, exact).size(), 12U);
+
+    const auto scrolled = guide_visible_lines(20, 3, layout);
+    EXPECT_EQ(scrolled.front(), (PlacedLine{3, 139}));
+    EXPECT_TRUE(guide_visible_lines(17, 17, layout).empty()) << "past the end: title and footer";
+    EXPECT_TRUE(guide_visible_lines(17, 40, layout).empty());
+}
+
+// Ten pixels per byte: easy widths for the wrapping rules.
+int ten_per_byte(std::string_view text) {
+    return static_cast<int>(text.size()) * 10;
+}
+
+TEST(GuideDisplayLines, KeepsFittingLinesAndBlankLines) {
+    const auto lines = guide_display_lines("  indented\n\n \t \nend\n", 200, ten_per_byte);
+    EXPECT_EQ(lines, (std::vector<std::string>{"  indented", "", "", "end"}));
+    EXPECT_EQ(guide_display_lines("a\nb", 200, ten_per_byte), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(GuideDisplayLines, IndentsTheContinuationsOfADashLine) {
+    // 20 bytes fit in 200 pixels.
+    const auto lines =
+        guide_display_lines("- alpha beta gamma delta epsilon zeta eta theta\n", 200, ten_per_byte);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[0], "- alpha beta gamma");
+    EXPECT_EQ(lines[1], "  delta epsilon zeta");
+    EXPECT_EQ(lines[2], "  eta theta");
+    for (const std::string& line : lines) {
+        EXPECT_LE(ten_per_byte(line), 200) << line;
+    }
+}
+
+TEST(GuideDisplayLines, WrapsOtherLinesWithoutIndentAndLosesExtraSpaces) {
+    EXPECT_EQ(guide_display_lines("   lead    words here and there more words", 150, ten_per_byte),
+              (std::vector<std::string>{"lead words here", "and there more", "words"}));
+    EXPECT_EQ(guide_display_lines("  - dash after spaces and more", 150, ten_per_byte),
+              (std::vector<std::string>{"- dash after", "  spaces and", "  more"}));
+    EXPECT_EQ(guide_display_lines("tab\there runs on and on", 100, ten_per_byte),
+              (std::vector<std::string>{"tab\there", "runs on", "and on"}))
+        << "a tab stays inside its word";
+    EXPECT_EQ(guide_display_lines("x averyveryverylongword y", 100, ten_per_byte),
+              (std::vector<std::string>{"x", "averyveryverylongword", "y"}));
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    SurfacePtr screen{SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_XRGB8888)};
+
+    void clear() { fill_surface(screen.get(), COLORS.BACKGROUND); }
+    // The rows that hold anything but the background, between two heights.
+    int painted_rows(int from_y, int to_y) {
+        int rows = 0;
+        for (int y = from_y; y < to_y; ++y) {
+            for (int x = 0; x < screen->w; x += 2) {
+                if (read_pixel(screen.get(), {x, y}) != COLORS.BACKGROUND) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(RendererTest, OpensItsFontsAtTheSettingsSizes) {
+    const LanguageManager language;
+    const UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    EXPECT_EQ(renderer.font_large.size(), 67);
+    EXPECT_EQ(renderer.font_medium.size(), 49);
+    EXPECT_EQ(renderer.font_small.size(), 34);
+    EXPECT_EQ(renderer.large_line, renderer.font_large.line_size());
+    EXPECT_GT(renderer.large_line, renderer.medium_line);
+    EXPECT_GT(renderer.medium_line, renderer.small_line);
+}
+
+TEST_F(RendererTest, LeavesTheBasisPanelOutWithoutItsText) {
+    const LanguageManager language;
+    UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    const MenuLayout layout = menu_layout(900, renderer.line_sizes());
+    const int panel_top = layout.basis_y - renderer.small_line;
+    const int panel_bottom = layout.basis_y + renderer.small_line;
+    clear();
+    renderer.draw_menu();
+    EXPECT_GT(painted_rows(panel_top, panel_bottom), 20);
+
+    for (const char* basis : std::initializer_list<const char*>{"", nullptr}) {
+        Catalogue catalogue = TRANSLATIONS;
+        if (basis == nullptr) {
+            catalogue.erase("paper_basis");
+        } else {
+            catalogue["paper_basis"] = basis;
+        }
+        const LanguageManager without(catalogue);
+        UIRenderer plain(screen.get(), without, settings_for_screen({1440, 900}));
+        clear();
+        plain.draw_menu();
+        EXPECT_EQ(painted_rows(panel_top, panel_bottom), 0);
+        EXPECT_GT(painted_rows(layout.press_space_y - 10, layout.press_space_y + 10), 5);
+    }
+}
+
+TEST_F(RendererTest, LaysTheVeilOverTheFrameForASummary) {
+    const LanguageManager language;
+    UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    fill_surface(screen.get(), {0, 0, 0});
+    renderer.draw_level_complete({"이번 단계 점수 3 / 3"}, false);
+    // White at alpha 222 over black: 222 of 255.
+    const Colour corner = read_pixel(screen.get(), {3, 3});
+    EXPECT_NEAR(corner.r, 222, 1);
+    EXPECT_EQ(corner.r, corner.g);
+    EXPECT_EQ(corner.g, corner.b);
+}
+
+TEST_F(RendererTest, SlotsCanBeReplacedOnTheRendererItself) {
+    const LanguageManager language;
+    UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    std::vector<std::string> calls;
+    renderer.draw_feedback = [&calls](const std::string& text, Colour) { calls.push_back(text); };
+    renderer.draw_feedback("맞았습니다.", COLORS.SUCCESS);
+    EXPECT_EQ(calls, std::vector<std::string>{"맞았습니다."});
+}
+
+}  // namespace
