@@ -1,0 +1,139 @@
+// Walks the real game through its screens in a real window and saves what the window shows after
+// each step, as PNG files in the directory given as the only argument. Run it under an X server
+// (scripts/screenshots.sh starts Xvfb); the desktop's size picks the screen size as in the game.
+// The clock is pinned to Sunday 31 December 2028, 21:00, so the right answers are known.
+#include <SDL_image.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "game.h"
+#include "levels.h"
+
+namespace {
+
+LocalTime pinned_moment() {
+    using namespace std::chrono;
+    return LocalTime{local_days{year{2028} / December / 31}.time_since_epoch()} + hours{21};
+}
+
+class Tour {
+public:
+    Tour(std::filesystem::path directory, std::unique_ptr<Game> game, LevelManager* levels)
+        : directory_(std::move(directory)), game_(std::move(game)), levels_(levels) {}
+
+    void frame() {
+        game_->handle_events();
+        game_->update();
+        game_->draw();
+    }
+    void key(SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        SDL_PushEvent(&event);
+        frame();
+    }
+    void press_option(bool right) {
+        const int correct = levels_->get_current_trial().correct_index;
+        const int count = static_cast<int>(game_->option_rects.size());
+        const int option = right ? correct : (correct + 1) % count;
+        const Rect& rect = game_->option_rects[static_cast<std::size_t>(option)];
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = rect.centerx();
+        event.button.y = rect.centery();
+        SDL_PushEvent(&event);
+        frame();
+    }
+    void wait_out_feedback() {
+        for (int index = 0; index < FEEDBACK_DURATION; ++index) {
+            frame();
+        }
+    }
+    bool save(const std::string& name) {
+        SDL_Surface* shown = SDL_GetWindowSurface(game_->window());
+        const auto path = directory_ / (name + ".png");
+        if (shown == nullptr || IMG_SavePNG(shown, path.string().c_str()) != 0) {
+            std::cerr << "cannot save " << path << ": " << SDL_GetError() << '\n';
+            return false;
+        }
+        std::cout << path.string() << '\n';
+        return true;
+    }
+    Game& game() { return *game_; }
+
+private:
+    std::filesystem::path directory_;
+    std::unique_ptr<Game> game_;
+    LevelManager* levels_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::cerr << "usage: screenshot_tour OUTPUT_DIRECTORY\n";
+        return 2;
+    }
+    const std::filesystem::path directory = argv[1];
+    std::filesystem::create_directories(directory);
+    const Settings settings = load_settings();
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-logs";
+
+    EngineOptions options;
+    options.settings = settings;
+    auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 2028);
+    LevelManager* levels = manager.get();
+    options.level_manager = std::move(manager);
+    options.log_dir = logs;
+    Tour tour(directory, std::make_unique<Game>(std::move(options)), levels);
+    const std::string size =
+        std::to_string(settings.SCREEN_WIDTH) + "x" + std::to_string(settings.SCREEN_HEIGHT);
+
+    bool saved = true;
+    tour.frame();
+    saved &= tour.save(size + "-1-menu");
+    tour.key(SDLK_SPACE);
+    saved &= tour.save(size + "-2-question");
+    tour.key(SDLK_RIGHT);
+    tour.key(SDLK_DOWN);
+    saved &= tour.save(size + "-3-focus-moved");
+    tour.press_option(true);
+    saved &= tour.save(size + "-4-correct");
+    tour.wait_out_feedback();
+    tour.press_option(false);
+    saved &= tour.save(size + "-5-wrong");
+    tour.wait_out_feedback();
+    tour.press_option(true);
+    tour.wait_out_feedback();
+    saved &= tour.save(size + "-6-level-summary");
+    // Straight on to the last level, whose questions include the 31st's three-button day question.
+    while (tour.game().state != GAME_STATES::GAME_COMPLETE) {
+        if (tour.game().state == GAME_STATES::LEVEL_COMPLETE) {
+            tour.key(SDLK_RETURN);
+            continue;
+        }
+        if (levels->current_level == 19 && levels->get_current_trial().options.size() == 3) {
+            saved &= tour.save(size + "-7-three-options");
+        }
+        tour.press_option(true);
+        tour.wait_out_feedback();
+    }
+    saved &= tour.save(size + "-8-game-summary");
+    tour.key(SDLK_SPACE);
+    tour.key(SDLK_i);
+    saved &= tour.save(size + "-9-guide");
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -5;
+    SDL_PushEvent(&wheel);
+    tour.frame();
+    saved &= tour.save(size + "-10-guide-scrolled");
+    tour.game()._finish_session("stopped");
+    std::filesystem::remove_all(logs);
+    return saved ? 0 : 1;
+}
