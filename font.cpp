@@ -35,17 +35,48 @@ SurfacePtr Font::render(std::string_view text, Colour colour) const {
 }
 
 SDL_Surface* Font::rendered(std::string_view text, Colour colour) const {
-    std::string key;
-    key.reserve(text.size() + 3);
-    key.push_back(static_cast<char>(colour.r));
-    key.push_back(static_cast<char>(colour.g));
-    key.push_back(static_cast<char>(colour.b));
+    std::string key{'b', static_cast<char>(colour.r), static_cast<char>(colour.g),
+                    static_cast<char>(colour.b)};
     key.append(text);
+    return cached(std::move(key), [&] { return render(text, colour); });
+}
+
+SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour background,
+                               Uint32 pixel_format) const {
+    std::string key{'o',
+                    static_cast<char>(colour.r),
+                    static_cast<char>(colour.g),
+                    static_cast<char>(colour.b),
+                    static_cast<char>(background.r),
+                    static_cast<char>(background.g),
+                    static_cast<char>(background.b)};
+    key.append(reinterpret_cast<const char*>(&pixel_format), sizeof pixel_format);
+    key.append(text);
+    return cached(std::move(key), [&] {
+        SurfacePtr image;
+        if (!text.empty()) {
+            const SurfacePtr shaded(
+                TTF_RenderUTF8_Shaded(face_.get(), std::string(text).c_str(),
+                                      SDL_Color{colour.r, colour.g, colour.b, 255},
+                                      SDL_Color{background.r, background.g, background.b, 255}));
+            if (shaded) {
+                image.reset(SDL_ConvertSurfaceFormat(shaded.get(), pixel_format, 0));
+            }
+        }
+        if (!image) {
+            // Nothing to show, or it could not be made opaque: the blended image serves.
+            image = render(text, colour);
+        }
+        return image;
+    });
+}
+
+SDL_Surface* Font::cached(std::string key, const auto& make) const {
     if (const auto found = cache_.find(key); found != cache_.end()) {
         cache_order_.splice(cache_order_.begin(), cache_order_, found->second);
         return found->second->image.get();
     }
-    SurfacePtr image = render(text, colour);
+    SurfacePtr image = make();
     const auto bytes_of = [](const SurfacePtr& surface) {
         return static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
     };

@@ -34,6 +34,11 @@ public:
     // texts sixty times a second. The image stays valid until this font has rendered
     // CACHE_MAX_IMAGES other texts; the least recently used images are dropped first.
     SDL_Surface* rendered(std::string_view text, Colour colour) const;
+    // The text already laid over a plain background, as an opaque image in the given SDL pixel
+    // format: copying it costs far less than blending. Only for text that lies wholly on that
+    // background colour. Cached like rendered().
+    SDL_Surface* rendered_on(std::string_view text, Colour colour, Colour background,
+                             Uint32 pixel_format) const;
     static constexpr std::size_t CACHE_MAX_IMAGES = 256;
     static constexpr std::size_t CACHE_MAX_BYTES = 8 * 1024 * 1024;
     std::size_t cached_images() const { return cache_.size(); }
@@ -44,6 +49,8 @@ public:
     TTF_Font* face() const { return face_.get(); }
 
 private:
+    SDL_Surface* cached(std::string key, const auto& make) const;
+
     struct FaceDeleter {
         void operator()(TTF_Font* face) const;
     };

@@ -1,8 +1,10 @@
 #include "screen_ops.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -27,22 +29,23 @@ public:
         return reinterpret_cast<Uint32*>(row)[x];
     }
 
-    // Mixes colour into the pixel by coverage (0..1), keeping the pixel's own alpha.
+    // Mixes colour into the pixel by coverage (0..1), keeping the pixel's other bits (its alpha).
     void blend(int x, int y, Colour colour, double coverage) const {
         if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h || coverage <= 0.0) {
             return;
         }
+        const SDL_PixelFormat& format = *surface_->format;
         Uint32& pixel = at(x, y);
-        Uint8 r = 0;
-        Uint8 g = 0;
-        Uint8 b = 0;
-        Uint8 a = 0;
-        SDL_GetRGBA(pixel, surface_->format, &r, &g, &b, &a);
-        const auto mix = [coverage](Uint8 from, Uint8 to) {
-            return static_cast<Uint8>(std::lround(from + (to - from) * std::min(coverage, 1.0)));
+        const auto weight = static_cast<Uint32>(std::min(coverage, 1.0) * 256.0 + 0.5);
+        const auto mix = [&](Uint32 mask, Uint8 shift, Uint8 target) {
+            const Uint32 from = (pixel & mask) >> shift;
+            const Uint32 mixed = (from * (256 - weight) + Uint32{target} * weight) >> 8;
+            return (mixed << shift) & mask;
         };
-        pixel =
-            SDL_MapRGBA(surface_->format, mix(r, colour.r), mix(g, colour.g), mix(b, colour.b), a);
+        const Uint32 colour_bits = format.Rmask | format.Gmask | format.Bmask;
+        pixel = (pixel & ~colour_bits) | mix(format.Rmask, format.Rshift, colour.r) |
+                mix(format.Gmask, format.Gshift, colour.g) |
+                mix(format.Bmask, format.Bshift, colour.b);
     }
 
 private:
@@ -66,70 +69,39 @@ int clamp_radius(const Rect& rect, int radius) {
     return std::max(0, std::min({radius, rect.w / 2, rect.h / 2}));
 }
 
-// The share of the unit square at pixel (px, py) that lies inside rect with rounded corners of
-// radius. Only pixels of the corner squares need it. A pixel whose centre lies well inside or well
-// outside the corner's circle is decided at once; the pixels along the arc are sampled 4 x 4.
-double corner_coverage(int px, int py, const Rect& rect, int radius) {
-    if (rect.w <= 0 || rect.h <= 0 || px < rect.x || py < rect.y || px >= rect.right() ||
-        py >= rect.bottom()) {
-        return 0.0;
-    }
-    const double left = rect.x + radius;
-    const double right = rect.right() - radius;
-    const double top = rect.y + radius;
-    const double bottom = rect.bottom() - radius;
-    const auto outside_circle = [&](double x, double y) {
-        const double dx = x < left ? left - x : (x > right ? x - right : 0.0);
-        const double dy = y < top ? top - y : (y > bottom ? y - bottom : 0.0);
-        return dx * dx + dy * dy - static_cast<double>(radius) * radius;
-    };
-    // Half the diagonal of a pixel is below 0.75: beyond that distance from the arc, a pixel lies
-    // wholly on one side.
-    const double centre_x = px + 0.5;
-    const double centre_y = py + 0.5;
-    const double dx =
-        centre_x < left ? left - centre_x : (centre_x > right ? centre_x - right : 0.0);
-    const double dy =
-        centre_y < top ? top - centre_y : (centre_y > bottom ? centre_y - bottom : 0.0);
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    if (distance <= radius - 0.75) {
-        return 1.0;
-    }
-    if (distance >= radius + 0.75) {
-        return 0.0;
-    }
-    constexpr int samples = 4;
-    int inside = 0;
-    for (int sy = 0; sy < samples; ++sy) {
-        for (int sx = 0; sx < samples; ++sx) {
-            const double x = px + (sx + 0.5) / samples;
-            const double y = py + (sy + 0.5) / samples;
-            inside += outside_circle(x, y) <= 0.0 ? 1 : 0;
-        }
-    }
-    return static_cast<double>(inside) / (samples * samples);
+// How much of a pixel whose centre lies at distance from a circle's centre the disc of radius
+// covers: the signed distance to the arc, taken as a share of the pixel.
+double disc_coverage(double distance, double radius) {
+    return std::clamp(radius - distance + 0.5, 0.0, 1.0);
 }
 
-// Blends the four radius x radius corner squares of rect: outer coverage less the inner shape's.
-void draw_corners(SDL_Surface* surface, const Rect& outer, int outer_radius, const Rect* inner,
-                  int inner_radius, Colour colour) {
-    if (outer_radius <= 0) {
+// Blends the four radius x radius corner squares of rect. line_width 0 fills the corners; otherwise
+// only the band of that width inside the edge is drawn. The four corners mirror each other, so each
+// coverage is computed once.
+void draw_corners(SDL_Surface* surface, const Rect& rect, int radius, int line_width,
+                  Colour colour) {
+    if (radius <= 0) {
         return;
     }
-    PixelAccess pixels(surface);
-    const int xs[] = {outer.x, outer.right() - outer_radius};
-    const int ys[] = {outer.y, outer.bottom() - outer_radius};
-    for (const int corner_y : ys) {
-        for (const int corner_x : xs) {
-            for (int y = corner_y; y < corner_y + outer_radius; ++y) {
-                for (int x = corner_x; x < corner_x + outer_radius; ++x) {
-                    double coverage = corner_coverage(x, y, outer, outer_radius);
-                    if (inner != nullptr && coverage > 0.0) {
-                        coverage -= corner_coverage(x, y, *inner, inner_radius);
-                    }
-                    pixels.blend(x, y, colour, coverage);
-                }
+    const PixelAccess pixels(surface);
+    const double outer = radius;
+    const double inner = radius - line_width;
+    for (int j = 0; j < radius; ++j) {
+        const double dy = radius - j - 0.5;
+        for (int i = 0; i < radius; ++i) {
+            const double dx = radius - i - 0.5;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            double coverage = disc_coverage(distance, outer);
+            if (line_width > 0 && inner > 0.0) {
+                coverage -= disc_coverage(distance, inner);
             }
+            if (coverage <= 0.0) {
+                continue;
+            }
+            pixels.blend(rect.x + i, rect.y + j, colour, coverage);
+            pixels.blend(rect.right() - 1 - i, rect.y + j, colour, coverage);
+            pixels.blend(rect.x + i, rect.bottom() - 1 - j, colour, coverage);
+            pixels.blend(rect.right() - 1 - i, rect.bottom() - 1 - j, colour, coverage);
         }
     }
 }
@@ -148,7 +120,7 @@ void fill_rounded_rect(SDL_Surface* surface, const Rect& rect, Colour colour, in
     fill_plain(surface, {rect.x, rect.y + r, rect.w, rect.h - 2 * r}, colour);
     fill_plain(surface, {rect.x + r, rect.y, rect.w - 2 * r, r}, colour);
     fill_plain(surface, {rect.x + r, rect.bottom() - r, rect.w - 2 * r, r}, colour);
-    draw_corners(surface, rect, r, nullptr, 0, colour);
+    draw_corners(surface, rect, r, 0, colour);
 }
 
 void outline_rounded_rect(SDL_Surface* surface, const Rect& rect, Colour colour, int line_width,
@@ -167,8 +139,7 @@ void outline_rounded_rect(SDL_Surface* surface, const Rect& rect, Colour colour,
     fill_plain(surface, {rect.x + r, rect.bottom() - w, rect.w - 2 * r, w}, colour);
     fill_plain(surface, {rect.x, rect.y + r, w, rect.h - 2 * r}, colour);
     fill_plain(surface, {rect.right() - w, rect.y + r, w, rect.h - 2 * r}, colour);
-    const Rect inner{rect.x + w, rect.y + w, rect.w - 2 * w, rect.h - 2 * w};
-    draw_corners(surface, rect, r, &inner, std::max(0, r - w), colour);
+    draw_corners(surface, rect, r, w, colour);
 }
 
 SurfacePtr make_alpha_image(Size size, Colour colour, Uint8 alpha) {
@@ -180,6 +151,76 @@ SurfacePtr make_alpha_image(Size size, Colour colour, Uint8 alpha) {
         SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
     }
     return image;
+}
+
+std::optional<Colour> veil_surface(SDL_Surface* surface, Colour colour, Uint8 alpha) {
+    const PixelAccess pixels(surface);
+    const SDL_PixelFormat& format = *surface->format;
+    // Two channels are mixed at once (red and blue, then green and alpha), eight bits apart, so the
+    // loop stays small enough for the compiler to vectorise: the veil covers every pixel.
+    const Uint32 weight = (Uint32{alpha} * 256U + 127U) / 255U;
+    const Uint32 keep = 256U - weight;
+    assert(format.BitsPerPixel == 32 && "the veil mixes 8-bit channels of 32-bit pixels");
+    const Uint32 target = SDL_MapRGB(&format, colour.r, colour.g, colour.b);
+    const Uint32 colour_bits = format.Rmask | format.Gmask | format.Bmask;
+    const Uint32 target_even = (target & 0x00FF00FFU) * weight;
+    const Uint32 target_odd = ((target >> 8) & 0x00FF00FFU) * weight;
+    const int width = surface->w;
+    const auto mix = [&](Uint32 pixel) {
+        const Uint32 even = (((pixel & 0x00FF00FFU) * keep + target_even) >> 8) & 0x00FF00FFU;
+        const Uint32 odd = (((pixel >> 8) & 0x00FF00FFU) * keep + target_odd) & 0xFF00FF00U;
+        return (pixel & ~colour_bits) | ((even | odd) & colour_bits);
+    };
+    // A frame of one colour under the veil, as behind the summaries, becomes one colour: checking
+    // that costs far less than mixing every pixel.
+    if (surface->h > 0 && width > 0) {
+        const Uint32* first_row = &pixels.at(0, 0);
+        const Uint32 first = first_row[0];
+        bool uniform = std::all_of(first_row, first_row + width,
+                                   [first](Uint32 pixel) { return pixel == first; });
+        const auto row_bytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 1; uniform && y < surface->h; ++y) {
+            uniform = std::memcmp(&pixels.at(0, y), first_row, row_bytes) == 0;
+        }
+        if (uniform) {
+            const Uint32 veiled = mix(first);
+            SDL_FillRect(surface, nullptr, veiled);
+            Colour result;
+            SDL_GetRGB(veiled, &format, &result.r, &result.g, &result.b);
+            return result;
+        }
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* __restrict row = &pixels.at(0, y);
+        for (int x = 0; x < width; ++x) {
+            const Uint32 pixel = row[x];
+            const Uint32 even = (((pixel & 0x00FF00FFU) * keep + target_even) >> 8) & 0x00FF00FFU;
+            const Uint32 odd = (((pixel >> 8) & 0x00FF00FFU) * keep + target_odd) & 0xFF00FF00U;
+            row[x] = (pixel & ~colour_bits) | ((even | odd) & colour_bits);
+        }
+    }
+    return std::nullopt;
+}
+
+void copy_surface(SDL_Surface* source, SDL_Surface* target) {
+    if (source->w != target->w || source->h != target->h ||
+        source->format->format != target->format->format || SDL_MUSTLOCK(source) ||
+        SDL_MUSTLOCK(target)) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        return;
+    }
+    const auto row_bytes = static_cast<std::size_t>(source->w) * source->format->BytesPerPixel;
+    const auto* from = static_cast<const Uint8*>(source->pixels);
+    auto* to = static_cast<Uint8*>(target->pixels);
+    if (source->pitch == target->pitch) {
+        std::memcpy(to, from,
+                    static_cast<std::size_t>(source->pitch) * static_cast<std::size_t>(source->h));
+        return;
+    }
+    for (int y = 0; y < source->h; ++y) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * target->pitch,
+                    from + static_cast<std::ptrdiff_t>(y) * source->pitch, row_bytes);
+    }
 }
 
 void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position) {

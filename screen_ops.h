@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "geometry.h"
 
@@ -31,6 +32,15 @@ void outline_rounded_rect(SDL_Surface* surface, const Rect& rect, Colour colour,
 // A new image of the given size with per-pixel alpha, filled with colour at alpha. Absent when SDL
 // cannot allocate it.
 SurfacePtr make_alpha_image(Size size, Colour colour, Uint8 alpha);
+
+// Lays colour at alpha (0-255) over the whole surface, as a veil over what is drawn there. When the
+// surface was one plain colour, the result is one plain colour too, and it is returned.
+std::optional<Colour> veil_surface(SDL_Surface* surface, Colour colour, Uint8 alpha);
+
+// Copies source over target where both have the same size and pixel format (a frame onto the
+// window, a kept layer onto the frame), row by row without conversion; otherwise as SDL's copy
+// does.
+void copy_surface(SDL_Surface* source, SDL_Surface* target);
 
 // Copies image onto surface with its top-left corner at position, blending by its alpha.
 void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position);

@@ -3,6 +3,7 @@
 
 #include "game.h"
 #include "levels.h"
+#include "screen_ops.h"
 #include "test_support.h"
 
 namespace {
@@ -119,20 +120,25 @@ TEST_F(GameplayTest, DrawsTheStatesScreenThroughTheRenderer) {
         << "the raised score shows at once, with the toast over the screen";
 }
 
-TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButRedrawsWhenExposed) {
+TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButShowsItAgainWhenExposed) {
     make(false);
     record_renderer();
     for (int index = 0; index < 30; ++index) {
         frame();
     }
     EXPECT_EQ(calls.size(), 1U);
+    // The window lost its pixels: the kept frame is shown again without being drawn again.
+    SDL_Surface* window_surface = SDL_GetWindowSurface(game->window());
+    ASSERT_NE(window_surface, nullptr);
+    fill_surface(window_surface, {0, 0, 0});
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     exposed.window.windowID = SDL_GetWindowID(game->window());
     SDL_PushEvent(&exposed);
     frame();
-    EXPECT_EQ(calls.size(), 2U);
+    EXPECT_EQ(calls.size(), 1U);
+    EXPECT_EQ(read_pixel(window_surface, {5, 5}), COLORS.BACKGROUND);
 
     press_key(SDLK_SPACE);
     answer_right();

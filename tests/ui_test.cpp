@@ -191,6 +191,25 @@ TEST_F(RendererTest, LaysTheVeilOverTheFrameForASummary) {
     EXPECT_EQ(corner.g, corner.b);
 }
 
+TEST(VeilSurface, BlendsEveryPixelOfAMixedFrameAndKeepsAPlainOnePlain) {
+    SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_XRGB8888));
+    fill_surface(frame.get(), {0, 0, 0});
+    const SDL_Rect right_half{32, 0, 32, 32};
+    SDL_FillRect(frame.get(), &right_half, SDL_MapRGB(frame->format, 0, 100, 255));
+    EXPECT_EQ(veil_surface(frame.get(), {255, 255, 255}, 222), std::nullopt);
+    const Colour left = read_pixel(frame.get(), {3, 3});
+    const Colour right = read_pixel(frame.get(), {40, 3});
+    EXPECT_NEAR(left.r, 222, 1);
+    EXPECT_NEAR(right.g, 100 + (255 - 100) * 222 / 255, 1);
+    EXPECT_NEAR(right.b, 255, 1);
+
+    fill_surface(frame.get(), {0, 0, 0});
+    const auto plain = veil_surface(frame.get(), {255, 255, 255}, 222);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(*plain, read_pixel(frame.get(), {63, 31}));
+    EXPECT_NEAR(plain->r, 222, 1);
+}
+
 TEST_F(RendererTest, SlotsCanBeReplacedOnTheRendererItself) {
     const LanguageManager language;
     UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));

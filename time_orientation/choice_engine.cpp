@@ -18,11 +18,14 @@ void FrameClock::tick(int frames_per_second) {
         next_frame_ = now + frame_length;
         return;
     }
+    // Sleeps in whole milliseconds and never spins: the frames keep their pace on average because
+    // each deadline follows the last one, not the moment the wait ended.
     while (now < next_frame_) {
         const Uint64 remaining_ms = (next_frame_ - now) * 1000 / frequency;
-        // SDL_Delay may oversleep by a millisecond, so the last stretch is waited out in short
-        // steps.
-        SDL_Delay(remaining_ms > 2 ? static_cast<Uint32>(remaining_ms - 1) : 0);
+        if (remaining_ms == 0) {
+            break;
+        }
+        SDL_Delay(static_cast<Uint32>(remaining_ms));
         now = SDL_GetPerformanceCounter();
     }
     next_frame_ += frame_length;
@@ -269,27 +272,38 @@ std::string ChoiceGame::frame_signature() const {
         add(total_score);
         add(total_trials);
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-        const LevelInfo info = level_manager->get_level_info();
-        const Trial& trial = level_manager->get_current_trial();
-        for (const int value :
-             {info.level, info.question, info.total_questions, info.score, keyboard_focus_index,
-              study_index, study_phase ? 1 : 0, feedback_timer > 0 ? 1 : 0,
-              static_cast<int>(option_rects.size())}) {
-            add(value);
-        }
-        add(trial.prompt);
-        add(trial.image);
-        add(trial.study_text);
-        for (const std::string& option : trial.options) {
-            add(option);
-        }
-        for (const std::string& image : trial.option_images) {
-            add(image);
-        }
+        add(question_screen_signature());
+        add(keyboard_focus_index);
+        add(feedback_timer > 0 ? 1 : 0);
         if (feedback_timer > 0) {
             add(feedback_text);
             add(feedback_color.r * 65536 + feedback_color.g * 256 + feedback_color.b);
         }
+    }
+    return signature;
+}
+
+std::string ChoiceGame::question_screen_signature() const {
+    std::string signature;
+    const auto add = [&signature](std::string_view text) {
+        signature += text;
+        signature += '\x1f';
+    };
+    const LevelInfo info = level_manager->get_level_info();
+    const Trial& trial = level_manager->get_current_trial();
+    for (const int value :
+         {info.level, info.question, info.total_questions, info.score, study_index,
+          study_phase ? 1 : 0, static_cast<int>(option_rects.size())}) {
+        add(std::to_string(value));
+    }
+    add(trial.prompt);
+    add(trial.image);
+    add(trial.study_text);
+    for (const std::string& option : trial.options) {
+        add(option);
+    }
+    for (const std::string& image : trial.option_images) {
+        add(image);
     }
     return signature;
 }
@@ -299,7 +313,12 @@ void ChoiceGame::draw() {
     // In the browser the page's state is rebuilt from every frame, so every frame is drawn there.
     if (!web_overlay) {
         std::string signature = frame_signature();
-        if (!redraw_needed_ && signature == last_frame_signature_) {
+        if (signature == last_frame_signature_) {
+            // The frame still holds these pixels; a window that lost them only needs them again.
+            if (redraw_needed_) {
+                redraw_needed_ = false;
+                present();
+            }
             return;
         }
         last_frame_signature_ = std::move(signature);
@@ -329,6 +348,36 @@ void ChoiceGame::_draw_gameplay() {
         // Known debt: study screens are taken as input but not drawn yet.
         return;
     }
+    // The still part comes from the layer while it shows the same question; the browser build draws
+    // everything each frame, since its text blocks are made while drawing.
+    if (web_overlay) {
+        draw_question_still();
+    } else {
+        std::string signature = question_screen_signature();
+        if (question_layer_ && signature == question_layer_signature_) {
+            copy_surface(question_layer_.get(), screen_.get());
+        } else {
+            draw_question_still();
+            keep_question_layer(std::move(signature));
+        }
+    }
+    draw_focus_ring();
+}
+
+void ChoiceGame::keep_question_layer(std::string signature) {
+    if (!question_layer_) {
+        question_layer_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, screen_->w, screen_->h, 32, screen_->format->format));
+    }
+    if (question_layer_) {
+        copy_surface(screen_.get(), question_layer_.get());
+        question_layer_signature_ = std::move(signature);
+    } else {
+        question_layer_signature_.clear();
+    }
+}
+
+void ChoiceGame::draw_question_still() {
     const Trial& trial = level_manager->get_current_trial();
     const LevelInfo info = level_manager->get_level_info();
     ui_renderer->draw_top_bar(
@@ -365,11 +414,15 @@ void ChoiceGame::_draw_gameplay() {
                                     {"lineHeight", 1.15}});
         }
     }
-    if (!option_rects.empty()) {
-        const auto focus = static_cast<std::size_t>(
-            std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
-        draw_rect_focus(screen_.get(), option_rects[focus], COLORS.ACCENT);
+}
+
+void ChoiceGame::draw_focus_ring() {
+    if (study_phase || option_rects.empty()) {
+        return;
     }
+    const auto focus = static_cast<std::size_t>(
+        std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
+    draw_rect_focus(screen_.get(), option_rects[focus], COLORS.ACCENT);
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,
@@ -428,7 +481,7 @@ void ChoiceGame::present() {
     }
     const Size logical{settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
     if (target->w == logical.width && target->h == logical.height) {
-        SDL_BlitSurface(screen_.get(), nullptr, target, nullptr);
+        copy_surface(screen_.get(), target);
     } else {
         // The window was resized: show the whole frame as large as fits, with bars around it.
         const Colour bars = COLORS.BACKGROUND;

@@ -169,12 +169,22 @@ private:
     PointerEvent pointer_from_finger(float x, float y) const;
     Size window_size() const;
     void present();
+    // The question screen but for the focus ring; then the ring over it.
+    void draw_question_still();
+    void keep_question_layer(std::string signature);
+    void draw_focus_ring();
     // Everything the next frame's pixels depend on; a frame with the same signature as the last one
     // is neither drawn nor presented again.
     std::string frame_signature() const;
+    // What the question screen's still part (everything but the focus ring) depends on.
+    std::string question_screen_signature() const;
 
     bool media_open_{false};
     std::string last_frame_signature_;
+    // The question screen's still part, drawn once per question: moving the focus or raising the
+    // toast then costs a copy instead of drawing every panel and text again.
+    SurfacePtr question_layer_;
+    std::string question_layer_signature_;
     bool redraw_needed_{true};
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> screen_;

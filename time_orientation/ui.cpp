@@ -166,8 +166,7 @@ UIRenderer::UIRenderer(SDL_Surface* target, const LanguageManager& language,
       font_small(load_ui_font(settings.FONT_SIZE_SMALL)),
       large_line(font_large.line_size()),
       medium_line(font_medium.line_size()),
-      small_line(font_small.line_size()),
-      veil_(make_alpha_image({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, COLORS.WHITE, 222)) {
+      small_line(font_small.line_size()) {
     draw_menu = [this] { menu_on_screen(); };
     draw_license = [this](int scroll_offset) { license_on_screen(scroll_offset); };
     draw_feedback = [this](const std::string& text, Colour color) {
@@ -198,13 +197,26 @@ Rect UIRenderer::_center_text(const Font& font, std::string_view text, int cente
     return placed;
 }
 
+Rect UIRenderer::center_text_on(const Font& font, std::string_view text, int center_y, Colour color,
+                                Colour background) {
+    SDL_Surface* image = font.rendered_on(text, color, background, screen->format->format);
+    const Rect placed{half(settings.SCREEN_WIDTH) - half(image->w), center_y - half(image->h),
+                      image->w, image->h};
+    blit_image(screen, image, {placed.x, placed.y});
+    return placed;
+}
+
 void UIRenderer::menu_on_screen() {
     const MenuLayout layout = menu_layout(settings.SCREEN_HEIGHT, line_sizes());
-    _center_text(font_large, lang.get_title(), layout.title_y, COLORS.BLACK);
-    _center_text(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.DARK_GRAY);
-    _center_text(font_small, lang.get_text("press_i"), layout.press_i_y, COLORS.DARK_GRAY);
-    _center_text(font_small, lang.get_text("controls"), layout.controls_y, COLORS.DARK_GRAY);
-    _center_text(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK);
+    center_text_on(font_large, lang.get_title(), layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
+    center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.DARK_GRAY,
+                   COLORS.BACKGROUND);
+    center_text_on(font_small, lang.get_text("press_i"), layout.press_i_y, COLORS.DARK_GRAY,
+                   COLORS.BACKGROUND);
+    center_text_on(font_small, lang.get_text("controls"), layout.controls_y, COLORS.DARK_GRAY,
+                   COLORS.BACKGROUND);
+    center_text_on(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK,
+                   COLORS.BACKGROUND);
 
     const std::string basis = lang.get_text("paper_basis");
     if (basis.empty() || basis == "paper_basis") {
@@ -253,7 +265,7 @@ void UIRenderer::top_bar_on_screen(const std::vector<std::string>& left_lines,
 void UIRenderer::feedback_on_screen(const std::string& text, Colour color) {
     const Point center =
         toast_center({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes());
-    SDL_Surface* image = font_medium.rendered(text, color);
+    SDL_Surface* image = font_medium.rendered_on(text, color, COLORS.WHITE, screen->format->format);
     const Rect text_rect{center.x - half(image->w), center.y - half(image->h), image->w, image->h};
     const Rect panel = text_rect.inflate(40, 24);
     fill_rounded_rect(screen, panel, COLORS.WHITE, 14);
@@ -264,16 +276,25 @@ void UIRenderer::feedback_on_screen(const std::string& text, Colour color) {
 void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_color,
                                        const std::vector<std::string>& summary_lines,
                                        std::string_view footer_key) {
-    blit_image(screen, veil_.get(), {0, 0});
+    // Behind the summaries lies a plain frame, so their texts can be laid on the veil's colour.
+    const std::optional<Colour> veiled = veil_surface(screen, COLORS.WHITE, 222);
+    const auto center = [this, &veiled](const Font& font, std::string_view text, int y,
+                                        Colour color) {
+        if (veiled) {
+            center_text_on(font, text, y, color, *veiled);
+        } else {
+            _center_text(font, text, y, color);
+        }
+    };
     const SummaryLayout layout = summary_layout(settings.SCREEN_HEIGHT, line_sizes(),
                                                 static_cast<int>(summary_lines.size()));
-    _center_text(font_large, title, layout.title_y, title_color);
+    center(font_large, title, layout.title_y, title_color);
     int y = layout.first_line_y;
     for (const std::string& line : summary_lines) {
-        _center_text(font_medium, line, y, COLORS.BLACK);
+        center(font_medium, line, y, COLORS.BLACK);
         y += layout.line_step;
     }
-    _center_text(font_small, lang.get_text(footer_key), layout.footer_y, COLORS.DARK_GRAY);
+    center(font_small, lang.get_text(footer_key), layout.footer_y, COLORS.DARK_GRAY);
 }
 
 void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summary_lines,
@@ -292,14 +313,23 @@ void UIRenderer::license_on_screen(int scroll_offset) {
                                     30 + half(lines.large), COLORS.BLACK);
     const GuideLayout layout =
         guide_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, lines, title.h);
-    const std::vector<std::string> display_lines = guide_display_lines(
-        lang.get_license_text(), layout.max_width,
-        [this](std::string_view text) { return font_small.measure(text).width; });
+    std::string source = lang.get_license_text();
+    if (source != guide_source_ || layout.max_width != guide_width_) {
+        guide_lines_ = guide_display_lines(source, layout.max_width, [this](std::string_view text) {
+            return font_small.measure(text).width;
+        });
+        guide_source_ = std::move(source);
+        guide_width_ = layout.max_width;
+    }
+    const std::vector<std::string>& display_lines = guide_lines_;
     for (const PlacedLine& line :
          guide_visible_lines(static_cast<int>(display_lines.size()), scroll_offset, layout)) {
         const std::string& text = display_lines[static_cast<std::size_t>(line.index)];
-        blit_text(font_small, text.empty() ? std::string_view(" ") : std::string_view(text),
-                  COLORS.BLACK, {layout.left, line.y});
+        SDL_Surface* image =
+            font_small.rendered_on(text.empty() ? std::string_view(" ") : std::string_view(text),
+                                   COLORS.BLACK, COLORS.BACKGROUND, screen->format->format);
+        blit_image(screen, image, {layout.left, line.y});
     }
-    _center_text(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY);
+    center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY,
+                   COLORS.BACKGROUND);
 }

@@ -140,7 +140,13 @@ private:
                            const std::optional<std::string>& center_line,
                            const std::optional<std::vector<std::string>>& right_lines);
     void blit_text(const Font& font, std::string_view text, Colour color, Point top_left);
+    // Text that lies wholly on a plain background colour is copied as an opaque image.
+    Rect center_text_on(const Font& font, std::string_view text, int center_y, Colour color,
+                        Colour background);
 
-    // The white veil, made once: the summaries lay it over the frame every frame.
-    SurfacePtr veil_;
+    // The guide's display lines for the text and width they were made from; measuring every line
+    // again on each frame would cost more than all the rest of the guide screen.
+    std::string guide_source_;
+    int guide_width_{-1};
+    std::vector<std::string> guide_lines_;
 };

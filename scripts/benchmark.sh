@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Measures the frame loop on this machine: instructions per frame under callgrind (the difference
+# between a run of N and of N+60 frames, divided by 60) for frames that change and frames that stay,
+# CPU per changing frame, start-up to the first presented frame, peak memory, and the idle CPU of the
+# real game on its still menu at 60 frames per second under Xvfb.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+if ! command -v valgrind >/dev/null; then
+    sudo_prefix=(); [ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq valgrind
+fi
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build/release" --target frame_benchmark tavlo >/dev/null
+benchmark="$root/build/release/frame_benchmark"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+instructions() {  # scene frames mode
+    SDL_VIDEODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$work/out" \
+        "$benchmark" "$1" "$2" "$3" >/dev/null 2>"$work/log"
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+}
+
+printf '%-9s %14s %14s %14s %10s %12s\n' scene "changing(Ir)" "still(Ir)" "cpu/frame ms" "start ms" "peak MB"
+for scene in play feedback summary guide; do
+    changing=$(( ($(instructions "$scene" 120 changing) - $(instructions "$scene" 60 changing)) / 60 ))
+    still=$(( ($(instructions "$scene" 120 still) - $(instructions "$scene" 60 still)) / 60 ))
+    figures="$(SDL_VIDEODRIVER=dummy "$benchmark" "$scene" 600 changing)"
+    cpu=$(sed 's/.*cpu_per_frame_ms=\([0-9.]*\).*/\1/' <<<"$figures")
+    startup=$(sed 's/.*startup_ms=\([0-9.]*\).*/\1/' <<<"$figures")
+    peak=$(sed 's/.*peak_memory_mb=\([0-9.]*\).*/\1/' <<<"$figures")
+    printf '%-9s %14s %14s %14.3f %10.1f %12.1f\n' "$scene" "$changing" "$still" "$cpu" "$startup" "$peak"
+done
+
+# The real game on its menu in a real window: CPU over ten seconds of a still screen.
+display=":$((70 + RANDOM % 9))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+cd "$work"
+DISPLAY="$display" "$root/build/release/tavlo" >/dev/null 2>&1 &
+game=$!
+cd "$root"
+sleep 2
+ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+kill "$game" 2>/dev/null || true
+hz=$(getconf CLK_TCK)
+awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "idle CPU on the still menu at 60 fps: %.2f%% of one core\n", 100 * t / hz / 10 }'

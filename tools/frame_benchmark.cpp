@@ -1,0 +1,119 @@
+// Runs the real engine on one screen for a number of frames without waiting between them, for
+// scripts/benchmark.sh to measure: instructions per frame under callgrind, CPU per frame, start-up
+// and peak memory. In "changing" runs each frame differs from the last in what the screen lets
+// change (the focus, the toast, the summary line, the scroll position); "still" frames are left as
+// they are, as on a screen that waits for the player.
+//
+// usage: frame_benchmark SCENE FRAMES changing|still
+//        SCENE is one of play, feedback, summary, guide
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "game.h"
+#include "levels.h"
+
+namespace {
+
+void push_key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const auto started = std::chrono::steady_clock::now();
+    if (argc != 4) {
+        std::cerr << "usage: frame_benchmark play|feedback|summary|guide FRAMES changing|still\n";
+        return 2;
+    }
+    const std::string scene = argv[1];
+    const int frames = std::atoi(argv[2]);
+    const bool changing = std::string(argv[3]) == "changing";
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-benchmark-logs";
+
+    EngineOptions options;
+    options.settings = settings_for_screen({1440, 900});
+    options.level_manager = std::make_unique<LevelManager>(
+        [] {
+            using namespace std::chrono;
+            return LocalTime{local_days{year{2028} / December / 31}.time_since_epoch()} + hours{21};
+        },
+        7);
+    options.log_dir = logs;
+    Game game(std::move(options));
+    const auto step = [&game] {
+        game.handle_events();
+        game.update();
+        game.draw();
+    };
+    step();
+    const double startup_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+
+    if (scene == "guide") {
+        push_key(SDLK_i);
+    } else {
+        push_key(SDLK_SPACE);
+    }
+    step();
+    if (scene == "feedback" || scene == "summary") {
+        const int questions = scene == "summary" ? 3 : 1;
+        for (int question = 0; question < questions; ++question) {
+            push_key(SDLK_RETURN);
+            step();
+            if (scene == "summary") {
+                for (int frame = 0; frame < FEEDBACK_DURATION; ++frame) {
+                    step();
+                }
+            }
+        }
+    }
+    const std::string state = game.state;
+    const double cpu_before = cpu_seconds();
+    for (int frame = 0; frame < frames; ++frame) {
+        const bool odd = frame % 2 == 1;
+        if (scene == "feedback") {
+            game.feedback_timer = FEEDBACK_DURATION;  // keep the toast up
+        }
+        if (changing) {
+            // What changes on each screen while it is shown: the focus, the toast, the summary
+            // line, the scroll position.
+            if (scene == "play") {
+                push_key(odd ? SDLK_LEFT : SDLK_RIGHT);
+            } else if (scene == "feedback") {
+                game._set_feedback(odd ? "correct" : "wrong", odd ? COLORS.SUCCESS : COLORS.ERROR);
+            } else if (scene == "summary") {
+                game.summary_lines = {odd ? "이번 단계 점수 3 / 3" : "이번 단계 점수 2 / 3"};
+            } else {
+                game.license_scroll_offset = odd ? 1 : 0;
+            }
+        }
+        step();
+    }
+    const double cpu_per_frame_ms = (cpu_seconds() - cpu_before) * 1000.0 / std::max(frames, 1);
+    game._finish_session("stopped");
+    std::filesystem::remove_all(logs);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::cout << "scene=" << scene << " state=" << state << " frames=" << frames
+              << " startup_ms=" << startup_ms << " cpu_per_frame_ms=" << cpu_per_frame_ms
+              << " peak_memory_mb=" << static_cast<double>(usage.ru_maxrss) / 1024.0 << '\n';
+    return 0;
+}
