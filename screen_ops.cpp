@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -221,6 +222,91 @@ void copy_surface(SDL_Surface* source, SDL_Surface* target) {
         std::memcpy(to + static_cast<std::ptrdiff_t>(y) * target->pitch,
                     from + static_cast<std::ptrdiff_t>(y) * source->pitch, row_bytes);
     }
+}
+
+namespace {
+
+// For each new index along one axis, the old indices it spans and how much of each.
+struct Span {
+    int first{0};
+    std::vector<double> weights;
+};
+
+std::vector<Span> area_spans(int old_length, int new_length) {
+    std::vector<Span> spans(static_cast<std::size_t>(new_length));
+    const double ratio = static_cast<double>(old_length) / new_length;
+    for (int index = 0; index < new_length; ++index) {
+        const double start = index * ratio;
+        const double end = (index + 1) * ratio;
+        Span& span = spans[static_cast<std::size_t>(index)];
+        span.first = static_cast<int>(start);
+        for (int old = span.first; old < old_length && old < end; ++old) {
+            const double covered =
+                std::min(end, old + 1.0) - std::max(start, static_cast<double>(old));
+            span.weights.push_back(covered / ratio);
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+SurfacePtr scale_area_average(SDL_Surface* image, Size size) {
+    assert(image->format->format == SDL_PIXELFORMAT_ARGB8888 && "the scaler reads ARGB8888 pixels");
+    assert(size.width <= image->w && size.height <= image->h && "the scaler only reduces");
+    SurfacePtr result(
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!result || size.width <= 0 || size.height <= 0) {
+        return result;
+    }
+    const std::vector<Span> columns = area_spans(image->w, size.width);
+    const std::vector<Span> rows = area_spans(image->h, size.height);
+    const PixelAccess source(image);
+    const PixelAccess target(result.get());
+    // Across first, into one row of channel sums per old row; then down.
+    std::vector<double> across(static_cast<std::size_t>(image->h) *
+                               static_cast<std::size_t>(size.width) * 4);
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const Span& span = columns[static_cast<std::size_t>(x)];
+            double sums[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < span.weights.size(); ++k) {
+                const Uint32 pixel = source.at(span.first + static_cast<int>(k), y);
+                for (int channel = 0; channel < 4; ++channel) {
+                    sums[channel] += span.weights[k] * ((pixel >> (8 * channel)) & 0xFFU);
+                }
+            }
+            double* out =
+                &across[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
+                         static_cast<std::size_t>(x)) *
+                        4];
+            std::copy(sums, sums + 4, out);
+        }
+    }
+    for (int y = 0; y < size.height; ++y) {
+        const Span& span = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < size.width; ++x) {
+            double sums[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < span.weights.size(); ++k) {
+                const double* in =
+                    &across[(static_cast<std::size_t>(span.first + static_cast<int>(k)) *
+                                 static_cast<std::size_t>(size.width) +
+                             static_cast<std::size_t>(x)) *
+                            4];
+                for (int channel = 0; channel < 4; ++channel) {
+                    sums[channel] += span.weights[k] * in[channel];
+                }
+            }
+            Uint32 pixel = 0;
+            for (int channel = 0; channel < 4; ++channel) {
+                const auto value = static_cast<Uint32>(std::clamp(sums[channel] + 0.5, 0.0, 255.0));
+                pixel |= value << (8 * channel);
+            }
+            target.at(x, y) = pixel;
+        }
+    }
+    SDL_SetSurfaceBlendMode(result.get(), SDL_BLENDMODE_BLEND);
+    return result;
 }
 
 void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position) {

@@ -42,6 +42,11 @@ std::optional<Colour> veil_surface(SDL_Surface* surface, Colour colour, Uint8 al
 // does.
 void copy_surface(SDL_Surface* source, SDL_Surface* target);
 
+// image reduced to size by area averaging: each new pixel is the mean of the old pixels it spans,
+// weighted by how much of each it covers, alpha included. image must be 32-bit ARGB8888; the result
+// is too. Absent when SDL cannot allocate it. Never enlarges: size must not exceed image's.
+SurfacePtr scale_area_average(SDL_Surface* image, Size size);
+
 // Copies image onto surface with its top-left corner at position, blending by its alpha.
 void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position);
 

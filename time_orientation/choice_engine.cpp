@@ -10,6 +10,8 @@
 #include "../senior_helpers.h"
 #include "levels.h"
 
+#include <SDL_image.h>
+
 void FrameClock::tick(int frames_per_second) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 frame_length = frequency / static_cast<Uint64>(frames_per_second);
@@ -50,6 +52,7 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
     : constants(game_constants),
       settings(options.settings ? *options.settings : load_settings()),
       web_overlay(options.web_overlay),
+      icons(options.icons),
       level_manager(options.level_manager ? std::move(options.level_manager)
                                           : default_level_manager()),
       session_logger(std::string(game_constants.SESSION_NAME), options.log_dir,
@@ -345,7 +348,7 @@ void ChoiceGame::draw() {
 
 void ChoiceGame::_draw_gameplay() {
     if (level_study_active()) {
-        // Known debt: study screens are taken as input but not drawn yet.
+        _draw_study_screen();
         return;
     }
     // The still part comes from the layer while it shows the same question; the browser build draws
@@ -391,15 +394,38 @@ void ChoiceGame::draw_question_still() {
     const Font& font_medium = ui_renderer->font_medium;
     if (trial.image.empty()) {
         _draw_center_text(prompt_rect, trial.prompt, font_medium, settings.FONT_SIZE_MEDIUM, 800);
+    } else if (SDL_Surface* picture =
+                   load_icon(trial.image, std::min(300, board_rect.h - 24), icons)) {
+        blit_image(screen_.get(), picture,
+                   {board_rect.centerx() - Rect::floor_half(picture->w),
+                    board_rect.centery() - Rect::floor_half(picture->h)});
+    } else if (!web_overlay) {
+        draw_wrapped_text(screen_.get(), trial.prompt, font_medium, COLORS.BLACK, prompt_rect);
     }
     if (study_phase) {
+        const StudyPanelLayout layout = study_panel_layout(settings, board_rect);
+        draw_panel(screen_.get(), layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
+        _draw_center_text(layout.panel, trial.study_text, font_medium, settings.FONT_SIZE_MEDIUM,
+                          800);
+        _draw_center_text(layout.hint, language_manager.get_text("study_continue"),
+                          ui_renderer->font_small, settings.FONT_SIZE_SMALL, 700);
         return;
     }
     for (std::size_t index = 0; index < option_rects.size(); ++index) {
+        const Rect& rect = option_rects[index];
         if (!trial.option_images.empty()) {
+            draw_panel(screen_.get(), rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+            SDL_Surface* picture =
+                index < trial.option_images.size()
+                    ? load_icon(trial.option_images[index], std::min(rect.w, rect.h) - 16, icons)
+                    : nullptr;
+            if (picture != nullptr) {
+                blit_image(screen_.get(), picture,
+                           {rect.centerx() - Rect::floor_half(picture->w),
+                            rect.centery() - Rect::floor_half(picture->h)});
+            }
             continue;
         }
-        const Rect& rect = option_rects[index];
         const std::string_view option =
             index < trial.options.size() ? std::string_view(trial.options[index]) : "";
         draw_button(screen_.get(), rect, web_overlay ? std::string_view() : option, font_medium,
@@ -414,6 +440,152 @@ void ChoiceGame::draw_question_still() {
                                     {"lineHeight", 1.15}});
         }
     }
+}
+
+void ChoiceGame::_draw_study_screen() {
+    const StudyScreen& screen = study_screens[static_cast<std::size_t>(study_index)];
+    ui_renderer->draw_top_bar({language_manager.get_text("level") + " " +
+                               std::to_string(level_manager->get_level_info().level)},
+                              language_manager.get_text("study_now"),
+                              std::vector<std::string>{std::to_string(study_index + 1) + " / " +
+                                                       std::to_string(study_screens.size())});
+    SDL_Surface* picture = screen.image.empty() ? nullptr : load_icon(screen.image, 260, icons);
+    const StudyScreenLayout layout = study_screen_layout(
+        settings, board_rect, !screen.title.empty(),
+        picture != nullptr ? std::optional<Size>(Size{picture->w, picture->h}) : std::nullopt,
+        static_cast<int>(screen.lines.size()));
+    draw_panel(screen_.get(), layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    auto font = study_fonts_.find(layout.line_size);
+    if (font == study_fonts_.end()) {
+        font = study_fonts_.emplace(layout.line_size, load_ui_font(layout.line_size)).first;
+    }
+    if (!screen.title.empty()) {
+        _draw_center_text(layout.title, screen.title, ui_renderer->font_medium,
+                          settings.FONT_SIZE_MEDIUM, 800);
+    }
+    if (picture != nullptr) {
+        blit_image(screen_.get(), picture, layout.picture);
+    }
+    for (std::size_t index = 0; index < screen.lines.size(); ++index) {
+        _draw_center_text(layout.lines[index], screen.lines[index], font->second, layout.line_size,
+                          800);
+    }
+    _draw_center_text(layout.hint, language_manager.get_text("study_continue"),
+                      ui_renderer->font_small, settings.FONT_SIZE_SMALL, 700);
+}
+
+namespace {
+
+int floor_divide(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+}  // namespace
+
+StudyScreenLayout study_screen_layout(const Settings& settings, const Rect& board_rect,
+                                      bool has_title, std::optional<Size> picture, int line_count) {
+    const int title_height = static_cast<int>(settings.FONT_SIZE_MEDIUM * 1.6);
+    const int hint_height = static_cast<int>(settings.FONT_SIZE_SMALL * 1.8);
+    StudyScreenLayout layout;
+    layout.board = {board_rect.x, board_rect.y, board_rect.w,
+                    settings.SCREEN_HEIGHT - board_rect.y - 110};
+    const int used = 52 + (has_title ? title_height : 0) + (picture ? picture->height + 14 : 0);
+    const int room = layout.board.h - used;
+    layout.line_size = settings.FONT_SIZE_MEDIUM;
+    int step = title_height + 4;
+    if (line_count > 0 && step * line_count > room) {
+        step = std::max(static_cast<int>(settings.FONT_SIZE_SMALL * 1.25),
+                        floor_divide(room, line_count));
+        layout.line_size = std::max(settings.FONT_SIZE_SMALL, static_cast<int>(step / 1.5));
+    }
+    int y = layout.board.y + 26;
+    if (has_title) {
+        layout.title = {layout.board.x + 24, y, layout.board.w - 48, title_height};
+        y = layout.title.bottom() + 10;
+    }
+    if (picture) {
+        layout.picture = {layout.board.centerx() - Rect::floor_half(picture->width), y};
+        y += picture->height + 14;
+    }
+    for (int index = 0; index < line_count; ++index) {
+        layout.lines.push_back({layout.board.x + 30, y, layout.board.w - 60, step});
+        y += step;
+    }
+    layout.hint = {layout.board.x, layout.board.bottom() + 16, layout.board.w, hint_height};
+    return layout;
+}
+
+StudyPanelLayout study_panel_layout(const Settings& settings, const Rect& board_rect) {
+    StudyPanelLayout layout;
+    layout.panel = {board_rect.x, board_rect.bottom() + 26, board_rect.w,
+                    static_cast<int>(settings.FONT_SIZE_MEDIUM * 2.2)};
+    layout.hint = {board_rect.x, layout.panel.bottom() + 18, board_rect.w,
+                   static_cast<int>(settings.FONT_SIZE_SMALL * 1.8)};
+    return layout;
+}
+
+std::filesystem::path icon_folder() {
+    return std::filesystem::path(get_resource_path("assets")) / "icons";
+}
+
+Size icon_size(Size picture, int max_size) {
+    const double scale = std::min({static_cast<double>(max_size) / picture.width,
+                                   static_cast<double>(max_size) / picture.height, 1.0});
+    if (scale >= 1.0) {
+        return picture;
+    }
+    return {std::max(1, static_cast<int>(picture.width * scale)),
+            std::max(1, static_cast<int>(picture.height * scale))};
+}
+
+namespace {
+
+// A name that stays inside the icon folder: relative, without a root or any ".." step.
+bool stays_in_folder(const std::filesystem::path& name) {
+    if (name.empty() || name.has_root_name() || name.has_root_directory()) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+SurfacePtr read_icon(const std::filesystem::path& path, int max_size) {
+    const SurfacePtr loaded(IMG_Load(path.string().c_str()));
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0 || max_size <= 0) {
+        return nullptr;
+    }
+    SurfacePtr picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!picture) {
+        return nullptr;
+    }
+    const Size size = icon_size({picture->w, picture->h}, max_size);
+    if (size.width != picture->w || size.height != picture->h) {
+        picture = scale_area_average(picture.get(), size);
+    }
+    if (picture) {
+        SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+    }
+    return picture;
+}
+
+}  // namespace
+
+SDL_Surface* load_icon(const std::string& file_name, int max_size,
+                       const std::filesystem::path& folder) {
+    // The one cache of the whole process: pictures are decoded once and kept for the program's
+    // life, and a failed load is remembered so the disk is tried once per pair.
+    static std::map<std::pair<std::string, int>, SurfacePtr> _IMAGE_CACHE;
+    const std::filesystem::path name(file_name);
+    const std::filesystem::path path = folder / name;
+    const auto key = std::make_pair(path.string(), max_size);
+    if (const auto found = _IMAGE_CACHE.find(key); found != _IMAGE_CACHE.end()) {
+        return found->second.get();
+    }
+    SurfacePtr picture = stays_in_folder(name) ? read_icon(path, max_size) : nullptr;
+    SDL_Surface* result = picture.get();
+    _IMAGE_CACHE.emplace(key, std::move(picture));
+    return result;
 }
 
 void ChoiceGame::draw_focus_ring() {

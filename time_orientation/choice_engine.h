@@ -3,13 +3,14 @@
 // closes play sessions and runs the desktop frame loop. A game specialises it with its caption,
 // session name and button columns, and supplies its questions through the level-manager contract.
 //
-// Not yet here: study screens, the study-text panel and picture prompts and answers are taken as
-// input but not drawn.
+// The engine also shows study screens before a level, a study text before a question's buttons, and
+// pictures in place of a prompt or of answer labels, for any generator that supplies them.
 #pragma once
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,38 @@ struct WebContentBlock {
 // A colour as "#" and six lower-case hexadecimal digits; any other value unchanged.
 StyleValue _css_color(const StyleValue& value);
 
+// The folder of the generators' pictures: assets/icons under the resource base directory.
+std::filesystem::path icon_folder();
+
+// The picture file_name from the icon folder, reduced smoothly to fit max_size x max_size (never
+// enlarged), with per-pixel alpha; absent when it cannot be loaded or its name would leave the
+// folder. Each (file, max size) pair is loaded once per process, a failure included; the pictures
+// live until the program ends. folder is for tests.
+SDL_Surface* load_icon(const std::string& file_name, int max_size,
+                       const std::filesystem::path& folder = icon_folder());
+
+// The size a picture of the given size is reduced to under max_size; pictures that fit keep theirs.
+Size icon_size(Size picture, int max_size);
+
+// Where the parts of a study screen go.
+struct StudyScreenLayout {
+    Rect board;
+    Rect title;     // meaningful with a title
+    Point picture;  // top-left corner, meaningful with a picture
+    std::vector<Rect> lines;
+    int line_size{0};  // the lines' font size
+    Rect hint;
+};
+StudyScreenLayout study_screen_layout(const Settings& settings, const Rect& board_rect,
+                                      bool has_title, std::optional<Size> picture, int line_count);
+
+// The study-text panel below the board and the hint under it.
+struct StudyPanelLayout {
+    Rect panel;
+    Rect hint;
+};
+StudyPanelLayout study_panel_layout(const Settings& settings, const Rect& board_rect);
+
 // The three class constants a game of the family changes.
 struct GameConstants {
     std::string_view CAPTION;
@@ -56,6 +89,8 @@ struct EngineOptions {
     // Whether texts of the question screen become blocks for the browser page instead of pixels;
     // tests switch the browser behaviour on in a desktop build.
     bool web_overlay{IS_WEB_PLATFORM};
+    // Where the generator's pictures are; tests point it at their own folder.
+    std::filesystem::path icons{icon_folder()};
     // Where session rows go; absent means the family's session_logs directory.
     std::optional<std::filesystem::path> log_dir;
     // The clock that stamps session rows.
@@ -107,6 +142,7 @@ public:
     void _finish_session(std::string_view status);
 
     void _draw_gameplay();
+    void _draw_study_screen();
     // One text centred in rect: wrapped and drawn on the desktop, a page block in the browser.
     void _draw_center_text(const Rect& rect, std::string_view text, const Font& font, int font_size,
                            int weight = 800);
@@ -130,6 +166,7 @@ public:
     SDL_Window* window() const { return window_.get(); }
 
     const bool web_overlay;
+    const std::filesystem::path icons;
     FrameClock clock;
     LanguageManager language_manager;
     std::unique_ptr<LevelManagerContract> level_manager;
@@ -185,6 +222,8 @@ private:
     // toast then costs a copy instead of drawing every panel and text again.
     SurfacePtr question_layer_;
     std::string question_layer_signature_;
+    // The study screens' line fonts by size, opened on first use.
+    std::map<int, Font> study_fonts_;
     bool redraw_needed_{true};
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> screen_;

@@ -72,6 +72,79 @@ private:
     LevelManager* levels_;
 };
 
+// The engine's picture and study features, which this game's own questions never use.
+class PictureLevels : public LevelManagerContract {
+public:
+    std::vector<Trial> level_trials;
+    int trial_index{0};
+
+    void start_level(int level_index) override {
+        current_level = level_index;
+        trial_index = 0;
+    }
+    const Trial& get_current_trial() const override {
+        return level_trials[static_cast<std::size_t>(trial_index)];
+    }
+    bool check_answer(int option_index) override {
+        return option_index == get_current_trial().correct_index;
+    }
+    bool next_trial() override { return false; }
+    bool is_last_level() const override { return true; }
+    void next_level() override { ++current_level; }
+    LevelInfo get_level_info() const override { return {current_level + 1, 1, 1, 0}; }
+};
+
+// A picture of a filled circle on a transparent ground, as a generator's icon might be.
+void write_icon(const std::filesystem::path& path, Colour colour) {
+    SurfacePtr image = make_alpha_image({400, 400}, colour, 0);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            if ((x - 200) * (x - 200) + (y - 200) * (y - 200) < 180 * 180) {
+                const SDL_Rect pixel{x, y, 1, 1};
+                SDL_FillRect(image.get(), &pixel,
+                             SDL_MapRGBA(image->format, colour.r, colour.g, colour.b, 255));
+            }
+        }
+    }
+    IMG_SavePNG(image.get(), path.string().c_str());
+}
+
+bool picture_tour(const std::filesystem::path& directory, const Settings& settings,
+                  const std::filesystem::path& logs, const std::string& size) {
+    const auto icons = std::filesystem::temp_directory_path() / "tavlo-screenshot-icons";
+    std::filesystem::create_directories(icons);
+    write_icon(icons / "apple.png", {215, 60, 60});
+    write_icon(icons / "pear.png", {150, 190, 70});
+
+    auto generator = std::make_unique<PictureLevels>();
+    LevelManager* no_levels = nullptr;
+    Trial trial;
+    trial.prompt = "무엇이 보였나요?";
+    trial.image = "apple.png";
+    trial.study_text = "빨간 사과를 기억하세요.";
+    trial.options = {"사과", "배", "사과", "배"};
+    trial.option_images = {"apple.png", "pear.png", "apple.png", "pear.png"};
+    generator->level_trials = {trial};
+    generator->study_screens = {{"기억하세요", "apple.png", {"빨간 사과 한 개", "둥근 모양"}}};
+    EngineOptions options;
+    options.settings = settings;
+    options.level_manager = std::move(generator);
+    options.log_dir = logs;
+    options.icons = icons;
+    Tour tour(directory, std::make_unique<Game>(std::move(options)), no_levels);
+    bool saved = true;
+    tour.frame();
+    tour.key(SDLK_SPACE);
+    saved &= tour.save(size + "-11-study-screen");
+    tour.key(SDLK_SPACE);
+    saved &= tour.save(size + "-12-study-panel-picture-prompt");
+    tour.key(SDLK_SPACE);
+    saved &= tour.save(size + "-13-picture-options");
+    tour.game()._finish_session("stopped");
+    std::filesystem::remove_all(icons);
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -134,6 +207,7 @@ int main(int argc, char* argv[]) {
     tour.frame();
     saved &= tour.save(size + "-10-guide-scrolled");
     tour.game()._finish_session("stopped");
+    saved &= picture_tour(directory, settings, logs, size);
     std::filesystem::remove_all(logs);
     return saved ? 0 : 1;
 }
