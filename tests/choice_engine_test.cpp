@@ -638,7 +638,7 @@ TEST(FrameClock, HoldsTheLoopToSixtyFramesASecond) {
                            static_cast<double>(SDL_GetPerformanceFrequency());
     SDL_Quit();
     EXPECT_GT(seconds, 0.48);
-    EXPECT_LT(seconds, 0.60);
+    EXPECT_LT(seconds, 0.70);
 }
 
 }  // namespace

@@ -174,11 +174,7 @@ void ChoiceGame::handle_key(SDL_Keycode key) {
             if (state == GAME_STATES::MENU) {
                 _start_new_game();
             } else if (state == GAME_STATES::PLAYING) {
-                if (level_study_active()) {
-                    _advance_study();
-                } else if (study_phase) {
-                    study_phase = false;
-                } else {
+                if (!step_through_study()) {
                     _handle_choice(keyboard_focus_index);
                 }
             } else if (state == GAME_STATES::LEVEL_COMPLETE) {
@@ -222,15 +218,23 @@ void ChoiceGame::handle_pointer(PointerEvent event) {
     }
 }
 
+bool ChoiceGame::step_through_study() {
+    if (level_study_active()) {
+        _advance_study();
+        return true;
+    }
+    if (study_phase) {
+        study_phase = false;
+        return true;
+    }
+    return false;
+}
+
 void ChoiceGame::_pointer_pressed(Point pos) {
     if (state == GAME_STATES::MENU) {
         _start_new_game();
     } else if (state == GAME_STATES::PLAYING) {
-        if (level_study_active()) {
-            _advance_study();
-        } else if (study_phase) {
-            study_phase = false;
-        } else {
+        if (!step_through_study()) {
             for (int index = 0; index < static_cast<int>(option_rects.size()); ++index) {
                 if (option_rects[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
                     _handle_choice(index);

@@ -200,6 +200,8 @@ private:
     };
 
     void handle_key(SDL_Keycode key);
+    // A press while study material shows moves through it; true when it did.
+    bool step_through_study();
     // A mouse or finger press in window coordinates, turned into the logical frame's pixels.
     void handle_pointer(PointerEvent event);
     PointerEvent pointer_from_window_pixel(int x, int y) const;
