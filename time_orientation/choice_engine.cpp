@@ -250,6 +250,9 @@ void ChoiceGame::_pointer_pressed(Point pos) {
 }
 
 void ChoiceGame::update() {
+    if (frame_hooks) {
+        frame_hooks->before_update();
+    }
     if (feedback_timer <= 0) {
         return;
     }
@@ -316,6 +319,16 @@ std::string ChoiceGame::question_screen_signature() const {
 }
 
 void ChoiceGame::draw() {
+    if (frame_hooks) {
+        frame_hooks->before_draw();
+    }
+    draw_frame();
+    if (frame_hooks) {
+        frame_hooks->after_draw();
+    }
+}
+
+void ChoiceGame::draw_frame() {
     _reset_web_content_blocks();
     // In the browser the page's state is rebuilt from every frame, so every frame is drawn there.
     if (!web_overlay) {

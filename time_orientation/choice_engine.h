@@ -97,6 +97,16 @@ struct EngineOptions {
     LocalClock log_clock{read_local_clock};
 };
 
+// Steps that a host of the game (the browser page's bridge) runs around each frame's update and
+// draw.
+class FrameHooks {
+public:
+    virtual ~FrameHooks() = default;
+    virtual void before_update() = 0;
+    virtual void before_draw() = 0;
+    virtual void after_draw() = 0;
+};
+
 // Waits so that at most a given number of frames run per second.
 class FrameClock {
 public:
@@ -190,6 +200,8 @@ public:
     Rect board_rect;
     Rect prompt_rect;
     std::vector<std::shared_ptr<const WebContentBlock>> _web_content_blocks;
+    // Run around update and draw when set; the browser bridge sets them.
+    std::unique_ptr<FrameHooks> frame_hooks;
 
 private:
     struct WindowDeleter {
@@ -208,6 +220,8 @@ private:
     PointerEvent pointer_from_finger(float x, float y) const;
     Size window_size() const;
     void present();
+    // The frame itself, without the hooks around it.
+    void draw_frame();
     // The question screen but for the focus ring; then the ring over it.
     void draw_question_still();
     void keep_question_layer(std::string signature);

@@ -1,0 +1,286 @@
+// The browser bridge in a native build, with the page behaviour switched on and a fake host page
+// that records every call and can be absent, late or failing.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "game.h"
+#include "levels.h"
+#include "test_support.h"
+#include "web_dom_overlay.h"
+
+namespace {
+
+namespace states = GAME_STATES;
+
+const std::string MENU_TEXT =
+    R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
+    R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+    R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
+    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+
+class FakeHost : public HostGameUi {
+public:
+    std::vector<HostValue> actions;
+    std::vector<std::string> states_set;
+    int focus_calls{0};
+    bool failing{false};
+
+    void focusCanvas() override {
+        ++focus_calls;
+        fail_if_asked();
+    }
+    HostValue consumeAction() override {
+        fail_if_asked();
+        if (actions.empty()) {
+            return std::monostate{};
+        }
+        HostValue action = actions.front();
+        actions.erase(actions.begin());
+        return action;
+    }
+    void setState(const std::string& text) override {
+        states_set.push_back(text);
+        fail_if_asked();
+    }
+
+private:
+    void fail_if_asked() const {
+        if (failing) {
+            throw std::runtime_error("the page broke");
+        }
+    }
+};
+
+class FakeLink : public HostLink {
+public:
+    FakeHost host;
+    bool present{true};
+    bool lookup_fails{false};
+    HostGameUi* find_host() override {
+        if (lookup_fails) {
+            throw std::runtime_error("no window");
+        }
+        return present ? &host : nullptr;
+    }
+};
+
+TEST(JsonString, WritesPlainAsciiWithShortAndUnicodeEscapes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain ~ text", R"("plain ~ text")"},
+        {"say \"hi\" \\ now", R"("say \"hi\" \\ now")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+        {std::string(1, '\0'), R"("\u0000")"},
+        {"게임 안내", R"("\uac8c\uc784 \uc548\ub0b4")"},
+        {"\U0001F600", R"("\ud83d\ude00")"},
+        {"\xff", R"("\ufffd")"},
+    };
+    for (const auto& [text, encoded] : cases) {
+        EXPECT_EQ(json_string(text), encoded);
+    }
+}
+
+TEST(JsonNumber, WritesTheShortestRoundTrip) {
+    EXPECT_EQ(json_number(1.25), "1.25");
+    EXPECT_EQ(json_number(1.15), "1.15");
+    EXPECT_EQ(json_number(7), "7");
+    EXPECT_EQ(json_number(0.1 + 0.2), "0.30000000000000004");
+}
+
+class BridgeTest : public ::testing::Test {
+protected:
+    TempDir temp;
+    ManualClock clock{at(2028, 12, 31, 21)};
+    FakeLink link;
+    std::unique_ptr<Game> game;
+    LevelManager* levels{nullptr};
+
+    void SetUp() override { make(true); }
+    void make(bool web) {
+        game.reset();
+        EngineOptions options;
+        options.settings = settings_for_screen({1440, 900});
+        auto manager = std::make_unique<LevelManager>(clock.reader(), 42);
+        levels = manager.get();
+        options.level_manager = std::move(manager);
+        options.log_dir = temp.path();
+        options.log_clock = clock.reader();
+        options.web_overlay = web;
+        game = std::make_unique<Game>(std::move(options));
+        apply_web_dom_overlay(*game, &link);
+    }
+    void frame() {
+        game->handle_events();
+        game->update();
+        game->draw();
+    }
+    void act(HostValue action) {
+        link.host.actions.push_back(std::move(action));
+        frame();
+    }
+    const std::string& last_state() const { return link.host.states_set.back(); }
+    int rows() const {
+        const std::string log = read_bytes(game->session_logger.log_path());
+        return static_cast<int>(std::count(log.begin(), log.end(), '\n')) - (log.empty() ? 0 : 1);
+    }
+    void answer_right() {
+        const Rect& rect = game->option_rects.at(
+            static_cast<std::size_t>(levels->get_current_trial().correct_index));
+        push_mouse_press(rect.centerx(), rect.centery());
+        frame();
+        for (int index = 0; index < FPS; ++index) {
+            frame();
+        }
+    }
+};
+
+TEST_F(BridgeTest, HandsTheMenuOverExactlyOnceForARunOfFrames) {
+    for (int index = 0; index < 5; ++index) {
+        frame();
+    }
+    ASSERT_EQ(link.host.states_set.size(), 1U);
+    EXPECT_EQ(last_state(), MENU_TEXT);
+}
+
+TEST_F(BridgeTest, StartsFromThePageAndShowsTheGameInTheSameFrame) {
+    frame();
+    act(std::string("start"));
+    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(link.host.focus_calls, 1);
+    const std::string& text = last_state();
+    EXPECT_NE(text.find(R"("menuVisible": false, "hudVisible": true)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("leftLines": ["\ub2e8\uacc4 1", "\ubb38\ud56d 1 / 3"])"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("x": 188, "y": 158, "w": 1064, "h": 224)"), std::string::npos);
+    EXPECT_NE(text.find(R"("lineHeight": 1.25)"), std::string::npos);
+    for (const char byte : text) {
+        EXPECT_LT(static_cast<unsigned char>(byte), 128U);
+    }
+}
+
+TEST_F(BridgeTest, IgnoresActionsInTheWrongStateAndKeepsNoneForLater) {
+    frame();
+    act(std::string("menu"));
+    act(std::string("next"));
+    act(std::string("dance"));
+    act(7.0);    // a number becomes the text "7", which means nothing
+    act(0.0);    // no action
+    act(false);  // no action
+    act(std::string(""));
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(link.host.focus_calls, 0);
+    act(std::string("start"));
+    act(std::string("start"));
+    EXPECT_EQ(link.host.focus_calls, 1);
+    act(std::string("menu"));
+    EXPECT_EQ(game->state, states::PLAYING) << "menu is not a play state's action";
+    EXPECT_EQ(link.host.focus_calls, 1);
+}
+
+TEST_F(BridgeTest, GivesTheGuideAsAModalInEscapes) {
+    frame();
+    push_key(SDLK_i);
+    frame();
+    EXPECT_NE(
+        last_state().find(R"("modalKicker": "GUIDE", "modalTitle": "\uac8c\uc784 \uc548\ub0b4")"),
+        std::string::npos)
+        << last_state();
+    EXPECT_NE(last_state().find(R"("modalLines": [], "primaryAction": "menu")"), std::string::npos);
+    act(std::string("menu"));
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(last_state(), MENU_TEXT);
+    EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path())) << "no session was open";
+}
+
+TEST_F(BridgeTest, LeavesALevelSummaryForTheMenuWithOneStoppedRow) {
+    frame();
+    act(std::string("start"));
+    for (int question = 0; question < 3; ++question) {
+        answer_right();
+    }
+    ASSERT_EQ(game->state, states::LEVEL_COMPLETE);
+    EXPECT_NE(last_state().find(R"("modalKicker": "ROUND CLEAR")"), std::string::npos);
+    EXPECT_NE(last_state().find(R"("secondaryAction": "menu")"), std::string::npos);
+    act(std::string("menu"));
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_NE(read_bytes(game->session_logger.log_path()).find(",stopped,"), std::string::npos);
+}
+
+TEST_F(BridgeTest, PlaysAWholeGameThroughThePageButtons) {
+    frame();
+    for (int game_number = 0; game_number < 2; ++game_number) {
+        act(std::string("start"));
+        while (game->state != states::GAME_COMPLETE) {
+            if (game->state == states::LEVEL_COMPLETE) {
+                act(std::string("next"));
+            } else {
+                answer_right();
+            }
+        }
+        EXPECT_NE(last_state().find(R"("modalLines": ["\uc804\uccb4 \uc810\uc218 98 / 98"])"),
+                  std::string::npos)
+            << "each game counts only its own answers";
+        EXPECT_EQ(rows(), game_number + 1) << "one completed row per game";
+        act(std::string("menu"));
+        EXPECT_EQ(rows(), game_number + 1) << "menu after the game appends nothing";
+    }
+    EXPECT_EQ(read_bytes(game->session_logger.log_path()).find(",stopped,"), std::string::npos);
+}
+
+TEST_F(BridgeTest, SurvivesAMissingLateOrFailingPage) {
+    link.present = false;
+    frame();
+    frame();
+    EXPECT_TRUE(link.host.states_set.empty());
+    EXPECT_FALSE(game->frame_hooks == nullptr);
+    link.present = true;
+    frame();
+    ASSERT_EQ(link.host.states_set.size(), 1U) << "a late page gets the current state at once";
+
+    link.host.failing = true;
+    push_key(SDLK_i);
+    frame();
+    frame();
+    EXPECT_EQ(link.host.states_set.size(), 2U) << "a failed hand-over is not repeated";
+    link.host.failing = false;
+    push_key(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(link.host.states_set.size(), 3U);
+    EXPECT_EQ(last_state(), MENU_TEXT);
+
+    link.lookup_fails = true;
+    act(std::string("start"));
+    EXPECT_EQ(game->state, states::MENU);
+}
+
+TEST_F(BridgeTest, DiffersOnlyInTheToastTextBetweenRightAndWrong) {
+    frame();
+    act(std::string("start"));
+    game->_set_feedback("correct", COLORS.SUCCESS);
+    frame();
+    const std::string correct = last_state();
+    game->_set_feedback("wrong", COLORS.ERROR);
+    frame();
+    const std::string wrong = last_state();
+    const auto toast = [](const std::string& text) {
+        const auto start = text.find("\"toastText\"");
+        return text.substr(0, start) + text.substr(text.find(", \"modalKicker\""));
+    };
+    EXPECT_EQ(toast(correct), toast(wrong));
+    EXPECT_NE(correct, wrong);
+}
+
+TEST_F(BridgeTest, LeavesTheDesktopGameUntouched) {
+    make(false);
+    EXPECT_EQ(game->frame_hooks, nullptr);
+    frame();
+    push_key(SDLK_SPACE);
+    frame();
+    EXPECT_TRUE(link.host.states_set.empty());
+    EXPECT_EQ(link.host.focus_calls, 0);
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+#include "web_dom_overlay.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "../utf8.h"
+
+namespace states = GAME_STATES;
+
+std::string json_string(std::string_view text) {
+    std::string encoded = "\"";
+    const auto escape_unit = [&encoded](char32_t unit) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(unit));
+        encoded += buffer;
+    };
+    for (const char32_t code_point : decode_utf8(text)) {
+        switch (code_point) {
+            case U'"':
+                encoded += "\\\"";
+                continue;
+            case U'\\':
+                encoded += "\\\\";
+                continue;
+            case U'\b':
+                encoded += "\\b";
+                continue;
+            case U'\f':
+                encoded += "\\f";
+                continue;
+            case U'\n':
+                encoded += "\\n";
+                continue;
+            case U'\r':
+                encoded += "\\r";
+                continue;
+            case U'\t':
+                encoded += "\\t";
+                continue;
+            default:
+                break;
+        }
+        if (code_point >= 32 && code_point <= 126) {
+            encoded += static_cast<char>(code_point);
+        } else if (code_point > 0xFFFF) {
+            const char32_t offset = code_point - 0x10000;
+            escape_unit(0xD800 + (offset >> 10));
+            escape_unit(0xDC00 + (offset & 0x3FF));
+        } else {
+            escape_unit(code_point);
+        }
+    }
+    encoded += '"';
+    return encoded;
+}
+
+std::string json_number(double value) {
+    if (!std::isfinite(value)) {
+        return "null";  // JSON has no infinities; no payload holds one
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string json_strings(const std::vector<std::string>& texts) {
+    std::string encoded = "[";
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        encoded += (index > 0 ? ", " : "") + json_string(texts[index]);
+    }
+    return encoded + "]";
+}
+
+std::string json_value(const StyleValue& value) {
+    if (const auto* number = std::get_if<int>(&value)) {
+        return std::to_string(*number);
+    }
+    if (const auto* real = std::get_if<double>(&value)) {
+        return json_number(*real);
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return json_string(*text);
+    }
+    return json_value(_css_color(value));
+}
+
+std::string json_block(const WebContentBlock& block) {
+    std::string encoded = "{";
+    for (std::size_t index = 0; index < block.entries.size(); ++index) {
+        encoded += (index > 0 ? ", " : "") + json_string(block.entries[index].first) + ": " +
+                   json_value(block.entries[index].second);
+    }
+    return encoded + "}";
+}
+
+std::string json_bool(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+std::string encode_payload(const OverlayPayload& payload) {
+    std::string blocks = "[";
+    for (std::size_t index = 0; index < payload.contentBlocks.size(); ++index) {
+        blocks += (index > 0 ? ", " : "") + json_block(*payload.contentBlocks[index]);
+    }
+    blocks += "]";
+    const ModalRecord& modal = payload.modal;
+    const std::pair<const char*, std::string> members[] = {
+        {"menuVisible", json_bool(payload.menuVisible)},
+        {"hudVisible", json_bool(payload.hudVisible)},
+        {"modalVisible", json_bool(payload.modalVisible)},
+        {"blockPointer", json_bool(payload.blockPointer)},
+        {"leftLines", json_strings(payload.leftLines)},
+        {"rightLines", json_strings(payload.rightLines)},
+        {"centerLine", json_string(payload.centerLine)},
+        {"contentBlocks", blocks},
+        {"toastText", json_string(payload.toastText)},
+        {"modalKicker", json_string(modal.modalKicker)},
+        {"modalTitle", json_string(modal.modalTitle)},
+        {"modalBody", json_string(modal.modalBody)},
+        {"modalLines", json_strings(modal.modalLines)},
+        {"primaryAction", json_string(modal.primaryAction)},
+        {"primaryLabel", json_string(modal.primaryLabel)},
+        {"secondaryAction", json_string(modal.secondaryAction)},
+        {"secondaryLabel", json_string(modal.secondaryLabel)},
+    };
+    std::string encoded = "{";
+    bool first = true;
+    for (const auto& [name, value] : members) {
+        encoded += (first ? "\"" : ", \"") + std::string(name) + "\": " + value;
+        first = false;
+    }
+    return encoded + "}";
+}
+
+ModalRecord _capture_level_complete(const std::vector<std::string>& summary_lines) {
+    return {"ROUND CLEAR",
+            "단계를 마쳤습니다",
+            "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+            summary_lines,
+            "next",
+            "다음 단계",
+            "menu",
+            "메인으로"};
+}
+
+ModalRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
+    return {"COMPLETE",
+            "모든 단계를 마쳤습니다",
+            "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+            summary_lines,
+            "menu",
+            "메인으로",
+            "",
+            ""};
+}
+
+ModalRecord _capture_license() {
+    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+            {},      "menu",      "메인으로",
+            "",      ""};
+}
+
+HostGameUi* BrowserOverlayBridge::host() {
+    if (link_ == nullptr) {
+        return nullptr;
+    }
+    try {
+        return link_->find_host();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void BrowserOverlayBridge::focus() {
+    if (HostGameUi* page = host()) {
+        try {
+            page->focusCanvas();
+        } catch (const std::exception&) {
+            // The page keeps its focus where it was; the game goes on.
+        }
+    }
+}
+
+std::optional<std::string> BrowserOverlayBridge::consume_action() {
+    HostGameUi* page = host();
+    if (page == nullptr) {
+        return std::nullopt;
+    }
+    HostValue value;
+    try {
+        value = page->consumeAction();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return text->empty() ? std::nullopt : std::optional<std::string>(*text);
+    }
+    if (const auto* number = std::get_if<double>(&value)) {
+        return *number == 0.0 ? std::nullopt : std::optional<std::string>(json_number(*number));
+    }
+    if (const auto* flag = std::get_if<bool>(&value)) {
+        return *flag ? std::optional<std::string>("true") : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
+    HostGameUi* page = host();
+    if (page == nullptr) {
+        return;
+    }
+    std::string text = encode_payload(payload);
+    if (_cache == text) {
+        return;
+    }
+    _cache = text;
+    try {
+        page->setState(text);
+    } catch (const std::exception&) {
+        // Not offered again: the next different state is.
+    }
+}
+
+void _reset_start_fields(ChoiceGame& game) {
+    game.total_score = 0;
+    game.total_trials = 0;
+    game.license_scroll_offset = 0;
+    game.summary_lines.clear();
+    game.feedback_text.clear();
+    game.feedback_timer = 0;
+}
+
+void _go_menu(ChoiceGame& game) {
+    if (game.state != states::GAME_COMPLETE) {
+        game._finish_session("stopped");
+    }
+    game.license_scroll_offset = 0;
+    game.feedback_text.clear();
+    game.feedback_timer = 0;
+    game.summary_lines.clear();
+    game.state = std::string(states::MENU);
+}
+
+void _advance_level(ChoiceGame& game) {
+    game._go_next_level();
+}
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                    BrowserOverlayBridge& bridge) {
+    if (!action || action->empty()) {
+        return;
+    }
+    const std::string& state = game.state;
+    if (*action == "start" && state == states::MENU) {
+        _reset_start_fields(game);
+        game.start_level(0);
+    } else if (*action == "next" && state == states::LEVEL_COMPLETE) {
+        _advance_level(game);
+    } else if (*action == "menu" && (state == states::LEVEL_COMPLETE ||
+                                     state == states::GAME_COMPLETE || state == states::LICENSE)) {
+        _go_menu(game);
+    } else {
+        return;
+    }
+    bridge.focus();
+}
+
+OverlayPayload _build_payload(ChoiceGame& game, const OverlayCapture& capture) {
+    const std::string& state = game.state;
+    const bool play_state = state != states::MENU && state != states::LEVEL_COMPLETE &&
+                            state != states::GAME_COMPLETE && state != states::LICENSE;
+    std::optional<ModalRecord> modal = capture.modal;
+    if (!modal) {
+        if (state == states::LICENSE) {
+            modal = _capture_license();
+        } else if (state == states::GAME_COMPLETE) {
+            modal = _capture_game_complete({});
+        } else if (state == states::LEVEL_COMPLETE) {
+            modal = _capture_level_complete({});
+        }
+    }
+    OverlayPayload payload;
+    payload.menuVisible = state == states::MENU;
+    payload.hudVisible = play_state;
+    payload.modalVisible = modal.has_value();
+    payload.blockPointer = payload.menuVisible || payload.modalVisible;
+    if (capture.hud) {
+        payload.leftLines = capture.hud->left_lines;
+        payload.rightLines = capture.hud->right_lines;
+        payload.centerLine = capture.hud->center_line;
+    }
+    if (play_state) {
+        payload.contentBlocks = game._build_web_content_blocks();
+        payload.toastText = capture.toast;
+    }
+    if (modal) {
+        payload.modal = *modal;
+    }
+    return payload;
+}
+
+void WebDomOverlay::before_update() {
+    _handle_action(game_, bridge.consume_action(), bridge);
+}
+
+void WebDomOverlay::before_draw() {
+    capture = {};
+    game_._reset_web_content_blocks();
+}
+
+void WebDomOverlay::after_draw() {
+    bridge.sync(_build_payload(game_, capture));
+}
+
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link) {
+    if (!game.web_overlay) {
+        return game;
+    }
+    auto overlay = std::make_unique<WebDomOverlay>(game, link);
+    OverlayCapture& capture = overlay->capture;
+    UIRenderer& renderer = *game.ui_renderer;
+    renderer.draw_menu = [] {};
+    renderer.draw_top_bar = [&capture](const std::vector<std::string>& left_lines,
+                                       const std::optional<std::string>& center_line,
+                                       const std::optional<std::vector<std::string>>& right_lines) {
+        capture.hud = HudRecord{left_lines, center_line.value_or(""),
+                                right_lines.value_or(std::vector<std::string>{})};
+    };
+    renderer.draw_feedback = [&capture](const std::string& text, Colour) { capture.toast = text; };
+    renderer.draw_level_complete = [&capture](const std::vector<std::string>& lines, bool) {
+        capture.modal = _capture_level_complete(lines);
+    };
+    renderer.draw_game_complete = [&capture](const std::vector<std::string>& lines) {
+        capture.modal = _capture_game_complete(lines);
+    };
+    renderer.draw_license = [&capture](int) { capture.modal = _capture_license(); };
+    game.frame_hooks = std::move(overlay);
+    return game;
+}
