@@ -58,6 +58,10 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
       session_logger(std::string(game_constants.SESSION_NAME), options.log_dir,
                      std::move(options.log_clock)) {
     setup_platform_environment();
+    if constexpr (IS_WEB_PLATFORM) {
+        // Keys reach the game while its canvas has the focus, so the page's buttons keep theirs.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    }
     if (SDL_InitSubSystem(MEDIA_SUBSYSTEMS) != 0) {
         throw sdl_failure("cannot start SDL");
     }

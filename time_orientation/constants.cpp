@@ -25,6 +25,7 @@ Settings choose_settings(std::optional<Size> desktop) {
     return settings_for_screen({width, height});
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::optional<Size> query_desktop_size() {
@@ -39,6 +40,7 @@ std::optional<Size> query_desktop_size() {
 }
 
 }  // namespace
+#endif
 
 const Settings& load_settings() {
 #ifdef __EMSCRIPTEN__

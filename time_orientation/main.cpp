@@ -7,5 +7,10 @@
 int main(int /*argc*/, char* /*argv*/[]) {
     // The screen size is chosen before the game object exists.
     load_settings();
+#ifdef __EMSCRIPTEN__
+    run_web(std::cout);
+    return 0;
+#else
     return run_desktop_main(std::cout, std::cerr, [] { return std::make_unique<Game>(); });
+#endif
 }

@@ -2,6 +2,12 @@
 
 #include <exception>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "web_dom_overlay.h"
+#endif
+
 #include "language.h"
 #include "platform_utils.h"
 
@@ -33,3 +39,67 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
     SDL_Quit();
     return status;
 }
+
+#ifdef __EMSCRIPTEN__
+HostLink& browser_host_link();
+
+namespace {
+
+// The one game of the page, alive between the browser's calls into the frame function.
+struct WebLoop {
+    std::unique_ptr<Game> game;
+    double last_frame_ms{0.0};
+};
+
+WebLoop& web_loop() {
+    static WebLoop loop;
+    return loop;
+}
+
+void end_web_loop() {
+    WebLoop& loop = web_loop();
+    if (loop.game) {
+        loop.game->_finish_session("stopped");
+        loop.game->shutdown_media();
+        loop.game.reset();
+    }
+    SDL_Quit();
+    emscripten_cancel_main_loop();
+}
+
+void web_frame() {
+    WebLoop& loop = web_loop();
+    // The browser may call faster than 60 times a second on fast displays: such calls wait.
+    const double now = emscripten_get_now();
+    if (loop.last_frame_ms > 0.0 && now - loop.last_frame_ms < 1000.0 / FPS - 2.0) {
+        return;
+    }
+    loop.last_frame_ms = now;
+    try {
+        const bool running = loop.game->handle_events();
+        loop.game->update();
+        loop.game->draw();
+        if (!running) {
+            end_web_loop();
+        }
+    } catch (...) {
+        end_web_loop();
+        throw;
+    }
+}
+
+}  // namespace
+
+void run_web(std::ostream& output) {
+    output << startup_banner() << std::flush;
+    WebLoop& loop = web_loop();
+    try {
+        loop.game = std::make_unique<Game>();
+        apply_web_dom_overlay(*loop.game, &browser_host_link());
+    } catch (...) {
+        end_web_loop();
+        throw;
+    }
+    emscripten_set_main_loop(web_frame, 0, 1);
+}
+#endif

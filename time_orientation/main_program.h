@@ -17,3 +17,9 @@ std::string startup_banner();
 // normal quit gives 0. make_game builds the game object (tests pass their own options).
 int run_desktop_main(std::ostream& output, std::ostream& errors,
                      const std::function<std::unique_ptr<Game>()>& make_game);
+
+#ifdef __EMSCRIPTEN__
+// The browser frame loop: prints the banner, builds the game with the page bridge fitted, and runs
+// one whole frame each time the browser hands control back.
+void run_web(std::ostream& output);
+#endif

@@ -117,6 +117,7 @@ std::optional<std::string> get_font_path() {
 
 namespace {
 
+#ifdef TAVLO_HAVE_FONTCONFIG
 std::string reduce_family_name(std::string_view name) {
     std::string reduced;
     for (const char character : name) {
@@ -128,7 +129,6 @@ std::string reduce_family_name(std::string_view name) {
     return reduced;
 }
 
-#ifdef TAVLO_HAVE_FONTCONFIG
 std::optional<InstalledFont> query_fontconfig(const std::string& reduced_name) {
     // A configuration of our own, released after the one lookup, so nothing stays allocated.
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -240,9 +240,16 @@ Font load_ui_font(int size, const FontLookup& lookup) {
     return open_default_font(size);
 }
 
+#ifdef __EMSCRIPTEN__
+const CanvasMetricsSource& browser_canvas_metrics();
+#endif
+
 const CanvasMetricsSource* web_canvas_metrics_source() {
-    // Known debt: the browser build's page bridge does not exist yet, so no build has a page.
+#ifdef __EMSCRIPTEN__
+    return &browser_canvas_metrics();
+#else
     return nullptr;
+#endif
 }
 
 double _clamp(double value, double minimum, double maximum) {

@@ -1,8 +1,8 @@
 #include "web_dom_overlay.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "../utf8.h"
 
@@ -59,9 +59,15 @@ std::string json_number(double value) {
     if (!std::isfinite(value)) {
         return "null";  // JSON has no infinities; no payload holds one
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    // The shortest of 1 to 17 significant digits that reads back as the same number.
+    char buffer[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value) {
+            break;
+        }
+    }
+    return buffer;
 }
 
 namespace {

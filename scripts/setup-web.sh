@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Installs what the browser build needs, from Debian only: the emscripten toolchain, and SDL2,
+# SDL2_ttf, SDL2_image, FreeType, libpng and zlib compiled to static WebAssembly libraries from
+# Debian's source packages. The libraries go into a cache outside the repository, keyed by their
+# versions, and are built once. Prints the cache's prefix on its last line.
+set -euo pipefail
+
+sudo_prefix=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_prefix=(sudo)
+fi
+
+missing=()
+for package in emscripten dpkg-dev; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo_prefix[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+# Source packages need deb-src entries: the machine's own entries with that type added.
+if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        sed 's/^Types: deb$/Types: deb deb-src/' "$file" | "${sudo_prefix[@]}" tee "$file.tmp" >/dev/null
+        "${sudo_prefix[@]}" mv "$file.tmp" "$file"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+            "${sudo_prefix[@]}" tee /etc/apt/sources.list.d/tavlo-deb-src.list >/dev/null || true
+    fi
+    "${sudo_prefix[@]}" apt-get update -qq
+fi
+
+sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image)
+key=""
+for source in "${sources[@]}"; do
+    version=$(apt-cache showsrc "$source/bookworm" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+    key+="$source-$version;"
+done
+key+="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
+cache="${TAVLO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavlo-web}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
+prefix="$cache/prefix"
+if [ -f "$cache/done" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+export NODE_PATH=/usr/share/nodejs
+work="$cache/src"
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+cd "$work"
+for source in "${sources[@]}"; do
+    # The release's own sources; security updates' source packages are not always served.
+    apt-get source -qq --download-only "$source/bookworm" >&2
+done
+for dsc in *.dsc; do
+    dpkg-source -x --skip-debianization "$dsc" >&2 || dpkg-source -x "$dsc" >&2
+done
+jobs=$(nproc)
+common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+        -DBUILD_SHARED_LIBS=OFF)
+
+(cd zlib-*/ && CHOST= emconfigure ./configure --static --prefix="$prefix" >&2 && emmake make -j"$jobs" install >&2)
+zlib=(-DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
+
+(cd libpng1.6-*/ && emcmake cmake -S . -B build "${common[@]}" "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF >&2 && cmake --build build -j"$jobs" --target install >&2)
+png=(-DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a")
+
+(cd freetype-*/ && emcmake cmake -S . -B build "${common[@]}" "${zlib[@]}" "${png[@]}" \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_PNG=ON \
+    -DFT_REQUIRE_ZLIB=ON >&2 && cmake --build build -j"$jobs" --target install >&2)
+freetype=(-DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a")
+
+(cd libsdl2-2*/ && emcmake cmake -S . -B build "${common[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+    -DSDL_TEST=OFF -DSDL_PTHREADS=OFF >&2 && cmake --build build -j"$jobs" --target install >&2)
+
+(cd libsdl2-ttf-*/ && emcmake cmake -S . -B build "${common[@]}" "${freetype[@]}" "${zlib[@]}" "${png[@]}" \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
+    -DSDL2TTF_SAMPLES=OFF >&2 && cmake --build build -j"$jobs" --target install >&2)
+
+(cd libsdl2-image-*/ && emcmake cmake -S . -B build "${common[@]}" "${zlib[@]}" "${png[@]}" \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF >&2 &&
+    cmake --build build -j"$jobs" --target install >&2)
+
+rm -rf "$work"
+touch "$cache/done"
+echo "$prefix"

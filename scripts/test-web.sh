@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the browser version, serves it on 127.0.0.1 and plays it in Debian's headless Chromium
+# (driven by playwright-core from the npm registry; no browser is downloaded by a tool).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+sudo_prefix=()
+[ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
+missing=()
+for package in chromium python3; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+command -v npm >/dev/null || missing+=(nodejs npm)
+if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo_prefix[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+site="$(bash "$root/scripts/build-web.sh" | tail -n 1)"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+
+port=$((20000 + RANDOM % 20000))
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+    sleep 0.1
+done
+
+for file in tavlo.wasm tavlo.js fonts/NanumSquareRoundR.ttf; do
+    printf '%-28s %9d bytes, %9d gzipped\n' "$file" "$(stat -c %s "$site/$file")" "$(gzip -9c "$site/$file" | wc -c)"
+done
+cd "$root"
+TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SCREENSHOTS="$root/build/web-screenshots" \
+    node --test tests/web/browser_test.mjs

@@ -1,0 +1,120 @@
+// Plays the browser build in Debian's headless Chromium with the clock fixed at Sunday 31 December
+// 2028, 21:00, through the page's buttons and real mouse clicks on the canvas. Needs the site built
+// by scripts/build-web.sh served at TAVLO_URL (scripts/test-web.sh does both).
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { chromium } from "playwright-core";
+
+const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
+const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
+const ANSWERS = {
+  "오늘은 무슨 요일인가요?": "일요일",
+  "지금은 어느 계절인가요?": "겨울",
+  "지금은 하루 중 언제인가요?": "밤",
+  "지금은 몇 월인가요?": "12월",
+  "올해는 몇 년도인가요?": "2028년",
+  "오늘은 며칠인가요?": "31일",
+  "내일은 무슨 요일인가요?": "월요일",
+};
+
+async function openGame(viewport) {
+  const browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  const context = await browser.newContext({ viewport, timezoneId: "UTC" });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(message.text());
+  });
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.clock.setFixedTime(new Date("2028-12-31T21:00:00Z"));
+  const started = Date.now();
+  await page.goto(URL);
+  await page.locator("#menu").waitFor({ state: "visible" });
+  return { browser, page, problems, firstStateMs: Date.now() - started };
+}
+
+// The blocks over the canvas: the prompt first, then one per answer button.
+async function blocks(page) {
+  return page.locator(".block").evaluateAll((elements) => elements.map((element) => ({
+    text: element.textContent,
+    box: element.getBoundingClientRect().toJSON(),
+  })));
+}
+
+async function answerCurrentQuestion(page) {
+  await page.locator(".block").first().waitFor();
+  const [prompt, ...options] = await blocks(page);
+  const answer = ANSWERS[prompt.text];
+  assert.ok(answer, `unknown question ${prompt.text}`);
+  const option = options.find((candidate) => candidate.text === answer);
+  assert.ok(option, `no option ${answer} among ${options.map((o) => o.text)}`);
+  // A real click on the canvas under the answer's text.
+  await page.mouse.click(option.box.x + option.box.width / 2, option.box.y + option.box.height / 2);
+  await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor();
+  await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor({ state: "hidden" });
+}
+
+test("a whole game is played through the page on a canvas shown at 1200 x 750", async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  const { browser, page, problems, firstStateMs } = await openGame({ width: 1200, height: 750 });
+  try {
+    console.log(`first state after ${firstStateMs} ms`);
+    await page.screenshot({ path: `${SHOTS}/menu.png` });
+    await page.locator("#start").click();
+    await page.locator("#hud").waitFor({ state: "visible" });
+    assert.match(await page.locator("#hud-left").innerText(), /단계 1/);
+    await page.screenshot({ path: `${SHOTS}/question.png` });
+    let answered = 0;
+    for (;;) {
+      const modalShown = await page.locator("#modal").isVisible();
+      if (modalShown) {
+        const kicker = await page.locator("#modal-kicker").innerText();
+        if (kicker === "COMPLETE") break;
+        if (answered === 3) await page.screenshot({ path: `${SHOTS}/level-complete.png` });
+        await page.locator("#modal-primary").click();
+        await page.locator("#modal").waitFor({ state: "hidden" });
+        continue;
+      }
+      await answerCurrentQuestion(page);
+      answered += 1;
+    }
+    assert.equal(answered, 98);
+    assert.equal(await page.locator("#modal-lines").innerText(), "전체 점수 98 / 98");
+    await page.screenshot({ path: `${SHOTS}/game-complete.png` });
+    await page.locator("#modal-primary").click();
+    await page.locator("#menu").waitFor({ state: "visible" });
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the guide opens with I and closes with Escape, and the wrong answer's toast shows", async () => {
+  const { browser, page, problems } = await openGame({ width: 1440, height: 900 });
+  try {
+    await page.locator("#canvas").focus();
+    await page.keyboard.press("i");
+    await page.locator("#modal-kicker").filter({ hasText: "GUIDE" }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/guide.png` });
+    await page.keyboard.press("Escape");
+    await page.locator("#menu").waitFor({ state: "visible" });
+
+    await page.keyboard.press("Space");
+    await page.locator("#hud").waitFor({ state: "visible" });
+    const [prompt, ...options] = await blocks(page);
+    const wrong = options.find((option) => option.text !== ANSWERS[prompt.text]);
+    await page.mouse.click(wrong.box.x + wrong.box.width / 2, wrong.box.y + wrong.box.height / 2);
+    await page.locator("#toast").filter({ hasText: "괜찮습니다" }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/wrong.png` });
+    await page.keyboard.press("Escape");
+    await page.locator("#menu").waitFor({ state: "visible" });
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
