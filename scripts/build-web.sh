@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web-site: the WebAssembly game, its host page and the
-# page's font. The libraries come from scripts/setup-web.sh.
+# page's font (NanumSquareRound cut down to the game's characters and renamed "Tavlo Korean", under
+# the SIL Open Font License). The libraries come from scripts/setup-web.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 prefix="$(bash "$root/scripts/setup-web.sh" | tail -n 1)"
+dpkg-query -W -f='${Status}' python3-fonttools 2>/dev/null | grep -q 'install ok installed' || {
+    sudo_prefix=(); [ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends python3-fonttools >&2
+}
+
+# The page and the program share one font, cut down to the characters the game can show.
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build/release" --target fixed_texts >&2
+mkdir -p "$root/build/web-font"
+"$root/build/release/fixed_texts" > "$root/build/web-font/texts.txt"
+font="$root/build/web-font/TavloKorean.ttf"
+/usr/bin/python3 "$root/scripts/subset_font.py" /usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf "$font" \
+    "Tavlo Korean" "$root/build/web-font/texts.txt" "$root/time_orientation/web/index.html" \
+    "$root/time_orientation/web/page.js"
+
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTAVLO_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build/web" --target tavlo
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTAVLO_WARNINGS_AS_ERRORS=ON \
+    -DTAVLO_DEFAULT_FONT="$font" >/dev/null
+cmake --build "$root/build/web" --target tavlo >&2
 site="$root/build/web-site"
 rm -rf "$site"
 mkdir -p "$site/fonts"
 cp "$root/time_orientation/web/"* "$site/"
 cp "$root/build/web/tavlo.js" "$root/build/web/tavlo.wasm" "$site/"
-cp /usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf "$site/fonts/"
-cp /usr/share/doc/fonts-nanum/copyright "$site/fonts/NanumSquareRoundR-LICENSE.txt"
+cp "$font" "$site/fonts/"
+cp /usr/share/doc/fonts-nanum/copyright "$site/fonts/TavloKorean-LICENSE.txt"
 echo "$site"

@@ -40,7 +40,7 @@ for source in "${sources[@]}"; do
     key+="$source-$version;"
 done
 key+="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
-cache="${TAVLO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavlo-web}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
+cache="${TAVLO_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/tmp}/.cache}/tavlo-web}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
 prefix="$cache/prefix"
 if [ -f "$cache/done" ]; then
     echo "$prefix"

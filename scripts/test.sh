@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Last, it builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -25,3 +26,6 @@ for config in checked sanitized; do
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure -j "$jobs"
 done
+
+echo "== browser build"
+bash scripts/test-web.sh

@@ -1,0 +1,43 @@
+// Prints every text the game can show, one per line: the catalogue, the guide, the banner, the
+// summary lines, the page's dialogs and every question and option over a whole leap year of days and hours. The browser
+// build cuts its font down to these characters (scripts/build-web.sh).
+#include <chrono>
+#include <iostream>
+
+#include "language.h"
+#include "levels.h"
+#include "main_program.h"
+#include "web_dom_overlay.h"
+
+int main() {
+    std::cout << GAME_TITLE << '\n'
+              << GAME_SUBTITLE << '\n'
+              << PAPER_BASIS << '\n'
+              << LICENSE_TEXT << startup_banner() << "이번 단계 점수 전체 점수 0123456789 / \n";
+    for (const auto& [key, text] : TRANSLATIONS) {
+        std::cout << text << '\n';
+    }
+    for (const ModalRecord& modal :
+         {_capture_level_complete({}), _capture_game_complete({}), _capture_license()}) {
+        std::cout << modal.modalKicker << '\n'
+                  << modal.modalTitle << '\n'
+                  << modal.modalBody << '\n'
+                  << modal.primaryLabel << '\n'
+                  << modal.secondaryLabel << '\n';
+    }
+    using namespace std::chrono;
+    const LocalTime first{local_days{year{2028} / January / 1}.time_since_epoch()};
+    LevelManager levels([first] { return first; }, 1);
+    for (int day = 0; day < 366; ++day) {
+        const LocalDateParts parts = split_local_time(first + days{day} + hours{day % 24});
+        for (const std::string kind :
+             {"weekday", "season", "day_part", "month", "year", "day", "tomorrow"}) {
+            const Trial trial = levels._make_trial(kind, parts);
+            std::cout << trial.prompt << '\n';
+            for (const std::string& option : trial.options) {
+                std::cout << option << '\n';
+            }
+        }
+    }
+    return 0;
+}
