@@ -1,6 +1,6 @@
 // Prints every text the game can show, one per line: the catalogue, the guide, the banner, the
-// summary lines, the page's dialogs and every question and option over a whole leap year of days and hours. The browser
-// build cuts its font down to these characters (scripts/build-web.sh).
+// summary lines, the page's dialogs and every question and option over a whole leap year of days
+// and hours. The browser build cuts its font down to these characters (scripts/build-web.sh).
 #include <chrono>
 #include <iostream>
 
