@@ -41,7 +41,6 @@ public:
                              Uint32 pixel_format) const;
     static constexpr std::size_t CACHE_MAX_IMAGES = 256;
     static constexpr std::size_t CACHE_MAX_BYTES = 8 * 1024 * 1024;
-    std::size_t cached_images() const { return cache_.size(); }
 
     // Whether the face has a glyph for the code point.
     bool has_glyph(char32_t code_point) const;

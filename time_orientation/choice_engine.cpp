@@ -286,7 +286,7 @@ std::string ChoiceGame::frame_signature() const {
         add(total_score);
         add(total_trials);
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-        add(question_screen_signature());
+        add(question_signature_);
         add(keyboard_focus_index);
         add(feedback_timer > 0 ? 1 : 0);
         if (feedback_timer > 0) {
@@ -336,6 +336,8 @@ void ChoiceGame::draw_frame() {
     _reset_web_content_blocks();
     // In the browser the page's state is rebuilt from every frame, so every frame is drawn there.
     if (!web_overlay) {
+        const bool play_state = state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK;
+        question_signature_ = play_state ? question_screen_signature() : std::string();
         std::string signature = frame_signature();
         if (signature == last_frame_signature_) {
             // The frame still holds these pixels; a window that lost them only needs them again.
@@ -377,12 +379,11 @@ void ChoiceGame::_draw_gameplay() {
     if (web_overlay) {
         draw_question_still();
     } else {
-        std::string signature = question_screen_signature();
-        if (question_layer_ && signature == question_layer_signature_) {
+        if (question_layer_ && question_signature_ == question_layer_signature_) {
             copy_surface(question_layer_.get(), screen_.get());
         } else {
             draw_question_still();
-            keep_question_layer(std::move(signature));
+            keep_question_layer(question_signature_);
         }
     }
     draw_focus_ring();

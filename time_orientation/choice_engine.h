@@ -227,7 +227,7 @@ private:
     void keep_question_layer(std::string signature);
     void draw_focus_ring();
     // Everything the next frame's pixels depend on; a frame with the same signature as the last one
-    // is neither drawn nor presented again.
+    // is neither drawn nor presented again. Reads question_signature_, which draw_frame sets first.
     std::string frame_signature() const;
     // What the question screen's still part (everything but the focus ring) depends on.
     std::string question_screen_signature() const;
@@ -238,6 +238,8 @@ private:
     // toast then costs a copy instead of drawing every panel and text again.
     SurfacePtr question_layer_;
     std::string question_layer_signature_;
+    // The question screen's signature for the frame being drawn, made once per frame.
+    std::string question_signature_;
     // The study screens' line fonts by size, opened on first use.
     std::map<int, Font> study_fonts_;
     bool redraw_needed_{true};

@@ -79,21 +79,17 @@ bool only_white_space(std::string_view line) {
     return std::all_of(code_points.begin(), code_points.end(), is_unicode_space);
 }
 
-std::string_view without_leading_space(std::string_view line) {
-    std::size_t start = 0;
+// Whether the line's first character after its leading white space is "-".
+bool is_dash_line(std::string_view line) {
     const std::u32string code_points = decode_utf8(line);
-    std::size_t index = 0;
-    while (index < code_points.size() && is_unicode_space(code_points[index])) {
-        start += encode_utf8(std::u32string_view(&code_points[index], 1)).size();
-        ++index;
-    }
-    return line.substr(std::min(start, line.size()));
+    const auto first = std::find_if_not(code_points.begin(), code_points.end(), is_unicode_space);
+    return first != code_points.end() && *first == U'-';
 }
 
 void wrap_guide_line(std::string_view line, int max_width,
                      const std::function<int(std::string_view)>& width_of,
                      std::vector<std::string>& display_lines) {
-    const std::string indent = without_leading_space(line).starts_with("-") ? "  " : "";
+    const std::string indent = is_dash_line(line) ? "  " : "";
     std::vector<std::string> words;
     std::size_t start = 0;
     while (start <= line.size()) {
