@@ -11,7 +11,7 @@ namespace states = GAME_STATES;
 std::string json_string(std::string_view text) {
     std::string encoded = "\"";
     const auto escape_unit = [&encoded](char32_t unit) {
-        char buffer[8];
+        char buffer[16];
         std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(unit));
         encoded += buffer;
     };
