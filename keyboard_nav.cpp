@@ -7,64 +7,61 @@
 
 #include "screen_ops.h"
 
-std::pair<int, int> _rect_center(const Rect& rect) {
+namespace {
+
+std::pair<int, int> rect_center(const Rect& rect) {
     return {rect.centerx(), rect.centery()};
 }
 
-bool _direction_matches(int dx, int dy, SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT:
+// Whether an offset (dx, dy) from the current centre lies in the direction.
+bool direction_matches(int dx, int dy, FocusDirection direction) {
+    switch (direction) {
+        case FocusDirection::left:
             return dx < 0;
-        case SDLK_RIGHT:
+        case FocusDirection::right:
             return dx > 0;
-        case SDLK_UP:
+        case FocusDirection::up:
             return dy < 0;
-        case SDLK_DOWN:
+        case FocusDirection::down:
             return dy > 0;
-        default:
-            return false;
     }
+    return false;
 }
 
-int _primary_delta(int dx, int dy, SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT:
+// The distance along the direction.
+int primary_delta(int dx, int dy, FocusDirection direction) {
+    switch (direction) {
+        case FocusDirection::left:
             return -dx;
-        case SDLK_RIGHT:
+        case FocusDirection::right:
             return dx;
-        case SDLK_UP:
+        case FocusDirection::up:
             return -dy;
-        default:
+        case FocusDirection::down:
             return dy;
     }
+    return dy;
 }
 
-int _secondary_delta(int dx, int dy, SDL_Keycode key) {
-    return key == SDLK_LEFT || key == SDLK_RIGHT ? std::abs(dy) : std::abs(dx);
+bool is_horizontal(FocusDirection direction) {
+    return direction == FocusDirection::left || direction == FocusDirection::right;
 }
 
-namespace {
+// The offset across the direction.
+int secondary_delta(int dx, int dy, FocusDirection direction) {
+    return is_horizontal(direction) ? std::abs(dy) : std::abs(dx);
+}
 
 // When nothing lies in the direction: among the rectangles whose centre is extreme in that
 // direction, the one nearest the current centre on the other axis, the first among equals.
-int fallback_index(const std::vector<Rect>& rects, int current_x, int current_y, SDL_Keycode key) {
-    const bool horizontal = key == SDLK_LEFT || key == SDLK_RIGHT;
-    const auto extremity = [key](int x, int y) {
-        switch (key) {
-            case SDLK_LEFT:
-                return -x;
-            case SDLK_RIGHT:
-                return x;
-            case SDLK_UP:
-                return -y;
-            default:
-                return y;
-        }
-    };
+int fallback_index(const std::vector<Rect>& rects, int current_x, int current_y,
+                   FocusDirection direction) {
+    const bool horizontal = is_horizontal(direction);
+    const auto extremity = [direction](int x, int y) { return primary_delta(x, y, direction); };
     int best_index = 0;
     std::optional<std::pair<int, int>> best_score;
     for (int index = 0; index < static_cast<int>(rects.size()); ++index) {
-        const auto [x, y] = _rect_center(rects[static_cast<std::size_t>(index)]);
+        const auto [x, y] = rect_center(rects[static_cast<std::size_t>(index)]);
         const int across = horizontal ? std::abs(y - current_y) : std::abs(x - current_x);
         const std::pair<int, int> score{-extremity(x, y), across};
         if (!best_score || score < *best_score) {
@@ -78,7 +75,7 @@ int fallback_index(const std::vector<Rect>& rects, int current_x, int current_y,
 }  // namespace
 
 int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
-                    SDL_Keycode key) {
+                    FocusDirection direction) {
     if (rects.empty()) {
         return 0;
     }
@@ -86,20 +83,20 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     if (current < 0 || current >= static_cast<int>(rects.size())) {
         current = 0;
     }
-    const auto [current_x, current_y] = _rect_center(rects[static_cast<std::size_t>(current)]);
+    const auto [current_x, current_y] = rect_center(rects[static_cast<std::size_t>(current)]);
     std::optional<std::tuple<int, int, double, int>> best;
     for (int index = 0; index < static_cast<int>(rects.size()); ++index) {
         if (index == current) {
             continue;
         }
-        const auto [x, y] = _rect_center(rects[static_cast<std::size_t>(index)]);
+        const auto [x, y] = rect_center(rects[static_cast<std::size_t>(index)]);
         const int dx = x - current_x;
         const int dy = y - current_y;
-        if (!_direction_matches(dx, dy, key)) {
+        if (!direction_matches(dx, dy, direction)) {
             continue;
         }
         const std::tuple<int, int, double, int> score{
-            _primary_delta(dx, dy, key), _secondary_delta(dx, dy, key),
+            primary_delta(dx, dy, direction), secondary_delta(dx, dy, direction),
             std::hypot(static_cast<double>(dx), static_cast<double>(dy)), index};
         if (!best || score < *best) {
             best = score;
@@ -108,7 +105,7 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     if (best) {
         return std::get<3>(*best);
     }
-    return fallback_index(rects, current_x, current_y, key);
+    return fallback_index(rects, current_x, current_y, direction);
 }
 
 int focus_ring_radius(const Rect& ring, int radius) {

@@ -4,18 +4,21 @@
 // a question.
 #pragma once
 
-#include <SDL.h>
-
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "geometry.h"
 
-// The new focus index after key (SDLK_LEFT, SDLK_RIGHT, SDLK_UP or SDLK_DOWN). An empty list gives
-// 0; an absent or out-of-range current index counts as 0.
+struct SDL_Surface;
+
+// The four ways an arrow key moves the focus; the window turns its arrow keys into these.
+enum class FocusDirection { left, right, up, down };
+
+// The new focus index after a move in direction. An empty list gives 0; an absent or out-of-range
+// current index counts as 0.
 int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
-                    SDL_Keycode key);
+                    FocusDirection direction);
 
 // The corner radius of a focus ring of the given size: radius, kept between 8 and half the shorter
 // side.
@@ -25,11 +28,3 @@ int focus_ring_radius(const Rect& ring, int radius);
 // line of width lying inside the ring, so the button inside stays visible.
 void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Colour color, int padding = 6,
                      int width = 4, int radius = 18);
-
-// The centre of a rectangle, halves rounded down.
-std::pair<int, int> _rect_center(const Rect& rect);
-// Whether an offset (dx, dy) from the current centre lies in the key's direction.
-bool _direction_matches(int dx, int dy, SDL_Keycode key);
-// The distance along the key's direction, and the offset across it.
-int _primary_delta(int dx, int dy, SDL_Keycode key);
-int _secondary_delta(int dx, int dy, SDL_Keycode key);

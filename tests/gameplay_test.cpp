@@ -122,12 +122,22 @@ TEST_F(GameplayTest, DrawsTheStatesScreenThroughTheRenderer) {
 
 TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButShowsItAgainWhenExposed) {
     make(false);
-    record_renderer();
+    // A pixel the engine never paints: it stays on the frame exactly as long as the frame is not
+    // painted again.
+    const Point marker{3, 3};
+    const Colour marked{1, 2, 3};
+    const auto mark = [&] {
+        fill_rounded_rect(game->screen(), {marker.x, marker.y, 1, 1}, marked, 0);
+    };
+    const auto still_marked = [&] { return read_pixel(game->screen(), marker) == marked; };
+
+    frame();
+    mark();
     for (int index = 0; index < 30; ++index) {
         frame();
     }
-    EXPECT_EQ(calls.size(), 1U);
-    // The window lost its pixels: the kept frame is shown again without being drawn again.
+    EXPECT_TRUE(still_marked()) << "the unchanged menu was painted again";
+    // The window lost its pixels: the kept frame is shown again without being painted again.
     SDL_Surface* window_surface = SDL_GetWindowSurface(game->window());
     ASSERT_NE(window_surface, nullptr);
     fill_surface(window_surface, {0, 0, 0});
@@ -137,20 +147,24 @@ TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButShowsItAgainWhenExposed) {
     exposed.window.windowID = SDL_GetWindowID(game->window());
     SDL_PushEvent(&exposed);
     frame();
-    EXPECT_EQ(calls.size(), 1U);
+    EXPECT_TRUE(still_marked());
     EXPECT_EQ(read_pixel(window_surface, {5, 5}), COLORS.BACKGROUND);
+    EXPECT_EQ(read_pixel(window_surface, marker), marked) << "the kept frame is presented";
 
     press_key(SDLK_SPACE);
     answer_right();
-    calls.clear();
+    mark();
     for (int index = 0; index < FEEDBACK_DURATION - 2; ++index) {
         frame();
     }
-    EXPECT_TRUE(calls.empty()) << "the toast counts down without redrawing";
+    EXPECT_TRUE(still_marked()) << "the toast counts down without redrawing";
     EXPECT_EQ(game->state, states::FEEDBACK);
     frame();
     EXPECT_EQ(game->state, states::PLAYING);
-    EXPECT_EQ(calls.size(), 1U) << "the next question is drawn once, without the toast";
+    EXPECT_FALSE(still_marked()) << "the next question is painted, without the toast";
+    mark();
+    frame();
+    EXPECT_TRUE(still_marked()) << "and then kept";
 }
 
 TEST_F(GameplayTest, SumsUpAGameAnsweredRightThroughout) {
@@ -236,11 +250,11 @@ TEST_F(GameplayTest, KeepsTheDesktopBlockListEmpty) {
 }
 
 TEST(CssColor, WritesSixLowerCaseDigitsAndPassesOtherValues) {
-    EXPECT_EQ(std::get<std::string>(_css_color(Colour{255, 255, 255})), "#ffffff");
-    EXPECT_EQ(std::get<std::string>(_css_color(Colour{50, 55, 62})), "#32373e");
-    EXPECT_EQ(std::get<std::string>(_css_color(Colour{0, 10, 171})), "#000aab");
-    EXPECT_EQ(std::get<std::string>(_css_color(std::string("red"))), "red");
-    EXPECT_EQ(std::get<int>(_css_color(5)), 5);
+    EXPECT_EQ(std::get<std::string>(css_color(Colour{255, 255, 255})), "#ffffff");
+    EXPECT_EQ(std::get<std::string>(css_color(Colour{50, 55, 62})), "#32373e");
+    EXPECT_EQ(std::get<std::string>(css_color(Colour{0, 10, 171})), "#000aab");
+    EXPECT_EQ(std::get<std::string>(css_color(std::string("red"))), "red");
+    EXPECT_EQ(std::get<int>(css_color(5)), 5);
 }
 
 }  // namespace

@@ -113,14 +113,14 @@ TEST(MapWebClientToScreen, TakesAnyPageCoordinateToTheNearestCanvasPixel) {
                                              {{2000, 2000}, {1440, 900}},
                                              {{100, 50}, {0, 0}}};
     for (const auto& [client, screen_point] : cases) {
-        EXPECT_EQ(_map_web_client_to_screen(SCREEN, client.x, client.y, &page), screen_point);
+        EXPECT_EQ(map_web_client_to_screen(SCREEN, client.x, client.y, &page), screen_point);
     }
 }
 
 TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
     FakePage page;
-    EXPECT_EQ(_map_web_client_to_screen(SCREEN, 10, 10, nullptr), std::nullopt);
-    EXPECT_EQ(_map_web_client_to_screen(SCREEN, 10, 10, &page), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(SCREEN, 10, 10, nullptr), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(SCREEN, 10, 10, &page), std::nullopt);
     const auto without = [](auto field) {
         CanvasMetrics metrics = canvas_at_100_50_720x450();
         field(metrics);
@@ -135,7 +135,7 @@ TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
     };
     for (const CanvasMetrics& metrics : broken) {
         page.metrics = metrics;
-        EXPECT_EQ(_map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt);
+        EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt);
     }
 }
 

@@ -35,338 +35,212 @@ void FrameClock::tick(int frames_per_second) {
 
 namespace {
 
-// SDL counts each subsystem's users, so a game object that closes leaves others' SDL running.
-constexpr Uint32 MEDIA_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+namespace states = GAME_STATES;
 
 std::unique_ptr<LevelManagerContract> default_level_manager() {
     return std::make_unique<LevelManager>();
 }
 
-std::runtime_error sdl_failure(std::string_view what) {
-    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
-
 }  // namespace
 
 ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
-    : constants(game_constants),
-      settings(options.settings ? *options.settings : load_settings()),
+    : RuleBook(game_constants, options.settings ? *options.settings : load_settings(),
+               options.level_manager ? std::move(options.level_manager) : default_level_manager(),
+               SessionLogger(std::string(game_constants.SESSION_NAME), options.log_dir,
+                             std::move(options.log_clock)),
+               // The page's toast is shorter: it fades out on its own after a second.
+               options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION),
+      media_(game_constants.CAPTION, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT},
+             !IS_WEB_PLATFORM),
       web_overlay(options.web_overlay),
       icons(options.icons),
-      level_manager(options.level_manager ? std::move(options.level_manager)
-                                          : default_level_manager()),
-      session_logger(std::string(game_constants.SESSION_NAME), options.log_dir,
-                     std::move(options.log_clock)) {
-    setup_platform_environment();
-    if constexpr (IS_WEB_PLATFORM) {
-        // Keys reach the game while its canvas has the focus, so the page's buttons keep theirs.
-        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    }
-    if (SDL_InitSubSystem(MEDIA_SUBSYSTEMS) != 0) {
-        throw sdl_failure("cannot start SDL");
-    }
-    media_open_ = true;
-    // Without a graphics card SDL would present through a CPU OpenGL rasteriser, several times
-    // slower than copying the frame straight to the window.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const Uint32 flags = IS_WEB_PLATFORM ? 0U : static_cast<Uint32>(SDL_WINDOW_RESIZABLE);
-    window_.reset(SDL_CreateWindow(std::string(game_constants.CAPTION).c_str(),
-                                   SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT, flags));
-    if (!window_) {
-        shutdown_media();
-        throw sdl_failure("cannot open the window");
-    }
-    screen_.reset(SDL_CreateRGBSurfaceWithFormat(0, settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT,
-                                                 32, SDL_PIXELFORMAT_XRGB8888));
-    if (!screen_) {
-        shutdown_media();
-        throw sdl_failure("cannot create the frame");
-    }
-    ui_renderer = std::make_unique<UIRenderer>(screen_.get(), language_manager, settings);
+      ui_renderer(std::make_unique<UIRenderer>(media_.frame(), language_manager, settings)) {
+    record_renderer_screens();
 }
 
-ChoiceGame::~ChoiceGame() {
-    shutdown_media();
-}
-
-void ChoiceGame::shutdown_media() {
-    ui_renderer.reset();
-    window_.reset();
-    if (media_open_) {
-        SDL_QuitSubSystem(MEDIA_SUBSYSTEMS);
-        media_open_ = false;
-    }
-}
-
-bool ChoiceGame::level_study_active() const {
-    return study_index < static_cast<int>(study_screens.size());
+void ChoiceGame::record_renderer_screens() {
+    UIRenderer& renderer = *ui_renderer;
+    renderer.draw_menu = [this] { recording_.add(draw_op::Menu{}); };
+    renderer.draw_license = [this](int offset) { recording_.add(draw_op::Guide{offset}); };
+    renderer.draw_feedback = [this](const std::string& text, Colour colour) {
+        recording_.add(draw_op::Toast{text, colour});
+    };
+    renderer.draw_level_complete = [this](const std::vector<std::string>& lines, bool last) {
+        recording_.add(draw_op::LevelSummary{lines, last});
+    };
+    renderer.draw_game_complete = [this](const std::vector<std::string>& lines) {
+        recording_.add(draw_op::GameSummary{lines});
+    };
+    renderer.draw_top_bar = [this](const std::vector<std::string>& left,
+                                   const std::optional<std::string>& center,
+                                   const std::optional<std::vector<std::string>>& right) {
+        recording_.add(draw_op::TopBar{left, center, right});
+    };
 }
 
 bool ChoiceGame::handle_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-            case SDL_QUIT:
-                _finish_session("stopped");
-                return false;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    _finish_session("stopped");
-                    return false;
-                }
-                // The window's pixels were lost or resized: show the frame again.
-                redraw_needed_ = true;
-                break;
-            case SDL_KEYDOWN:
-                // A held key repeats; only the first press counts.
-                if (event.key.repeat == 0) {
-                    handle_key(event.key.keysym.sym);
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                // SDL also reports every touch as a synthetic mouse press; the finger event already
-                // counted it, so one touch stays one press.
-                if (event.button.button == SDL_BUTTON_LEFT &&
-                    event.button.which != SDL_TOUCH_MOUSEID) {
-                    handle_pointer(pointer_from_window_pixel(event.button.x, event.button.y));
-                }
-                break;
-            case SDL_FINGERDOWN:
-                handle_pointer(pointer_from_finger(event.tfinger.x, event.tfinger.y));
-                break;
-            case SDL_MOUSEWHEEL:
-                if (state == GAME_STATES::LICENSE) {
-                    const int amount = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                           ? -event.wheel.y
-                                           : event.wheel.y;
-                    license_scroll_offset = std::max(0, license_scroll_offset - amount);
-                }
-                break;
-            default:
-                break;
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            stop();
+            return false;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            // The window's pixels were lost or resized: show the frame again.
+            redraw_needed_ = true;
+        } else if (const std::optional<Intent> wish = intent_of(event)) {
+            apply(*wish);
         }
     }
     return true;
 }
 
-void ChoiceGame::handle_key(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_i:
-            if (state == GAME_STATES::MENU) {
-                state = GAME_STATES::LICENSE;
+std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            // A held key repeats; only the first press counts.
+            if (event.key.repeat != 0) {
+                return std::nullopt;
             }
-            return;
-        case SDLK_ESCAPE:
-            if (state == GAME_STATES::LICENSE) {
-                state = GAME_STATES::MENU;
-            } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-                _finish_session("stopped");
-                state = GAME_STATES::MENU;
+            switch (event.key.keysym.sym) {
+                case SDLK_i:
+                    return intent::OpenGuide{};
+                case SDLK_ESCAPE:
+                    return intent::Back{};
+                case SDLK_LEFT:
+                    return intent::MoveFocus{FocusDirection::left};
+                case SDLK_RIGHT:
+                    return intent::MoveFocus{FocusDirection::right};
+                case SDLK_UP:
+                    return intent::MoveFocus{FocusDirection::up};
+                case SDLK_DOWN:
+                    return intent::MoveFocus{FocusDirection::down};
+                case SDLK_SPACE:
+                case SDLK_RETURN:
+                    return intent::Confirm{};
+                default:
+                    return std::nullopt;
             }
-            return;
-        case SDLK_LEFT:
-        case SDLK_RIGHT:
-        case SDLK_UP:
-        case SDLK_DOWN:
-            if (state == GAME_STATES::PLAYING && !study_phase && !level_study_active()) {
-                keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+        case SDL_MOUSEBUTTONDOWN:
+            // SDL also reports every touch as a synthetic mouse press; the finger event already
+            // counted it, so one touch stays one press.
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
+                return std::nullopt;
             }
-            return;
-        case SDLK_SPACE:
-        case SDLK_RETURN:
-            if (state == GAME_STATES::MENU) {
-                _start_new_game();
-            } else if (state == GAME_STATES::PLAYING) {
-                if (!step_through_study()) {
-                    _handle_choice(keyboard_focus_index);
-                }
-            } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-                _go_next_level();
-            } else if (state == GAME_STATES::GAME_COMPLETE) {
-                state = GAME_STATES::MENU;
+            if (const auto point =
+                    logical_point(pointer_from_window_pixel(event.button.x, event.button.y))) {
+                return intent::PressAt{*point};
             }
-            return;
+            return std::nullopt;
+        case SDL_FINGERDOWN:
+            if (const auto point =
+                    logical_point(pointer_from_finger(event.tfinger.x, event.tfinger.y))) {
+                return intent::PressAt{*point};
+            }
+            return std::nullopt;
+        case SDL_MOUSEWHEEL:
+            // A positive amount turns the wheel away from the player, back toward the top. The
+            // amount is taken as SDL reports it: where the platform flips it (natural
+            // scrolling), the text follows the fingers as the player expects.
+            return intent::ScrollGuide{-event.wheel.y};
         default:
-            return;
+            return std::nullopt;
     }
-}
-
-Size ChoiceGame::window_size() const {
-    int width = settings.SCREEN_WIDTH;
-    int height = settings.SCREEN_HEIGHT;
-    if (window_) {
-        SDL_GetWindowSize(window_.get(), &width, &height);
-    }
-    return {width, height};
 }
 
 PointerEvent ChoiceGame::pointer_from_window_pixel(int x, int y) const {
     const Size logical{settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
-    const Rect area = letterbox_area(window_size(), logical);
+    const Rect area = letterbox_area(media_.window_size(), logical);
     return {window_to_logical({x, y}, area, logical), std::nullopt, std::nullopt};
 }
 
 PointerEvent ChoiceGame::pointer_from_finger(float x, float y) const {
     // A finger comes normalised to the window; re-normalise it to the frame shown inside the bars.
-    const Size window = window_size();
+    const Size window = media_.window_size();
     const Rect area = letterbox_area(window, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT});
     const double frame_x = (static_cast<double>(x) * window.width - area.x) / area.w;
     const double frame_y = (static_cast<double>(y) * window.height - area.y) / area.h;
     return {std::nullopt, frame_x, frame_y};
 }
 
-void ChoiceGame::handle_pointer(PointerEvent event) {
-    if (const auto pos = get_touch_pos(event, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT})) {
-        _pointer_pressed(*pos);
-    }
-}
-
-bool ChoiceGame::step_through_study() {
-    if (level_study_active()) {
-        _advance_study();
-        return true;
-    }
-    if (study_phase) {
-        study_phase = false;
-        return true;
-    }
-    return false;
-}
-
-void ChoiceGame::_pointer_pressed(Point pos) {
-    if (state == GAME_STATES::MENU) {
-        _start_new_game();
-    } else if (state == GAME_STATES::PLAYING) {
-        if (!step_through_study()) {
-            for (int index = 0; index < static_cast<int>(option_rects.size()); ++index) {
-                if (option_rects[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
-                    _handle_choice(index);
-                    break;
-                }
-            }
-        }
-    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        _go_next_level();
-    } else if (state == GAME_STATES::GAME_COMPLETE || state == GAME_STATES::LICENSE) {
-        state = GAME_STATES::MENU;
-    }
+std::optional<Point> ChoiceGame::logical_point(PointerEvent event) const {
+    return get_touch_pos(event, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT});
 }
 
 void ChoiceGame::update() {
     if (frame_hooks) {
         frame_hooks->before_update();
     }
-    if (feedback_timer <= 0) {
-        return;
-    }
-    feedback_timer -= 1;
-    if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) {
-        _advance_after_feedback();
-    }
-}
-
-std::string ChoiceGame::frame_signature() const {
-    std::string signature = state;
-    const auto add = [&signature](const auto& value) {
-        signature += '\x1f';
-        if constexpr (std::is_convertible_v<decltype(value), std::string_view>) {
-            signature += value;
-        } else {
-            signature += std::to_string(value);
-        }
-    };
-    if (state == GAME_STATES::LICENSE) {
-        add(license_scroll_offset);
-    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        for (const std::string& line : summary_lines) {
-            add(line);
-        }
-    } else if (state == GAME_STATES::GAME_COMPLETE) {
-        add(total_score);
-        add(total_trials);
-    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-        add(question_signature_);
-        add(keyboard_focus_index);
-        add(feedback_timer > 0 ? 1 : 0);
-        if (feedback_timer > 0) {
-            add(feedback_text);
-            add(feedback_color.r * 65536 + feedback_color.g * 256 + feedback_color.b);
-        }
-    }
-    return signature;
-}
-
-std::string ChoiceGame::question_screen_signature() const {
-    std::string signature;
-    const auto add = [&signature](std::string_view text) {
-        signature += text;
-        signature += '\x1f';
-    };
-    const LevelInfo info = level_manager->get_level_info();
-    const Trial& trial = level_manager->get_current_trial();
-    for (const int value :
-         {info.level, info.question, info.total_questions, info.score, study_index,
-          study_phase ? 1 : 0, static_cast<int>(option_rects.size())}) {
-        add(std::to_string(value));
-    }
-    add(trial.prompt);
-    add(trial.image);
-    add(trial.study_text);
-    for (const std::string& option : trial.options) {
-        add(option);
-    }
-    for (const std::string& image : trial.option_images) {
-        add(image);
-    }
-    return signature;
+    tick();
 }
 
 void ChoiceGame::draw() {
     if (frame_hooks) {
         frame_hooks->before_draw();
     }
-    draw_frame();
+    record_frame();
+    paint_frame();
     if (frame_hooks) {
         frame_hooks->after_draw();
     }
 }
 
-void ChoiceGame::draw_frame() {
+void ChoiceGame::record_frame() {
+    recording_.clear();
     _reset_web_content_blocks();
-    // In the browser the page's state is rebuilt from every frame, so every frame is drawn there.
-    if (!web_overlay) {
-        const bool play_state = state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK;
-        question_signature_ = play_state ? question_screen_signature() : std::string();
-        std::string signature = frame_signature();
-        if (signature == last_frame_signature_) {
-            // The frame still holds these pixels; a window that lost them only needs them again.
-            if (redraw_needed_) {
-                redraw_needed_ = false;
-                present();
-            }
-            return;
-        }
-        last_frame_signature_ = std::move(signature);
-        redraw_needed_ = false;
-    }
-    fill_surface(screen_.get(), COLORS.BACKGROUND);
-    if (state == GAME_STATES::MENU) {
+    recording_.add(draw_op::Fill{COLORS.BACKGROUND});
+    if (state == states::MENU) {
         ui_renderer->draw_menu();
-    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+    } else if (in_play()) {
         _draw_gameplay();
         if (feedback_timer > 0) {
             ui_renderer->draw_feedback(feedback_text, feedback_color);
         }
-    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+    } else if (state == states::LEVEL_COMPLETE) {
         ui_renderer->draw_level_complete(summary_lines, false);
-    } else if (state == GAME_STATES::GAME_COMPLETE) {
+    } else if (state == states::GAME_COMPLETE) {
         ui_renderer->draw_game_complete(
             {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
-    } else if (state == GAME_STATES::LICENSE) {
+    } else if (state == states::LICENSE) {
         ui_renderer->draw_license(license_scroll_offset);
     }
-    present();
+}
+
+void ChoiceGame::paint_frame() {
+    if (recording_ == presented_) {
+        // The frame still holds these pixels; a window that lost them only needs them again.
+        if (redraw_needed_) {
+            redraw_needed_ = false;
+            media_.present(COLORS.BACKGROUND);
+        }
+        return;
+    }
+    SDL_Surface* frame = media_.frame();
+    const std::vector<DrawOp>& ops = recording_.ops;
+    const std::size_t layer_size = recording_.layer_size;
+    if (layer_size > 0) {
+        const bool same_layer = layer_ && layer_ops_.size() == layer_size &&
+                                std::equal(layer_ops_.begin(), layer_ops_.end(), ops.begin());
+        if (same_layer) {
+            copy_surface(layer_.get(), frame);
+        } else {
+            paint_ops(ops, 0, layer_size, frame, *ui_renderer);
+            if (!layer_) {
+                layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32,
+                                                            frame->format->format));
+            }
+            if (layer_) {
+                copy_surface(frame, layer_.get());
+                layer_ops_.assign(ops.begin(),
+                                  ops.begin() + static_cast<std::ptrdiff_t>(layer_size));
+            }
+        }
+    }
+    paint_ops(ops, layer_size, ops.size(), frame, *ui_renderer);
+    media_.present(COLORS.BACKGROUND);
+    redraw_needed_ = false;
+    std::swap(presented_, recording_);
 }
 
 void ChoiceGame::_draw_gameplay() {
@@ -374,32 +248,9 @@ void ChoiceGame::_draw_gameplay() {
         _draw_study_screen();
         return;
     }
-    // The still part comes from the layer while it shows the same question; the browser build draws
-    // everything each frame, since its text blocks are made while drawing.
-    if (web_overlay) {
-        draw_question_still();
-    } else {
-        if (question_layer_ && question_signature_ == question_layer_signature_) {
-            copy_surface(question_layer_.get(), screen_.get());
-        } else {
-            draw_question_still();
-            keep_question_layer(question_signature_);
-        }
-    }
+    draw_question_still();
+    recording_.mark_layer();
     draw_focus_ring();
-}
-
-void ChoiceGame::keep_question_layer(std::string signature) {
-    if (!question_layer_) {
-        question_layer_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, screen_->w, screen_->h, 32, screen_->format->format));
-    }
-    if (question_layer_) {
-        copy_surface(screen_.get(), question_layer_.get());
-        question_layer_signature_ = std::move(signature);
-    } else {
-        question_layer_signature_.clear();
-    }
 }
 
 void ChoiceGame::draw_question_still() {
@@ -412,21 +263,21 @@ void ChoiceGame::draw_question_still() {
         language_manager.get_text(study_phase ? "study_now" : "pick_answer"),
         std::vector<std::string>{language_manager.get_text("score") + " " +
                                  std::to_string(info.score)});
-    draw_panel(screen_.get(), board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    recording_.add(draw_op::Panel{board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer->font_medium;
     if (trial.image.empty()) {
         _draw_center_text(prompt_rect, trial.prompt, font_medium, settings.FONT_SIZE_MEDIUM, 800);
     } else if (SDL_Surface* picture =
                    load_icon(trial.image, std::min(300, board_rect.h - 24), icons)) {
-        blit_image(screen_.get(), picture,
-                   {board_rect.centerx() - Rect::floor_half(picture->w),
-                    board_rect.centery() - Rect::floor_half(picture->h)});
+        recording_.add(draw_op::Image{picture,
+                                      {board_rect.centerx() - Rect::floor_half(picture->w),
+                                       board_rect.centery() - Rect::floor_half(picture->h)}});
     } else if (!web_overlay) {
-        draw_wrapped_text(screen_.get(), trial.prompt, font_medium, COLORS.BLACK, prompt_rect);
+        recording_.add(draw_op::WrappedText{prompt_rect, trial.prompt, &font_medium, COLORS.BLACK});
     }
     if (study_phase) {
         const StudyPanelLayout layout = study_panel_layout(settings, board_rect);
-        draw_panel(screen_.get(), layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
+        recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
         _draw_center_text(layout.panel, trial.study_text, font_medium, settings.FONT_SIZE_MEDIUM,
                           800);
         _draw_center_text(layout.hint, language_manager.get_text("study_continue"),
@@ -436,22 +287,23 @@ void ChoiceGame::draw_question_still() {
     for (std::size_t index = 0; index < option_rects.size(); ++index) {
         const Rect& rect = option_rects[index];
         if (!trial.option_images.empty()) {
-            draw_panel(screen_.get(), rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+            recording_.add(draw_op::Panel{rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3});
             SDL_Surface* picture =
                 index < trial.option_images.size()
                     ? load_icon(trial.option_images[index], std::min(rect.w, rect.h) - 16, icons)
                     : nullptr;
             if (picture != nullptr) {
-                blit_image(screen_.get(), picture,
-                           {rect.centerx() - Rect::floor_half(picture->w),
-                            rect.centery() - Rect::floor_half(picture->h)});
+                recording_.add(draw_op::Image{picture,
+                                              {rect.centerx() - Rect::floor_half(picture->w),
+                                               rect.centery() - Rect::floor_half(picture->h)}});
             }
             continue;
         }
         const std::string_view option =
             index < trial.options.size() ? std::string_view(trial.options[index]) : "";
-        draw_button(screen_.get(), rect, web_overlay ? std::string_view() : option, font_medium,
-                    COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+        recording_.add(draw_op::Button{rect, web_overlay ? std::string() : std::string(option),
+                                       &font_medium, COLORS.WHITE, COLORS.PANEL_BORDER,
+                                       COLORS.BLACK});
         if (web_overlay) {
             _add_web_content_block(rect, option,
                                    {{"fontSize", settings.FONT_SIZE_MEDIUM},
@@ -476,7 +328,7 @@ void ChoiceGame::_draw_study_screen() {
         settings, board_rect, !screen.title.empty(),
         picture != nullptr ? std::optional<Size>(Size{picture->w, picture->h}) : std::nullopt,
         static_cast<int>(screen.lines.size()));
-    draw_panel(screen_.get(), layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     auto font = study_fonts_.find(layout.line_size);
     if (font == study_fonts_.end()) {
         font = study_fonts_.emplace(layout.line_size, load_ui_font(layout.line_size)).first;
@@ -486,7 +338,7 @@ void ChoiceGame::_draw_study_screen() {
                           settings.FONT_SIZE_MEDIUM, 800);
     }
     if (picture != nullptr) {
-        blit_image(screen_.get(), picture, layout.picture);
+        recording_.add(draw_op::Image{picture, layout.picture});
     }
     for (std::size_t index = 0; index < screen.lines.size(); ++index) {
         _draw_center_text(layout.lines[index], screen.lines[index], font->second, layout.line_size,
@@ -597,16 +449,16 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size,
                        const std::filesystem::path& folder) {
     // The one cache of the whole process: pictures are decoded once and kept for the program's
     // life, and a failed load is remembered so the disk is tried once per pair.
-    static std::map<std::pair<std::string, int>, SurfacePtr> _IMAGE_CACHE;
+    static std::map<std::pair<std::string, int>, SurfacePtr> image_cache;
     const std::filesystem::path name(file_name);
     const std::filesystem::path path = folder / name;
     const auto key = std::make_pair(path.string(), max_size);
-    if (const auto found = _IMAGE_CACHE.find(key); found != _IMAGE_CACHE.end()) {
+    if (const auto found = image_cache.find(key); found != image_cache.end()) {
         return found->second.get();
     }
     SurfacePtr picture = stays_in_folder(name) ? read_icon(path, max_size) : nullptr;
     SDL_Surface* result = picture.get();
-    _IMAGE_CACHE.emplace(key, std::move(picture));
+    image_cache.emplace(key, std::move(picture));
     return result;
 }
 
@@ -616,7 +468,7 @@ void ChoiceGame::draw_focus_ring() {
     }
     const auto focus = static_cast<std::size_t>(
         std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
-    draw_rect_focus(screen_.get(), option_rects[focus], COLORS.ACCENT);
+    recording_.add(draw_op::FocusRing{option_rects[focus], COLORS.ACCENT});
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,
@@ -631,7 +483,7 @@ void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, cons
                                 {"lineHeight", 1.25}});
         return;
     }
-    draw_wrapped_text(screen_.get(), text, font, COLORS.BLACK, rect);
+    recording_.add(draw_op::WrappedText{rect, std::string(text), &font, COLORS.BLACK});
 }
 
 void ChoiceGame::_reset_web_content_blocks() {
@@ -648,7 +500,7 @@ void ChoiceGame::_add_web_content_block(const Rect& rect, std::string_view text,
         {"x", rect.x}, {"y", rect.y}, {"w", rect.w}, {"h", rect.h}, {"text", std::string(text)}};
     for (auto& [key, value] : styles) {
         if (key == "color" || key == "bgColor" || key == "borderColor") {
-            value = _css_color(value);
+            value = css_color(value);
         }
         block->entries.emplace_back(std::move(key), std::move(value));
     }
@@ -659,36 +511,13 @@ std::vector<std::shared_ptr<const WebContentBlock>> ChoiceGame::_build_web_conte
     return _web_content_blocks;
 }
 
-StyleValue _css_color(const StyleValue& value) {
+StyleValue css_color(const StyleValue& value) {
     if (const auto* colour = std::get_if<Colour>(&value)) {
         char text[8];
         std::snprintf(text, sizeof text, "#%02x%02x%02x", colour->r, colour->g, colour->b);
         return std::string(text);
     }
     return value;
-}
-
-void ChoiceGame::present() {
-    SDL_Surface* target = SDL_GetWindowSurface(window_.get());
-    if (target == nullptr) {
-        return;
-    }
-    const Size logical{settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
-    if (target->w == logical.width && target->h == logical.height) {
-        copy_surface(screen_.get(), target);
-    } else {
-        // The window was resized: show the whole frame as large as fits, with bars around it.
-        const Colour bars = COLORS.BACKGROUND;
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, bars.r, bars.g, bars.b));
-        SDL_Rect area_rect;
-        const Rect area = letterbox_area({target->w, target->h}, logical);
-        area_rect = {area.x, area.y, area.w, area.h};
-        if (target->format->format != screen_->format->format ||
-            SDL_SoftStretchLinear(screen_.get(), nullptr, target, &area_rect) != 0) {
-            SDL_BlitScaled(screen_.get(), nullptr, target, &area_rect);
-        }
-    }
-    SDL_UpdateWindowSurface(window_.get());
 }
 
 void ChoiceGame::run() {
@@ -698,124 +527,5 @@ void ChoiceGame::run() {
         update();
         draw();
         clock.tick(FPS);
-    }
-    shutdown_media();
-}
-
-void ChoiceGame::_start_new_game() {
-    total_score = 0;
-    total_trials = 0;
-    start_level(0);
-}
-
-void ChoiceGame::_go_next_level() {
-    level_manager->next_level();
-    start_level(level_manager->current_level);
-}
-
-void ChoiceGame::start_level(int level_index) {
-    _ensure_session_started();
-    level_manager->start_level(level_index);
-    study_screens = level_manager->study_screens;
-    study_index = 0;
-    _prepare_trial();
-}
-
-void ChoiceGame::_prepare_trial() {
-    const Trial& trial = level_manager->get_current_trial();
-    _layout(static_cast<int>(trial.options.size()));
-    keyboard_focus_index = 0;
-    pending_advance = false;
-    study_phase = !trial.study_text.empty();
-    state = GAME_STATES::PLAYING;
-}
-
-void ChoiceGame::_layout(int option_count) {
-    const int board_width = std::min(1120, settings.SCREEN_WIDTH - 80);
-    const int board_left = Rect::floor_half(settings.SCREEN_WIDTH - board_width);
-    board_rect = {board_left, 130, board_width, 280};
-    prompt_rect = board_rect.inflate(-56, -56);
-
-    const int columns = constants.OPTION_COLUMNS;
-    const int rows = std::max(1, (option_count + columns - 1) / columns);
-    constexpr int gap = 24;
-    const int button_width = (board_width - gap * (columns - 1)) / columns;
-    const int room_below = settings.SCREEN_HEIGHT - 410 - 64;
-    const int button_height = std::clamp((room_below - gap * (rows - 1)) / rows, 88, 126);
-    constexpr int first_row_top = 410 + 26;
-
-    option_rects.clear();
-    for (int index = 0; index < option_count; ++index) {
-        const int row = index / columns;
-        const int column = index % columns;
-        option_rects.push_back({board_left + column * (button_width + gap),
-                                first_row_top + row * (button_height + gap), button_width,
-                                button_height});
-    }
-}
-
-void ChoiceGame::_handle_choice(int option_index) {
-    if (state != GAME_STATES::PLAYING || study_phase || level_study_active()) {
-        return;
-    }
-    if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
-        return;
-    }
-    const bool correct = level_manager->check_answer(option_index);
-    total_trials += 1;
-    if (correct) {
-        total_score += 1;
-        session_logger.increment("correct_actions");
-        _set_feedback("correct", COLORS.SUCCESS);
-    } else {
-        session_logger.increment("wrong_actions");
-        _set_feedback("wrong", COLORS.ERROR);
-    }
-    session_logger.set_metric("score", total_score);
-    pending_advance = true;
-    state = GAME_STATES::FEEDBACK;
-}
-
-void ChoiceGame::_set_feedback(std::string_view message_key, Colour color) {
-    feedback_text = language_manager.get_text(message_key);
-    feedback_color = color;
-    feedback_timer = web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
-}
-
-void ChoiceGame::_advance_after_feedback() {
-    if (!pending_advance) {
-        state = GAME_STATES::PLAYING;
-        return;
-    }
-    if (level_manager->next_trial()) {
-        _prepare_trial();
-        return;
-    }
-    const LevelInfo info = level_manager->get_level_info();
-    summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
-                     std::to_string(info.total_questions)};
-    if (level_manager->is_last_level()) {
-        state = GAME_STATES::GAME_COMPLETE;
-        _finish_session("completed");
-    } else {
-        state = GAME_STATES::LEVEL_COMPLETE;
-    }
-}
-
-void ChoiceGame::_advance_study() {
-    study_index += 1;
-}
-
-void ChoiceGame::_ensure_session_started() {
-    if (!session_active) {
-        session_logger.start(language_manager.get_current_language());
-        session_active = true;
-    }
-}
-
-void ChoiceGame::_finish_session(std::string_view status) {
-    if (session_active) {
-        session_logger.finish(status);
-        session_active = false;
     }
 }

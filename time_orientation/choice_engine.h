@@ -1,7 +1,8 @@
-// The game object of every four-choice game of the family: opens the window, owns all run-time
-// state, turns input events into state changes, counts answers, times the feedback toast, opens and
-// closes play sessions and runs the desktop frame loop. A game specialises it with its caption,
-// session name and button columns, and supplies its questions through the level-manager contract.
+// The game object of every four-choice game of the family: the rule book (rule_book.h) in a window.
+// It turns SDL's input events into the rule book's intents in one place, records each frame's
+// drawing operations from what the rule book holds and paints and presents a frame only when its
+// record changed, and runs the desktop frame loop. A game specialises it with its caption, session
+// name and button columns, and supplies its questions through the level-manager contract.
 //
 // The engine also shows study screens before a level, a study text before a question's buttons, and
 // pictures in place of a prompt or of answer labels, for any generator that supplies them.
@@ -23,9 +24,12 @@
 #include "../local_clock.h"
 #include "../shared_session_logger.h"
 #include "constants.h"
+#include "frame_record.h"
+#include "game_window.h"
 #include "language.h"
 #include "level_contract.h"
 #include "platform_utils.h"
+#include "rule_book.h"
 #include "ui.h"
 
 // A style value of a text block; colours become page colour texts when the block is made.
@@ -39,7 +43,7 @@ struct WebContentBlock {
 };
 
 // A colour as "#" and six lower-case hexadecimal digits; any other value unchanged.
-StyleValue _css_color(const StyleValue& value);
+StyleValue css_color(const StyleValue& value);
 
 // The folder of the generators' pictures: assets/icons under the resource base directory.
 std::filesystem::path icon_folder();
@@ -72,13 +76,6 @@ struct StudyPanelLayout {
     Rect hint;
 };
 StudyPanelLayout study_panel_layout(const Settings& settings, const Rect& board_rect);
-
-// The three class constants a game of the family changes.
-struct GameConstants {
-    std::string_view CAPTION;
-    std::string_view SESSION_NAME;
-    int OPTION_COLUMNS{2};
-};
 
 // What the program gives the game object when it is built; tests replace any of it.
 struct EngineOptions {
@@ -118,39 +115,25 @@ private:
     Uint64 next_frame_{0};
 };
 
-class ChoiceGame {
+class ChoiceGame : public RuleBook {
 public:
     static constexpr GameConstants CONSTANTS{"인지 훈련", "choice_game", 2};
 
     // Opens SDL and the window. Throws std::runtime_error naming SDL's reason when either fails.
     explicit ChoiceGame(EngineOptions options = {}, GameConstants game_constants = CONSTANTS);
-    virtual ~ChoiceGame();
-    ChoiceGame(const ChoiceGame&) = delete;
-    ChoiceGame& operator=(const ChoiceGame&) = delete;
+    ~ChoiceGame() override = default;
 
-    // Consumes all pending events; false once the player closed the window.
+    // Consumes all pending events; false once the player closed the window (the open session is
+    // then closed "stopped").
     bool handle_events();
-    // Advances the feedback countdown by one frame.
+    // One frame of the rules: the page's action, if any, and the feedback countdown.
     void update();
-    // Draws and presents one frame.
+    // Records the frame; paints and presents it when it differs from the last one presented.
     void draw();
-    // The desktop frame loop; shuts SDL down when the window is closed.
+    // The desktop frame loop, until the window is closed.
     void run();
 
-    void start_level(int level_index);
-    void _start_new_game();
-    void _go_next_level();
-    void _prepare_trial();
-    // Lays out the board, the prompt and one button per option.
-    void _layout(int option_count);
-    void _handle_choice(int option_index);
-    void _set_feedback(std::string_view message_key, Colour color);
-    void _advance_after_feedback();
-    void _pointer_pressed(Point pos);
-    void _advance_study();
-    void _ensure_session_started();
-    void _finish_session(std::string_view status);
-
+    // Records the question screen but for the focus ring.
     void _draw_gameplay();
     void _draw_study_screen();
     // One text centred in rect: wrapped and drawn on the desktop, a page block in the browser.
@@ -162,87 +145,47 @@ public:
     // The frame's blocks in order; the blocks are shared, not copied.
     std::vector<std::shared_ptr<const WebContentBlock>> _build_web_content_blocks() const;
 
-    // Study screens of the level are still being shown.
-    bool level_study_active() const;
-
-    // Closes the window and shuts SDL down; safe to call more than once.
-    void shutdown_media();
-
-    const GameConstants constants;
-    const Settings settings;
-
     // The logical frame, SCREEN_WIDTH x SCREEN_HEIGHT; presented scaled to the window.
-    SDL_Surface* screen() const { return screen_.get(); }
-    SDL_Window* window() const { return window_.get(); }
+    SDL_Surface* screen() const { return media_.frame(); }
+    SDL_Window* window() const { return media_.window(); }
+    // The record of the frame last drawn.
+    const FrameRecord& frame_record() const { return presented_; }
 
+private:
+    // First of the members: released last, after everything that draws with it.
+    GameWindow media_;
+
+public:
     const bool web_overlay;
     const std::filesystem::path icons;
     FrameClock clock;
-    LanguageManager language_manager;
-    std::unique_ptr<LevelManagerContract> level_manager;
     std::unique_ptr<UIRenderer> ui_renderer;
-    std::string state{GAME_STATES::MENU};
-    int feedback_timer{0};  // frames left of the toast
-    std::string feedback_text;
-    Colour feedback_color{COLORS.SUCCESS};
-    std::vector<Rect> option_rects;  // one per answer button, index = option index
-    int keyboard_focus_index{0};
-    std::vector<std::string> summary_lines;
-    int license_scroll_offset{0};  // guide scroll position, in lines
-    int total_score{0};            // right answers in the current game
-    int total_trials{0};           // answers given in the current game
-    bool pending_advance{false};
-    bool study_phase{false};
-    std::vector<StudyScreen> study_screens;
-    int study_index{0};
-    SessionLogger session_logger;
-    bool session_active{false};
-    Rect board_rect;
-    Rect prompt_rect;
     std::vector<std::shared_ptr<const WebContentBlock>> _web_content_blocks;
     // Run around update and draw when set; the browser bridge sets them.
     std::unique_ptr<FrameHooks> frame_hooks;
 
 private:
-    struct WindowDeleter {
-        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    };
-    struct SurfaceDeleter {
-        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-    };
-
-    void handle_key(SDL_Keycode key);
-    // A press while study material shows moves through it; true when it did.
-    bool step_through_study();
-    // A mouse or finger press in window coordinates, turned into the logical frame's pixels.
-    void handle_pointer(PointerEvent event);
+    // The intent an input event stands for, if any; every SDL event is read here.
+    std::optional<Intent> intent_of(const SDL_Event& event) const;
+    // A mouse or finger position in window terms, as a point of the logical frame.
+    std::optional<Point> logical_point(PointerEvent event) const;
     PointerEvent pointer_from_window_pixel(int x, int y) const;
     PointerEvent pointer_from_finger(float x, float y) const;
-    Size window_size() const;
-    void present();
-    // The frame itself, without the hooks around it.
-    void draw_frame();
-    // The question screen but for the focus ring; then the ring over it.
+    // The renderer's six operations, recording their screens into the frame being recorded.
+    void record_renderer_screens();
+    void record_frame();
+    // Paints the recorded frame, reusing the kept still layer when its part of the record is
+    // unchanged, and presents it.
+    void paint_frame();
     void draw_question_still();
-    void keep_question_layer(std::string signature);
     void draw_focus_ring();
-    // Everything the next frame's pixels depend on; a frame with the same signature as the last one
-    // is neither drawn nor presented again. Reads question_signature_, which draw_frame sets first.
-    std::string frame_signature() const;
-    // What the question screen's still part (everything but the focus ring) depends on.
-    std::string question_screen_signature() const;
 
-    bool media_open_{false};
-    std::string last_frame_signature_;
-    // The question screen's still part, drawn once per question: moving the focus or raising the
-    // toast then costs a copy instead of drawing every panel and text again.
-    SurfacePtr question_layer_;
-    std::string question_layer_signature_;
-    // The question screen's signature for the frame being drawn, made once per frame.
-    std::string question_signature_;
+    FrameRecord recording_;
+    FrameRecord presented_;
+    // The still layer's pixels and the ops they were painted from.
+    SurfacePtr layer_;
+    std::vector<DrawOp> layer_ops_;
     // The study screens' line fonts by size, opened on first use.
     std::map<int, Font> study_fonts_;
     bool redraw_needed_{true};
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> screen_;
 };

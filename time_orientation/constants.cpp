@@ -28,15 +28,16 @@ Settings choose_settings(std::optional<Size> desktop) {
 #ifndef __EMSCRIPTEN__
 namespace {
 
+// Takes its own reference on SDL's video subsystem for the query and gives it back, so the game's
+// window stays the one owner of SDL.
 std::optional<Size> query_desktop_size() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return std::nullopt;
     }
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
-        return std::nullopt;
-    }
-    return Size{mode.w, mode.h};
+    const bool measured = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return measured ? std::optional<Size>(Size{mode.w, mode.h}) : std::nullopt;
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ Settings settings_for_screen(Size screen);
 Settings choose_settings(std::optional<Size> desktop);
 
 // The settings of this run, computed on the first call and fixed afterwards. On the desktop the
-// first call initialises SDL's video subsystem if needed and measures the desktop; the browser
-// build is always 1440 x 900.
+// first call starts SDL's video subsystem for as long as it takes to measure the desktop; the
+// browser build is always 1440 x 900.
 const Settings& load_settings();
 
 inline constexpr int FPS = 60;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "web_dom_overlay.h"
+#include "web_host.h"
 #endif
 
 #include "language.h"
@@ -33,16 +34,14 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
         status = 1;
     }
     if (game) {
-        game->_finish_session("stopped");
-        game->shutdown_media();
+        game->stop();
     }
-    SDL_Quit();
+    // The game releases its window and SDL's subsystems as it goes.
+    game.reset();
     return status;
 }
 
 #ifdef __EMSCRIPTEN__
-HostLink& browser_host_link();
-
 namespace {
 
 // The one game of the page, alive between the browser's calls into the frame function.
@@ -59,11 +58,9 @@ WebLoop& web_loop() {
 void end_web_loop() {
     WebLoop& loop = web_loop();
     if (loop.game) {
-        loop.game->_finish_session("stopped");
-        loop.game->shutdown_media();
+        loop.game->stop();
         loop.game.reset();
     }
-    SDL_Quit();
     emscripten_cancel_main_loop();
 }
 

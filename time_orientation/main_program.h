@@ -12,9 +12,10 @@
 // The five banner lines, each ended by a line break.
 std::string startup_banner();
 
-// Prints the banner, builds the game and runs it; closes any open session "stopped" and shuts SDL
-// down on every path out. A failure is named in one line on errors and gives exit status 1; a
-// normal quit gives 0. make_game builds the game object (tests pass their own options).
+// Prints the banner, builds the game and runs it; closes any open session "stopped" and releases
+// the game, and with it SDL, on every path out. A failure is named in one line on errors and gives
+// exit status 1; a normal quit gives 0. make_game builds the game object (tests pass their own
+// options).
 int run_desktop_main(std::ostream& output, std::ostream& errors,
                      const std::function<std::unique_ptr<Game>()>& make_game);
 

@@ -15,9 +15,19 @@
 #include <stdexcept>
 #include <tuple>
 
-// The built-in default font's bytes, compiled into the program.
-extern const unsigned char default_font_data[];
-extern const std::size_t default_font_size;
+#include "default_font_data.h"
+#ifdef __EMSCRIPTEN__
+#include "web_host.h"
+#endif
+
+namespace {
+
+// value kept between minimum and maximum; a value that is not a number gives maximum.
+double clamp_between(double value, double minimum, double maximum) {
+    return std::max(minimum, std::min(maximum, value));
+}
+
+}  // namespace
 
 std::string platform_name(std::string_view identifier) {
     if (identifier.starts_with("win")) {
@@ -240,10 +250,6 @@ Font load_ui_font(int size, const FontLookup& lookup) {
     return open_default_font(size);
 }
 
-#ifdef __EMSCRIPTEN__
-const CanvasMetricsSource& browser_canvas_metrics();
-#endif
-
 const CanvasMetricsSource* web_canvas_metrics_source() {
 #ifdef __EMSCRIPTEN__
     return &browser_canvas_metrics();
@@ -252,11 +258,7 @@ const CanvasMetricsSource* web_canvas_metrics_source() {
 #endif
 }
 
-double _clamp(double value, double minimum, double maximum) {
-    return std::max(minimum, std::min(maximum, value));
-}
-
-std::optional<CanvasMetrics> _get_web_canvas_metrics(const CanvasMetricsSource* page) {
+std::optional<CanvasMetrics> get_web_canvas_metrics(const CanvasMetricsSource* page) {
     if (page == nullptr) {
         return std::nullopt;
     }
@@ -276,15 +278,17 @@ Point scale_fraction(double relative_x, double relative_y, Size screen) {
 
 }  // namespace
 
-std::optional<Point> _map_web_client_to_screen(Size screen, double client_x, double client_y,
-                                               const CanvasMetricsSource* page) {
-    const auto metrics = _get_web_canvas_metrics(page);
+std::optional<Point> map_web_client_to_screen(Size screen, double client_x, double client_y,
+                                              const CanvasMetricsSource* page) {
+    const auto metrics = get_web_canvas_metrics(page);
     if (!metrics || !metrics->left || !metrics->top || !present_and_nonzero(metrics->width) ||
         !present_and_nonzero(metrics->height)) {
         return std::nullopt;
     }
-    const double relative_x = _clamp((client_x - *metrics->left) / *metrics->width, 0.0, 1.0);
-    const double relative_y = _clamp((client_y - *metrics->top) / *metrics->height, 0.0, 1.0);
+    const double relative_x =
+        clamp_between((client_x - *metrics->left) / *metrics->width, 0.0, 1.0);
+    const double relative_y =
+        clamp_between((client_y - *metrics->top) / *metrics->height, 0.0, 1.0);
     if (std::isnan(relative_x) || std::isnan(relative_y)) {
         return std::nullopt;
     }
@@ -297,24 +301,24 @@ std::optional<Point> get_touch_pos(const PointerEvent& event, Size screen,
         return event.pos;
     }
     const bool has_finger_point = event.x && event.y;
-    if (const auto metrics = _get_web_canvas_metrics(page)) {
+    if (const auto metrics = get_web_canvas_metrics(page)) {
         if (metrics->clientX && metrics->clientY) {
             if (auto mapped =
-                    _map_web_client_to_screen(screen, *metrics->clientX, *metrics->clientY, page)) {
+                    map_web_client_to_screen(screen, *metrics->clientX, *metrics->clientY, page)) {
                 return mapped;
             }
         }
         if (has_finger_point && present_and_nonzero(metrics->viewportWidth) &&
             present_and_nonzero(metrics->viewportHeight)) {
-            if (auto mapped =
-                    _map_web_client_to_screen(screen, *event.x * *metrics->viewportWidth,
-                                              *event.y * *metrics->viewportHeight, page)) {
+            if (auto mapped = map_web_client_to_screen(screen, *event.x * *metrics->viewportWidth,
+                                                       *event.y * *metrics->viewportHeight, page)) {
                 return mapped;
             }
         }
     }
     if (has_finger_point && !std::isnan(*event.x) && !std::isnan(*event.y)) {
-        return scale_fraction(_clamp(*event.x, 0.0, 1.0), _clamp(*event.y, 0.0, 1.0), screen);
+        return scale_fraction(clamp_between(*event.x, 0.0, 1.0), clamp_between(*event.y, 0.0, 1.0),
+                              screen);
     }
     return std::nullopt;
 }

@@ -126,16 +126,14 @@ public:
 // The page of the browser build; absent on the desktop, where no page exists.
 const CanvasMetricsSource* web_canvas_metrics_source();
 
-double _clamp(double value, double minimum, double maximum);
-
 // The metrics object of the page, or absent.
-std::optional<CanvasMetrics> _get_web_canvas_metrics(const CanvasMetricsSource* page);
+std::optional<CanvasMetrics> get_web_canvas_metrics(const CanvasMetricsSource* page);
 
 // A point in page client coordinates mapped onto the screen's pixels; points outside the canvas go
 // to its nearest edge. Absent without usable canvas geometry (no left or top, or a zero width or
 // height).
-std::optional<Point> _map_web_client_to_screen(Size screen, double client_x, double client_y,
-                                               const CanvasMetricsSource* page);
+std::optional<Point> map_web_client_to_screen(Size screen, double client_x, double client_y,
+                                              const CanvasMetricsSource* page);
 
 // The screen position of a press, or absent when none can be made out. screen is the current size
 // of the drawing surface in pixels.

@@ -129,7 +129,8 @@ public:
     const int medium_line;
     const int small_line;
 
-private:
+    // The six screens painted onto the screen surface: what the operations above do until they
+    // are replaced, and what a recorded frame's screens are painted with.
     void menu_on_screen();
     void license_on_screen(int scroll_offset);
     void feedback_on_screen(const std::string& text, Colour color);
@@ -139,6 +140,8 @@ private:
     void top_bar_on_screen(const std::vector<std::string>& left_lines,
                            const std::optional<std::string>& center_line,
                            const std::optional<std::vector<std::string>>& right_lines);
+
+private:
     void blit_text(const Font& font, std::string_view text, Colour color, Point top_left);
     // Text that lies wholly on a plain background colour is copied as an opaque image.
     Rect center_text_on(const Font& font, std::string_view text, int center_y, Colour color,

@@ -90,7 +90,7 @@ std::string json_value(const StyleValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         return json_string(*text);
     }
-    return json_value(_css_color(value));
+    return json_value(css_color(value));
 }
 
 std::string json_block(const WebContentBlock& block) {
@@ -143,32 +143,37 @@ std::string encode_payload(const OverlayPayload& payload) {
     return encoded + "}";
 }
 
-ModalRecord _capture_level_complete(const std::vector<std::string>& summary_lines) {
+ModalRecord level_complete_modal(const std::vector<std::string>& summary_lines) {
     return {"ROUND CLEAR",
             "단계를 마쳤습니다",
             "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
             summary_lines,
-            "next",
+            std::string(page_action_name(PageAction::next)),
             "다음 단계",
-            "menu",
+            std::string(page_action_name(PageAction::menu)),
             "메인으로"};
 }
 
-ModalRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
+ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines) {
     return {"COMPLETE",
             "모든 단계를 마쳤습니다",
             "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
             summary_lines,
-            "menu",
+            std::string(page_action_name(PageAction::menu)),
             "메인으로",
             "",
             ""};
 }
 
-ModalRecord _capture_license() {
-    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
-            {},      "menu",      "메인으로",
-            "",      ""};
+ModalRecord guide_modal() {
+    return {"GUIDE",
+            "게임 안내",
+            "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+            {},
+            std::string(page_action_name(PageAction::menu)),
+            "메인으로",
+            "",
+            ""};
 }
 
 HostGameUi* BrowserOverlayBridge::host() {
@@ -232,62 +237,28 @@ void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
     }
 }
 
-void _reset_start_fields(ChoiceGame& game) {
-    game.total_score = 0;
-    game.total_trials = 0;
-    game.license_scroll_offset = 0;
-    game.summary_lines.clear();
-    game.feedback_text.clear();
-    game.feedback_timer = 0;
-}
-
-void _go_menu(ChoiceGame& game) {
-    if (game.state != states::GAME_COMPLETE) {
-        game._finish_session("stopped");
-    }
-    game.license_scroll_offset = 0;
-    game.feedback_text.clear();
-    game.feedback_timer = 0;
-    game.summary_lines.clear();
-    game.state = std::string(states::MENU);
-}
-
-void _advance_level(ChoiceGame& game) {
-    game._go_next_level();
-}
-
-void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
-                    BrowserOverlayBridge& bridge) {
-    if (!action || action->empty()) {
+void handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                   BrowserOverlayBridge& bridge) {
+    if (!action) {
         return;
     }
-    const std::string& state = game.state;
-    if (*action == "start" && state == states::MENU) {
-        _reset_start_fields(game);
-        game.start_level(0);
-    } else if (*action == "next" && state == states::LEVEL_COMPLETE) {
-        _advance_level(game);
-    } else if (*action == "menu" && (state == states::LEVEL_COMPLETE ||
-                                     state == states::GAME_COMPLETE || state == states::LICENSE)) {
-        _go_menu(game);
-    } else {
-        return;
+    const std::optional<PageAction> known = page_action_from_name(*action);
+    if (known && game.take_page_action(*known)) {
+        bridge.focus();
     }
-    bridge.focus();
 }
 
-OverlayPayload _build_payload(ChoiceGame& game, const OverlayCapture& capture) {
+OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
     const std::string& state = game.state;
-    const bool play_state = state != states::MENU && state != states::LEVEL_COMPLETE &&
-                            state != states::GAME_COMPLETE && state != states::LICENSE;
+    const bool play_state = game.in_play();
     std::optional<ModalRecord> modal = capture.modal;
     if (!modal) {
         if (state == states::LICENSE) {
-            modal = _capture_license();
+            modal = guide_modal();
         } else if (state == states::GAME_COMPLETE) {
-            modal = _capture_game_complete({});
+            modal = game_complete_modal({});
         } else if (state == states::LEVEL_COMPLETE) {
-            modal = _capture_level_complete({});
+            modal = level_complete_modal({});
         }
     }
     OverlayPayload payload;
@@ -311,16 +282,15 @@ OverlayPayload _build_payload(ChoiceGame& game, const OverlayCapture& capture) {
 }
 
 void WebDomOverlay::before_update() {
-    _handle_action(game_, bridge.consume_action(), bridge);
+    handle_action(game_, bridge.consume_action(), bridge);
 }
 
 void WebDomOverlay::before_draw() {
     capture = {};
-    game_._reset_web_content_blocks();
 }
 
 void WebDomOverlay::after_draw() {
-    bridge.sync(_build_payload(game_, capture));
+    bridge.sync(build_payload(game_, capture));
 }
 
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link) {
@@ -339,12 +309,12 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link) {
     };
     renderer.draw_feedback = [&capture](const std::string& text, Colour) { capture.toast = text; };
     renderer.draw_level_complete = [&capture](const std::vector<std::string>& lines, bool) {
-        capture.modal = _capture_level_complete(lines);
+        capture.modal = level_complete_modal(lines);
     };
     renderer.draw_game_complete = [&capture](const std::vector<std::string>& lines) {
-        capture.modal = _capture_game_complete(lines);
+        capture.modal = game_complete_modal(lines);
     };
-    renderer.draw_license = [&capture](int) { capture.modal = _capture_license(); };
+    renderer.draw_license = [&capture](int) { capture.modal = guide_modal(); };
     game.frame_hooks = std::move(overlay);
     return game;
 }

@@ -3,8 +3,8 @@
 // draw the page receives the game's state as JSON text whenever that text changed.
 //
 // The page is reached through HostLink, looked up afresh on every call. The browser build supplies
-// the link to the real page; tests supply fakes. Not yet here: the browser build's own link and
-// frame loop.
+// the link to the real page (web_host.h) and runs the frame loop (main_program.h); tests supply
+// fakes. The bridge changes the game only through the rule book's page actions.
 #pragma once
 
 #include <exception>
@@ -83,9 +83,10 @@ std::string json_number(double value);
 // The payload as one line of JSON: its 17 members in order, ", " and ": " between parts.
 std::string encode_payload(const OverlayPayload& payload);
 
-ModalRecord _capture_level_complete(const std::vector<std::string>& summary_lines);
-ModalRecord _capture_game_complete(const std::vector<std::string>& summary_lines);
-ModalRecord _capture_license();
+// The page's dialog for each screen the renderer would draw over the canvas.
+ModalRecord level_complete_modal(const std::vector<std::string>& summary_lines);
+ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines);
+ModalRecord guide_modal();
 
 class BrowserOverlayBridge {
 public:
@@ -128,9 +129,9 @@ private:
 // Otherwise the game is left untouched. link must outlive the game.
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link);
 
-void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
-                    BrowserOverlayBridge& bridge);
-OverlayPayload _build_payload(ChoiceGame& game, const OverlayCapture& capture);
-void _reset_start_fields(ChoiceGame& game);
-void _go_menu(ChoiceGame& game);
-void _advance_level(ChoiceGame& game);
+// Takes the page's action when it names one the game's state allows, then hands the keyboard
+// back to the canvas; anything else is ignored.
+void handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                   BrowserOverlayBridge& bridge);
+// The page state for the frame just drawn.
+OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& capture);

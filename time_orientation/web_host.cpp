@@ -7,8 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform_utils.h"
-#include "web_dom_overlay.h"
+#include "web_host.h"
 
 // clang-format off
 EM_JS(int, tavlo_host_present, (), {

@@ -18,7 +18,7 @@ int main() {
         std::cout << text << '\n';
     }
     for (const ModalRecord& modal :
-         {_capture_level_complete({}), _capture_game_complete({}), _capture_license()}) {
+         {level_complete_modal({}), game_complete_modal({}), guide_modal()}) {
         std::cout << modal.modalKicker << '\n'
                   << modal.modalTitle << '\n'
                   << modal.modalBody << '\n'

@@ -1,0 +1,46 @@
+#include "frame_record.h"
+
+#include "../keyboard_nav.h"
+#include "../screen_ops.h"
+#include "../senior_helpers.h"
+#include "ui.h"
+
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+}  // namespace
+
+void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
+               SDL_Surface* screen, UIRenderer& renderer) {
+    const Overloaded painter{
+        [screen](const draw_op::Fill& op) { fill_surface(screen, op.colour); },
+        [screen](const draw_op::Panel& op) {
+            draw_panel(screen, op.rect, op.fill, op.border, op.radius, op.border_width);
+        },
+        [screen](const draw_op::Button& op) {
+            draw_button(screen, op.rect, op.label, *op.font, op.fill, op.border, op.text);
+        },
+        [screen](const draw_op::WrappedText& op) {
+            draw_wrapped_text(screen, op.text, *op.font, op.colour, op.rect);
+        },
+        [screen](const draw_op::Image& op) { blit_image(screen, op.image, op.position); },
+        [screen](const draw_op::FocusRing& op) { draw_rect_focus(screen, op.rect, op.colour); },
+        [&renderer](const draw_op::Menu&) { renderer.menu_on_screen(); },
+        [&renderer](const draw_op::Guide& op) { renderer.license_on_screen(op.scroll_offset); },
+        [&renderer](const draw_op::Toast& op) { renderer.feedback_on_screen(op.text, op.colour); },
+        [&renderer](const draw_op::LevelSummary& op) {
+            renderer.level_complete_on_screen(op.lines, op.is_last_level);
+        },
+        [&renderer](const draw_op::GameSummary& op) { renderer.game_complete_on_screen(op.lines); },
+        [&renderer](const draw_op::TopBar& op) {
+            renderer.top_bar_on_screen(op.left_lines, op.center_line, op.right_lines);
+        },
+    };
+    for (std::size_t index = first; index < last && index < ops.size(); ++index) {
+        std::visit(painter, ops[index]);
+    }
+}

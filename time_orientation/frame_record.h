@@ -1,0 +1,113 @@
+// A frame as the list of drawing operations that make it, with their arguments. The engine records
+// each frame and paints it only when the record differs from the last one painted, so a frame's
+// pixels can depend on nothing but what its record holds: whatever is drawn goes through a record.
+//
+// The part of a record before its layer mark is the frame's still layer (the question screen but
+// for the focus ring and the toast); the engine keeps its pixels and paints it again only when that
+// part of the record changes.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../font.h"
+#include "../geometry.h"
+
+class UIRenderer;
+
+namespace draw_op {
+struct Fill {
+    Colour colour;
+    friend bool operator==(const Fill&, const Fill&) = default;
+};
+struct Panel {
+    Rect rect;
+    Colour fill;
+    Colour border;
+    int radius{20};
+    int border_width{2};
+    friend bool operator==(const Panel&, const Panel&) = default;
+};
+struct Button {
+    Rect rect;
+    std::string label;
+    const Font* font{nullptr};  // fonts live as long as the engine
+    Colour fill;
+    Colour border;
+    Colour text;
+    friend bool operator==(const Button&, const Button&) = default;
+};
+struct WrappedText {
+    Rect rect;
+    std::string text;
+    const Font* font{nullptr};
+    Colour colour;
+    friend bool operator==(const WrappedText&, const WrappedText&) = default;
+};
+struct Image {
+    SDL_Surface* image{nullptr};  // a cached picture that lives for the program
+    Point position;
+    friend bool operator==(const Image&, const Image&) = default;
+};
+struct FocusRing {
+    Rect rect;
+    Colour colour;
+    friend bool operator==(const FocusRing&, const FocusRing&) = default;
+};
+// The renderer's six screens, painted by the renderer from these arguments alone.
+struct Menu {
+    friend bool operator==(const Menu&, const Menu&) = default;
+};
+struct Guide {
+    int scroll_offset{0};
+    friend bool operator==(const Guide&, const Guide&) = default;
+};
+struct Toast {
+    std::string text;
+    Colour colour;
+    friend bool operator==(const Toast&, const Toast&) = default;
+};
+struct LevelSummary {
+    std::vector<std::string> lines;
+    bool is_last_level{false};
+    friend bool operator==(const LevelSummary&, const LevelSummary&) = default;
+};
+struct GameSummary {
+    std::vector<std::string> lines;
+    friend bool operator==(const GameSummary&, const GameSummary&) = default;
+};
+struct TopBar {
+    std::vector<std::string> left_lines;
+    std::optional<std::string> center_line;
+    std::optional<std::vector<std::string>> right_lines;
+    friend bool operator==(const TopBar&, const TopBar&) = default;
+};
+}  // namespace draw_op
+
+using DrawOp =
+    std::variant<draw_op::Fill, draw_op::Panel, draw_op::Button, draw_op::WrappedText,
+                 draw_op::Image, draw_op::FocusRing, draw_op::Menu, draw_op::Guide, draw_op::Toast,
+                 draw_op::LevelSummary, draw_op::GameSummary, draw_op::TopBar>;
+
+struct FrameRecord {
+    std::vector<DrawOp> ops;
+    // How many of the first ops make the still layer; 0 for a frame without one.
+    std::size_t layer_size{0};
+
+    void add(DrawOp op) { ops.push_back(std::move(op)); }
+    // Everything recorded so far is the still layer.
+    void mark_layer() { layer_size = ops.size(); }
+    void clear() {
+        ops.clear();
+        layer_size = 0;
+    }
+    friend bool operator==(const FrameRecord&, const FrameRecord&) = default;
+};
+
+// Paints ops [first, last) onto screen, in order; the renderer paints its screens.
+void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
+               SDL_Surface* screen, UIRenderer& renderer);

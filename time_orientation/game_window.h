@@ -1,0 +1,52 @@
+// The game's hold on SDL: the media subsystems, the window and the logical frame the engine paints,
+// acquired in that order when it is built and released in the reverse order when it is destroyed.
+// Nothing else in the program starts or stops SDL's subsystems for the game, so no object outlives
+// its media half-open. The choice engine owns one for its whole life.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string_view>
+
+#include "../geometry.h"
+#include "../screen_ops.h"
+
+class GameWindow {
+public:
+    // Sets the platform up, starts SDL's video, events and timer subsystems and opens a window of
+    // the logical size with the caption, resizable when asked. Throws std::runtime_error naming
+    // SDL's reason when any step fails; what was acquired is released again.
+    GameWindow(std::string_view caption, Size logical, bool resizable);
+    ~GameWindow() = default;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* window() const { return window_.get(); }
+    // The logical frame, exactly the logical size; the engine paints here.
+    SDL_Surface* frame() const { return frame_.get(); }
+    Size logical_size() const { return {frame_->w, frame_->h}; }
+    // The window's size in the coordinates its mouse events use.
+    Size window_size() const;
+    // Shows the frame in the window: copied when the sizes match, otherwise scaled as large as
+    // fits with its aspect kept, with bars in bar_colour around it.
+    void present(Colour bar_colour);
+
+private:
+    // One reference on SDL's subsystems; SDL counts them, so other users keep theirs.
+    class Subsystems {
+    public:
+        Subsystems();
+        ~Subsystems();
+        Subsystems(const Subsystems&) = delete;
+        Subsystems& operator=(const Subsystems&) = delete;
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+
+    // Declared in the order of acquisition: members are destroyed in reverse.
+    Subsystems subsystems_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    SurfacePtr frame_;
+};

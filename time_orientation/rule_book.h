@@ -1,0 +1,140 @@
+// The rules of every four-choice game of the family, without a window: the screen states, the
+// answer buttons' layout, the game totals, the feedback countdown, study material, the guide's
+// scroll position and the play session. The window (ChoiceGame) turns its input events into the
+// intents below and draws what the rule book holds; the browser page's bridge takes its actions
+// through take_page_action. Nothing else changes the rule book's fields.
+//
+// The rule book counts time in frames: the window calls tick() once per frame.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "../geometry.h"
+#include "../keyboard_nav.h"
+#include "../shared_session_logger.h"
+#include "constants.h"
+#include "language.h"
+#include "level_contract.h"
+
+// The three class constants a game of the family changes.
+struct GameConstants {
+    std::string_view CAPTION;
+    std::string_view SESSION_NAME;
+    int OPTION_COLUMNS{2};
+};
+
+// The session metrics the rule book counts.
+namespace METRICS {
+inline constexpr std::string_view CORRECT_ACTIONS = "correct_actions";
+inline constexpr std::string_view WRONG_ACTIONS = "wrong_actions";
+inline constexpr std::string_view SCORE = "score";
+}  // namespace METRICS
+
+// What a player can do, whatever the device.
+namespace intent {
+struct PressOption {  // answer with option index (keyboard focus and presses end here)
+    int index{0};
+};
+struct MoveFocus {  // an arrow key
+    FocusDirection direction{FocusDirection::down};
+};
+struct Confirm {};    // Space or Return
+struct Back {};       // Escape
+struct OpenGuide {};  // the I key
+struct ScrollGuide {  // lines down the guide's text; negative scrolls back toward the top
+    int lines{0};
+};
+struct PressAt {  // a mouse or finger press at a point of the logical screen
+    Point point;
+};
+}  // namespace intent
+using Intent = std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
+                            intent::OpenGuide, intent::ScrollGuide, intent::PressAt>;
+
+// The browser page's buttons: start a game from the menu, the next level from its summary, and
+// back to the menu from a summary or the guide.
+enum class PageAction { start, next, menu };
+// The action named by the page's text; absent for any other text.
+std::optional<PageAction> page_action_from_name(std::string_view name);
+// The name the page uses for an action.
+std::string_view page_action_name(PageAction action);
+
+class RuleBook {
+public:
+    // level_manager must not be null. feedback_frames is how many frames the feedback toast stays.
+    RuleBook(GameConstants game_constants, Settings game_settings,
+             std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
+             int feedback_frames);
+    virtual ~RuleBook() = default;
+    RuleBook(const RuleBook&) = delete;
+    RuleBook& operator=(const RuleBook&) = delete;
+
+    // One intent of the player, taken as the current state allows.
+    void apply(const Intent& player_intent);
+    // One page action; true when the current state took it.
+    bool take_page_action(PageAction action);
+    // One frame: the feedback countdown falls, and the game moves on when it runs out.
+    void tick();
+    // The player closed the game: any open session ends "stopped".
+    void stop();
+
+    void start_level(int level_index);
+    // A new game at level 0: totals and the screens' leftovers start afresh.
+    void _start_new_game();
+    void _go_next_level();
+    // Back to the menu from any screen; an open session ends "stopped".
+    void go_menu();
+    void _prepare_trial();
+    // Lays out the board, the prompt and one button per option.
+    void _layout(int option_count);
+    void _handle_choice(int option_index);
+    void _set_feedback(std::string_view message_key, Colour color);
+    void _advance_after_feedback();
+    void _pointer_pressed(Point pos);
+    void _advance_study();
+    void _ensure_session_started();
+    void _finish_session(std::string_view status);
+
+    // Study screens of the level are still being shown.
+    bool level_study_active() const;
+    // A question (or its study material) is on screen, with or without the toast.
+    bool in_play() const;
+
+    const GameConstants constants;
+    const Settings settings;
+    const int feedback_duration;
+    LanguageManager language_manager;
+    std::unique_ptr<LevelManagerContract> level_manager;
+    SessionLogger session_logger;
+
+    std::string state{GAME_STATES::MENU};
+    int feedback_timer{0};  // frames left of the toast
+    std::string feedback_text;
+    Colour feedback_color{COLORS.SUCCESS};
+    std::vector<Rect> option_rects;  // one per answer button, index = option index
+    int keyboard_focus_index{0};
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset{0};  // guide scroll position, in lines
+    int total_score{0};            // right answers in the current game
+    int total_trials{0};           // answers given in the current game
+    bool pending_advance{false};
+    bool study_phase{false};
+    std::vector<StudyScreen> study_screens;
+    int study_index{0};
+    bool session_active{false};
+    Rect board_rect;
+    Rect prompt_rect;
+
+private:
+    void confirm();
+    // A press or confirm while study material shows moves through it; true when it did.
+    bool step_through_study();
+    // The leftovers of a finished game or visit: the summary and the toast. The guide keeps its
+    // position for the next visit.
+    void clear_screens();
+};
