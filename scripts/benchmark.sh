@@ -35,7 +35,7 @@ done
 
 # The real game on its menu in a real window: CPU over ten seconds of a still screen.
 display=":$((70 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1

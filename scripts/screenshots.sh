@@ -11,7 +11,9 @@ mkdir -p "$output"
 
 for desktop in 1920x1080 1160x830; do
     display=":$((90 + RANDOM % 9))"
-    Xvfb "$display" -screen 0 "${desktop}x24" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the game connects twice (it measures the desktop first), and a server that resets
+    # when its last client leaves can refuse the second connection.
+    Xvfb "$display" -screen 0 "${desktop}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill "$xvfb" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do

@@ -6,10 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game.h"
-#include "levels.h"
+#include "game_fixture.h"
 #include "main_program.h"
-#include "test_support.h"
 
 namespace {
 
@@ -70,55 +68,10 @@ Trial simple_trial(std::string prompt, std::string study_text = "") {
     return trial;
 }
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public GameFixture {
 protected:
-    TempDir temp;
-    ManualClock clock{at(2028, 12, 31, 21)};
-    std::unique_ptr<Game> game;
-    LevelManager* levels{nullptr};
-    bool running{true};
-
     void SetUp() override { game = make_game({1440, 900}); }
 
-    std::unique_ptr<Game> make_game(Size screen,
-                                    std::unique_ptr<LevelManagerContract> generator = {}) {
-        EngineOptions options;
-        options.settings = settings_for_screen(screen);
-        if (!generator) {
-            auto manager = std::make_unique<LevelManager>(clock.reader(), 42);
-            levels = manager.get();
-            generator = std::move(manager);
-        }
-        options.level_manager = std::move(generator);
-        options.log_dir = temp.path();
-        options.log_clock = clock.reader();
-        return std::make_unique<Game>(std::move(options));
-    }
-
-    // One pass of the frame loop, without the wait.
-    void frame() {
-        running = game->handle_events();
-        game->update();
-        game->draw();
-    }
-    void frames(int count) {
-        for (int index = 0; index < count; ++index) {
-            frame();
-        }
-    }
-    void press_key(SDL_Keycode key) {
-        push_key(key);
-        frame();
-    }
-    void click(Point point, Uint8 button = SDL_BUTTON_LEFT) {
-        push_mouse_press(point.x, point.y, button);
-        frame();
-    }
-    Point centre_of_option(int index) const {
-        const Rect& rect = game->option_rects.at(static_cast<std::size_t>(index));
-        return {rect.centerx(), rect.centery()};
-    }
-    int right_option() const { return game->level_manager->get_current_trial().correct_index; }
     int wrong_option() const { return (right_option() + 1) % 3; }
     // Answers with the keyboard: arrows to the option, then Return.
     void answer_by_keyboard(int option) {
@@ -314,6 +267,20 @@ TEST_F(EngineTest, ScrollsTheGuideButNeverAboveTheTop) {
     EXPECT_EQ(game->license_scroll_offset, 4) << "the wheel does nothing outside the guide";
     press_key(SDLK_i);
     EXPECT_EQ(game->license_scroll_offset, 4) << "the offset is kept for the next visit";
+}
+
+TEST_F(EngineTest, ScrollsTheGuideByTheWheelAsSdlReportsItFlippedOrNot) {
+    press_key(SDLK_i);
+    // A flipped wheel already carries the platform's natural direction: taken as it comes.
+    for (const Uint32 direction : {Uint32{SDL_MOUSEWHEEL_NORMAL}, Uint32{SDL_MOUSEWHEEL_FLIPPED}}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = -3;
+        wheel.wheel.direction = direction;
+        SDL_PushEvent(&wheel);
+        frame();
+    }
+    EXPECT_EQ(game->license_scroll_offset, 6);
 }
 
 TEST_F(EngineTest, AnswersOnlyPressesInsideAButtonWithTheLeftButton) {

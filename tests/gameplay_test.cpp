@@ -1,10 +1,8 @@
 // The question screen and the per-frame drawing, through the real engine with pushed SDL events.
 #include <gtest/gtest.h>
 
-#include "game.h"
-#include "levels.h"
+#include "game_fixture.h"
 #include "screen_ops.h"
-#include "test_support.h"
 
 namespace {
 
@@ -31,25 +29,13 @@ std::string describe(const WebContentBlock& block) {
     return description;
 }
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public GameFixture {
 protected:
-    TempDir temp;
-    ManualClock clock{at(2028, 12, 31, 21)};
-    std::unique_ptr<Game> game;
-    LevelManager* levels{nullptr};
     std::vector<std::string> calls;
 
     void make(bool web_overlay, Size screen = {1440, 900}) {
         game.reset();
-        EngineOptions options;
-        options.settings = settings_for_screen(screen);
-        auto manager = std::make_unique<LevelManager>(clock.reader(), 42);
-        levels = manager.get();
-        options.level_manager = std::move(manager);
-        options.log_dir = temp.path();
-        options.log_clock = clock.reader();
-        options.web_overlay = web_overlay;
-        game = std::make_unique<Game>(std::move(options));
+        game = make_game(screen, {}, web_overlay);
     }
 
     // Records every renderer operation the engine calls, in place of drawing it.
@@ -83,21 +69,7 @@ protected:
         };
     }
 
-    void frame() {
-        game->handle_events();
-        game->update();
-        game->draw();
-    }
-    void press_key(SDL_Keycode key) {
-        push_key(key);
-        frame();
-    }
-    void answer_right() {
-        const Rect& rect = game->option_rects.at(
-            static_cast<std::size_t>(levels->get_current_trial().correct_index));
-        push_mouse_press(rect.centerx(), rect.centery());
-        frame();
-    }
+    void answer_right() { click_right_option(); }
 };
 
 TEST_F(GameplayTest, DrawsTheStatesScreenThroughTheRenderer) {

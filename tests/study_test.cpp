@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
+#include "picture_levels.h"
 #include "screen_ops.h"
 #include "test_support.h"
 
@@ -150,36 +151,6 @@ TEST(LoadIcon, RefusesNamesThatLeaveTheFolder) {
     EXPECT_NE(load_icon("set/inside.png", 50, folder), nullptr);
     SDL_Quit();
 }
-
-// A generator with study screens, a study text, a picture prompt and picture options.
-class PictureLevels : public LevelManagerContract {
-public:
-    std::vector<Trial> level_trials;
-    int trial_index{0};
-
-    void start_level(int level_index) override {
-        current_level = level_index;
-        trial_index = 0;
-    }
-    const Trial& get_current_trial() const override {
-        return level_trials[static_cast<std::size_t>(trial_index)];
-    }
-    bool check_answer(int option_index) override {
-        return option_index == get_current_trial().correct_index;
-    }
-    bool next_trial() override {
-        if (trial_index + 1 < static_cast<int>(level_trials.size())) {
-            ++trial_index;
-            return true;
-        }
-        return false;
-    }
-    bool is_last_level() const override { return true; }
-    void next_level() override { ++current_level; }
-    LevelInfo get_level_info() const override {
-        return {current_level + 1, trial_index + 1, static_cast<int>(level_trials.size()), 0};
-    }
-};
 
 class StudyTest : public ::testing::Test {
 protected:

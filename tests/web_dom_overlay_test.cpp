@@ -4,9 +4,7 @@
 
 #include <stdexcept>
 
-#include "game.h"
-#include "levels.h"
-#include "test_support.h"
+#include "game_fixture.h"
 #include "web_dom_overlay.h"
 
 namespace {
@@ -88,32 +86,15 @@ TEST(JsonNumber, WritesTheShortestRoundTrip) {
     EXPECT_EQ(json_number(0.1 + 0.2), "0.30000000000000004");
 }
 
-class BridgeTest : public ::testing::Test {
+class BridgeTest : public GameFixture {
 protected:
-    TempDir temp;
-    ManualClock clock{at(2028, 12, 31, 21)};
     FakeLink link;
-    std::unique_ptr<Game> game;
-    LevelManager* levels{nullptr};
 
     void SetUp() override { make(true); }
     void make(bool web) {
         game.reset();
-        EngineOptions options;
-        options.settings = settings_for_screen({1440, 900});
-        auto manager = std::make_unique<LevelManager>(clock.reader(), 42);
-        levels = manager.get();
-        options.level_manager = std::move(manager);
-        options.log_dir = temp.path();
-        options.log_clock = clock.reader();
-        options.web_overlay = web;
-        game = std::make_unique<Game>(std::move(options));
+        game = make_game({1440, 900}, {}, web);
         apply_web_dom_overlay(*game, &link);
-    }
-    void frame() {
-        game->handle_events();
-        game->update();
-        game->draw();
     }
     void act(HostValue action) {
         link.host.actions.push_back(std::move(action));
@@ -124,14 +105,10 @@ protected:
         const std::string log = read_bytes(game->session_logger.log_path());
         return static_cast<int>(std::count(log.begin(), log.end(), '\n')) - (log.empty() ? 0 : 1);
     }
+    // Answers right and lets the page's toast run out.
     void answer_right() {
-        const Rect& rect = game->option_rects.at(
-            static_cast<std::size_t>(levels->get_current_trial().correct_index));
-        push_mouse_press(rect.centerx(), rect.centery());
-        frame();
-        for (int index = 0; index < FPS; ++index) {
-            frame();
-        }
+        click_right_option();
+        frames(FPS);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "game.h"
 #include "levels.h"
+#include "picture_levels.h"
 
 namespace {
 
@@ -70,28 +71,6 @@ private:
     std::filesystem::path directory_;
     std::unique_ptr<Game> game_;
     LevelManager* levels_;
-};
-
-// The engine's picture and study features, which this game's own questions never use.
-class PictureLevels : public LevelManagerContract {
-public:
-    std::vector<Trial> level_trials;
-    int trial_index{0};
-
-    void start_level(int level_index) override {
-        current_level = level_index;
-        trial_index = 0;
-    }
-    const Trial& get_current_trial() const override {
-        return level_trials[static_cast<std::size_t>(trial_index)];
-    }
-    bool check_answer(int option_index) override {
-        return option_index == get_current_trial().correct_index;
-    }
-    bool next_trial() override { return false; }
-    bool is_last_level() const override { return true; }
-    void next_level() override { ++current_level; }
-    LevelInfo get_level_info() const override { return {current_level + 1, 1, 1, 0}; }
 };
 
 // A picture of a filled circle on a transparent ground, as a generator's icon might be.

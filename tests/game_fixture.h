@@ -1,0 +1,68 @@
+// The fixture of the tests that play the real game: a game on a pinned clock and seed, writing its
+// session rows into a temporary directory, driven frame by frame through SDL's real event queue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game.h"
+#include "levels.h"
+#include "test_support.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    TempDir temp;
+    ManualClock clock{at(2028, 12, 31, 21)};
+    std::unique_ptr<Game> game;
+    // This game's generator when the game was made with it, else null.
+    LevelManager* levels{nullptr};
+    bool running{true};
+
+    // A game of the given screen size; without a generator, this game's own on the pinned clock
+    // with seed 42. web_overlay switches the browser page's behaviour on.
+    std::unique_ptr<Game> make_game(Size screen = {1440, 900},
+                                    std::unique_ptr<LevelManagerContract> generator = {},
+                                    bool web_overlay = false) {
+        EngineOptions options;
+        options.settings = settings_for_screen(screen);
+        levels = nullptr;
+        if (!generator) {
+            auto manager = std::make_unique<LevelManager>(clock.reader(), 42);
+            levels = manager.get();
+            generator = std::move(manager);
+        }
+        options.level_manager = std::move(generator);
+        options.log_dir = temp.path();
+        options.log_clock = clock.reader();
+        options.web_overlay = web_overlay;
+        return std::make_unique<Game>(std::move(options));
+    }
+
+    // One pass of the frame loop, without the wait.
+    void frame() {
+        running = game->handle_events();
+        game->update();
+        game->draw();
+    }
+    void frames(int count) {
+        for (int index = 0; index < count; ++index) {
+            frame();
+        }
+    }
+    void press_key(SDL_Keycode key) {
+        push_key(key);
+        frame();
+    }
+    void click(Point point, Uint8 button = SDL_BUTTON_LEFT) {
+        push_mouse_press(point.x, point.y, button);
+        frame();
+    }
+    Point centre_of_option(int index) const {
+        const Rect& rect = game->option_rects.at(static_cast<std::size_t>(index));
+        return {rect.centerx(), rect.centery()};
+    }
+    int right_option() const { return game->level_manager->get_current_trial().correct_index; }
+    // Presses the right answer's button.
+    void click_right_option() { click(centre_of_option(right_option())); }
+};

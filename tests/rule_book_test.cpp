@@ -1,0 +1,142 @@
+// The rules of the game on their own: no window, no SDL, only intents, page actions and frames,
+// with this game's generator on a pinned clock and rows written into a temporary directory.
+#include <gtest/gtest.h>
+
+#include "levels.h"
+#include "rule_book.h"
+#include "test_support.h"
+
+namespace {
+
+namespace states = GAME_STATES;
+
+constexpr GameConstants TEST_GAME{"Tavlo", "rules_test", 2};
+constexpr int TOAST_FRAMES = 72;
+
+class RuleBookTest : public ::testing::Test {
+protected:
+    TempDir temp;
+    ManualClock clock{at(2028, 12, 31, 21)};
+    RuleBook rules{TEST_GAME, settings_for_screen({1440, 900}),
+                   std::make_unique<LevelManager>(clock.reader(), 42),
+                   SessionLogger("rules_test", temp.path(), clock.reader()), TOAST_FRAMES};
+
+    void wait_out_toast() {
+        for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
+            rules.tick();
+        }
+    }
+    int right_option() const { return rules.level_manager->get_current_trial().correct_index; }
+    std::string log() const { return read_bytes(rules.session_logger.log_path()); }
+};
+
+TEST_F(RuleBookTest, PlaysAWholeGameOfNinetyEightQuestions) {
+    rules.apply(intent::Confirm{});
+    int questions = 0;
+    while (rules.state != states::GAME_COMPLETE) {
+        if (rules.state == states::LEVEL_COMPLETE) {
+            rules.apply(intent::Confirm{});
+            continue;
+        }
+        ASSERT_EQ(rules.state, states::PLAYING);
+        rules.apply(intent::PressOption{right_option()});
+        ASSERT_EQ(rules.state, states::FEEDBACK);
+        wait_out_toast();
+        ++questions;
+    }
+    EXPECT_EQ(questions, 98);
+    EXPECT_EQ(rules.total_score, 98);
+    EXPECT_EQ(rules.total_trials, 98);
+    EXPECT_FALSE(rules.session_active);
+    EXPECT_NE(log().find("rules_test,completed,2028-12-31T21:00:00,2028-12-31T21:00:00,0,ko,0,"
+                         "98,0,0,0,98\r\n"),
+              std::string::npos)
+        << log();
+}
+
+TEST_F(RuleBookTest, MovesTheFocusByGeometryAndAnswersWithConfirm) {
+    rules.apply(intent::Confirm{});
+    const struct {
+        FocusDirection direction;
+        int focus;
+    } moves[] = {{FocusDirection::right, 1},
+                 {FocusDirection::down, 3},
+                 {FocusDirection::left, 2},
+                 {FocusDirection::up, 0}};
+    for (const auto& move : moves) {
+        rules.apply(intent::MoveFocus{move.direction});
+        EXPECT_EQ(rules.keyboard_focus_index, move.focus);
+    }
+    const int right = right_option();
+    rules.apply(intent::MoveFocus{right % 2 == 1 ? FocusDirection::right : FocusDirection::left});
+    rules.apply(intent::MoveFocus{right >= 2 ? FocusDirection::down : FocusDirection::up});
+    rules.apply(intent::Confirm{});
+    EXPECT_EQ(rules.state, states::FEEDBACK);
+    EXPECT_EQ(rules.total_score, 1);
+    rules.apply(intent::MoveFocus{FocusDirection::right});
+    EXPECT_EQ(rules.keyboard_focus_index, right) << "the focus stays while the toast shows";
+}
+
+TEST_F(RuleBookTest, PressesAnswerOnlyInsideAButton) {
+    rules.apply(intent::PressAt{{5, 5}});
+    ASSERT_EQ(rules.state, states::PLAYING) << "a press anywhere on the menu starts";
+    rules.apply(intent::PressAt{{5, 5}});
+    EXPECT_EQ(rules.state, states::PLAYING) << "a press beside the buttons does nothing";
+    const Rect& button = rules.option_rects.at(static_cast<std::size_t>(right_option()));
+    rules.apply(intent::PressAt{{button.right() - 1, button.bottom() - 1}});
+    EXPECT_EQ(rules.state, states::FEEDBACK);
+    EXPECT_EQ(rules.total_score, 1);
+}
+
+TEST_F(RuleBookTest, ScrollsTheGuideWithinItsTopAndKeepsThePlaceForTheNextVisit) {
+    rules.apply(intent::ScrollGuide{2});
+    EXPECT_EQ(rules.license_scroll_offset, 0) << "no scrolling outside the guide";
+    rules.apply(intent::OpenGuide{});
+    ASSERT_EQ(rules.state, states::LICENSE);
+    const std::pair<int, int> scrolls[] = {{3, 3}, {-1, 2}, {-5, 0}, {4, 4}};
+    for (const auto& [lines, offset] : scrolls) {
+        rules.apply(intent::ScrollGuide{lines});
+        EXPECT_EQ(rules.license_scroll_offset, offset);
+    }
+    rules.apply(intent::Back{});
+    EXPECT_EQ(rules.state, states::MENU);
+    rules.apply(intent::OpenGuide{});
+    EXPECT_EQ(rules.license_scroll_offset, 4);
+}
+
+TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
+    struct Step {
+        PageAction action;
+        bool taken;
+        std::string_view state_after;
+    };
+    const Step steps[] = {
+        {PageAction::next, false, states::MENU},    {PageAction::menu, false, states::MENU},
+        {PageAction::start, true, states::PLAYING}, {PageAction::start, false, states::PLAYING},
+        {PageAction::menu, false, states::PLAYING},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(rules.take_page_action(step.action), step.taken) << page_action_name(step.action);
+        EXPECT_EQ(rules.state, step.state_after);
+    }
+    for (int question = 0; question < 3; ++question) {
+        rules.apply(intent::PressOption{right_option()});
+        wait_out_toast();
+    }
+    ASSERT_EQ(rules.state, states::LEVEL_COMPLETE);
+    EXPECT_TRUE(rules.take_page_action(PageAction::menu));
+    EXPECT_EQ(rules.state, states::MENU);
+    EXPECT_TRUE(rules.summary_lines.empty());
+    EXPECT_NE(log().find(",stopped,"), std::string::npos) << "leaving mid-game ends the session";
+}
+
+TEST(PageActionName, ReadsBackEveryActionAndNothingElse) {
+    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu}) {
+        EXPECT_EQ(page_action_from_name(page_action_name(action)), action);
+    }
+    for (const std::string_view other : {"", "Start", "restart", "true", "1"}) {
+        EXPECT_EQ(page_action_from_name(other), std::nullopt) << other;
+    }
+}
+
+}  // namespace
