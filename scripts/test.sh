@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, then builds and runs every test twice: once in a
-# normal build with warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, then builds and runs every test four times: in a
+# normal build with warnings as errors, under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# in optimised builds with GCC and with Clang.
 # Last, it builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,14 +15,23 @@ if [ ${#sources[@]} -gt 0 ]; then
 fi
 
 jobs="$(nproc)"
-for config in checked sanitized; do
+# checked: the everyday build with warnings as errors; sanitized: under ASan and UBSan; release and
+# release-clang: the optimised build that packages use, with GCC and with Clang.
+for config in checked sanitized release release-clang; do
     echo "== $config build"
     build="build/$config"
-    flags=(-DTAVLO_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Debug)
-    if [ "$config" = sanitized ]; then
-        flags+=(-DTAVLO_SANITIZE=ON)
-    fi
-    cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
+    flags=(-DTAVLO_WARNINGS_AS_ERRORS=ON)
+    compilers=()
+    case "$config" in
+        checked) flags+=(-DCMAKE_BUILD_TYPE=Debug) ;;
+        sanitized) flags+=(-DCMAKE_BUILD_TYPE=Debug -DTAVLO_SANITIZE=ON) ;;
+        release) flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
+        release-clang)
+            flags+=(-DCMAKE_BUILD_TYPE=Release)
+            compilers=(CC=clang CXX=clang++)
+            ;;
+    esac
+    env "${compilers[@]}" cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
     cmake --build "$build" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure -j "$jobs"

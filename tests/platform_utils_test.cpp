@@ -121,21 +121,25 @@ TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
     FakePage page;
     EXPECT_EQ(map_web_client_to_screen(SCREEN, 10, 10, nullptr), std::nullopt);
     EXPECT_EQ(map_web_client_to_screen(SCREEN, 10, 10, &page), std::nullopt);
-    const auto without = [](auto field) {
+    // One field of good geometry missing or zero at a time. (A table of member pointers: a table
+    // of lambdas here crashes Debian's GCC 12 in optimised builds.)
+    struct Broken {
+        std::optional<double> CanvasMetrics::*field;
+        std::optional<double> value;
+        const char* what;
+    };
+    const Broken broken[] = {
+        {&CanvasMetrics::left, std::nullopt, "no left"},
+        {&CanvasMetrics::top, std::nullopt, "no top"},
+        {&CanvasMetrics::width, std::nullopt, "no width"},
+        {&CanvasMetrics::height, 0.0, "zero height"},
+        {&CanvasMetrics::width, 0.0, "zero width"},
+    };
+    for (const Broken& fault : broken) {
         CanvasMetrics metrics = canvas_at_100_50_720x450();
-        field(metrics);
-        return metrics;
-    };
-    const CanvasMetrics broken[] = {
-        without([](CanvasMetrics& m) { m.left.reset(); }),
-        without([](CanvasMetrics& m) { m.top.reset(); }),
-        without([](CanvasMetrics& m) { m.width.reset(); }),
-        without([](CanvasMetrics& m) { m.height = 0; }),
-        without([](CanvasMetrics& m) { m.width = 0; }),
-    };
-    for (const CanvasMetrics& metrics : broken) {
+        metrics.*fault.field = fault.value;
         page.metrics = metrics;
-        EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt);
+        EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt) << fault.what;
     }
 }
 

@@ -1,18 +1,10 @@
 #include "frame_record.h"
 
 #include "../keyboard_nav.h"
+#include "../overloaded.h"
 #include "../screen_ops.h"
 #include "../senior_helpers.h"
 #include "ui.h"
-
-namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
-}  // namespace
 
 void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
                SDL_Surface* screen, UIRenderer& renderer) {

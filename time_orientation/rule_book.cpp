@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "../overloaded.h"
+
 namespace {
 
 namespace states = GAME_STATES;
 
 constexpr std::string_view PAGE_ACTION_NAMES[] = {"start", "next", "menu"};
-
-// Calls the overload that takes the variant's alternative.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 
 }  // namespace
 
