@@ -31,8 +31,10 @@ public:
     // measure(text) in size. An empty text gives an image of zero width.
     SurfacePtr render(std::string_view text, Colour colour) const;
     // The same image as render(), kept for the next frame that asks: the screens redraw the same
-    // texts sixty times a second. The image stays valid until this font has rendered
-    // CACHE_MAX_IMAGES other texts; the least recently used images are dropped first.
+    // texts again and again. The image stays valid only until this font's next call of rendered()
+    // or rendered_on() for another text: that call may drop the least recently used images to keep
+    // at most CACHE_MAX_IMAGES images and CACHE_MAX_BYTES bytes, and one large text can take the
+    // whole byte budget. Use the image at once; never keep the pointer.
     SDL_Surface* rendered(std::string_view text, Colour colour) const;
     // The text already laid over a plain background, as an opaque image in the given SDL pixel
     // format: copying it costs far less than blending. Only for text that lies wholly on that

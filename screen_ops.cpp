@@ -154,6 +154,15 @@ SurfacePtr make_alpha_image(Size size, Colour colour, Uint8 alpha) {
     return image;
 }
 
+Colour veil_colour(Colour under, Colour colour, Uint8 alpha) {
+    const Uint32 weight = (Uint32{alpha} * 256U + 127U) / 255U;
+    const Uint32 keep = 256U - weight;
+    const auto mix = [weight, keep](Uint8 below, Uint8 above) {
+        return static_cast<Uint8>((Uint32{below} * keep + Uint32{above} * weight) >> 8);
+    };
+    return {mix(under.r, colour.r), mix(under.g, colour.g), mix(under.b, colour.b)};
+}
+
 std::optional<Colour> veil_surface(SDL_Surface* surface, Colour colour, Uint8 alpha) {
     const PixelAccess pixels(surface);
     const SDL_PixelFormat& format = *surface->format;

@@ -37,6 +37,10 @@ SurfacePtr make_alpha_image(Size size, Colour colour, Uint8 alpha);
 // surface was one plain colour, the result is one plain colour too, and it is returned.
 std::optional<Colour> veil_surface(SDL_Surface* surface, Colour colour, Uint8 alpha);
 
+// The colour a pixel of colour under becomes beneath colour at alpha: exactly what veil_surface
+// gives each pixel of that colour.
+Colour veil_colour(Colour under, Colour colour, Uint8 alpha);
+
 // Copies source over target where both have the same size and pixel format (a frame onto the
 // window, a kept layer onto the frame), row by row without conversion; otherwise as SDL's copy
 // does.

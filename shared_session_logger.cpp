@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr std::string_view COUNTER_NAMES[] = {"levels_cleared", "correct_actions", "wrong_actions",
-                                              "hints_used",     "restarts",        "score"};
-
 void report_failure(const std::filesystem::path& path, std::string_view what,
                     const std::string& reason) {
     std::cerr << "session log: cannot " << what << ' ' << path.string() << ": " << reason << '\n';

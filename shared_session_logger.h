@@ -16,11 +16,32 @@
 
 #include "local_clock.h"
 
+// The counters of a session, one column each.
+namespace METRICS {
+inline constexpr std::string_view LEVELS_CLEARED = "levels_cleared";
+inline constexpr std::string_view CORRECT_ACTIONS = "correct_actions";
+inline constexpr std::string_view WRONG_ACTIONS = "wrong_actions";
+inline constexpr std::string_view HINTS_USED = "hints_used";
+inline constexpr std::string_view RESTARTS = "restarts";
+inline constexpr std::string_view SCORE = "score";
+}  // namespace METRICS
+inline constexpr std::string_view COUNTER_NAMES[] = {
+    METRICS::LEVELS_CLEARED, METRICS::CORRECT_ACTIONS, METRICS::WRONG_ACTIONS,
+    METRICS::HINTS_USED,     METRICS::RESTARTS,        METRICS::SCORE};
+
 // The twelve columns of every row, in order.
-inline constexpr std::string_view SESSION_COLUMNS[] = {
-    "game",     "status",         "started_at",      "ended_at",      "duration_seconds",
-    "language", "levels_cleared", "correct_actions", "wrong_actions", "hints_used",
-    "restarts", "score"};
+inline constexpr std::string_view SESSION_COLUMNS[] = {"game",
+                                                       "status",
+                                                       "started_at",
+                                                       "ended_at",
+                                                       "duration_seconds",
+                                                       "language",
+                                                       METRICS::LEVELS_CLEARED,
+                                                       METRICS::CORRECT_ACTIONS,
+                                                       METRICS::WRONG_ACTIONS,
+                                                       METRICS::HINTS_USED,
+                                                       METRICS::RESTARTS,
+                                                       METRICS::SCORE};
 
 // One CSV value, quoted only when it holds a comma, a double quote, CR or LF.
 std::string csv_field(std::string_view value);

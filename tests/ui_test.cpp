@@ -210,6 +210,25 @@ TEST(VeilSurface, BlendsEveryPixelOfAMixedFrameAndKeepsAPlainOnePlain) {
     EXPECT_NEAR(plain->r, 222, 1);
 }
 
+TEST(VeilColour, GivesWhatTheVeilMakesOfAPlainFrame) {
+    SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_XRGB8888));
+    const struct {
+        Colour under;
+        Colour veil;
+        Uint8 alpha;
+    } cases[] = {
+        {{246, 250, 253}, {255, 255, 255}, 222}, {{0, 0, 0}, {255, 255, 255}, 222},
+        {{10, 200, 90}, {50, 55, 62}, 128},      {{255, 255, 255}, {0, 0, 0}, 255},
+        {{1, 2, 3}, {200, 100, 0}, 0},
+    };
+    for (const auto& example : cases) {
+        fill_surface(frame.get(), example.under);
+        const auto veiled = veil_surface(frame.get(), example.veil, example.alpha);
+        ASSERT_TRUE(veiled.has_value());
+        EXPECT_EQ(veil_colour(example.under, example.veil, example.alpha), *veiled);
+    }
+}
+
 TEST_F(RendererTest, SlotsCanBeReplacedOnTheRendererItself) {
     const LanguageManager language;
     UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));

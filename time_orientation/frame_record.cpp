@@ -32,7 +32,33 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
             renderer.top_bar_on_screen(op.left_lines, op.center_line, op.right_lines);
         },
     };
+    // A fill waits until something draws over it: a summary next takes the plain colour and
+    // fills the veiled colour at once, instead of filling, checking and filling the frame again.
+    std::optional<Colour> pending_fill;
     for (std::size_t index = first; index < last && index < ops.size(); ++index) {
-        std::visit(painter, ops[index]);
+        const DrawOp& op = ops[index];
+        if (const auto* fill = std::get_if<draw_op::Fill>(&op)) {
+            pending_fill = fill->colour;
+            continue;
+        }
+        if (pending_fill) {
+            if (const auto* summary = std::get_if<draw_op::LevelSummary>(&op)) {
+                renderer.level_complete_on_screen(summary->lines, summary->is_last_level,
+                                                  pending_fill);
+                pending_fill.reset();
+                continue;
+            }
+            if (const auto* summary = std::get_if<draw_op::GameSummary>(&op)) {
+                renderer.game_complete_on_screen(summary->lines, pending_fill);
+                pending_fill.reset();
+                continue;
+            }
+            fill_surface(screen, *pending_fill);
+            pending_fill.reset();
+        }
+        std::visit(painter, op);
+    }
+    if (pending_fill) {
+        fill_surface(screen, *pending_fill);
     }
 }

@@ -1,4 +1,5 @@
-// The program's entry point: computes the settings, prints the banner and runs the desktop game.
+// The program's entry point: computes the settings, then runs the desktop game, or in the browser
+// build hands the frame loop to the browser (both print the banner first).
 #include <iostream>
 
 #include "constants.h"

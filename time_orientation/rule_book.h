@@ -28,13 +28,6 @@ struct GameConstants {
     int OPTION_COLUMNS{2};
 };
 
-// The session metrics the rule book counts.
-namespace METRICS {
-inline constexpr std::string_view CORRECT_ACTIONS = "correct_actions";
-inline constexpr std::string_view WRONG_ACTIONS = "wrong_actions";
-inline constexpr std::string_view SCORE = "score";
-}  // namespace METRICS
-
 // What a player can do, whatever the device.
 namespace intent {
 struct PressOption {  // answer with option index (keyboard focus and presses end here)

@@ -271,9 +271,16 @@ void UIRenderer::feedback_on_screen(const std::string& text, Colour color) {
 
 void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_color,
                                        const std::vector<std::string>& summary_lines,
-                                       std::string_view footer_key) {
+                                       std::string_view footer_key,
+                                       std::optional<Colour> plain_background) {
     // Behind the summaries lies a plain frame, so their texts can be laid on the veil's colour.
-    const std::optional<Colour> veiled = veil_surface(screen, COLORS.WHITE, 222);
+    std::optional<Colour> veiled;
+    if (plain_background) {
+        veiled = veil_colour(*plain_background, COLORS.WHITE, 222);
+        fill_surface(screen, *veiled);
+    } else {
+        veiled = veil_surface(screen, COLORS.WHITE, 222);
+    }
     const auto center = [this, &veiled](const Font& font, std::string_view text, int y,
                                         Colour color) {
         if (veiled) {
@@ -294,13 +301,16 @@ void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_colo
 }
 
 void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summary_lines,
-                                          bool is_last_level) {
+                                          bool is_last_level,
+                                          std::optional<Colour> plain_background) {
     _draw_overlay_summary(lang.get_text("complete"), COLORS.SUCCESS, summary_lines,
-                          is_last_level ? "press_space" : "next_level");
+                          is_last_level ? "press_space" : "next_level", plain_background);
 }
 
-void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines) {
-    _draw_overlay_summary(lang.get_text("all_complete"), COLORS.SUCCESS, summary_lines, "menu");
+void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines,
+                                         std::optional<Colour> plain_background) {
+    _draw_overlay_summary(lang.get_text("all_complete"), COLORS.SUCCESS, summary_lines, "menu",
+                          plain_background);
 }
 
 void UIRenderer::license_on_screen(int scroll_offset) {

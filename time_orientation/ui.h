@@ -113,9 +113,13 @@ public:
 
     // text centred at (W/2, center_y); the rectangle where it was placed.
     Rect _center_text(const Font& font, std::string_view text, int center_y, Colour color);
+    // A summary over a white veil. plain_background, when given, is the one colour the whole
+    // screen is to have beneath the veil: the veiled colour is then filled at once instead of laid
+    // over what the screen holds.
     void _draw_overlay_summary(std::string_view title, Colour title_color,
                                const std::vector<std::string>& summary_lines,
-                               std::string_view footer_key);
+                               std::string_view footer_key,
+                               std::optional<Colour> plain_background = std::nullopt);
 
     LineSizes line_sizes() const { return {large_line, medium_line, small_line}; }
 
@@ -134,9 +138,10 @@ public:
     void menu_on_screen();
     void license_on_screen(int scroll_offset);
     void feedback_on_screen(const std::string& text, Colour color);
-    void level_complete_on_screen(const std::vector<std::string>& summary_lines,
-                                  bool is_last_level);
-    void game_complete_on_screen(const std::vector<std::string>& summary_lines);
+    void level_complete_on_screen(const std::vector<std::string>& summary_lines, bool is_last_level,
+                                  std::optional<Colour> plain_background = std::nullopt);
+    void game_complete_on_screen(const std::vector<std::string>& summary_lines,
+                                 std::optional<Colour> plain_background = std::nullopt);
     void top_bar_on_screen(const std::vector<std::string>& left_lines,
                            const std::optional<std::string>& center_line,
                            const std::optional<std::vector<std::string>>& right_lines);
