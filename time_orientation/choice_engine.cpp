@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
-#include <type_traits>
 
 #include "../keyboard_nav.h"
 #include "../screen_ops.h"
-#include "../senior_helpers.h"
 #include "levels.h"
 
 #include <SDL_image.h>
