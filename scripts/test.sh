@@ -15,9 +15,9 @@ if [ ${#sources[@]} -gt 0 ]; then
 fi
 
 jobs="$(nproc)"
-# checked: the everyday build with warnings as errors; sanitized: under ASan and UBSan; release and
-# release-clang: the optimised build that packages use, with GCC and with Clang.
-for config in checked sanitized release release-clang; do
+# checked: the everyday build with warnings as errors; sanitized: under ASan and UBSan;
+# release-gcc and release-clang: the optimised build that packages use, with GCC and with Clang.
+for config in checked sanitized release-gcc release-clang; do
     echo "== $config build"
     build="build/$config"
     flags=(-DTAVLO_WARNINGS_AS_ERRORS=ON)
@@ -25,7 +25,7 @@ for config in checked sanitized release release-clang; do
     case "$config" in
         checked) flags+=(-DCMAKE_BUILD_TYPE=Debug) ;;
         sanitized) flags+=(-DCMAKE_BUILD_TYPE=Debug -DTAVLO_SANITIZE=ON) ;;
-        release) flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
+        release-gcc) flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
         release-clang)
             flags+=(-DCMAKE_BUILD_TYPE=Release)
             compilers=(CC=clang CXX=clang++)

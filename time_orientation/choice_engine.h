@@ -148,8 +148,6 @@ public:
     // The logical frame, SCREEN_WIDTH x SCREEN_HEIGHT; presented scaled to the window.
     SDL_Surface* screen() const { return media_.frame(); }
     SDL_Window* window() const { return media_.window(); }
-    // The record of the frame last drawn.
-    const FrameRecord& frame_record() const { return presented_; }
 
 private:
     // First of the members: released last, after everything that draws with it.

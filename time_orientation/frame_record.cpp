@@ -1,5 +1,7 @@
 #include "frame_record.h"
 
+#include <utility>
+
 #include "../keyboard_nav.h"
 #include "../overloaded.h"
 #include "../screen_ops.h"
@@ -8,8 +10,11 @@
 
 void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
                SDL_Surface* screen, UIRenderer& renderer) {
+    // A fill waits until something draws over it: a summary next takes the plain colour and
+    // fills the veiled colour at once, instead of filling, checking and filling the frame again.
+    std::optional<Colour> pending_fill;
     const Overloaded painter{
-        [screen](const draw_op::Fill& op) { fill_surface(screen, op.colour); },
+        [&pending_fill](const draw_op::Fill& op) { pending_fill = op.colour; },
         [screen](const draw_op::Panel& op) {
             draw_panel(screen, op.rect, op.fill, op.border, op.radius, op.border_width);
         },
@@ -32,29 +37,20 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
             renderer.top_bar_on_screen(op.left_lines, op.center_line, op.right_lines);
         },
     };
-    // A fill waits until something draws over it: a summary next takes the plain colour and
-    // fills the veiled colour at once, instead of filling, checking and filling the frame again.
-    std::optional<Colour> pending_fill;
     for (std::size_t index = first; index < last && index < ops.size(); ++index) {
         const DrawOp& op = ops[index];
-        if (const auto* fill = std::get_if<draw_op::Fill>(&op)) {
-            pending_fill = fill->colour;
-            continue;
-        }
-        if (pending_fill) {
+        if (pending_fill && !std::holds_alternative<draw_op::Fill>(op)) {
             if (const auto* summary = std::get_if<draw_op::LevelSummary>(&op)) {
                 renderer.level_complete_on_screen(summary->lines, summary->is_last_level,
-                                                  pending_fill);
-                pending_fill.reset();
+                                                  std::exchange(pending_fill, std::nullopt));
                 continue;
             }
             if (const auto* summary = std::get_if<draw_op::GameSummary>(&op)) {
-                renderer.game_complete_on_screen(summary->lines, pending_fill);
-                pending_fill.reset();
+                renderer.game_complete_on_screen(summary->lines,
+                                                 std::exchange(pending_fill, std::nullopt));
                 continue;
             }
-            fill_surface(screen, *pending_fill);
-            pending_fill.reset();
+            fill_surface(screen, *std::exchange(pending_fill, std::nullopt));
         }
         std::visit(painter, op);
     }

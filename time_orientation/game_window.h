@@ -18,7 +18,6 @@ public:
     // the logical size with the caption, resizable when asked. Throws std::runtime_error naming
     // SDL's reason when any step fails; what was acquired is released again.
     GameWindow(std::string_view caption, Size logical, bool resizable);
-    ~GameWindow() = default;
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
