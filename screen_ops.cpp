@@ -233,6 +233,71 @@ void copy_surface(SDL_Surface* source, SDL_Surface* target) {
     }
 }
 
+std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after) {
+    assert(before->w == after->w && before->h == after->h &&
+           before->format->format == after->format->format &&
+           "changed areas are found between two surfaces of one size and format");
+    const PixelAccess old_pixels(before);
+    const PixelAccess new_pixels(after);
+    const int width = after->w;
+    const int columns = (width + CHANGE_TILE - 1) / CHANGE_TILE;
+    const auto row_bytes = static_cast<std::size_t>(width) * 4;
+    std::vector<Rect> areas;
+    // Open rectangles of the run of rows with the same changed columns.
+    std::vector<bool> run_mask;
+    std::vector<bool> mask(static_cast<std::size_t>(columns));
+    int run_top = 0;
+    const auto close_run = [&](int bottom) {
+        for (int column = 0; column < columns;) {
+            if (!run_mask.empty() && run_mask[static_cast<std::size_t>(column)]) {
+                int end = column;
+                while (end < columns && run_mask[static_cast<std::size_t>(end)]) {
+                    ++end;
+                }
+                const int left = column * CHANGE_TILE;
+                areas.push_back(
+                    {left, run_top, std::min(end * CHANGE_TILE, width) - left, bottom - run_top});
+                column = end;
+            } else {
+                ++column;
+            }
+        }
+        run_mask.clear();
+    };
+    for (int y = 0; y < after->h; ++y) {
+        const Uint32* old_row = &old_pixels.at(0, y);
+        const Uint32* new_row = &new_pixels.at(0, y);
+        if (std::memcmp(old_row, new_row, row_bytes) == 0) {
+            close_run(y);
+            continue;
+        }
+        for (int column = 0; column < columns; ++column) {
+            const int left = column * CHANGE_TILE;
+            const auto bytes = static_cast<std::size_t>(std::min(CHANGE_TILE, width - left)) * 4;
+            mask[static_cast<std::size_t>(column)] =
+                std::memcmp(old_row + left, new_row + left, bytes) != 0;
+        }
+        if (mask != run_mask) {
+            close_run(y);
+            run_mask = mask;
+            run_top = y;
+        }
+    }
+    close_run(after->h);
+    return areas;
+}
+
+void copy_areas(SDL_Surface* source, SDL_Surface* target, const std::vector<Rect>& areas) {
+    const PixelAccess from(source);
+    const PixelAccess to(target);
+    for (const Rect& area : areas) {
+        const auto bytes = static_cast<std::size_t>(area.w) * 4;
+        for (int y = area.y; y < area.bottom(); ++y) {
+            std::memcpy(&to.at(area.x, y), &from.at(area.x, y), bytes);
+        }
+    }
+}
+
 namespace {
 
 // For each new index along one axis, the old indices it spans and how much of each.

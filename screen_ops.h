@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "geometry.h"
 
@@ -45,6 +46,16 @@ Colour veil_colour(Colour under, Colour colour, Uint8 alpha);
 // window, a kept layer onto the frame), row by row without conversion; otherwise as SDL's copy
 // does.
 void copy_surface(SDL_Surface* source, SDL_Surface* target);
+
+// The areas where two 32-bit surfaces of the same size and pixel format differ, as rectangles that
+// cover every differing pixel and do not overlap. Rows are compared whole first, so unchanged rows
+// cost one comparison each; a changed row is cut into columns CHANGE_TILE pixels wide, and rows
+// with the same changed columns in a run are joined. Empty when the surfaces are equal.
+std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after);
+inline constexpr int CHANGE_TILE = 32;
+
+// Copies the given areas of source onto target, which has source's size and pixel format.
+void copy_areas(SDL_Surface* source, SDL_Surface* target, const std::vector<Rect>& areas);
 
 // image reduced to size by area averaging: each new pixel is the mean of the old pixels it spans,
 // weighted by how much of each it covers, alpha included. image must be 32-bit ARGB8888; the result

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the frame loop on this machine: instructions per frame under callgrind (the difference
 # between a run of N and of N+60 frames, divided by 60) for frames that change and frames that stay,
-# CPU per changing frame, start-up to the first presented frame, peak memory, and the idle CPU of the
-# real game on its still menu at 60 frames per second under Xvfb.
+# CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
+# window per changing frame, and the idle CPU of the real game on its still menu and on a still
+# question under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -22,7 +23,8 @@ instructions() {  # scene frames mode
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
 }
 
-printf '%-9s %14s %14s %14s %10s %12s\n' scene "changing(Ir)" "still(Ir)" "cpu/frame ms" "start ms" "peak MB"
+printf '%-9s %14s %14s %14s %10s %12s %12s\n' scene "changing(Ir)" "still(Ir)" "cpu/frame ms" "start ms" \
+    "peak MB" "copied px"
 for scene in play feedback summary guide; do
     changing=$(( ($(instructions "$scene" 120 changing) - $(instructions "$scene" 60 changing)) / 60 ))
     still=$(( ($(instructions "$scene" 120 still) - $(instructions "$scene" 60 still)) / 60 ))
@@ -30,10 +32,12 @@ for scene in play feedback summary guide; do
     cpu=$(sed 's/.*cpu_per_frame_ms=\([0-9.]*\).*/\1/' <<<"$figures")
     startup=$(sed 's/.*startup_ms=\([0-9.]*\).*/\1/' <<<"$figures")
     peak=$(sed 's/.*peak_memory_mb=\([0-9.]*\).*/\1/' <<<"$figures")
-    printf '%-9s %14s %14s %14.3f %10.1f %12.1f\n' "$scene" "$changing" "$still" "$cpu" "$startup" "$peak"
+    copied=$(sed 's/.*copied_pixels_per_frame=\([0-9]*\).*/\1/' <<<"$figures")
+    printf '%-9s %14s %14s %14.3f %10.1f %12.1f %12s\n' "$scene" "$changing" "$still" "$cpu" "$startup" \
+        "$peak" "$copied"
 done
 
-# The real game on its menu in a real window: CPU over ten seconds of a still screen.
+# The real game in a real window: CPU over ten still seconds on its menu, then on a question.
 display=":$((70 + RANDOM % 9))"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
@@ -45,9 +49,18 @@ game=$!
 cd "$root"
 sleep 2
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-before=$(ticks)
-sleep 10
-after=$(ticks)
-kill "$game" 2>/dev/null || true
 hz=$(getconf CLK_TCK)
-awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "idle CPU on the still menu at 60 fps: %.2f%% of one core\n", 100 * t / hz / 10 }'
+idle() {  # label
+    local before after
+    before=$(ticks)
+    sleep 10
+    after=$(ticks)
+    awk -v t=$((after - before)) -v hz="$hz" -v label="$1" \
+        'BEGIN { printf "idle CPU on the still %s: %.2f%% of one core\n", label, 100 * t / hz / 10 }'
+}
+idle menu
+# A press anywhere on the menu starts the game; the window lies in the middle of the screen.
+DISPLAY="$display" xdotool mousemove 960 540 click 1
+sleep 1
+idle question
+kill "$game" 2>/dev/null || true

@@ -283,6 +283,35 @@ TEST_F(EngineTest, ScrollsTheGuideByTheWheelAsSdlReportsItFlippedOrNot) {
     EXPECT_EQ(game->license_scroll_offset, 6);
 }
 
+TEST_F(EngineTest, CopiesOnlyWhatChangedToTheWindow) {
+    const std::size_t frame_pixels = 1440 * 900;
+    frame();
+    press_key(SDLK_SPACE);
+    EXPECT_GT(game->copied_pixels(), frame_pixels / 2) << "a new screen is copied almost whole";
+    frame();
+    EXPECT_EQ(game->copied_pixels(), 0U) << "a still frame copies nothing";
+    press_key(SDLK_RIGHT);
+    EXPECT_GT(game->copied_pixels(), 0U);
+    EXPECT_LT(game->copied_pixels(), frame_pixels / 10) << "a focus move copies the two rings";
+    SDL_Surface* shown = SDL_GetWindowSurface(game->window());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(changed_areas(shown, game->screen()).empty()) << "the window shows the frame";
+    press_key(SDLK_RETURN);
+    EXPECT_LT(game->copied_pixels(), frame_pixels / 4) << "the toast and the score";
+    EXPECT_TRUE(changed_areas(shown, game->screen()).empty());
+}
+
+TEST_F(EngineTest, IsStillExceptWhileTheToastCountsDown) {
+    frame();
+    EXPECT_TRUE(game->still()) << "the menu";
+    press_key(SDLK_SPACE);
+    EXPECT_TRUE(game->still()) << "a question waiting for its answer";
+    press_key(SDLK_RETURN);
+    EXPECT_FALSE(game->still()) << "the toast counts down";
+    frames(FEEDBACK_DURATION - 1);
+    EXPECT_TRUE(game->still()) << "the next question";
+}
+
 TEST_F(EngineTest, AnswersOnlyPressesInsideAButtonWithTheLeftButton) {
     press_key(SDLK_SPACE);
     const Rect first = game->option_rects[0];
@@ -591,6 +620,46 @@ TEST(DesktopMain, ReportsAGameThatCannotBeBuilt) {
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors.str(), "Tavlo: cannot open the window: no display\n");
+}
+
+// The browser's animation-frame callbacks at a display's rate, with a little jitter, until the
+// pacer has run the toast's 72 frames; the time that took, in seconds.
+double seconds_for_toast(double display_hz) {
+    FramePacer pacer;
+    const double interval = 1000.0 / display_hz;
+    const double jitter[] = {0.0, 0.4, -0.3, 0.2, -0.5};
+    int frames = 0;
+    double first = -1.0;
+    for (int callback = 0; callback < 100000; ++callback) {
+        const double now = 500.0 + callback * interval + jitter[callback % 5];
+        if (!pacer.due(now)) {
+            continue;
+        }
+        if (first < 0.0) {
+            first = now;
+        }
+        if (++frames == FEEDBACK_DURATION + 1) {
+            return (now - first) / 1000.0;
+        }
+    }
+    return -1.0;
+}
+
+TEST(FramePacer, KeepsTheToastNearItsSecondsAtEveryDisplayRate) {
+    for (const double hz : {60.0, 75.0, 90.0, 100.0, 120.0, 144.0, 240.0}) {
+        EXPECT_NEAR(seconds_for_toast(hz), 1.2, 0.1) << hz << " Hz";
+    }
+}
+
+TEST(FramePacer, RunsTheFirstCallbackAfterARestartOrALongGap) {
+    FramePacer pacer;
+    EXPECT_TRUE(pacer.due(1000.0));
+    EXPECT_FALSE(pacer.due(1005.0)) << "too soon";
+    EXPECT_TRUE(pacer.due(1016.0)) << "on time within the tolerance";
+    EXPECT_TRUE(pacer.due(5000.0)) << "after a long gap: at once";
+    EXPECT_FALSE(pacer.due(5001.0)) << "and paced from there, without catching up";
+    pacer.restart();
+    EXPECT_TRUE(pacer.due(5002.0));
 }
 
 TEST(FrameClock, HoldsTheLoopToSixtyFramesASecond) {

@@ -210,6 +210,41 @@ TEST(VeilSurface, BlendsEveryPixelOfAMixedFrameAndKeepsAPlainOnePlain) {
     EXPECT_NEAR(plain->r, 222, 1);
 }
 
+TEST(ChangedAreas, CoverEveryChangedPixelAndLittleElse) {
+    const auto make = [] {
+        SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_XRGB8888));
+        fill_surface(surface.get(), {246, 250, 253});
+        return surface;
+    };
+    SurfacePtr before = make();
+    SurfacePtr after = make();
+    EXPECT_TRUE(changed_areas(before.get(), after.get()).empty());
+
+    // One pixel: one tile-wide, one-row area around it, cut at the right edge.
+    fill_rounded_rect(after.get(), {199, 5, 1, 1}, {1, 2, 3}, 0);
+    EXPECT_EQ(changed_areas(before.get(), after.get()), (std::vector<Rect>{{192, 5, 8, 1}}));
+
+    // Two outlines apart on the same rows: separate areas, far smaller than their bounding box.
+    after = make();
+    outline_rounded_rect(after.get(), {10, 20, 60, 40}, {250, 191, 96}, 4, 8);
+    outline_rounded_rect(after.get(), {130, 20, 60, 40}, {250, 191, 96}, 4, 8);
+    const std::vector<Rect> areas = changed_areas(before.get(), after.get());
+    std::size_t covered = 0;
+    for (const Rect& area : areas) {
+        covered += static_cast<std::size_t>(area.w * area.h);
+        for (const Rect& other : areas) {
+            const bool overlap = &area != &other && area.x < other.right() &&
+                                 other.x < area.right() && area.y < other.bottom() &&
+                                 other.y < area.bottom();
+            EXPECT_FALSE(overlap);
+        }
+    }
+    EXPECT_LT(covered, 180U * 40U) << "less than the box around both outlines";
+    copy_areas(after.get(), before.get(), areas);
+    EXPECT_TRUE(changed_areas(before.get(), after.get()).empty()) << "every change was covered";
+}
+
 TEST(VeilColour, GivesWhatTheVeilMakesOfAPlainFrame) {
     SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_XRGB8888));
     const struct {

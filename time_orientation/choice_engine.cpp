@@ -205,11 +205,13 @@ void ChoiceGame::record_frame() {
 }
 
 void ChoiceGame::paint_frame() {
+    copied_pixels_ = 0;
     if (recording_ == presented_) {
         // The frame still holds these pixels; a window that lost them only needs them again.
         if (redraw_needed_) {
             redraw_needed_ = false;
-            media_.present(COLORS.BACKGROUND);
+            media_.present(COLORS.BACKGROUND, true);
+            copied_pixels_ = media_.copied_pixels();
         }
         return;
     }
@@ -235,7 +237,8 @@ void ChoiceGame::paint_frame() {
         }
     }
     paint_ops(ops, layer_size, ops.size(), frame, *ui_renderer);
-    media_.present(COLORS.BACKGROUND);
+    media_.present(COLORS.BACKGROUND, redraw_needed_);
+    copied_pixels_ = media_.copied_pixels();
     redraw_needed_ = false;
     std::swap(presented_, recording_);
 }
@@ -517,12 +520,43 @@ StyleValue css_color(const StyleValue& value) {
     return value;
 }
 
+bool ChoiceGame::still() const {
+    return !animating() && !(frame_hooks && frame_hooks->busy());
+}
+
 void ChoiceGame::run() {
     bool running = true;
     while (running) {
         running = handle_events();
         update();
         draw();
-        clock.tick(FPS);
+        if (!running) {
+            break;
+        }
+        if (still()) {
+            // Nothing moves until the player does something: sleep until SDL has an event (input,
+            // a window change, or the quit that a closing signal sends).
+            SDL_WaitEvent(nullptr);
+        } else {
+            clock.tick(FPS);
+        }
     }
+}
+
+bool FramePacer::due(double now_ms) {
+    const double period = 1000.0 / frames_per_second_;
+    if (!next_due_ || now_ms > *next_due_ + period) {
+        // The first frame, or one after a pause: run now and pace from here.
+        next_due_ = now_ms + period;
+        return true;
+    }
+    if (now_ms + TOLERANCE_MS < *next_due_) {
+        return false;
+    }
+    *next_due_ += period;
+    return true;
+}
+
+void FramePacer::restart() {
+    next_due_.reset();
 }

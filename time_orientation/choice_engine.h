@@ -102,6 +102,9 @@ public:
     virtual void before_update() = 0;
     virtual void before_draw() = 0;
     virtual void after_draw() = 0;
+    // The host still has work for the next frame (a page action came in, or the page could not
+    // be reached), so the game must not sleep.
+    virtual bool busy() const = 0;
 };
 
 // Waits so that at most a given number of frames run per second.
@@ -113,6 +116,27 @@ public:
 
 private:
     Uint64 next_frame_{0};
+};
+
+// Decides which of the browser's animation-frame callbacks run a game frame. The callbacks come at
+// the display's rate (60 to 144 a second or more); frames run when due by a running deadline that
+// advances by one frame's length each time, so the game keeps 60 frames a second on average at any
+// display rate instead of dropping to the nearest divisor.
+class FramePacer {
+public:
+    explicit FramePacer(int frames_per_second = FPS) : frames_per_second_(frames_per_second) {}
+
+    // Whether a callback at now_ms (the browser's clock, in milliseconds) runs a frame.
+    bool due(double now_ms);
+    // Forgets the deadline: the next callback runs a frame (after the loop slept).
+    void restart();
+
+    // A callback this early is still on time: the browser's clock jitters.
+    static constexpr double TOLERANCE_MS = 2.0;
+
+private:
+    int frames_per_second_;
+    std::optional<double> next_due_;
 };
 
 class ChoiceGame : public RuleBook {
@@ -130,8 +154,13 @@ public:
     void update();
     // Records the frame; paints and presents it when it differs from the last one presented.
     void draw();
-    // The desktop frame loop, until the window is closed.
+    // The desktop frame loop, until the window is closed. While nothing moves it sleeps until the
+    // next event instead of running frames.
     void run();
+    // Nothing will change until the next input: no toast counts down and the host has no work.
+    bool still() const;
+    // How many pixels the last frame copied to the window (or the page's canvas).
+    std::size_t copied_pixels() const { return copied_pixels_; }
 
     // Records the question screen but for the focus ring.
     void _draw_gameplay();
@@ -186,4 +215,5 @@ private:
     // The study screens' line fonts by size, opened on first use.
     std::map<int, Font> study_fonts_;
     bool redraw_needed_{true};
+    std::size_t copied_pixels_{0};
 };

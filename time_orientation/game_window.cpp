@@ -2,9 +2,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "constants.h"
 #include "platform_utils.h"
+#ifdef __EMSCRIPTEN__
+#include "web_host.h"
+#endif
 
 namespace {
 
@@ -55,23 +59,69 @@ Size GameWindow::window_size() const {
     return {width, height};
 }
 
-void GameWindow::present(Colour bar_colour) {
+namespace {
+
+std::size_t pixels_in(const std::vector<Rect>& areas) {
+    std::size_t pixels = 0;
+    for (const Rect& area : areas) {
+        pixels += static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    }
+    return pixels;
+}
+
+}  // namespace
+
+void GameWindow::present(Colour bar_colour, bool whole) {
+    copied_pixels_ = 0;
+    const Size logical = logical_size();
+    const std::vector<Rect> everything{{0, 0, logical.width, logical.height}};
+#ifdef __EMSCRIPTEN__
+    {
+        if (!shown_) {
+            shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
+                                                        frame_->format->format));
+            whole = true;
+        }
+        const std::vector<Rect> areas =
+            whole || !shown_ ? everything : changed_areas(shown_.get(), frame_.get());
+        if (shown_) {
+            copy_areas(frame_.get(), shown_.get(), areas);
+        }
+        put_canvas_areas(frame_.get(), areas);
+        copied_pixels_ = pixels_in(areas);
+        return;
+    }
+#endif
     SDL_Surface* target = SDL_GetWindowSurface(window_.get());
     if (target == nullptr) {
         return;
     }
-    const Size logical = logical_size();
-    if (target->w == logical.width && target->h == logical.height) {
-        copy_surface(frame_.get(), target);
-    } else {
-        SDL_FillRect(target, nullptr,
-                     SDL_MapRGB(target->format, bar_colour.r, bar_colour.g, bar_colour.b));
-        const Rect area = letterbox_area({target->w, target->h}, logical);
-        SDL_Rect area_rect{area.x, area.y, area.w, area.h};
-        if (target->format->format != frame_->format->format ||
-            SDL_SoftStretchLinear(frame_.get(), nullptr, target, &area_rect) != 0) {
-            SDL_BlitScaled(frame_.get(), nullptr, target, &area_rect);
+    if (target->w == logical.width && target->h == logical.height &&
+        target->format->format == frame_->format->format) {
+        // The window's surface still holds the frame shown last.
+        const std::vector<Rect> areas = whole ? everything : changed_areas(target, frame_.get());
+        if (areas.empty()) {
+            return;
         }
+        copy_areas(frame_.get(), target, areas);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(areas.size());
+        for (const Rect& area : areas) {
+            rects.push_back({area.x, area.y, area.w, area.h});
+        }
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+        copied_pixels_ = pixels_in(areas);
+        return;
+    }
+    SDL_FillRect(target, nullptr,
+                 SDL_MapRGB(target->format, bar_colour.r, bar_colour.g, bar_colour.b));
+    const Rect area = letterbox_area({target->w, target->h}, logical);
+    SDL_Rect area_rect{area.x, area.y, area.w, area.h};
+    if (target->format->format != frame_->format->format ||
+        SDL_SoftStretchLinear(frame_.get(), nullptr, target, &area_rect) != 0) {
+        SDL_BlitScaled(frame_.get(), nullptr, target, &area_rect);
     }
     SDL_UpdateWindowSurface(window_.get());
+    copied_pixels_ =
+        static_cast<std::size_t>(logical.width) * static_cast<std::size_t>(logical.height);
 }

@@ -27,9 +27,14 @@ public:
     Size logical_size() const { return {frame_->w, frame_->h}; }
     // The window's size in the coordinates its mouse events use.
     Size window_size() const;
-    // Shows the frame in the window: copied when the sizes match, otherwise scaled as large as
-    // fits with its aspect kept, with bars in bar_colour around it.
-    void present(Colour bar_colour);
+    // Shows the frame in the window. When the window shows the frame at its own size, only the
+    // areas that differ from what the window shows are copied and updated; whole asks for every
+    // pixel (the window lost its contents). A window of another size shows the whole frame scaled
+    // as large as fits with its aspect kept, with bars in bar_colour around it. In the browser
+    // the areas are put straight onto the page's canvas.
+    void present(Colour bar_colour, bool whole);
+    // How many of the frame's pixels the last present copied.
+    std::size_t copied_pixels() const { return copied_pixels_; }
 
 private:
     // One reference on SDL's subsystems; SDL counts them, so other users keep theirs.
@@ -48,4 +53,7 @@ private:
     Subsystems subsystems_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     SurfacePtr frame_;
+    // The browser's canvas cannot be read back cheaply: what it shows is kept here.
+    SurfacePtr shown_;
+    std::size_t copied_pixels_{0};
 };

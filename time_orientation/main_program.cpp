@@ -47,7 +47,9 @@ namespace {
 // The one game of the page, alive between the browser's calls into the frame function.
 struct WebLoop {
     std::unique_ptr<Game> game;
-    double last_frame_ms{0.0};
+    FramePacer pacer;
+    // The browser's loop is paused while nothing moves; the page wakes it.
+    bool asleep{false};
 };
 
 WebLoop& web_loop() {
@@ -66,18 +68,19 @@ void end_web_loop() {
 
 void web_frame() {
     WebLoop& loop = web_loop();
-    // The browser may call faster than 60 times a second on fast displays: such calls wait.
-    const double now = emscripten_get_now();
-    if (loop.last_frame_ms > 0.0 && now - loop.last_frame_ms < 1000.0 / FPS - 2.0) {
+    if (!loop.pacer.due(emscripten_get_now())) {
         return;
     }
-    loop.last_frame_ms = now;
     try {
         const bool running = loop.game->handle_events();
         loop.game->update();
         loop.game->draw();
         if (!running) {
             end_web_loop();
+        } else if (loop.game->still()) {
+            // No more animation frames until the page reports input or an action.
+            emscripten_pause_main_loop();
+            loop.asleep = true;
         }
     } catch (...) {
         end_web_loop();
@@ -86,6 +89,15 @@ void web_frame() {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_wake() {
+    WebLoop& loop = web_loop();
+    if (loop.asleep && loop.game) {
+        loop.asleep = false;
+        loop.pacer.restart();
+        emscripten_resume_main_loop();
+    }
+}
 
 void run_web(std::ostream& output) {
     output << startup_banner() << std::flush;

@@ -21,6 +21,8 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
 
 #ifdef __EMSCRIPTEN__
 // The browser frame loop: prints the banner, builds the game with the page bridge fitted, and runs
-// one whole frame each time the browser hands control back.
+// one whole frame each time one is due (FramePacer). While nothing moves the loop sleeps, and the
+// page wakes it on input or a page action through tavlo_wake().
 void run_web(std::ostream& output);
+extern "C" void tavlo_wake();
 #endif

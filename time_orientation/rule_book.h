@@ -97,6 +97,8 @@ public:
     bool level_study_active() const;
     // A question (or its study material) is on screen, with or without the toast.
     bool in_play() const;
+    // Something changes with time alone: the toast counts down.
+    bool animating() const { return feedback_timer > 0; }
 
     const GameConstants constants;
     const Settings settings;

@@ -222,6 +222,7 @@ std::optional<std::string> BrowserOverlayBridge::consume_action() {
 
 void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
     HostGameUi* page = host();
+    page_missing_ = page == nullptr;
     if (page == nullptr) {
         return;
     }
@@ -282,7 +283,9 @@ OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& captu
 }
 
 void WebDomOverlay::before_update() {
-    handle_action(game_, bridge.consume_action(), bridge);
+    const std::optional<std::string> action = bridge.consume_action();
+    had_action_ = action.has_value();
+    handle_action(game_, action, bridge);
 }
 
 void WebDomOverlay::before_draw() {
@@ -291,6 +294,10 @@ void WebDomOverlay::before_draw() {
 
 void WebDomOverlay::after_draw() {
     bridge.sync(build_payload(game_, capture));
+}
+
+bool WebDomOverlay::busy() const {
+    return had_action_ || bridge.page_missing();
 }
 
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link) {

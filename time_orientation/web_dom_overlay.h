@@ -98,6 +98,8 @@ public:
     std::optional<std::string> consume_action();
     // Hands the payload's JSON text to the page when it differs from the last text handed over.
     void sync(const OverlayPayload& payload);
+    // The last sync found no page to hand the state to.
+    bool page_missing() const { return page_missing_; }
 
     // The text last handed over (or offered: a failed hand-over is not offered again).
     std::optional<std::string> _cache;
@@ -106,6 +108,7 @@ private:
     HostGameUi* host();
 
     HostLink* link_;
+    bool page_missing_{false};
 };
 
 // The bridge's steps around the game's own update and draw.
@@ -116,12 +119,15 @@ public:
     void before_update() override;
     void before_draw() override;
     void after_draw() override;
+    bool busy() const override;
 
     BrowserOverlayBridge bridge;
     OverlayCapture capture;
 
 private:
     ChoiceGame& game_;
+    // This frame consumed a page action: the page may hold another.
+    bool had_action_{false};
 };
 
 // Fits the bridge onto the game when the game hands its texts to a page (the browser build, or a

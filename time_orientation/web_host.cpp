@@ -34,6 +34,36 @@ EM_JS(double, tavlo_canvas_metric, (const char* name), {
         return (typeof value === 'number') ? value : NaN;
     } catch (e) { return NaN; }
 });
+// Counts what reaches the canvas in window.__tavloPresented, for the browser tests.
+EM_JS(void, tavlo_put_canvas_areas, (const void* pixels, int pitch, const int* areas, int count), {
+    const canvas = Module['canvas'];
+    if (!canvas) return;
+    if (!Module.tavloContext) Module.tavloContext = canvas.getContext('2d');
+    const context = Module.tavloContext;
+    const stats = window.__tavloPresented || (window.__tavloPresented = { frames: 0, pixels: 0, last: 0 });
+    let copied = 0;
+    for (let index = 0; index < count; ++index) {
+        const base = (areas >> 2) + 4 * index;
+        const x = HEAP32[base], y = HEAP32[base + 1], w = HEAP32[base + 2], h = HEAP32[base + 3];
+        if (w <= 0 || h <= 0) continue;
+        const image = context.createImageData(w, h);
+        const target = new Uint32Array(image.data.buffer);
+        for (let row = 0; row < h; ++row) {
+            const source = new Uint32Array(HEAPU8.buffer, pixels + (y + row) * pitch + x * 4, w);
+            const offset = row * w;
+            for (let column = 0; column < w; ++column) {
+                // 0x00RRGGBB in, the canvas's bytes R, G, B, A out.
+                const pixel = source[column];
+                target[offset + column] = 0xFF000000 | ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+            }
+        }
+        context.putImageData(image, x, y);
+        copied += w * h;
+    }
+    stats.frames += 1;
+    stats.pixels += copied;
+    stats.last = copied;
+});
 EM_JS(int, tavlo_canvas_metrics_present, (), {
     try { return window.__mireloCanvasMetrics ? 1 : 0; } catch (e) { return 0; }
 });
@@ -92,6 +122,16 @@ public:
 HostLink& browser_host_link() {
     static PageLink link;
     return link;
+}
+
+void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas) {
+    if (areas.empty()) {
+        return;
+    }
+    // Rect is four ints, x, y, w and h, laid out as the page's code reads them.
+    static_assert(sizeof(Rect) == 4 * sizeof(int));
+    tavlo_put_canvas_areas(frame->pixels, frame->pitch, &areas.front().x,
+                           static_cast<int>(areas.size()));
 }
 
 const CanvasMetricsSource& browser_canvas_metrics() {

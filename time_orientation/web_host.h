@@ -6,5 +6,13 @@
 #include "platform_utils.h"
 #include "web_dom_overlay.h"
 
+#include <SDL.h>
+
+#include <vector>
+
+#include "../geometry.h"
+
 HostLink& browser_host_link();
+// Puts the given areas of frame (XRGB8888) onto the page's canvas, converting only their pixels.
+void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas);
 const CanvasMetricsSource& browser_canvas_metrics();

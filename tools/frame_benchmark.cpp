@@ -86,6 +86,7 @@ int main(int argc, char* argv[]) {
     }
     const std::string state = game.state;
     const double cpu_before = cpu_seconds();
+    std::size_t copied_pixels = 0;
     for (int frame = 0; frame < frames; ++frame) {
         const bool odd = frame % 2 == 1;
         if (scene == "feedback") {
@@ -105,6 +106,7 @@ int main(int argc, char* argv[]) {
             }
         }
         step();
+        copied_pixels += game.copied_pixels();
     }
     const double cpu_per_frame_ms = (cpu_seconds() - cpu_before) * 1000.0 / std::max(frames, 1);
     game._finish_session("stopped");
@@ -114,6 +116,8 @@ int main(int argc, char* argv[]) {
     getrusage(RUSAGE_SELF, &usage);
     std::cout << "scene=" << scene << " state=" << state << " frames=" << frames
               << " startup_ms=" << startup_ms << " cpu_per_frame_ms=" << cpu_per_frame_ms
-              << " peak_memory_mb=" << static_cast<double>(usage.ru_maxrss) / 1024.0 << '\n';
+              << " peak_memory_mb=" << static_cast<double>(usage.ru_maxrss) / 1024.0
+              << " copied_pixels_per_frame="
+              << copied_pixels / static_cast<std::size_t>(std::max(frames, 1)) << '\n';
     return 0;
 }

@@ -3,7 +3,7 @@
 // by scripts/build-web.sh served at TAVLO_URL (scripts/test-web.sh does both).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { chromium } from "playwright-core";
 
 const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
@@ -36,6 +36,50 @@ async function openGame(viewport) {
   await page.goto(URL);
   await page.locator("#menu").waitFor({ state: "visible" });
   return { browser, page, problems, firstStateMs: Date.now() - started };
+}
+
+// The CPU time, in seconds, that each of the browser's renderer and GPU processes under root has
+// used, by process id. Linux counts it in /proc in ticks of 1/100 s.
+function pageCpuSeconds(root) {
+  const parents = new Map();
+  const ticks = new Map();
+  const kinds = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(name), Number(fields[1]));
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+      kinds.set(Number(name), readFileSync(`/proc/${name}/cmdline`, "utf8"));
+    } catch {
+      // The process ended while being read.
+    }
+  }
+  const descends = (pid) => {
+    for (let at = pid; at > 1; at = parents.get(at) ?? 0) if (at === root) return true;
+    return false;
+  };
+  const used = new Map();
+  for (const [pid, count] of ticks) {
+    if (descends(pid) && /--type=(renderer|gpu-process)/.test(kinds.get(pid))) {
+      used.set(pid, count / 100);
+    }
+  }
+  return used;
+}
+
+// Share of one core that the page's processes use over ten seconds in which nothing happens. The
+// browsers this test launches are its own children.
+async function stillCpuShare() {
+  const root = process.pid;
+  const before = pageCpuSeconds(root);
+  await new Promise((resolve) => setTimeout(resolve, 10000));
+  let seconds = 0;
+  for (const [pid, used] of pageCpuSeconds(root)) {
+    seconds += used - (before.get(pid) ?? used);
+  }
+  return seconds / 10;
 }
 
 // The blocks over the canvas: the prompt first, then one per answer button.
@@ -114,6 +158,53 @@ test("the guide opens with I and closes with Escape, and the wrong answer's toas
     await page.keyboard.press("Escape");
     await page.locator("#menu").waitFor({ state: "visible" });
     assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a still page costs almost nothing, and a focus move copies only the two rings", async () => {
+  const { browser, page: game, problems } = await openGame({ width: 1024, height: 600 });
+  try {
+    await game.waitForTimeout(1000);
+    const menuShare = await stillCpuShare();
+    await game.locator("#start").click();
+    await game.locator(".block").first().waitFor();
+    await game.mouse.move(5, 5);
+    await game.waitForTimeout(1000);
+    const questionShare = await stillCpuShare();
+    const percent = (share) => `${(share * 100).toFixed(2)}%`;
+    console.log(`CPU of one core over 10 still seconds: menu ${percent(menuShare)}, ` +
+      `question ${percent(questionShare)}`);
+    assert.ok(menuShare < 0.02, `the still menu uses ${percent(menuShare)} of a core`);
+    assert.ok(questionShare < 0.02, `the still question uses ${percent(questionShare)} of a core`);
+
+    // Focus moves: each wakes the game for one frame that copies the rings' areas alone.
+    await game.locator("#canvas").focus();
+    const cdp = await game.context().newCDPSession(game);
+    await cdp.send("Performance.enable");
+    const taskSeconds = async () => (await cdp.send("Performance.getMetrics")).metrics
+      .find((metric) => metric.name === "TaskDuration").value;
+    const moves = 20;
+    const before = await taskSeconds();
+    const copied = [];
+    for (let move = 0; move < moves; ++move) {
+      const frames = await game.evaluate(() => window.__tavloPresented.frames);
+      await game.keyboard.press(move % 2 === 0 ? "ArrowRight" : "ArrowLeft");
+      await game.waitForFunction((count) => window.__tavloPresented.frames > count, frames);
+      copied.push(await game.evaluate(() => window.__tavloPresented.last));
+    }
+    const perMoveMs = ((await taskSeconds()) - before) * 1000 / moves;
+    const largest = Math.max(...copied);
+    console.log(`a focus move: ${perMoveMs.toFixed(2)} ms of the page's main thread, ` +
+      `${largest} pixels copied (${(100 * largest / (1440 * 900)).toFixed(1)}% of the frame)`);
+    assert.ok(largest > 0 && largest < 1440 * 900 / 10, `a focus move copied ${largest} pixels`);
+    assert.deepEqual(problems, []);
+
+    // The same browser showing a blank page, for comparison.
+    await game.goto("about:blank");
+    await game.waitForTimeout(2000);
+    console.log(`CPU of one core over 10 seconds of a blank page: ${percent(await stillCpuShare())}`);
   } finally {
     await browser.close();
   }

@@ -23,6 +23,17 @@
   window.addEventListener("resize", fitStage);
   fitStage();
 
+  // The game sleeps while nothing moves; anything it could answer wakes it for the next frame.
+  function wake() {
+    if (window.Module && typeof window.Module._tavlo_wake === "function") {
+      window.Module._tavlo_wake();
+    }
+  }
+  for (const type of ["keydown", "keyup", "pointerdown", "pointerup", "wheel", "touchstart",
+    "resize", "focus", "blur", "visibilitychange"]) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  }
+
   window.addEventListener("pointerdown", (event) => {
     pointer.clientX = event.clientX;
     pointer.clientY = event.clientY;
@@ -97,9 +108,13 @@
     }
   }
 
-  byId("start").addEventListener("click", () => actions.push("start"));
+  function act(action) {
+    actions.push(action);
+    wake();
+  }
+  byId("start").addEventListener("click", () => act("start"));
   for (const id of ["modal-primary", "modal-secondary"]) {
-    byId(id).addEventListener("click", (event) => actions.push(event.currentTarget.dataset.action));
+    byId(id).addEventListener("click", (event) => act(event.currentTarget.dataset.action));
   }
 
   window.__mireloGameUi = {
