@@ -112,8 +112,12 @@ int focus_ring_radius(const Rect& ring, int radius) {
     return std::max(8, std::min({radius, ring.w / 2, ring.h / 2}));
 }
 
+Rect focus_ring_area(const Rect& rect, int padding) {
+    return {rect.x - padding, rect.y - padding, rect.w + 2 * padding, rect.h + 2 * padding};
+}
+
 void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Colour color, int padding, int width,
                      int radius) {
-    const Rect ring{rect.x - padding, rect.y - padding, rect.w + 2 * padding, rect.h + 2 * padding};
+    const Rect ring = focus_ring_area(rect, padding);
     outline_rounded_rect(screen, ring, color, width, focus_ring_radius(ring, radius));
 }

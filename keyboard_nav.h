@@ -24,6 +24,9 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
 // side.
 int focus_ring_radius(const Rect& ring, int radius);
 
+// The area the focus ring around rect covers: rect grown by padding on every side.
+Rect focus_ring_area(const Rect& rect, int padding = 6);
+
 // The focus ring around rect: rect grown by padding on every side, outlined (not filled) with a
 // line of width lying inside the ring, so the button inside stays visible.
 void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Colour color, int padding = 6,

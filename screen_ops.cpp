@@ -233,49 +233,57 @@ void copy_surface(SDL_Surface* source, SDL_Surface* target) {
     }
 }
 
-std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after) {
+std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after, Rect within) {
     assert(before->w == after->w && before->h == after->h &&
            before->format->format == after->format->format &&
            "changed areas are found between two surfaces of one size and format");
+    const int left = std::max(within.x, 0);
+    const int top = std::max(within.y, 0);
+    const int right = std::min(within.right(), after->w);
+    const int bottom = std::min(within.bottom(), after->h);
+    std::vector<Rect> areas;
+    if (left >= right || top >= bottom) {
+        return areas;
+    }
     const PixelAccess old_pixels(before);
     const PixelAccess new_pixels(after);
-    const int width = after->w;
+    const int width = right - left;
     const int columns = (width + CHANGE_TILE - 1) / CHANGE_TILE;
     const auto row_bytes = static_cast<std::size_t>(width) * 4;
-    std::vector<Rect> areas;
-    // Open rectangles of the run of rows with the same changed columns.
+    // The changed columns of the run of rows that started at run_top; empty outside a run.
     std::vector<bool> run_mask;
     std::vector<bool> mask(static_cast<std::size_t>(columns));
-    int run_top = 0;
-    const auto close_run = [&](int bottom) {
-        for (int column = 0; column < columns;) {
-            if (!run_mask.empty() && run_mask[static_cast<std::size_t>(column)]) {
-                int end = column;
-                while (end < columns && run_mask[static_cast<std::size_t>(end)]) {
-                    ++end;
-                }
-                const int left = column * CHANGE_TILE;
-                areas.push_back(
-                    {left, run_top, std::min(end * CHANGE_TILE, width) - left, bottom - run_top});
-                column = end;
-            } else {
+    int run_top = top;
+    const auto close_run = [&](int run_bottom) {
+        for (int column = 0; column < columns && !run_mask.empty();) {
+            if (!run_mask[static_cast<std::size_t>(column)]) {
                 ++column;
+                continue;
             }
+            int end = column;
+            while (end < columns && run_mask[static_cast<std::size_t>(end)]) {
+                ++end;
+            }
+            const int area_left = left + column * CHANGE_TILE;
+            areas.push_back({area_left, run_top,
+                             std::min(left + end * CHANGE_TILE, right) - area_left,
+                             run_bottom - run_top});
+            column = end;
         }
         run_mask.clear();
     };
-    for (int y = 0; y < after->h; ++y) {
-        const Uint32* old_row = &old_pixels.at(0, y);
-        const Uint32* new_row = &new_pixels.at(0, y);
+    for (int y = top; y < bottom; ++y) {
+        const Uint32* old_row = &old_pixels.at(left, y);
+        const Uint32* new_row = &new_pixels.at(left, y);
         if (std::memcmp(old_row, new_row, row_bytes) == 0) {
             close_run(y);
             continue;
         }
         for (int column = 0; column < columns; ++column) {
-            const int left = column * CHANGE_TILE;
-            const auto bytes = static_cast<std::size_t>(std::min(CHANGE_TILE, width - left)) * 4;
+            const int offset = column * CHANGE_TILE;
+            const auto bytes = static_cast<std::size_t>(std::min(CHANGE_TILE, width - offset)) * 4;
             mask[static_cast<std::size_t>(column)] =
-                std::memcmp(old_row + left, new_row + left, bytes) != 0;
+                std::memcmp(old_row + offset, new_row + offset, bytes) != 0;
         }
         if (mask != run_mask) {
             close_run(y);
@@ -283,8 +291,12 @@ std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after) {
             run_top = y;
         }
     }
-    close_run(after->h);
+    close_run(bottom);
     return areas;
+}
+
+std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after) {
+    return changed_areas(before, after, {0, 0, after->w, after->h});
 }
 
 void copy_areas(SDL_Surface* source, SDL_Surface* target, const std::vector<Rect>& areas) {

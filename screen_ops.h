@@ -47,10 +47,13 @@ Colour veil_colour(Colour under, Colour colour, Uint8 alpha);
 // does.
 void copy_surface(SDL_Surface* source, SDL_Surface* target);
 
-// The areas where two 32-bit surfaces of the same size and pixel format differ, as rectangles that
-// cover every differing pixel and do not overlap. Rows are compared whole first, so unchanged rows
-// cost one comparison each; a changed row is cut into columns CHANGE_TILE pixels wide, and rows
-// with the same changed columns in a run are joined. Empty when the surfaces are equal.
+// The areas inside within where two 32-bit surfaces of the same size and pixel format differ, as
+// rectangles that cover every differing pixel there and do not overlap. Rows are compared whole
+// first, so unchanged rows cost one comparison each; a changed row is cut into columns CHANGE_TILE
+// pixels wide (counted from within's left edge), and rows with the same changed columns in a run
+// are joined. Empty when the surfaces are equal there. within is clipped to the surfaces.
+std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after, Rect within);
+// The same over the whole surfaces.
 std::vector<Rect> changed_areas(SDL_Surface* before, SDL_Surface* after);
 inline constexpr int CHANGE_TILE = 32;
 

@@ -299,6 +299,22 @@ TEST_F(EngineTest, CopiesOnlyWhatChangedToTheWindow) {
     press_key(SDLK_RETURN);
     EXPECT_LT(game->copied_pixels(), frame_pixels / 4) << "the toast and the score";
     EXPECT_TRUE(changed_areas(shown, game->screen()).empty());
+
+    // Through the rest of the level, its summary, the next level and the guide, every key: the
+    // window always shows exactly the frame.
+    const SDL_Keycode keys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_LEFT, SDLK_UP, SDLK_SPACE};
+    for (int step = 0; step < 400; ++step) {
+        if (step % 20 == 0) {
+            push_key(keys[(step / 20) % 5]);
+        }
+        frame();
+        ASSERT_TRUE(changed_areas(shown, game->screen()).empty()) << "step " << step;
+    }
+    press_key(SDLK_ESCAPE);
+    press_key(SDLK_i);
+    push_wheel(-2);
+    frame();
+    EXPECT_TRUE(changed_areas(shown, game->screen()).empty()) << "the guide";
 }
 
 TEST_F(EngineTest, IsStillExceptWhileTheToastCountsDown) {

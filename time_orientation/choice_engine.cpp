@@ -210,7 +210,7 @@ void ChoiceGame::paint_frame() {
         // The frame still holds these pixels; a window that lost them only needs them again.
         if (redraw_needed_) {
             redraw_needed_ = false;
-            media_.present(COLORS.BACKGROUND, true);
+            media_.present(COLORS.BACKGROUND, std::nullopt);
             copied_pixels_ = media_.copied_pixels();
         }
         return;
@@ -237,7 +237,9 @@ void ChoiceGame::paint_frame() {
         }
     }
     paint_ops(ops, layer_size, ops.size(), frame, *ui_renderer);
-    media_.present(COLORS.BACKGROUND, redraw_needed_);
+    media_.present(
+        COLORS.BACKGROUND,
+        redraw_needed_ ? std::nullopt : areas_that_differ(presented_, recording_, *ui_renderer));
     copied_pixels_ = media_.copied_pixels();
     redraw_needed_ = false;
     std::swap(presented_, recording_);

@@ -1,5 +1,6 @@
 #include "frame_record.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "../keyboard_nav.h"
@@ -57,4 +58,65 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
     if (pending_fill) {
         fill_surface(screen, *pending_fill);
     }
+}
+
+std::optional<Rect> painted_area(const DrawOp& op, const UIRenderer& renderer) {
+    const int width = renderer.settings.SCREEN_WIDTH;
+    // The band of rows a rectangle lies in: a text wider than its rectangle runs past it sideways.
+    const auto rows_of = [width](const Rect& rect) { return Rect{0, rect.y, width, rect.h}; };
+    return std::visit(
+        Overloaded{
+            [](const draw_op::Panel& panel) -> std::optional<Rect> { return panel.rect; },
+            [&rows_of](const draw_op::Button& button) -> std::optional<Rect> {
+                const Size label = button.font->measure(button.label);
+                if (label.width <= button.rect.w && label.height <= button.rect.h) {
+                    return button.rect;
+                }
+                return rows_of(button.rect);
+            },
+            [](const draw_op::Image& image) -> std::optional<Rect> {
+                return Rect{image.position.x, image.position.y, image.image->w, image.image->h};
+            },
+            [](const draw_op::FocusRing& ring) -> std::optional<Rect> {
+                return focus_ring_area(ring.rect);
+            },
+            [&renderer](const draw_op::Toast& toast) -> std::optional<Rect> {
+                return renderer.feedback_area(toast.text);
+            },
+            [&renderer, width](const draw_op::TopBar& bar) -> std::optional<Rect> {
+                const int right_count =
+                    bar.right_lines ? static_cast<int>(bar.right_lines->size()) : 0;
+                const TopBarLayout layout =
+                    top_bar_layout(width, renderer.line_sizes(),
+                                   static_cast<int>(bar.left_lines.size()), right_count);
+                return Rect{0, 0, width, layout.bar.bottom()};
+            },
+            [](const auto&) -> std::optional<Rect> { return std::nullopt; },
+        },
+        op);
+}
+
+std::optional<std::vector<Rect>> areas_that_differ(const FrameRecord& before,
+                                                   const FrameRecord& after,
+                                                   const UIRenderer& renderer) {
+    std::vector<Rect> areas;
+    const std::size_t count = std::max(before.ops.size(), after.ops.size());
+    for (std::size_t index = 0; index < count; ++index) {
+        const DrawOp* old_op = index < before.ops.size() ? &before.ops[index] : nullptr;
+        const DrawOp* new_op = index < after.ops.size() ? &after.ops[index] : nullptr;
+        if (old_op != nullptr && new_op != nullptr && *old_op == *new_op) {
+            continue;
+        }
+        for (const DrawOp* op : {old_op, new_op}) {
+            if (op == nullptr) {
+                continue;
+            }
+            const std::optional<Rect> area = painted_area(*op, renderer);
+            if (!area) {
+                return std::nullopt;
+            }
+            areas.push_back(*area);
+        }
+    }
+    return areas;
 }

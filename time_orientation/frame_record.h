@@ -108,6 +108,17 @@ struct FrameRecord {
     friend bool operator==(const FrameRecord&, const FrameRecord&) = default;
 };
 
+// The area of the frame that painting op can touch; absent when that is not known or is the whole
+// frame (a fill, a whole screen of the renderer, a wrapped text that may run past its rectangle).
+std::optional<Rect> painted_area(const DrawOp& op, const UIRenderer& renderer);
+
+// Where a frame recorded as after can differ from one painted from before: the painted areas of the
+// ops that differ between them, index by index, and of the ops only one of them has. Absent when
+// one of those areas is not known: the frames can differ anywhere.
+std::optional<std::vector<Rect>> areas_that_differ(const FrameRecord& before,
+                                                   const FrameRecord& after,
+                                                   const UIRenderer& renderer);
+
 // Paints ops [first, last) onto screen, in order; the renderer paints its screens.
 void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
                SDL_Surface* screen, UIRenderer& renderer);

@@ -61,6 +61,35 @@ Size GameWindow::window_size() const {
 
 namespace {
 
+// The areas that differ between shown and frame inside regions; overlapping regions are looked at
+// once, through the box around them.
+std::vector<Rect> differing_areas(SDL_Surface* shown, SDL_Surface* frame,
+                                  std::vector<Rect> regions) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t first = 0; first < regions.size() && !merged; ++first) {
+            for (std::size_t second = first + 1; second < regions.size() && !merged; ++second) {
+                const Rect& a = regions[first];
+                const Rect& b = regions[second];
+                if (a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom()) {
+                    const int left = std::min(a.x, b.x);
+                    const int top = std::min(a.y, b.y);
+                    regions[first] = {left, top, std::max(a.right(), b.right()) - left,
+                                      std::max(a.bottom(), b.bottom()) - top};
+                    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(second));
+                    merged = true;
+                }
+            }
+        }
+    }
+    std::vector<Rect> areas;
+    for (const Rect& region : regions) {
+        const std::vector<Rect> found = changed_areas(shown, frame, region);
+        areas.insert(areas.end(), found.begin(), found.end());
+    }
+    return areas;
+}
+
 std::size_t pixels_in(const std::vector<Rect>& areas) {
     std::size_t pixels = 0;
     for (const Rect& area : areas) {
@@ -71,19 +100,20 @@ std::size_t pixels_in(const std::vector<Rect>& areas) {
 
 }  // namespace
 
-void GameWindow::present(Colour bar_colour, bool whole) {
+void GameWindow::present(Colour bar_colour, const std::optional<std::vector<Rect>>& regions) {
     copied_pixels_ = 0;
     const Size logical = logical_size();
     const std::vector<Rect> everything{{0, 0, logical.width, logical.height}};
 #ifdef __EMSCRIPTEN__
     {
-        if (!shown_) {
+        const bool first = !shown_;
+        if (first) {
             shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
                                                         frame_->format->format));
-            whole = true;
         }
-        const std::vector<Rect> areas =
-            whole || !shown_ ? everything : changed_areas(shown_.get(), frame_.get());
+        const std::vector<Rect> areas = first || !shown_ || !regions
+                                            ? everything
+                                            : differing_areas(shown_.get(), frame_.get(), *regions);
         if (shown_) {
             copy_areas(frame_.get(), shown_.get(), areas);
         }
@@ -99,7 +129,8 @@ void GameWindow::present(Colour bar_colour, bool whole) {
     if (target->w == logical.width && target->h == logical.height &&
         target->format->format == frame_->format->format) {
         // The window's surface still holds the frame shown last.
-        const std::vector<Rect> areas = whole ? everything : changed_areas(target, frame_.get());
+        const std::vector<Rect> areas =
+            regions ? differing_areas(target, frame_.get(), *regions) : everything;
         if (areas.empty()) {
             return;
         }

@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "../geometry.h"
 #include "../screen_ops.h"
@@ -27,12 +29,13 @@ public:
     Size logical_size() const { return {frame_->w, frame_->h}; }
     // The window's size in the coordinates its mouse events use.
     Size window_size() const;
-    // Shows the frame in the window. When the window shows the frame at its own size, only the
-    // areas that differ from what the window shows are copied and updated; whole asks for every
-    // pixel (the window lost its contents). A window of another size shows the whole frame scaled
-    // as large as fits with its aspect kept, with bars in bar_colour around it. In the browser
-    // the areas are put straight onto the page's canvas.
-    void present(Colour bar_colour, bool whole);
+    // Shows the frame in the window. regions are where the frame may differ from what the window
+    // shows: inside them only the areas that really differ are copied and updated; absent means
+    // anywhere (a new screen, or a window that lost its contents), and the whole frame is copied
+    // without looking. A window of another size shows the whole frame scaled as large as fits
+    // with its aspect kept, with bars in bar_colour around it. In the browser the areas are put
+    // straight onto the page's canvas.
+    void present(Colour bar_colour, const std::optional<std::vector<Rect>>& regions);
     // How many of the frame's pixels the last present copied.
     std::size_t copied_pixels() const { return copied_pixels_; }
 

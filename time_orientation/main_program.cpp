@@ -68,13 +68,17 @@ void end_web_loop() {
 
 void web_frame() {
     WebLoop& loop = web_loop();
-    if (!loop.pacer.due(emscripten_get_now())) {
+    const double started = emscripten_get_now();
+    if (!loop.pacer.due(started)) {
         return;
     }
     try {
         const bool running = loop.game->handle_events();
         loop.game->update();
         loop.game->draw();
+        if (loop.game->copied_pixels() > 0) {
+            note_frame_time(emscripten_get_now() - started);
+        }
         if (!running) {
             end_web_loop();
         } else if (loop.game->still()) {

@@ -258,12 +258,27 @@ void UIRenderer::top_bar_on_screen(const std::vector<std::string>& left_lines,
     }
 }
 
-void UIRenderer::feedback_on_screen(const std::string& text, Colour color) {
+namespace {
+
+// The toast's panel is its text's rectangle grown by these.
+constexpr int TOAST_PADDING_X = 40;
+constexpr int TOAST_PADDING_Y = 24;
+
+}  // namespace
+
+Rect UIRenderer::feedback_area(std::string_view text) const {
     const Point center =
         toast_center({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes());
+    const Size size = font_medium.measure(text);
+    const Rect text_rect{center.x - half(size.width), center.y - half(size.height), size.width,
+                         size.height};
+    return text_rect.inflate(TOAST_PADDING_X, TOAST_PADDING_Y);
+}
+
+void UIRenderer::feedback_on_screen(const std::string& text, Colour color) {
     SDL_Surface* image = font_medium.rendered_on(text, color, COLORS.WHITE, screen->format->format);
-    const Rect text_rect{center.x - half(image->w), center.y - half(image->h), image->w, image->h};
-    const Rect panel = text_rect.inflate(40, 24);
+    const Rect panel = feedback_area(text);
+    const Rect text_rect = panel.inflate(-TOAST_PADDING_X, -TOAST_PADDING_Y);
     fill_rounded_rect(screen, panel, COLORS.WHITE, 14);
     outline_rounded_rect(screen, panel, color, 3, 14);
     blit_image(screen, image, {text_rect.x, text_rect.y});

@@ -122,6 +122,8 @@ public:
                                std::optional<Colour> plain_background = std::nullopt);
 
     LineSizes line_sizes() const { return {large_line, medium_line, small_line}; }
+    // The area the feedback toast with this text covers.
+    Rect feedback_area(std::string_view text) const;
 
     SDL_Surface* screen;
     const LanguageManager& lang;

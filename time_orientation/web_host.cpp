@@ -64,6 +64,10 @@ EM_JS(void, tavlo_put_canvas_areas, (const void* pixels, int pitch, const int* a
     stats.pixels += copied;
     stats.last = copied;
 });
+EM_JS(void, tavlo_note_frame_ms, (double ms), {
+    const stats = window.__tavloPresented || (window.__tavloPresented = { frames: 0, pixels: 0, last: 0 });
+    stats.frameMs = ms;
+});
 EM_JS(int, tavlo_canvas_metrics_present, (), {
     try { return window.__mireloCanvasMetrics ? 1 : 0; } catch (e) { return 0; }
 });
@@ -132,6 +136,10 @@ void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas) {
     static_assert(sizeof(Rect) == 4 * sizeof(int));
     tavlo_put_canvas_areas(frame->pixels, frame->pitch, &areas.front().x,
                            static_cast<int>(areas.size()));
+}
+
+void note_frame_time(double milliseconds) {
+    tavlo_note_frame_ms(milliseconds);
 }
 
 const CanvasMetricsSource& browser_canvas_metrics() {

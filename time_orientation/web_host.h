@@ -15,4 +15,7 @@
 HostLink& browser_host_link();
 // Puts the given areas of frame (XRGB8888) onto the page's canvas, converting only their pixels.
 void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas);
+// Tells the page how long the last frame that changed the canvas took, for the browser tests'
+// figures.
+void note_frame_time(double milliseconds);
 const CanvasMetricsSource& browser_canvas_metrics();

@@ -188,16 +188,21 @@ test("a still page costs almost nothing, and a focus move copies only the two ri
     const moves = 20;
     const before = await taskSeconds();
     const copied = [];
+    const frameMs = [];
     for (let move = 0; move < moves; ++move) {
       const frames = await game.evaluate(() => window.__tavloPresented.frames);
       await game.keyboard.press(move % 2 === 0 ? "ArrowRight" : "ArrowLeft");
       await game.waitForFunction((count) => window.__tavloPresented.frames > count, frames);
-      copied.push(await game.evaluate(() => window.__tavloPresented.last));
+      const stats = await game.evaluate(() => window.__tavloPresented);
+      copied.push(stats.last);
+      frameMs.push(stats.frameMs);
     }
     const perMoveMs = ((await taskSeconds()) - before) * 1000 / moves;
     const largest = Math.max(...copied);
-    console.log(`a focus move: ${perMoveMs.toFixed(2)} ms of the page's main thread, ` +
-      `${largest} pixels copied (${(100 * largest / (1440 * 900)).toFixed(1)}% of the frame)`);
+    const meanFrameMs = frameMs.reduce((sum, ms) => sum + ms, 0) / moves;
+    console.log(`a focus move: its frame takes ${meanFrameMs.toFixed(2)} ms, ${largest} pixels ` +
+      `copied (${(100 * largest / (1440 * 900)).toFixed(1)}% of the frame); the page's main ` +
+      `thread, the test's own calls included, ${perMoveMs.toFixed(2)} ms per move`);
     assert.ok(largest > 0 && largest < 1440 * 900 / 10, `a focus move copied ${largest} pixels`);
     assert.deepEqual(problems, []);
 
