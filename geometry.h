@@ -25,6 +25,19 @@ struct Rect {
         return x <= px && px < right() && y <= py && py < bottom();
     }
 
+    // Whether the two share at least one pixel.
+    constexpr bool overlaps(const Rect& other) const {
+        return x < other.right() && other.x < right() && y < other.bottom() && other.y < bottom();
+    }
+    // The smallest rectangle holding both.
+    constexpr Rect united(const Rect& other) const {
+        const int left = x < other.x ? x : other.x;
+        const int top = y < other.y ? y : other.y;
+        const int far_right = right() > other.right() ? right() : other.right();
+        const int far_bottom = bottom() > other.bottom() ? bottom() : other.bottom();
+        return {left, top, far_right - left, far_bottom - top};
+    }
+
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 
     static constexpr int floor_half(int value) {

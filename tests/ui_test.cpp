@@ -234,10 +234,7 @@ TEST(ChangedAreas, CoverEveryChangedPixelAndLittleElse) {
     for (const Rect& area : areas) {
         covered += static_cast<std::size_t>(area.w * area.h);
         for (const Rect& other : areas) {
-            const bool overlap = &area != &other && area.x < other.right() &&
-                                 other.x < area.right() && area.y < other.bottom() &&
-                                 other.y < area.bottom();
-            EXPECT_FALSE(overlap);
+            EXPECT_FALSE(&area != &other && area.overlaps(other));
         }
     }
     EXPECT_LT(covered, 180U * 40U) << "less than the box around both outlines";

@@ -69,13 +69,8 @@ std::vector<Rect> differing_areas(SDL_Surface* shown, SDL_Surface* frame,
         merged = false;
         for (std::size_t first = 0; first < regions.size() && !merged; ++first) {
             for (std::size_t second = first + 1; second < regions.size() && !merged; ++second) {
-                const Rect& a = regions[first];
-                const Rect& b = regions[second];
-                if (a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom()) {
-                    const int left = std::min(a.x, b.x);
-                    const int top = std::min(a.y, b.y);
-                    regions[first] = {left, top, std::max(a.right(), b.right()) - left,
-                                      std::max(a.bottom(), b.bottom()) - top};
+                if (regions[first].overlaps(regions[second])) {
+                    regions[first] = regions[first].united(regions[second]);
                     regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(second));
                     merged = true;
                 }
@@ -105,6 +100,7 @@ void GameWindow::present(Colour bar_colour, const std::optional<std::vector<Rect
     const Size logical = logical_size();
     const std::vector<Rect> everything{{0, 0, logical.width, logical.height}};
 #ifdef __EMSCRIPTEN__
+    // The canvas cannot be read back cheaply, so what it shows is kept in shown_.
     {
         const bool first = !shown_;
         if (first) {
