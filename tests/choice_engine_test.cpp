@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "game_fixture.h"
 #include "main_program.h"
@@ -626,6 +630,62 @@ TEST(DesktopMain, ExitsWithZeroWhenTheWindowIsClosed) {
     EXPECT_EQ(errors.str(), "");
     const std::string written = read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2) << written;
+}
+
+#ifdef SIGHUP
+TEST(DesktopMain, EndsLikeAWindowCloseWhenTheTerminalHangsUp) {
+    TempDir temp;
+    std::ostringstream output;
+    std::ostringstream errors;
+    // The hang-up comes once the game runs, while it sleeps on a question waiting for the player.
+    std::atomic<bool> game_built{false};
+    std::thread terminal([&game_built] {
+        for (int wait = 0; wait < 3000 && !game_built; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (game_built) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::raise(SIGHUP);
+        }
+    });
+    const int status = run_desktop_main(output, errors, [&temp, &game_built] {
+        EngineOptions options;
+        options.settings = settings_for_screen({1440, 900});
+        options.log_dir = temp.path();
+        auto built = std::make_unique<Game>(std::move(options));
+        push_key(SDLK_SPACE);
+        game_built = true;
+        return built;
+    });
+    terminal.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors.str(), "");
+    const std::string written = read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv");
+    EXPECT_NE(written.find(",stopped,"), std::string::npos) << written;
+}
+#endif
+
+TEST(InvisibleDriverProblem, RefusesAFallbackNobodyAskedFor) {
+    struct Case {
+        std::string_view driver;
+        std::optional<std::string_view> requested;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"x11", std::nullopt, false},      {"wayland", std::nullopt, false},
+        {"windows", std::nullopt, false},  {"emscripten", std::nullopt, false},
+        {"offscreen", std::nullopt, true}, {"dummy", std::nullopt, true},
+        {"offscreen", "x11", true},        {"dummy", "dummy", false},
+        {"offscreen", "offscreen", false}, {"dummy", "x11,dummy", false},
+    };
+    for (const Case& example : cases) {
+        const auto problem = invisible_driver_problem(example.driver, example.requested);
+        EXPECT_EQ(problem.has_value(), example.refused)
+            << example.driver << " asked " << example.requested.value_or("(nothing)");
+        if (problem) {
+            EXPECT_NE(problem->find("no display"), std::string::npos);
+        }
+    }
 }
 
 TEST(DesktopMain, ReportsAGameThatCannotBeBuilt) {

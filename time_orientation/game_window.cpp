@@ -20,6 +20,18 @@ std::runtime_error sdl_failure(std::string_view what) {
 
 }  // namespace
 
+std::optional<std::string> invisible_driver_problem(std::string_view driver,
+                                                    std::optional<std::string_view> requested) {
+    if (driver != "offscreen" && driver != "dummy") {
+        return std::nullopt;
+    }
+    if (requested && requested->find(driver) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return "no display can be reached (SDL fell back to its " + std::string(driver) +
+           " video driver, which shows nothing); check DISPLAY or WAYLAND_DISPLAY";
+}
+
 GameWindow::Subsystems::Subsystems() {
     setup_platform_environment();
     if constexpr (IS_WEB_PLATFORM) {
@@ -28,6 +40,14 @@ GameWindow::Subsystems::Subsystems() {
     }
     if (SDL_InitSubSystem(MEDIA_SUBSYSTEMS) != 0) {
         throw sdl_failure("cannot start SDL");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (const auto problem = invisible_driver_problem(
+            driver != nullptr ? driver : "",
+            requested != nullptr ? std::optional<std::string_view>(requested) : std::nullopt)) {
+        SDL_QuitSubSystem(MEDIA_SUBSYSTEMS);
+        throw std::runtime_error(*problem);
     }
     // Without a graphics card SDL would present through a CPU OpenGL rasteriser, several times
     // slower than copying the frame straight to the window.

@@ -8,17 +8,25 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "../geometry.h"
 #include "../screen_ops.h"
 
+// Why the video driver SDL chose cannot show the game to a person, or absent when it can. SDL falls
+// back to its off-screen driver when no display can be reached; that driver, and the dummy one,
+// are fine only when asked for by name (requested: SDL_VIDEODRIVER, as tests do).
+std::optional<std::string> invisible_driver_problem(std::string_view driver,
+                                                    std::optional<std::string_view> requested);
+
 class GameWindow {
 public:
     // Sets the platform up, starts SDL's video, events and timer subsystems and opens a window of
     // the logical size with the caption, resizable when asked. Throws std::runtime_error naming
-    // SDL's reason when any step fails; what was acquired is released again.
+    // SDL's reason when any step fails, or when no person could see the window; what was acquired
+    // is released again.
     GameWindow(std::string_view caption, Size logical, bool resizable);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

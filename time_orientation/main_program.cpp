@@ -1,5 +1,6 @@
 #include "main_program.h"
 
+#include <csignal>
 #include <exception>
 
 #ifdef __EMSCRIPTEN__
@@ -18,9 +19,39 @@ std::string startup_banner() {
            "\n" + "현재 플랫폼: " + get_platform() + "\n";
 }
 
+namespace {
+
+#ifdef SIGHUP
+// A closed terminal sends SIGHUP, which would end the process on the spot and lose the open
+// session's row. SDL turns SIGTERM into a quit event, as a window close is; the hang-up becomes
+// one. raise() is safe inside a signal handler.
+void hang_up(int /*signal*/) {
+    std::raise(SIGTERM);
+}
+
+// Ends the game like a window close on SIGHUP while it runs; the previous handling comes back
+// after.
+class HangUpAsQuit {
+public:
+    HangUpAsQuit() : previous_(std::signal(SIGHUP, hang_up)) {}
+    ~HangUpAsQuit() { std::signal(SIGHUP, previous_); }
+    HangUpAsQuit(const HangUpAsQuit&) = delete;
+    HangUpAsQuit& operator=(const HangUpAsQuit&) = delete;
+
+private:
+    void (*previous_)(int);
+};
+#else
+// Windows has no hang-up signal.
+struct HangUpAsQuit {};
+#endif
+
+}  // namespace
+
 int run_desktop_main(std::ostream& output, std::ostream& errors,
                      const std::function<std::unique_ptr<Game>()>& make_game) {
     output << startup_banner() << std::flush;
+    const HangUpAsQuit hang_up_as_quit;
     std::unique_ptr<Game> game;
     int status = 0;
     try {

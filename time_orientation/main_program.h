@@ -13,7 +13,8 @@
 std::string startup_banner();
 
 // Prints the banner, builds the game and runs it; closes any open session "stopped" and releases
-// the game, and with it SDL, on every path out. A failure is named in one line on errors and gives
+// the game, and with it SDL, on every path out. A hang-up (the terminal closed) ends it like a
+// window close. A failure is named in one line on errors and gives
 // exit status 1; a normal quit gives 0. make_game builds the game object (tests pass their own
 // options).
 int run_desktop_main(std::ostream& output, std::ostream& errors,
