@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
     googletest libgtest-dev
     clang-format
-    fonts-noto-cjk fonts-nanum
+    fonts-noto-cjk fonts-nanum fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick
 )
 

@@ -66,6 +66,24 @@ TEST(LoadUiFont, SkipsTheOtherFilesWhenTheFirstCannotBeOpened) {
     EXPECT_EQ(font.family_name(), "Noto Sans CJK KR");
 }
 
+TEST(LoadUiFont, PassesOverFacesWithoutHangul) {
+    const std::filesystem::path latin_only = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(latin_only))
+        << "scripts/setup.sh installs fonts-dejavu-core";
+    TempDir base;
+    std::filesystem::create_directories(base.path() / "assets" / "fonts");
+    std::filesystem::copy_file(latin_only, base.path() / "assets" / "fonts" / "malgun.ttf");
+    const Font installed = load_ui_font(40, {base.path(), "notosanscjkkr"});
+    EXPECT_EQ(installed.origin(), Font::Origin::installed_family);
+    EXPECT_TRUE(installed.has_glyph(U'가'));
+
+    // An installed family without Hangul is passed over too.
+    ASSERT_TRUE(find_installed_family("dejavusans").has_value());
+    const Font built_in = load_ui_font(40, {base.path(), "dejavusans"});
+    EXPECT_EQ(built_in.origin(), Font::Origin::built_in);
+    EXPECT_TRUE(built_in.has_glyph(U'가'));
+}
+
 TEST(LoadUiFont, FindsTheInstalledFamilyByItsReducedName) {
     const auto installed = find_installed_family("notosanscjkkr");
     ASSERT_TRUE(installed.has_value()) << "scripts/setup.sh installs fonts-noto-cjk";

@@ -193,13 +193,27 @@ std::optional<InstalledFont> query_fontconfig(const std::string& reduced_name) {
 }
 #endif
 
-// Opens a face with SDL_ttf initialised for it; the Font releases both. Absent when it fails.
+// Hangul that the game's screens show on every visit: the level, question and score words, the
+// answers' endings and the feedback. A face without them would draw Korean as empty boxes.
+constexpr std::u32string_view HANGUL_SAMPLE = U"가단계문항점수오늘요일지금맞았습니다괜찮";
+
+bool shows_hangul(const Font& font) {
+    return std::all_of(HANGUL_SAMPLE.begin(), HANGUL_SAMPLE.end(),
+                       [&font](char32_t code_point) { return font.has_glyph(code_point); });
+}
+
+// Opens a face with SDL_ttf initialised for it; the Font releases both. Absent when it fails or
+// when a face other than the built-in one cannot show the game's Hangul.
 std::optional<Font> open_face(int size, Font::Origin origin, const auto& open) {
     if (TTF_Init() != 0) {
         return std::nullopt;
     }
     if (TTF_Font* face = open()) {
-        return Font(face, size, origin);
+        Font font(face, size, origin);
+        if (origin == Font::Origin::built_in || shows_hangul(font)) {
+            return font;
+        }
+        return std::nullopt;  // the Font gives the face and its initialisation back
     }
     TTF_Quit();
     return std::nullopt;
@@ -234,7 +248,8 @@ Font open_default_font(int size) {
 
 Font load_ui_font(int size, const FontLookup& lookup) {
     if (const auto path = find_font_candidate(lookup.base_directory)) {
-        // Only the first existing candidate is tried; when it fails the installed family is next.
+        // Only the first existing candidate is tried; when it cannot be opened or shows no Hangul,
+        // the installed family is next.
         if (auto font = open_face(size, Font::Origin::candidate_file,
                                   [&] { return TTF_OpenFont(path->c_str(), size); })) {
             return std::move(*font);

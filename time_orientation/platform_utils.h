@@ -86,8 +86,9 @@ struct FontLookup {
     std::string family{get_font_name()};
 };
 
-// The interface font at size pixels: the first existing candidate file; when it cannot be opened,
-// the installed family; then the built-in Korean default font, which always opens. Throws
+// The interface font at size pixels: the first existing candidate file; when it cannot be opened
+// or has no glyphs for the game's Hangul, the installed family, on the same terms; then the
+// built-in Korean default font, which always opens. Throws
 // std::runtime_error only if even the built-in font fails, which means the program itself is
 // broken.
 Font load_ui_font(int size, const FontLookup& lookup = {});
