@@ -123,6 +123,15 @@ TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButShowsItAgainWhenExposed) {
     EXPECT_EQ(read_pixel(window_surface, {5, 5}), COLORS.BACKGROUND);
     EXPECT_EQ(read_pixel(window_surface, marker), marked) << "the kept frame is presented";
 
+    // Focus moving between windows loses no pixels: nothing is copied again.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    focus.window.windowID = SDL_GetWindowID(game->window());
+    SDL_PushEvent(&focus);
+    frame();
+    EXPECT_EQ(game->copied_pixels(), 0U);
+
     press_key(SDLK_SPACE);
     answer_right();
     mark();

@@ -75,6 +75,27 @@ void ChoiceGame::record_renderer_screens() {
     };
 }
 
+namespace {
+
+// Whether after this window event the window may not show the last frame any more: it was
+// uncovered, shown again or resized. Focus and pointer changes leave its pixels alone.
+bool window_lost_pixels(Uint8 window_event) {
+    switch (window_event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool ChoiceGame::handle_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -84,8 +105,7 @@ bool ChoiceGame::handle_events() {
             return false;
         }
         if (event.type == SDL_WINDOWEVENT) {
-            // The window's pixels were lost or resized: show the frame again.
-            redraw_needed_ = true;
+            redraw_needed_ = redraw_needed_ || window_lost_pixels(event.window.event);
         } else if (const std::optional<Intent> wish = intent_of(event)) {
             apply(*wish);
         }
