@@ -199,6 +199,7 @@ test("a still page costs almost nothing, and a focus move copies only the two ri
     }
     const perMoveMs = ((await taskSeconds()) - before) * 1000 / moves;
     const largest = Math.max(...copied);
+    console.log(`pixels copied by each focus move: ${copied.join(" ")}`);
     const meanFrameMs = frameMs.reduce((sum, ms) => sum + ms, 0) / moves;
     console.log(`a focus move: its frame takes ${meanFrameMs.toFixed(2)} ms, ${largest} pixels ` +
       `copied (${(100 * largest / (1440 * 900)).toFixed(1)}% of the frame); the page's main ` +
