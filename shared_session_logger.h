@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,10 +44,21 @@ inline constexpr std::string_view SESSION_COLUMNS[] = {"game",
                                                        METRICS::RESTARTS,
                                                        METRICS::SCORE};
 
+// The columns of the answer log: one row per answer given, joined to its session by started_at.
+inline constexpr std::string_view ANSWER_COLUMNS[] = {
+    "game",   "started_at", "answered_at", "level",   "question",   "kind",
+    "prompt", "answer",     "chosen",      "correct", "response_ms"};
+
 // One CSV value, quoted only when it holds a comma, a double quote, CR or LF.
 std::string csv_field(std::string_view value);
 // Values joined by commas and ended with CR LF.
 std::string csv_row(const std::vector<std::string>& values);
+// The records of a CSV text, each with its line end; a quoted line break stays inside its record.
+// The last record lacks a line end when the text stops in the middle of one.
+std::vector<std::string_view> split_csv_records(std::string_view text);
+// The values of one record (its line end may be left on); absent when a quote is left open or
+// stray text follows a closing quote.
+std::optional<std::vector<std::string>> parse_csv_record(std::string_view record);
 // ISO 8601 local time to the whole second, without zone; the fraction is dropped.
 std::string format_local_stamp(LocalTime moment);
 // Whole seconds from start to end, truncated toward zero; negative when the clock went back.
@@ -55,11 +67,61 @@ long long duration_seconds(LocalTime start, LocalTime end);
 // session_logs beside this module in the family's root directory, absolute with links resolved.
 std::filesystem::path default_log_dir();
 
+// A CSV file that only ever grows by whole rows: UTF-8 without a byte-order mark, rows ended by
+// CR LF, the header written only into a file this log creates. Each append is flushed to the disk
+// whole or cut back to nothing. Rows the disk refuses wait, in order, for the next append. A file
+// that does not end in a line end (power lost mid-write, a hand edit) gets CR LF first, so a new
+// row never continues a fragment.
+class CsvLog {
+public:
+    CsvLog(std::filesystem::path path, std::string header_row);
+
+    // Queues the row behind those still waiting and appends them all.
+    void append(std::string row);
+    // Appends every waiting row in one write; true when none is left waiting.
+    bool write_waiting();
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Rows still waiting for a writable disk, oldest first.
+    std::vector<std::string> pending_rows;
+
+private:
+    std::filesystem::path path_;
+    std::string header_row_;
+};
+
+// One answer as the game saw it. response_ms runs from the moment the buttons could be pressed.
+struct AnswerRecord {
+    int level{1};     // 1-based
+    int question{1};  // 1-based within the level
+    std::string kind;
+    std::string prompt;
+    std::string answer;
+    std::string chosen;
+    bool correct{false};
+    long long response_ms{0};
+};
+
+// The texts of a game's two logs as they stand, rows still waiting included.
+struct RecordTexts {
+    std::string sessions;
+    std::string answers;
+};
+
 class SessionLogger {
 public:
-    // key becomes game_key; an absent directory means default_log_dir().
+    // key becomes game_key; an absent directory means default_log_dir(). recovery_dir is where rows
+    // that no log could take are kept aside when the logger closes; rows kept there by an earlier
+    // run are appended to the logs, in order, as soon as they can be written.
     explicit SessionLogger(std::string key, std::optional<std::filesystem::path> directory = {},
-                           LocalClock clock = read_local_clock);
+                           LocalClock clock = read_local_clock,
+                           std::optional<std::filesystem::path> recovery_dir = {});
+    ~SessionLogger();
+    SessionLogger(SessionLogger&&) = default;
+    SessionLogger& operator=(SessionLogger&&) = delete;
+    SessionLogger(const SessionLogger&) = delete;
+    SessionLogger& operator=(const SessionLogger&) = delete;
 
     // Opens a session, or opens it afresh when one is open; the directory is made here.
     void start(std::string_view language = "ko");
@@ -67,11 +129,23 @@ public:
     void increment(std::string_view key, long long amount = 1);
     // Sets a counter while a session is open.
     void set_metric(std::string_view key, long long value);
+    // Appends one answer's row to the answer log while a session is open.
+    void record_answer(const AnswerRecord& answer);
     // Closes the open session and appends its row, flushed to disk; nothing when idle.
     void finish(std::string_view status);
+    // The last try for rows still waiting. Those the logs still refuse go to the recovery folder
+    // (one line on standard error says how many and where); without one they are lost, and the
+    // line says so. Also run on destruction.
+    void close();
 
-    // The game's file: game_key followed by "_sessions.csv" in log_dir.
+    // The game's files: game_key followed by "_sessions.csv" and "_answers.csv" in log_dir.
     std::filesystem::path log_path() const;
+    std::filesystem::path answer_log_path() const;
+    // Both logs' texts; a file that cannot be read counts as empty.
+    RecordTexts read_records() const;
+
+    // Called after every append that reached the disk (the browser saves its storage then).
+    std::function<void()> after_append;
 
     std::string game_key;
     std::filesystem::path log_dir;
@@ -79,13 +153,18 @@ public:
     std::optional<LocalTime> started_at;
     std::map<std::string, long long, std::less<>> metrics;
     std::map<std::string, std::string, std::less<>> metadata;
-    // Closed sessions' rows still waiting for a writable disk, oldest first.
-    std::vector<std::string> pending_rows;
+    CsvLog sessions;  // one row per closed session
+    CsvLog answers;   // one row per answer
 
 private:
     std::string build_row(std::string_view status, LocalTime ended_at) const;
-    // Appends every pending row in one write; keeps them when the disk refuses.
-    void append_pending_rows();
+    void append_to(CsvLog& log, std::string row);
+    std::filesystem::path recovery_path(const CsvLog& log) const;
+    // After rows that had waited were written: the kept-aside copy goes, and the hook runs.
+    void forget_kept_rows(const CsvLog& log);
+    // Takes in the rows an earlier run kept aside and appends them when the logs can take them.
+    void recover_kept_rows();
 
     LocalClock clock_;
+    std::optional<std::filesystem::path> recovery_dir_;
 };

@@ -60,6 +60,66 @@ TEST_F(SessionLoggerTest, AppendsTheRowAloneToAFileThatExists) {
     }
 }
 
+// A file that stops inside a row (power lost mid-write, a hand edit): the new row starts on a line
+// of its own, never glued to the fragment.
+TEST_F(SessionLoggerTest, StartsANewLineAfterAFragment) {
+    const std::pair<const char*, std::string> damaged[] = {
+        {"half a row", HEADER + "kelmi_34_time_orientation,compl"},
+        {"a carriage return alone", HEADER + "x,y\r"},
+    };
+    for (const auto& [name, content] : damaged) {
+        std::filesystem::create_directories(logger.log_dir);
+        write_bytes(logger.log_path(), content);
+        clock.set(at(2028, 3, 14, 10, 15, 2, 700000));
+        play_example_session();
+        EXPECT_EQ(read_bytes(logger.log_path()), content + "\r\n" + EXAMPLE_ROW) << name;
+        clock.set(at(2028, 3, 14, 10, 15, 2, 700000));
+        play_example_session();
+        EXPECT_EQ(read_bytes(logger.log_path()), content + "\r\n" + EXAMPLE_ROW + EXAMPLE_ROW)
+            << name << ": a whole file gets no extra line end";
+    }
+}
+
+const std::string ANSWER_HEADER =
+    "game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,response_ms\r\n";
+
+TEST_F(SessionLoggerTest, WritesOneAnswerRowPerAnswerJoinedToItsSession) {
+    logger.record_answer({1, 1, "weekday", "오늘은?", "화요일", "화요일", true, 10});
+    EXPECT_FALSE(std::filesystem::exists(logger.answer_log_path())) << "no session is open";
+
+    logger.start();
+    clock.advance(seconds(4));
+    logger.record_answer(
+        {1, 1, "weekday", "오늘은 무슨 요일인가요?", "화요일", "화요일", true, 3210});
+    clock.advance(seconds(3));
+    logger.record_answer({1, 2, "", "a, \"quoted\" prompt", "봄", "겨울", false, 0});
+    EXPECT_EQ(logger.answer_log_path().filename(), "kelmi_34_time_orientation_answers.csv");
+    const std::string rows =
+        "kelmi_34_time_orientation,2028-03-14T10:15:02,2028-03-14T10:15:06,1,1,weekday,"
+        "오늘은 무슨 요일인가요?,화요일,화요일,1,3210\r\n"
+        "kelmi_34_time_orientation,2028-03-14T10:15:02,2028-03-14T10:15:09,1,2,,"
+        "\"a, \"\"quoted\"\" prompt\",봄,겨울,0,0\r\n";
+    EXPECT_EQ(read_bytes(logger.answer_log_path()), ANSWER_HEADER + rows)
+        << "each answer is on the disk as soon as it is given";
+    logger.finish("stopped");
+    EXPECT_EQ(read_bytes(logger.answer_log_path()), ANSWER_HEADER + rows);
+    EXPECT_NE(read_bytes(logger.log_path()).find(",2028-03-14T10:15:02,"), std::string::npos);
+}
+
+TEST(CsvRecords, SplitsAtLineEndsOutsideQuotesAndParsesValues) {
+    const std::string text = "a,b\r\n\"x\r\ny\",\"q\"\"\"\r\nlast,unended";
+    const auto records = split_csv_records(text);
+    ASSERT_EQ(records.size(), 3U);
+    EXPECT_EQ(records[1], "\"x\r\ny\",\"q\"\"\"\r\n");
+    EXPECT_EQ(parse_csv_record(records[0]), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(parse_csv_record(records[1]), (std::vector<std::string>{"x\r\ny", "q\""}));
+    EXPECT_EQ(parse_csv_record(records[2]), (std::vector<std::string>{"last", "unended"}));
+    EXPECT_EQ(parse_csv_record(",,\r\n"), (std::vector<std::string>{"", "", ""}));
+    for (const char* broken : {"\"open,b\r\n", "\"x\"y,b\r\n", "a\"b,c\r\n"}) {
+        EXPECT_FALSE(parse_csv_record(broken).has_value()) << broken;
+    }
+}
+
 TEST_F(SessionLoggerTest, AppendsOneRowPerSession) {
     play_example_session();
     clock.set(at(2028, 3, 14, 11, 0, 0));
@@ -188,7 +248,7 @@ TEST(SessionLoggerFailures, KeepsRowsUntilTheDirectoryCanBeWritten) {
     logger.finish("completed");
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(logger.pending_rows.size(), 2U);
+    EXPECT_EQ(logger.sessions.pending_rows.size(), 2U);
     EXPECT_NE(errors.find((blocker / "logs").string()), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 4) << "one line per failure";
 
@@ -196,7 +256,7 @@ TEST(SessionLoggerFailures, KeepsRowsUntilTheDirectoryCanBeWritten) {
     logger.start();
     clock.advance(seconds(1));
     logger.finish("stopped");
-    EXPECT_TRUE(logger.pending_rows.empty());
+    EXPECT_TRUE(logger.sessions.pending_rows.empty());
     EXPECT_EQ(read_bytes(logger.log_path()),
               HEADER + "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:05,5,ko,0,1,0,0,0,1\r\n" +
                   "game,completed,2028-03-14T10:00:05,2028-03-14T10:00:12,7,ko,0,0,0,0,0,0\r\n" +
@@ -213,7 +273,7 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheFileCannotBeOpened) {
     logger.start();
     logger.finish("stopped");
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logger.pending_rows.size(), 1U);
+    EXPECT_EQ(logger.sessions.pending_rows.size(), 1U);
     EXPECT_NE(errors.find(logger.log_path().string()), std::string::npos) << errors;
 
     std::filesystem::remove(logger.log_path());
@@ -235,7 +295,7 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheDiskIsFull) {
     logger.start();
     logger.finish("stopped");
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logger.pending_rows.size(), 1U);
+    EXPECT_EQ(logger.sessions.pending_rows.size(), 1U);
     EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
 
     std::filesystem::remove(logger.log_path());
@@ -246,5 +306,97 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheDiskIsFull) {
                   "game,completed,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
 }
 #endif
+
+// A log folder that refuses every write until the game closes: the rows go to the recovery folder,
+// and the next start that can write appends them in order and forgets them.
+TEST(SessionLoggerFailures, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
+    TempDir temp;
+    const auto blocker = temp.path() / "blocked";
+    write_bytes(blocker, "not a directory");
+    const auto recovery = temp.path() / "user data" / "recovery";
+    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    std::string errors;
+    {
+        SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
+        testing::internal::CaptureStderr();
+        logger.start();
+        logger.record_answer({1, 1, "weekday", "p", "a", "a", true, 5});
+        logger.record_answer({1, 2, "season", "p", "a", "b", false, 6});
+        clock.advance(seconds(9));
+        logger.finish("stopped");
+        logger.close();
+        errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(logger.sessions.pending_rows.empty());
+    }
+    EXPECT_NE(errors.find("1 row for"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("2 rows for"), std::string::npos) << errors;
+    EXPECT_NE(errors.find((recovery / "game_answers.csv").string()), std::string::npos) << errors;
+    const std::string kept_session = read_bytes(recovery / "game_sessions.csv");
+    EXPECT_EQ(kept_session,
+              "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:09,9,ko,0,0,0,0,0,0\r\n");
+
+    {
+        // Still refused at the next start: nothing lost, nothing doubled.
+        testing::internal::CaptureStderr();
+        SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
+        logger.close();
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(read_bytes(recovery / "game_sessions.csv"), kept_session);
+
+    std::filesystem::remove(blocker);
+    clock.set(at(2028, 3, 15, 8, 0, 0));
+    SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
+    EXPECT_EQ(read_bytes(logger.log_path()), HEADER + kept_session);
+    EXPECT_FALSE(std::filesystem::exists(recovery / "game_sessions.csv"));
+    EXPECT_FALSE(std::filesystem::exists(recovery / "game_answers.csv"));
+    const std::string answers = read_bytes(logger.answer_log_path());
+    EXPECT_NE(answers.find(",1,1,weekday,p,a,a,1,5\r\ngame,"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(",1,2,season,p,a,b,0,6\r\n"), std::string::npos) << answers;
+    logger.start();
+    logger.finish("completed");
+    EXPECT_EQ(read_bytes(logger.log_path()),
+              HEADER + kept_session +
+                  "game,completed,2028-03-15T08:00:00,2028-03-15T08:00:00,0,ko,0,0,0,0,0,0\r\n");
+}
+
+// Rows kept aside by an earlier run that could not be written at start go in front of the rows of
+// this run as soon as a write succeeds, and the kept copy goes then, not at the next start.
+TEST(SessionLoggerFailures, WritesKeptRowsFirstWhenTheFolderComesBackDuringTheRun) {
+    TempDir temp;
+    const auto blocker = temp.path() / "blocked";
+    write_bytes(blocker, "not a directory");
+    const auto recovery = temp.path() / "recovery";
+    std::filesystem::create_directories(recovery);
+    write_bytes(recovery / "game_sessions.csv", "game,stopped,old\r\n");
+    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    testing::internal::CaptureStderr();
+    SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logger.sessions.pending_rows.size(), 1U);
+    std::filesystem::remove(blocker);
+    logger.start();
+    logger.finish("completed");
+    EXPECT_EQ(read_bytes(logger.log_path()),
+              HEADER + "game,stopped,old\r\n" +
+                  "game,completed,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(recovery / "game_sessions.csv"));
+}
+
+TEST(SessionLoggerFailures, SaysHowManyRowsAreLostWithoutARecoveryFolder) {
+    TempDir temp;
+    const auto blocker = temp.path() / "blocked";
+    write_bytes(blocker, "not a directory");
+    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    SessionLogger logger("game", blocker / "logs", clock.reader());
+    testing::internal::CaptureStderr();
+    logger.start();
+    logger.finish("stopped");
+    logger.close();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("1 row for " + logger.log_path().string() + " are lost"),
+              std::string::npos)
+        << errors;
+}
 
 }  // namespace

@@ -21,6 +21,9 @@ struct Trial {
     std::string image;                 // prompt picture file name
     std::string study_text;            // text to study before the buttons appear
     std::vector<std::string> option_images;
+    // The generator's name for this kind of question, written to the answer log; empty when the
+    // generator has no kinds.
+    std::string kind;
 };
 
 // What the generator reports for the running level; level and question are 1-based.

@@ -105,6 +105,7 @@ LevelInfo LevelManager::get_level_info() const {
 
 Trial LevelManager::_make_trial(const std::string& kind, const LocalDateParts& now) {
     Trial trial;
+    trial.kind = kind;
     std::vector<std::string> pool;
     if (kind == "weekday") {
         trial.prompt = "오늘은 무슨 요일인가요?";

@@ -1,0 +1,233 @@
+#include "record_summary.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "shared_session_logger.h"
+
+namespace {
+
+using std::chrono::days;
+
+constexpr std::size_t SESSION_FIELDS = std::size(SESSION_COLUMNS);
+constexpr std::size_t ANSWER_FIELDS = std::size(ANSWER_COLUMNS);
+
+std::optional<int> parse_count(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool is_header(const std::vector<std::string>& values, std::span<const std::string_view> columns) {
+    return std::equal(values.begin(), values.end(), columns.begin(), columns.end());
+}
+
+// The totals the rows give each day.
+struct DayTotals {
+    bool played{false};
+    Share from_answers;
+    Share from_sessions;
+};
+
+class Tally {
+public:
+    Tally(std::string_view game_key, CalendarDay today) : game_key_(game_key), today_(today) {}
+
+    // Each whole row of this game in text, as its values; counts what it passes over.
+    template <typename Take>
+    void read(std::string_view text, std::span<const std::string_view> columns, Take take) {
+        for (const std::string_view record : split_csv_records(text)) {
+            if (record == "\r\n" || record == "\n") {
+                continue;  // the line end written after a fragment
+            }
+            auto values = parse_csv_record(record);
+            if (!record.ends_with('\n') || !values || values->size() != columns.size()) {
+                const std::size_t line_end = record.find('\n');
+                if (line_end != std::string_view::npos && line_end + 1 < record.size()) {
+                    // A fragment's open quote ran on over whole rows: the fragment ends at its
+                    // line end, and reading starts again after it.
+                    summary.skipped_lines += 1;
+                    read(record.substr(line_end + 1), columns, take);
+                    continue;
+                }
+                summary.skipped_lines += 1;
+                continue;
+            }
+            if (is_header(*values, columns) || (*values)[0] != game_key_) {
+                continue;
+            }
+            if (!take(*values)) {
+                summary.skipped_lines += 1;
+            }
+        }
+    }
+
+    // The day a row of this game is dated; false leaves the row out (it is in the future).
+    bool within_reach(CalendarDay day) {
+        summary.any_record = true;
+        if (day > today_) {
+            summary.future_rows += 1;
+            return false;
+        }
+        return true;
+    }
+
+    bool recent(CalendarDay day, int window) const { return day > today_ - days{window}; }
+
+    RecordSummary summary;
+    std::map<CalendarDay, DayTotals> days_seen;
+    std::map<std::string, KindShare, std::less<>> kinds;
+
+private:
+    std::string_view game_key_;
+    CalendarDay today_;
+};
+
+}  // namespace
+
+std::optional<int> Share::percent() const {
+    if (answered <= 0) {
+        return std::nullopt;
+    }
+    return (200 * right + answered) / (2 * answered);
+}
+
+std::optional<int> KindShare::change() const {
+    const auto now = recent.percent();
+    const auto before = earlier.percent();
+    if (!now || !before) {
+        return std::nullopt;
+    }
+    return *now - *before;
+}
+
+std::optional<CalendarDay> stamp_day(std::string_view stamp) {
+    if (stamp.size() != 19 || stamp[4] != '-' || stamp[7] != '-' || stamp[10] != 'T' ||
+        stamp[13] != ':' || stamp[16] != ':') {
+        return std::nullopt;
+    }
+    const auto number = [stamp](std::size_t from, std::size_t length) -> std::optional<int> {
+        const std::string_view digits = stamp.substr(from, length);
+        if (!std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return c >= '0' && c <= '9'; })) {
+            return std::nullopt;
+        }
+        return parse_count(digits);
+    };
+    const auto year = number(0, 4);
+    const auto month = number(5, 2);
+    const auto day = number(8, 2);
+    const auto hour = number(11, 2);
+    const auto minute = number(14, 2);
+    const auto second = number(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 ||
+        *second > 60) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{*year},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return CalendarDay{date};
+}
+
+RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,
+                                std::string_view game_key, CalendarDay today,
+                                std::span<const std::string_view> kind_order) {
+    Tally tally(game_key, today);
+    tally.summary.today = today;
+    constexpr int SIXTY_DAYS = 2 * RecordSummary::WINDOW_DAYS;
+
+    tally.read(sessions_csv, SESSION_COLUMNS, [&tally](const std::vector<std::string>& values) {
+        const auto day = stamp_day(values[2]);
+        const auto right = parse_count(values[7]);
+        const auto wrong = parse_count(values[8]);
+        if (!day || !right || !wrong) {
+            return false;
+        }
+        if (tally.within_reach(*day) && tally.recent(*day, RecordSummary::WINDOW_DAYS)) {
+            DayTotals& totals = tally.days_seen[*day];
+            totals.played = true;
+            totals.from_sessions.right += *right;
+            totals.from_sessions.answered += *right + *wrong;
+        }
+        return true;
+    });
+
+    tally.read(answers_csv, ANSWER_COLUMNS, [&tally](const std::vector<std::string>& values) {
+        const auto day = stamp_day(values[2]);
+        const std::string& correct = values[9];
+        if (!day || (correct != "0" && correct != "1")) {
+            return false;
+        }
+        if (!tally.within_reach(*day) || !tally.recent(*day, SIXTY_DAYS)) {
+            return true;
+        }
+        const int right = correct == "1" ? 1 : 0;
+        const bool recent = tally.recent(*day, RecordSummary::WINDOW_DAYS);
+        if (recent) {
+            DayTotals& totals = tally.days_seen[*day];
+            totals.played = true;
+            totals.from_answers.right += right;
+            totals.from_answers.answered += 1;
+        }
+        const std::string& kind = values[5];
+        if (!kind.empty()) {
+            auto found = tally.kinds.find(kind);
+            if (found == tally.kinds.end()) {
+                found = tally.kinds.emplace(kind, KindShare{kind, {}, {}}).first;
+            }
+            Share& share = recent ? found->second.recent : found->second.earlier;
+            share.right += right;
+            share.answered += 1;
+        }
+        return true;
+    });
+
+    RecordSummary summary = std::move(tally.summary);
+    for (int back = RecordSummary::DAY_CELLS - 1; back >= 0; --back) {
+        const CalendarDay day = today - days{back};
+        const auto found = tally.days_seen.find(day);
+        summary.recent_days.push_back(
+            {day, found != tally.days_seen.end() && found->second.played});
+    }
+    for (const auto& [day, totals] : tally.days_seen) {
+        const Share& share =
+            totals.from_answers.answered > 0 ? totals.from_answers : totals.from_sessions;
+        if (share.answered > 0) {
+            summary.daily.push_back({day, share});
+        }
+    }
+    for (const std::string_view kind : kind_order) {
+        const auto found = tally.kinds.find(kind);
+        if (found != tally.kinds.end()) {
+            summary.kinds.push_back(found->second);
+            tally.kinds.erase(found);
+        }
+    }
+    for (auto& [kind, share] : tally.kinds) {
+        summary.kinds.push_back(std::move(share));
+    }
+    const KindShare* weakest = nullptr;
+    for (const KindShare& kind : summary.kinds) {
+        if (kind.recent.answered < RecordSummary::WEAKEST_MIN_ANSWERS) {
+            continue;
+        }
+        // right / answered below the weakest's, compared without rounding.
+        if (weakest == nullptr ||
+            static_cast<long long>(kind.recent.right) * weakest->recent.answered <
+                static_cast<long long>(weakest->recent.right) * kind.recent.answered) {
+            weakest = &kind;
+        }
+    }
+    if (weakest != nullptr) {
+        summary.weakest_kind = weakest->kind;
+    }
+    return summary;
+}

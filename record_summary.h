@@ -1,0 +1,73 @@
+// What a carer reads from a game's two logs: which of the last 14 days were played, the share of
+// right answers on each played day of the last 30, and the share per kind of question against the
+// 30 days before. A pure function of the logs' texts and today's date, so it can be checked with
+// fixtures and costs nothing but the parsing.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using CalendarDay = std::chrono::local_days;
+
+// One of the last 14 days.
+struct DayCell {
+    CalendarDay day;
+    bool played{false};
+    friend bool operator==(const DayCell&, const DayCell&) = default;
+};
+
+// Right answers out of those given; the percent rounds half up.
+struct Share {
+    int right{0};
+    int answered{0};
+    std::optional<int> percent() const;
+    friend bool operator==(const Share&, const Share&) = default;
+};
+
+// A played day of the last 30 with at least one answer.
+struct DayShare {
+    CalendarDay day;
+    Share share;
+    friend bool operator==(const DayShare&, const DayShare&) = default;
+};
+
+// One kind of question: the last 30 days, and the 30 before them.
+struct KindShare {
+    std::string kind;
+    Share recent;
+    Share earlier;
+    // Percentage points gained since the earlier 30 days, when both have answers.
+    std::optional<int> change() const;
+    friend bool operator==(const KindShare&, const KindShare&) = default;
+};
+
+struct RecordSummary {
+    CalendarDay today;
+    std::vector<DayCell> recent_days;  // 14 cells, oldest first, today last
+    std::vector<DayShare> daily;       // oldest first
+    std::vector<KindShare> kinds;      // kinds answered in the last 60 days, in the game's order
+    // The kind with the lowest recent share among those with at least WEAKEST_MIN_ANSWERS.
+    std::optional<std::string> weakest_kind;
+    bool any_record{false};  // some row of this game, of any date
+    int skipped_lines{0};    // lines that are not a whole row: fragments, broken quoting
+    int future_rows{0};      // rows stamped after today, left out
+
+    static constexpr int DAY_CELLS = 14;
+    static constexpr int WINDOW_DAYS = 30;
+    static constexpr int WEAKEST_MIN_ANSWERS = 10;
+};
+
+// The summary of the session log's and the answer log's texts for game_key on the day today.
+// Rows of other games and header lines are passed over; a day's share comes from its answer rows,
+// or from its sessions' counters where no answer of that day was logged. kind_order lists the
+// game's kinds in display order; other kinds follow by name; the empty kind is left out.
+RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,
+                                std::string_view game_key, CalendarDay today,
+                                std::span<const std::string_view> kind_order = {});
+
+// The calendar day of a stamp "YYYY-MM-DDTHH:MM:SS"; absent for anything else.
+std::optional<CalendarDay> stamp_day(std::string_view stamp);
