@@ -141,6 +141,8 @@ public:
     // The game's files: game_key followed by "_sessions.csv" and "_answers.csv" in log_dir.
     std::filesystem::path log_path() const;
     std::filesystem::path answer_log_path() const;
+    // The moment on the logger's clock.
+    LocalTime now() const { return clock_(); }
     // Both logs' texts; a file that cannot be read counts as empty.
     RecordTexts read_records() const;
 

@@ -18,6 +18,8 @@ protected:
     // This game's generator when the game was made with it, else null.
     LevelManager* levels{nullptr};
     bool running{true};
+    // What the game's answer timer reads; tests move it.
+    std::chrono::milliseconds elapsed{0};
 
     // A game of the given screen size; without a generator, this game's own on the pinned clock
     // with seed 42. web_overlay switches the browser page's behaviour on.
@@ -35,6 +37,8 @@ protected:
         options.level_manager = std::move(generator);
         options.log_dir = temp.path();
         options.log_clock = clock.reader();
+        options.recovery_dir = temp.path() / "recovery";
+        options.elapsed = [this] { return elapsed; };
         options.web_overlay = web_overlay;
         return std::make_unique<Game>(std::move(options));
     }

@@ -111,9 +111,16 @@ TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
         std::string_view state_after;
     };
     const Step steps[] = {
-        {PageAction::next, false, states::MENU},    {PageAction::menu, false, states::MENU},
-        {PageAction::start, true, states::PLAYING}, {PageAction::start, false, states::PLAYING},
+        {PageAction::next, false, states::MENU},
+        {PageAction::menu, false, states::MENU},
+        {PageAction::records, true, states::RECORDS},
+        {PageAction::start, false, states::RECORDS},
+        {PageAction::records, false, states::RECORDS},
+        {PageAction::menu, true, states::MENU},
+        {PageAction::start, true, states::PLAYING},
+        {PageAction::start, false, states::PLAYING},
         {PageAction::menu, false, states::PLAYING},
+        {PageAction::records, false, states::PLAYING},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(rules.take_page_action(step.action), step.taken) << page_action_name(step.action);
@@ -131,7 +138,8 @@ TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
 }
 
 TEST(PageActionName, ReadsBackEveryActionAndNothingElse) {
-    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu}) {
+    for (const PageAction action :
+         {PageAction::start, PageAction::next, PageAction::menu, PageAction::records}) {
         EXPECT_EQ(page_action_from_name(page_action_name(action)), action);
     }
     for (const std::string_view other : {"", "Start", "restart", "true", "1"}) {

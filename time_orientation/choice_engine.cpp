@@ -38,20 +38,28 @@ std::unique_ptr<LevelManagerContract> default_level_manager() {
     return std::make_unique<LevelManager>();
 }
 
+std::optional<std::filesystem::path> default_recovery_dir() {
+    const auto data = per_user_data_directory();
+    return data ? std::optional(*data / "recovery") : std::nullopt;
+}
+
 }  // namespace
 
 ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
     : RuleBook(game_constants, options.settings ? *options.settings : load_settings(),
                options.level_manager ? std::move(options.level_manager) : default_level_manager(),
                SessionLogger(std::string(game_constants.SESSION_NAME), options.log_dir,
-                             std::move(options.log_clock)),
+                             std::move(options.log_clock),
+                             options.recovery_dir ? options.recovery_dir : default_recovery_dir()),
                // The page's toast is shorter: it fades out on its own after a second.
-               options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION),
+               options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
+               std::move(options.elapsed)),
       media_(game_constants.CAPTION, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT},
              !IS_WEB_PLATFORM),
       web_overlay(options.web_overlay),
       icons(options.icons),
       ui_renderer(std::make_unique<UIRenderer>(media_.frame(), language_manager, settings)) {
+    records_button = ui_renderer->records_button_area();
     record_renderer_screens();
 }
 
@@ -123,6 +131,8 @@ std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
             switch (event.key.keysym.sym) {
                 case SDLK_i:
                     return intent::OpenGuide{};
+                case SDLK_r:
+                    return intent::OpenRecords{};
                 case SDLK_ESCAPE:
                     return intent::Back{};
                 case SDLK_LEFT:
@@ -221,6 +231,8 @@ void ChoiceGame::record_frame() {
             {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
     } else if (state == states::LICENSE) {
         ui_renderer->draw_license(license_scroll_offset);
+    } else if (state == states::RECORDS && records) {
+        recording_.add(draw_op::Records{records, web_overlay});
     }
 }
 

@@ -92,6 +92,11 @@ struct EngineOptions {
     std::optional<std::filesystem::path> log_dir;
     // The clock that stamps session rows.
     LocalClock log_clock{read_local_clock};
+    // Where rows the log folder refuses at exit are kept until the next start; absent means
+    // recovery/ in the player's data folder.
+    std::optional<std::filesystem::path> recovery_dir;
+    // The clock that times the answers.
+    ElapsedClock elapsed{steady_elapsed};
 };
 
 // Steps that a host of the game (the browser page's bridge) runs around each frame's update and

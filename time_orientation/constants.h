@@ -61,6 +61,7 @@ inline constexpr std::string_view FEEDBACK = "feedback";
 inline constexpr std::string_view LEVEL_COMPLETE = "level_complete";
 inline constexpr std::string_view GAME_COMPLETE = "game_complete";
 inline constexpr std::string_view LICENSE = "license";
+inline constexpr std::string_view RECORDS = "records";
 }  // namespace GAME_STATES
 
 // Date vocabulary. WEEKDAYS is Monday first: the index is the weekday number with Monday = 0.

@@ -37,6 +37,9 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
         [&renderer](const draw_op::TopBar& op) {
             renderer.top_bar_on_screen(op.left_lines, op.center_line, op.right_lines);
         },
+        [&renderer](const draw_op::Records& op) {
+            renderer.records_on_screen(*op.view, op.page_buttons);
+        },
     };
     for (std::size_t index = first; index < last && index < ops.size(); ++index) {
         const DrawOp& op = ops[index];

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +17,7 @@
 
 #include "../font.h"
 #include "../geometry.h"
+#include "records_view.h"
 
 class UIRenderer;
 
@@ -58,7 +60,7 @@ struct FocusRing {
     Colour colour;
     friend bool operator==(const FocusRing&, const FocusRing&) = default;
 };
-// The renderer's six screens, painted by the renderer from these arguments alone.
+// The renderer's screens, painted by the renderer from these arguments alone.
 struct Menu {
     friend bool operator==(const Menu&, const Menu&) = default;
 };
@@ -86,12 +88,18 @@ struct TopBar {
     std::optional<std::vector<std::string>> right_lines;
     friend bool operator==(const TopBar&, const TopBar&) = default;
 };
+// The records screen; a view is made once per visit, so the same view paints the same pixels.
+struct Records {
+    std::shared_ptr<const RecordsView> view;
+    bool page_buttons{false};
+    friend bool operator==(const Records&, const Records&) = default;
+};
 }  // namespace draw_op
 
 using DrawOp =
     std::variant<draw_op::Fill, draw_op::Panel, draw_op::Button, draw_op::WrappedText,
                  draw_op::Image, draw_op::FocusRing, draw_op::Menu, draw_op::Guide, draw_op::Toast,
-                 draw_op::LevelSummary, draw_op::GameSummary, draw_op::TopBar>;
+                 draw_op::LevelSummary, draw_op::GameSummary, draw_op::TopBar, draw_op::Records>;
 
 struct FrameRecord {
     std::vector<DrawOp> ops;

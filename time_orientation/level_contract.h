@@ -26,6 +26,12 @@ struct Trial {
     std::string kind;
 };
 
+// A kind of question: the name the answer log keeps and the label a carer reads.
+struct QuestionKind {
+    std::string name;
+    std::string label;
+};
+
 // What the generator reports for the running level; level and question are 1-based.
 struct LevelInfo {
     int level{1};
@@ -52,6 +58,8 @@ public:
     virtual bool is_last_level() const = 0;
     virtual void next_level() = 0;
     virtual LevelInfo get_level_info() const = 0;
+    // The generator's kinds of question in display order; none for a generator without kinds.
+    virtual std::vector<QuestionKind> question_kinds() const { return {}; }
 
     int current_level{0};  // level index counted from 0
     std::vector<StudyScreen> study_screens;

@@ -103,6 +103,12 @@ LevelInfo LevelManager::get_level_info() const {
     return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
 }
 
+std::vector<QuestionKind> LevelManager::question_kinds() const {
+    return {{"weekday", "오늘 요일"}, {"season", "계절"},    {"day_part", "하루 중 때"},
+            {"month", "몇 월"},       {"year", "올해 연도"}, {"day", "오늘 날짜"},
+            {"tomorrow", "내일 요일"}};
+}
+
 Trial LevelManager::_make_trial(const std::string& kind, const LocalDateParts& now) {
     Trial trial;
     trial.kind = kind;

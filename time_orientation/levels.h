@@ -36,6 +36,7 @@ public:
     bool is_last_level() const override;
     void next_level() override;
     LevelInfo get_level_info() const override;
+    std::vector<QuestionKind> question_kinds() const override;
 
     // The question of one kind for the given moment.
     Trial _make_trial(const std::string& kind, const LocalDateParts& now);

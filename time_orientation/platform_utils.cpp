@@ -104,6 +104,21 @@ std::filesystem::path resource_base_directory() {
     return base;
 }
 
+std::optional<std::filesystem::path> per_user_data_directory() {
+    if (IS_WEB_PLATFORM) {
+        return std::nullopt;
+    }
+    char* found = SDL_GetPrefPath("", "Tavlo");
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    // SDL gives UTF-8, which a Windows path holds as UTF-16.
+    const std::string_view text(found);
+    std::filesystem::path directory(std::u8string(text.begin(), text.end()));
+    SDL_free(found);
+    return directory;
+}
+
 std::string get_resource_path(std::string_view relative_path) {
     return (resource_base_directory() / std::filesystem::path(relative_path)).string();
 }

@@ -62,6 +62,11 @@ std::string get_font_name();
 // The directory of the program's own files, found at run time, so the program can be moved together
 // with its assets/ folder.
 std::filesystem::path resource_base_directory();
+// The player's own data folder that SDL names for the game ("Tavlo" under ~/.local/share, or
+// XDG_DATA_HOME, on Linux; under %APPDATA% on Windows), made if missing; absent in the browser or
+// when it cannot be made.
+std::optional<std::filesystem::path> per_user_data_directory();
+
 // The base directory joined with relative_path; nothing on disk is examined.
 std::string get_resource_path(std::string_view relative_path);
 

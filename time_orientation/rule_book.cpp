@@ -9,12 +9,13 @@ namespace {
 
 namespace states = GAME_STATES;
 
-constexpr std::string_view PAGE_ACTION_NAMES[] = {"start", "next", "menu"};
+constexpr std::string_view PAGE_ACTION_NAMES[] = {"start", "next", "menu", "records"};
 
 }  // namespace
 
 std::optional<PageAction> page_action_from_name(std::string_view name) {
-    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu}) {
+    for (const PageAction action :
+         {PageAction::start, PageAction::next, PageAction::menu, PageAction::records}) {
         if (page_action_name(action) == name) {
             return action;
         }
@@ -26,14 +27,20 @@ std::string_view page_action_name(PageAction action) {
     return PAGE_ACTION_NAMES[static_cast<std::size_t>(action)];
 }
 
+std::chrono::milliseconds steady_elapsed() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
                    std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
-                   int feedback_frames)
+                   int feedback_frames, ElapsedClock elapsed)
     : constants(game_constants),
       settings(game_settings),
       feedback_duration(feedback_frames),
       level_manager(std::move(generator)),
-      session_logger(std::move(logger)) {
+      session_logger(std::move(logger)),
+      elapsed_(std::move(elapsed)) {
     assert(level_manager != nullptr && "the rule book needs a question generator");
 }
 
@@ -56,13 +63,18 @@ void RuleBook::apply(const Intent& player_intent) {
                    },
                    [this](const intent::Confirm&) { confirm(); },
                    [this](const intent::Back&) {
-                       if (state == states::LICENSE || in_play()) {
+                       if (state == states::LICENSE || state == states::RECORDS || in_play()) {
                            go_menu();
                        }
                    },
                    [this](const intent::OpenGuide&) {
                        if (state == states::MENU) {
                            state = states::LICENSE;
+                       }
+                   },
+                   [this](const intent::OpenRecords&) {
+                       if (state == states::MENU) {
+                           open_records();
                        }
                    },
                    [this](const intent::ScrollGuide& scroll) {
@@ -85,7 +97,7 @@ void RuleBook::confirm() {
         }
     } else if (state == states::LEVEL_COMPLETE) {
         _go_next_level();
-    } else if (state == states::GAME_COMPLETE) {
+    } else if (state == states::GAME_COMPLETE || state == states::RECORDS) {
         go_menu();
     }
 }
@@ -106,10 +118,16 @@ bool RuleBook::take_page_action(PageAction action) {
             return true;
         case PageAction::menu:
             if (state != states::LEVEL_COMPLETE && state != states::GAME_COMPLETE &&
-                state != states::LICENSE) {
+                state != states::LICENSE && state != states::RECORDS) {
                 return false;
             }
             go_menu();
+            return true;
+        case PageAction::records:
+            if (state != states::MENU) {
+                return false;
+            }
+            open_records();
             return true;
     }
     return false;
@@ -127,6 +145,7 @@ void RuleBook::tick() {
 
 void RuleBook::stop() {
     _finish_session("stopped");
+    session_logger.close();
 }
 
 bool RuleBook::step_through_study() {
@@ -135,18 +154,30 @@ bool RuleBook::step_through_study() {
     }
     if (level_study_active()) {
         _advance_study();
+        note_buttons_shown();
         return true;
     }
     if (study_phase) {
         study_phase = false;
+        note_buttons_shown();
         return true;
     }
     return false;
 }
 
+void RuleBook::note_buttons_shown() {
+    if (state == states::PLAYING && !study_phase && !level_study_active()) {
+        buttons_shown_at_ = elapsed_();
+    }
+}
+
 void RuleBook::_pointer_pressed(Point pos) {
     if (state == states::MENU) {
-        _start_new_game();
+        if (records_button.contains(pos.x, pos.y)) {
+            open_records();
+        } else {
+            _start_new_game();
+        }
     } else if (state == states::PLAYING) {
         if (!step_through_study()) {
             for (int index = 0; index < static_cast<int>(option_rects.size()); ++index) {
@@ -158,13 +189,15 @@ void RuleBook::_pointer_pressed(Point pos) {
         }
     } else if (state == states::LEVEL_COMPLETE) {
         _go_next_level();
-    } else if (state == states::GAME_COMPLETE || state == states::LICENSE) {
+    } else if (state == states::GAME_COMPLETE || state == states::LICENSE ||
+               state == states::RECORDS) {
         go_menu();
     }
 }
 
 void RuleBook::clear_screens() {
     summary_lines.clear();
+    records.reset();
     feedback_text.clear();
     feedback_timer = 0;
 }
@@ -202,6 +235,8 @@ void RuleBook::_prepare_trial() {
     pending_advance = false;
     study_phase = !trial.study_text.empty();
     state = std::string(states::PLAYING);
+    buttons_shown_at_.reset();
+    note_buttons_shown();
 }
 
 void RuleBook::_layout(int option_count) {
@@ -235,7 +270,16 @@ void RuleBook::_handle_choice(int option_index) {
     if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
         return;
     }
+    const LevelInfo shown = level_manager->get_level_info();
+    const Trial& trial = level_manager->get_current_trial();
+    AnswerRecord answer{shown.level,  shown.question,
+                        trial.kind,   trial.prompt,
+                        trial.answer, trial.options.at(static_cast<std::size_t>(option_index))};
+    const std::chrono::milliseconds pressed_at = elapsed_();
+    answer.response_ms = buttons_shown_at_ ? (pressed_at - *buttons_shown_at_).count() : 0;
     const bool correct = level_manager->check_answer(option_index);
+    answer.correct = correct;
+    session_logger.record_answer(answer);
     total_trials += 1;
     if (correct) {
         total_score += 1;
@@ -285,6 +329,21 @@ void RuleBook::_ensure_session_started() {
         session_logger.start(language_manager.get_current_language());
         session_active = true;
     }
+}
+
+void RuleBook::open_records() {
+    const RecordTexts texts = session_logger.read_records();
+    const auto today = std::chrono::floor<std::chrono::days>(session_logger.now());
+    std::vector<std::string_view> kind_order;
+    const std::vector<QuestionKind> kinds = level_manager->question_kinds();
+    for (const QuestionKind& kind : kinds) {
+        kind_order.push_back(kind.name);
+    }
+    records = std::make_shared<const RecordsView>(
+        make_records_view(summarize_records(texts.sessions, texts.answers, session_logger.game_key,
+                                            today, kind_order),
+                          kinds));
+    state = std::string(states::RECORDS);
 }
 
 void RuleBook::_finish_session(std::string_view status) {

@@ -7,6 +7,8 @@
 // The rule book counts time in frames: the window calls tick() once per frame.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "constants.h"
 #include "language.h"
 #include "level_contract.h"
+#include "records_view.h"
 
 // The three class constants a game of the family changes.
 struct GameConstants {
@@ -36,33 +39,39 @@ struct PressOption {  // answer with option index (keyboard focus and presses en
 struct MoveFocus {  // an arrow key
     FocusDirection direction{FocusDirection::down};
 };
-struct Confirm {};    // Space or Return
-struct Back {};       // Escape
-struct OpenGuide {};  // the I key
-struct ScrollGuide {  // lines down the guide's text; negative scrolls back toward the top
+struct Confirm {};      // Space or Return
+struct Back {};         // Escape
+struct OpenGuide {};    // the I key
+struct OpenRecords {};  // the R key
+struct ScrollGuide {    // lines down the guide's text; negative scrolls back toward the top
     int lines{0};
 };
 struct PressAt {  // a mouse or finger press at a point of the logical screen
     Point point;
 };
 }  // namespace intent
-using Intent = std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
-                            intent::OpenGuide, intent::ScrollGuide, intent::PressAt>;
+using Intent =
+    std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
+                 intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide, intent::PressAt>;
 
-// The browser page's buttons: start a game from the menu, the next level from its summary, and
-// back to the menu from a summary or the guide.
-enum class PageAction { start, next, menu };
+// The browser page's buttons: start a game or open the records from the menu, the next level from
+// its summary, and back to the menu from a summary, the guide or the records.
+enum class PageAction { start, next, menu, records };
 // The action named by the page's text; absent for any other text.
 std::optional<PageAction> page_action_from_name(std::string_view name);
 // The name the page uses for an action.
 std::string_view page_action_name(PageAction action);
+
+// Milliseconds from any fixed moment, never going back: how long a player took to answer.
+using ElapsedClock = std::function<std::chrono::milliseconds()>;
+std::chrono::milliseconds steady_elapsed();
 
 class RuleBook {
 public:
     // level_manager must not be null. feedback_frames is how many frames the feedback toast stays.
     RuleBook(GameConstants game_constants, Settings game_settings,
              std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
-             int feedback_frames);
+             int feedback_frames, ElapsedClock elapsed = steady_elapsed);
     virtual ~RuleBook() = default;
     RuleBook(const RuleBook&) = delete;
     RuleBook& operator=(const RuleBook&) = delete;
@@ -73,7 +82,8 @@ public:
     bool take_page_action(PageAction action);
     // One frame: the feedback countdown falls, and the game moves on when it runs out.
     void tick();
-    // The player closed the game: any open session ends "stopped".
+    // The player closed the game: any open session ends "stopped", and rows the disk refused get
+    // their last try.
     void stop();
 
     void start_level(int level_index);
@@ -92,6 +102,8 @@ public:
     void _advance_study();
     void _ensure_session_started();
     void _finish_session(std::string_view status);
+    // Reads the logs and shows the records screen.
+    void open_records();
 
     // Study screens of the level are still being shown.
     bool level_study_active() const;
@@ -124,6 +136,10 @@ public:
     bool session_active{false};
     Rect board_rect;
     Rect prompt_rect;
+    // The menu's "기록 보기" button; the window places it.
+    Rect records_button;
+    // What the records screen shows while it is open.
+    std::shared_ptr<const RecordsView> records;
 
 private:
     void confirm();
@@ -132,4 +148,9 @@ private:
     // The leftovers of a finished game or visit: the summary and the toast. The guide keeps its
     // position for the next visit.
     void clear_screens();
+    // Notes the moment the answer buttons can be pressed, once they can.
+    void note_buttons_shown();
+
+    ElapsedClock elapsed_;
+    std::optional<std::chrono::milliseconds> buttons_shown_at_;
 };

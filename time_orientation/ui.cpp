@@ -31,6 +31,74 @@ MenuLayout menu_layout(int screen_height, LineSizes lines) {
     return layout;
 }
 
+Rect menu_records_button(Size screen, LineSizes lines, int label_width) {
+    const MenuLayout menu = menu_layout(screen.height, lines);
+    const int band_top = menu.subtitle_y + half(lines.medium);
+    const int band_bottom = menu.basis_y - half(lines.small) - 26;  // the basis panel's top
+    const int height = std::max(88, lines.medium + 36);
+    const int width = std::max(320, label_width + 120);
+    return {half(screen.width) - half(width), half(band_top + band_bottom) - half(height), width,
+            height};
+}
+
+RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int buttons_width,
+                             RecordsTextWidths widths) {
+    const int S = lines.small;
+    constexpr int margin = 40;
+    constexpr int gap = 16;
+    constexpr int padding = 20;
+    RecordsLayout layout;
+    layout.title_y = 12 + half(lines.large);
+    layout.days_heading = {margin, 12 + lines.large, screen.width - 2 * margin, S};
+
+    constexpr int cell_gap = 8;
+    const int cell_width = (screen.width - 2 * margin - 13 * cell_gap) / 14;
+    const int cells_left = half(screen.width - (14 * cell_width + 13 * cell_gap));
+    const int cells_top = layout.days_heading.bottom() + 6;
+    for (int index = 0; index < 14; ++index) {
+        layout.day_cells.push_back(
+            {cells_left + index * (cell_width + cell_gap), cells_top, cell_width, 2 * S + 10});
+    }
+
+    const int button_height = std::max(88, lines.medium + 30);
+    const int bottom_top = screen.height - 20 - button_height;
+    layout.buttons = {screen.width - margin - buttons_width, bottom_top, buttons_width,
+                      button_height};
+    const int back_width = std::min(buttons_width, 260);
+    layout.back_button = {layout.buttons.right() - back_width, bottom_top, back_width,
+                          button_height};
+    layout.sentence = {margin, bottom_top, layout.buttons.x - gap - margin, button_height};
+
+    const int middle_top = layout.day_cells.front().bottom() + 14;
+    const int middle_height = bottom_top - 14 - middle_top;
+    const int panel_width = (screen.width - 2 * margin - gap) / 2;
+    layout.chart_panel = {margin, middle_top, panel_width, middle_height};
+    layout.kinds_panel = {margin + panel_width + gap, middle_top,
+                          screen.width - 2 * margin - panel_width - gap, middle_height};
+
+    const Rect& chart = layout.chart_panel;
+    layout.chart_heading = {chart.x + padding, chart.y + 8, chart.w - 2 * padding, S};
+    layout.axis_right = chart.x + padding + widths.axis;
+    const int plot_top = layout.chart_heading.bottom() + half(S) + 4;
+    const int plot_bottom = chart.bottom() - 8 - S;
+    layout.plot = {layout.axis_right + 12, plot_top,
+                   chart.right() - padding - (layout.axis_right + 12), plot_bottom - plot_top};
+    layout.day_labels_y = plot_bottom + 4 + half(S);
+
+    const Rect& kinds = layout.kinds_panel;
+    layout.kinds_heading = {kinds.x + padding, kinds.y + 8, kinds.w - 2 * padding, S};
+    const int rows_top = layout.kinds_heading.bottom() + 8;
+    const int room = kinds.bottom() - 8 - rows_top;
+    const int step = std::min(S + 16, room / std::max(1, kind_count));
+    for (int index = 0; index < kind_count; ++index) {
+        layout.kind_rows.push_back(
+            {kinds.x + padding, rows_top + index * step, kinds.w - 2 * padding, step});
+    }
+    layout.kind_label_width = widths.kind_label;
+    layout.kind_value_width = widths.kind_value;
+    return layout;
+}
+
 TopBarLayout top_bar_layout(int screen_width, LineSizes lines, int left_count, int right_count) {
     TopBarLayout layout;
     layout.row_step = lines.small + 6;
@@ -214,6 +282,9 @@ void UIRenderer::menu_on_screen() {
     center_text_on(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK,
                    COLORS.BACKGROUND);
 
+    draw_button(screen, records_button_area(), RECORDS_TEXT::OPEN, font_medium, COLORS.WHITE,
+                COLORS.HEADER, COLORS.HEADER);
+
     const std::string basis = lang.get_text("paper_basis");
     if (basis.empty() || basis == "paper_basis") {
         return;
@@ -225,6 +296,156 @@ void UIRenderer::menu_on_screen() {
     fill_rounded_rect(screen, panel, COLORS.WHITE, 16);
     outline_rounded_rect(screen, panel, COLORS.PANEL_BORDER, 2, 16);
     blit_image(screen, image, {text_rect.x, text_rect.y});
+}
+
+Rect UIRenderer::text_on(const Font& font, std::string_view text, Colour color, Colour background,
+                         int x, int center_y, bool align_right) {
+    SDL_Surface* image = font.rendered_on(text, color, background, screen->format->format);
+    const Rect placed{align_right ? x - image->w : x, center_y - half(image->h), image->w,
+                      image->h};
+    blit_image(screen, image, {placed.x, placed.y});
+    return placed;
+}
+
+Rect UIRenderer::records_button_area() const {
+    return menu_records_button({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
+                               font_medium.measure(RECORDS_TEXT::OPEN).width);
+}
+
+RecordsLayout UIRenderer::records_area(const RecordsView& view, bool page_buttons) const {
+    RecordsTextWidths widths;
+    widths.axis = font_small.measure("100%").width;
+    widths.kind_value = std::max(font_small.measure("100%  +100%p").width,
+                                 font_small.measure(RECORDS_TEXT::NO_RECENT).width);
+    for (const std::string& label : view.kind_labels) {
+        widths.kind_label = std::max(widths.kind_label, font_small.measure(label).width);
+    }
+    return records_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
+                          static_cast<int>(view.kind_labels.size()),
+                          page_buttons ? PAGE_RECORDS_BUTTONS_WIDTH : 260, widths);
+}
+
+void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
+    const RecordsLayout layout = records_area(view, page_buttons);
+    fill_surface(screen, COLORS.BACKGROUND);
+    center_text_on(font_large, RECORDS_TEXT::TITLE, layout.title_y, COLORS.BLACK,
+                   COLORS.BACKGROUND);
+
+    const int heading_y = layout.days_heading.centery();
+    text_on(
+        font_small,
+        std::string(RECORDS_TEXT::DAYS_HEADING) + " · " + std::string(RECORDS_TEXT::DAYS_LEGEND),
+        COLORS.BLACK, COLORS.BACKGROUND, layout.days_heading.x, heading_y);
+    text_on(font_small, view.period, COLORS.DARK_GRAY, COLORS.BACKGROUND,
+            layout.days_heading.right(), heading_y, true);
+    const auto& days = view.summary.recent_days;
+    for (std::size_t index = 0; index < days.size() && index < layout.day_cells.size(); ++index) {
+        const Rect& cell = layout.day_cells[index];
+        const bool played = days[index].played;
+        const Colour fill = played ? COLORS.HEADER : COLORS.WHITE;
+        const Colour text = played ? COLORS.WHITE : COLORS.DARK_GRAY;
+        const bool today = index + 1 == days.size();
+        draw_panel(screen, cell, fill, today ? COLORS.ACCENT : COLORS.PANEL_BORDER, 12,
+                   today ? 4 : 2);
+        const int line = half(cell.h - 10);
+        for (const auto& [word, row] : {std::pair{weekday_letter(days[index].day), 0},
+                                        std::pair{day_number(days[index].day), 1}}) {
+            SDL_Surface* image = font_small.rendered_on(word, text, fill, screen->format->format);
+            blit_image(screen, image,
+                       {cell.centerx() - half(image->w),
+                        cell.y + 5 + row * line + half(line) - half(image->h)});
+        }
+    }
+
+    draw_daily_chart(view, layout);
+    draw_kind_bars(view, layout);
+
+    draw_wrapped_text(screen, view.sentence, font_small, COLORS.BLACK, layout.sentence, 4,
+                      TextAlign::left);
+    if (!page_buttons) {
+        draw_button(screen, layout.back_button, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER,
+                    COLORS.HEADER, COLORS.WHITE);
+    }
+}
+
+void UIRenderer::draw_daily_chart(const RecordsView& view, const RecordsLayout& layout) {
+    draw_panel(screen, layout.chart_panel, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+    text_on(font_small, RECORDS_TEXT::DAILY_HEADING, COLORS.BLACK, COLORS.WHITE,
+            layout.chart_heading.x, layout.chart_heading.centery());
+    const Rect& plot = layout.plot;
+    const bool empty = view.summary.daily.empty();
+    for (const int percent : {0, 50, 100}) {
+        const int y = plot.bottom() - plot.h * percent / 100;
+        if (percent == 0 || !empty) {
+            fill_rounded_rect(screen, {plot.x, y - 1, plot.w, 2},
+                              percent == 0 ? COLORS.DARK_GRAY : COLORS.SOFT_BLUE, 0);
+        }
+        text_on(font_small, std::to_string(percent) + "%", COLORS.DARK_GRAY, COLORS.WHITE,
+                layout.axis_right, y, true);
+    }
+    const int slots = RecordSummary::WINDOW_DAYS;
+    const int slot_width = plot.w / slots;
+    const CalendarDay first = view.summary.today - std::chrono::days{slots - 1};
+    for (const DayShare& day : view.summary.daily) {
+        const auto slot = static_cast<int>((day.day - first).count());
+        if (slot < 0 || slot >= slots) {
+            continue;
+        }
+        const int height = std::max(3, plot.h * day.share.percent().value_or(0) / 100);
+        const int bar_width = std::max(4, slot_width - 4);
+        fill_rounded_rect(screen,
+                          {plot.x + slot * slot_width + half(slot_width - bar_width),
+                           plot.bottom() - height, bar_width, height},
+                          COLORS.HEADER, std::min(6, half(bar_width)));
+    }
+    if (empty) {
+        SDL_Surface* image = font_small.rendered_on(RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY,
+                                                    COLORS.WHITE, screen->format->format);
+        blit_image(screen, image,
+                   {plot.centerx() - half(image->w), plot.centery() - half(image->h)});
+    }
+    text_on(font_small, RECORDS_TEXT::THIRTY_DAYS_AGO, COLORS.DARK_GRAY, COLORS.WHITE, plot.x,
+            layout.day_labels_y);
+    text_on(font_small, RECORDS_TEXT::TODAY, COLORS.DARK_GRAY, COLORS.WHITE, plot.right(),
+            layout.day_labels_y, true);
+}
+
+void UIRenderer::draw_kind_bars(const RecordsView& view, const RecordsLayout& layout) {
+    draw_panel(screen, layout.kinds_panel, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+    text_on(font_small, RECORDS_TEXT::KINDS_HEADING, COLORS.BLACK, COLORS.WHITE,
+            layout.kinds_heading.x, layout.kinds_heading.centery());
+    const auto& kinds = view.summary.kinds;
+    if (kinds.empty()) {
+        SDL_Surface* image = font_small.rendered_on(RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY,
+                                                    COLORS.WHITE, screen->format->format);
+        const Rect& panel = layout.kinds_panel;
+        blit_image(screen, image,
+                   {panel.centerx() - half(image->w), panel.centery() - half(image->h)});
+        return;
+    }
+    for (std::size_t index = 0; index < kinds.size() && index < layout.kind_rows.size(); ++index) {
+        const Rect& row = layout.kind_rows[index];
+        const KindShare& kind = kinds[index];
+        text_on(font_small, view.kind_labels[index], COLORS.BLACK, COLORS.WHITE, row.x,
+                row.centery());
+        const int track_left = row.x + layout.kind_label_width + 14;
+        const int track_right = row.right() - layout.kind_value_width - 14;
+        const int bar_height = std::min(row.h - 12, 26);
+        const Rect track{track_left, row.centery() - half(bar_height),
+                         std::max(0, track_right - track_left), bar_height};
+        fill_rounded_rect(screen, track, COLORS.SOFT_BLUE, half(bar_height));
+        if (const auto percent = kind.recent.percent(); percent && *percent > 0) {
+            const bool weakest =
+                view.summary.weakest_kind == kind.kind && kind.recent.right < kind.recent.answered;
+            fill_rounded_rect(
+                screen,
+                {track.x, track.y, std::max(bar_height, track.w * *percent / 100), bar_height},
+                weakest ? COLORS.ACCENT : COLORS.HEADER, half(bar_height));
+        }
+        text_on(font_small, share_text(kind),
+                kind.recent.answered > 0 ? COLORS.BLACK : COLORS.DARK_GRAY, COLORS.WHITE,
+                track_right + 14, row.centery());
+    }
 }
 
 void UIRenderer::top_bar_on_screen(const std::vector<std::string>& left_lines,

@@ -19,6 +19,7 @@
 #include "../geometry.h"
 #include "constants.h"
 #include "language.h"
+#include "records_view.h"
 
 // The line sizes of the renderer's three fonts: L, M and S.
 struct LineSizes {
@@ -38,6 +39,43 @@ struct MenuLayout {
     int basis_y{0};
 };
 MenuLayout menu_layout(int screen_height, LineSizes lines);
+
+// The menu's "기록 보기" button: at least 88 pixels high, centred in the free band between the
+// subtitle and the basis panel, for a label label_width pixels wide.
+Rect menu_records_button(Size screen, LineSizes lines, int label_width);
+
+// Where the parts of the records screen go. The bottom row holds the sentence at the left and the
+// buttons at the right: "돌아가기" on the desktop, the page's two buttons in the browser.
+struct RecordsLayout {
+    int title_y{0};  // centre of the title
+    Rect days_heading;
+    std::vector<Rect> day_cells;  // 14, oldest first
+    Rect chart_panel;
+    Rect chart_heading;
+    Rect plot;            // the chart's plot area: 0 % at its bottom, 100 % at its top
+    int axis_right{0};    // the percent labels end here
+    int day_labels_y{0};  // centre of "30일 전" and "오늘" under the plot
+    Rect kinds_panel;
+    Rect kinds_heading;
+    std::vector<Rect> kind_rows;
+    int kind_label_width{0};
+    int kind_value_width{0};
+    Rect sentence;
+    Rect buttons;  // the area of the bottom row's buttons
+    Rect back_button;
+};
+// The measured widths the records screen's columns need.
+struct RecordsTextWidths {
+    int axis{0};        // the widest percent label of the chart's axis
+    int kind_label{0};  // the widest kind label
+    int kind_value{0};  // the widest percent-and-change text
+};
+RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int buttons_width,
+                             RecordsTextWidths widths);
+
+// The width of the browser page's two buttons on the records screen ("기록 내려받기" and
+// "돌아가기"); the page's stylesheet places them in this area.
+inline constexpr int PAGE_RECORDS_BUTTONS_WIDTH = 600;
 
 // The top bar for a number of left and right lines.
 struct TopBarLayout {
@@ -147,9 +185,22 @@ public:
     void top_bar_on_screen(const std::vector<std::string>& left_lines,
                            const std::optional<std::string>& center_line,
                            const std::optional<std::vector<std::string>>& right_lines);
+    // The records screen; with page_buttons the bottom row's buttons are left to the page.
+    void records_on_screen(const RecordsView& view, bool page_buttons);
+
+    // Where the menu's "기록 보기" button is.
+    Rect records_button_area() const;
+    // The records screen's layout for a view, with the desktop's button or the page's two.
+    RecordsLayout records_area(const RecordsView& view, bool page_buttons) const;
 
 private:
     void blit_text(const Font& font, std::string_view text, Colour color, Point top_left);
+    // Text copied as an opaque image on a plain background, its left edge at x (or its right edge
+    // at x with align_right) and centred on center_y.
+    Rect text_on(const Font& font, std::string_view text, Colour color, Colour background, int x,
+                 int center_y, bool align_right = false);
+    void draw_daily_chart(const RecordsView& view, const RecordsLayout& layout);
+    void draw_kind_bars(const RecordsView& view, const RecordsLayout& layout);
     // Text that lies wholly on a plain background colour is copied as an opaque image.
     Rect center_text_on(const Font& font, std::string_view text, int center_y, Colour color,
                         Colour background);

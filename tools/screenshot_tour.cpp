@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "game.h"
 #include "levels.h"
 #include "picture_levels.h"
+#include "sample_records.h"
 
 namespace {
 
@@ -88,6 +90,11 @@ void write_icon(const std::filesystem::path& path, Colour colour) {
     IMG_SavePNG(image.get(), path.string().c_str());
 }
 
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
 bool picture_tour(const std::filesystem::path& directory, const Settings& settings,
                   const std::filesystem::path& logs, const std::string& size) {
     const auto icons = std::filesystem::temp_directory_path() / "tavlo-screenshot-icons";
@@ -121,6 +128,32 @@ bool picture_tour(const std::filesystem::path& directory, const Settings& settin
     saved &= tour.save(size + "-13-picture-options");
     tour.game()._finish_session("stopped");
     std::filesystem::remove_all(icons);
+    return saved;
+}
+
+// The records screen over a month of realistic play, and over no record at all.
+bool records_tour(const std::filesystem::path& directory, const Settings& settings,
+                  const std::string& size) {
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-records";
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_directories(logs);
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(pinned_moment());
+    const SampleRecords month = make_sample_records(today, 30, 0.7, 8, TOTAL_LEVELS);
+    write_file(logs / "kelmi_34_time_orientation_sessions.csv", month.sessions);
+    write_file(logs / "kelmi_34_time_orientation_answers.csv", month.answers);
+    bool saved = true;
+    for (const char* name : {"-14-records-month", "-15-records-empty"}) {
+        EngineOptions options;
+        options.settings = settings;
+        options.level_manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 1);
+        options.log_dir = logs;
+        options.log_clock = [] { return pinned_moment(); };
+        Tour tour(directory, std::make_unique<Game>(std::move(options)), nullptr);
+        tour.frame();
+        tour.key(SDLK_r);
+        saved &= tour.save(size + name);
+        std::filesystem::remove_all(logs);
+    }
     return saved;
 }
 
@@ -187,6 +220,7 @@ int main(int argc, char* argv[]) {
     saved &= tour.save(size + "-10-guide-scrolled");
     tour.game()._finish_session("stopped");
     saved &= picture_tour(directory, settings, logs, size);
+    saved &= records_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
     return saved ? 0 : 1;
 }
