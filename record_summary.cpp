@@ -10,9 +10,6 @@ namespace {
 
 using std::chrono::days;
 
-constexpr std::size_t SESSION_FIELDS = std::size(SESSION_COLUMNS);
-constexpr std::size_t ANSWER_FIELDS = std::size(ANSWER_COLUMNS);
-
 std::optional<int> parse_count(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -15,7 +15,8 @@ const std::string MENU_TEXT =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
     R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
     R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
-    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "recordsVisible": false, )"
+    R"("recordsLines": []})";
 
 class FakeHost : public HostGameUi {
 public:
@@ -169,6 +170,31 @@ TEST_F(BridgeTest, GivesTheGuideAsAModalInEscapes) {
     EXPECT_EQ(game->state, states::MENU);
     EXPECT_EQ(last_state(), MENU_TEXT);
     EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path())) << "no session was open";
+}
+
+// The page's "기록 보기" opens the screen on the canvas; the page gets its lines for screen readers
+// and leaves with "menu".
+TEST_F(BridgeTest, OpensTheRecordsFromThePageAndLeavesWithMenu) {
+    frame();
+    act(std::string("records"));
+    ASSERT_EQ(game->state, states::RECORDS);
+    const std::string& text = last_state();
+    EXPECT_NE(text.find(R"("menuVisible": false, "hudVisible": false, "modalVisible": false, )"
+                        R"("blockPointer": false)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("recordsVisible": true, "recordsLines": [")" +
+                        json_string(std::string(RECORDS_TEXT::NO_RECORD)).substr(1)),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(json_string("최근 14일 (12월 18일 ~ 12월 31일): 0일 게임을 했습니다.")),
+              std::string::npos)
+        << text;
+    act(std::string("start"));
+    EXPECT_EQ(game->state, states::RECORDS) << "the page's start belongs to the menu";
+    act(std::string("menu"));
+    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(last_state(), MENU_TEXT);
 }
 
 TEST_F(BridgeTest, LeavesALevelSummaryForTheMenuWithOneStoppedRow) {

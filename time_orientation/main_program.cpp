@@ -134,16 +134,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_wake() {
     }
 }
 
-void run_web(std::ostream& output) {
-    output << startup_banner() << std::flush;
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
     WebLoop& loop = web_loop();
+    if (loop.game) {
+        return;
+    }
     try {
-        loop.game = std::make_unique<Game>();
+        EngineOptions options;
+        options.log_dir = std::filesystem::path(WEB_RECORDS_FOLDER);
+        loop.game = std::make_unique<Game>(std::move(options));
+        loop.game->session_logger.after_append = save_browser_records;
+        name_browser_record_files(loop.game->session_logger.log_path(),
+                                  loop.game->session_logger.answer_log_path());
         apply_web_dom_overlay(*loop.game, &browser_host_link());
     } catch (...) {
         end_web_loop();
         throw;
     }
-    emscripten_set_main_loop(web_frame, 0, 1);
+    emscripten_set_main_loop(web_frame, 0, 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_page_closing() {
+    WebLoop& loop = web_loop();
+    if (loop.game) {
+        loop.game->stop();
+    }
+}
+
+void run_web(std::ostream& output) {
+    output << startup_banner() << std::flush;
+    // The game starts once the records are loaded, so its first session is appended to them.
+    open_browser_records(std::filesystem::path(WEB_RECORDS_FOLDER));
 }
 #endif

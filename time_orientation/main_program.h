@@ -21,9 +21,17 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
                      const std::function<std::unique_ptr<Game>()>& make_game);
 
 #ifdef __EMSCRIPTEN__
-// The browser frame loop: prints the banner, builds the game with the page bridge fitted, and runs
-// one whole frame each time one is due (FramePacer). While nothing moves the loop sleeps, and the
-// page wakes it on input or a page action through tavlo_wake().
+// The browser frame loop: prints the banner and loads the records from the browser's storage;
+// then builds the game with the page bridge fitted, and runs one whole frame each time one is due
+// (FramePacer). While nothing moves the loop sleeps, and the page wakes it on input or a page
+// action through tavlo_wake().
 void run_web(std::ostream& output);
 extern "C" void tavlo_wake();
+// The records are loaded: the game starts.
+extern "C" void tavlo_records_opened();
+// The page is going away for good: the open session ends "stopped".
+extern "C" void tavlo_page_closing();
+
+// The records folder of the browser build, kept in the browser's storage under this name.
+inline constexpr std::string_view WEB_RECORDS_FOLDER = "/tavlo/session_logs";
 #endif

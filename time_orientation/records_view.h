@@ -23,6 +23,10 @@ RecordsView make_records_view(RecordSummary summary, const std::vector<QuestionK
 // when there is no record yet.
 std::string records_sentence(const RecordSummary& summary, const std::vector<std::string>& labels);
 
+// The screen as plain lines for a screen reader: the sentence, the days played of the last 14,
+// and each kind's share.
+std::vector<std::string> records_text_lines(const RecordsView& view);
+
 // "월" for Monday and so on, for a calendar day.
 std::string weekday_letter(CalendarDay day);
 // "12월 3일".

@@ -60,7 +60,7 @@ RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int b
             {cells_left + index * (cell_width + cell_gap), cells_top, cell_width, 2 * S + 10});
     }
 
-    const int button_height = std::max(88, lines.medium + 30);
+    const int button_height = RECORDS_BUTTON_HEIGHT;
     const int bottom_top = screen.height - 20 - button_height;
     layout.buttons = {screen.width - margin - buttons_width, bottom_top, buttons_width,
                       button_height};

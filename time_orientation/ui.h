@@ -73,8 +73,10 @@ struct RecordsTextWidths {
 RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int buttons_width,
                              RecordsTextWidths widths);
 
+// The records screen's buttons are this high, 20 pixels above the bottom and 40 from the right.
+inline constexpr int RECORDS_BUTTON_HEIGHT = 96;
 // The width of the browser page's two buttons on the records screen ("기록 내려받기" and
-// "돌아가기"); the page's stylesheet places them in this area.
+// "돌아가기"); the page's stylesheet places them in this area (#records-actions).
 inline constexpr int PAGE_RECORDS_BUTTONS_WIDTH = 600;
 
 // The top bar for a number of left and right lines.

@@ -133,6 +133,8 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"primaryLabel", json_string(modal.primaryLabel)},
         {"secondaryAction", json_string(modal.secondaryAction)},
         {"secondaryLabel", json_string(modal.secondaryLabel)},
+        {"recordsVisible", json_bool(payload.recordsVisible)},
+        {"recordsLines", json_strings(payload.recordsLines)},
     };
     std::string encoded = "{";
     bool first = true;
@@ -278,6 +280,10 @@ OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& captu
     }
     if (modal) {
         payload.modal = *modal;
+    }
+    if (state == states::RECORDS && game.records) {
+        payload.recordsVisible = true;
+        payload.recordsLines = records_text_lines(*game.records);
     }
     return payload;
 }

@@ -72,6 +72,10 @@ struct OverlayPayload {
     std::vector<std::shared_ptr<const WebContentBlock>> contentBlocks;
     std::string toastText;
     ModalRecord modal;  // empty fields without a modal
+    // The records screen is on the canvas; the page adds its buttons and these lines for screen
+    // readers.
+    bool recordsVisible{false};
+    std::vector<std::string> recordsLines;
 };
 
 // A JSON string in plain ASCII: \" \\ \b \f \n \r \t, and \u with four lower-case hex digits for
@@ -80,7 +84,7 @@ struct OverlayPayload {
 std::string json_string(std::string_view text);
 // A number: integers in decimal, fractions in the shortest form that reads back the same.
 std::string json_number(double value);
-// The payload as one line of JSON: its 17 members in order, ", " and ": " between parts.
+// The payload as one line of JSON: its 19 members in order, ", " and ": " between parts.
 std::string encode_payload(const OverlayPayload& payload);
 
 // The page's dialog for each screen the renderer would draw over the canvas.

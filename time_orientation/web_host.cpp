@@ -71,6 +71,73 @@ EM_JS(void, tavlo_note_frame_ms, (double ms), {
 EM_JS(int, tavlo_canvas_metrics_present, (), {
     try { return window.__mireloCanvasMetrics ? 1 : 0; } catch (e) { return 0; }
 });
+// Mounts the browser's IndexedDB storage on the records folder and loads it, then calls
+// tavlo_records_opened(). Saving runs one sync at a time: a save asked for during one runs after
+// it. Where storage is refused the game still plays, and the page hears of it once through the
+// "tavlo-records-refused" event.
+EM_JS(void, tavlo_open_records, (const char* folder), {
+    const directory = UTF8ToString(folder);
+    let refused = false;
+    const refuse = (reason) => {
+        if (refused) return;
+        refused = true;
+        console.warn('records are not kept on this device: ' + reason);
+        window.dispatchEvent(new CustomEvent('tavlo-records-refused'));
+    };
+    let busy = false;
+    let again = false;
+    // The storage copies a file whose time stamp differs from its stored one; a clock that stands
+    // still (or two appends within a millisecond) must not hide an append, so each save moves the
+    // logs' stamps forward.
+    let stamp = 0;
+    const touch = () => {
+        stamp = Math.max(Date.now(), stamp + 1);
+        for (const path of Module.tavloRecordFiles || []) {
+            try { FS.utime(path, stamp, stamp); } catch (e) {}
+        }
+    };
+    const save = () => {
+        if (refused) return;
+        if (busy) { again = true; return; }
+        busy = true;
+        touch();
+        FS.syncfs(false, (error) => {
+            busy = false;
+            if (error) { refuse(error); return; }
+            if (again) { again = false; save(); }
+        });
+    };
+    Module.tavloSaveRecords = save;
+    Module.tavloReadRecord = (path) => {
+        try { return FS.readFile(path); } catch (e) { return null; }
+    };
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') save();
+    });
+    window.addEventListener('pagehide', (event) => {
+        // A page that is really going away closes its session first.
+        if (!event.persisted) _tavlo_page_closing();
+        save();
+    });
+    try {
+        FS.mkdirTree(directory);
+        FS.mount(IDBFS, {}, directory);
+    } catch (e) {
+        refuse(e);
+        _tavlo_records_opened();
+        return;
+    }
+    FS.syncfs(true, (error) => {
+        if (error) refuse(error);
+        _tavlo_records_opened();
+    });
+});
+EM_JS(void, tavlo_save_records, (), {
+    if (Module.tavloSaveRecords) Module.tavloSaveRecords();
+});
+EM_JS(void, tavlo_name_record_files, (const char* sessions, const char* answers), {
+    Module.tavloRecordFiles = [UTF8ToString(sessions), UTF8ToString(answers)];
+});
 // clang-format on
 
 namespace {
@@ -140,6 +207,19 @@ void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas) {
 
 void note_frame_time(double milliseconds) {
     tavlo_note_frame_ms(milliseconds);
+}
+
+void open_browser_records(const std::filesystem::path& folder) {
+    tavlo_open_records(folder.string().c_str());
+}
+
+void save_browser_records() {
+    tavlo_save_records();
+}
+
+void name_browser_record_files(const std::filesystem::path& sessions,
+                               const std::filesystem::path& answers) {
+    tavlo_name_record_files(sessions.string().c_str(), answers.string().c_str());
 }
 
 const CanvasMetricsSource& browser_canvas_metrics() {

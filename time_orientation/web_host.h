@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "../geometry.h"
@@ -19,3 +20,13 @@ void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas);
 // figures.
 void note_frame_time(double milliseconds);
 const CanvasMetricsSource& browser_canvas_metrics();
+
+// The records folder kept in the browser's persistent storage: mounted and loaded, after which the
+// page calls tavlo_records_opened() (also when storage is refused: the game then plays without
+// keeping records, and the page says so once).
+void open_browser_records(const std::filesystem::path& folder);
+// Saves the records folder to the browser's storage; the game calls it after every append.
+void save_browser_records();
+// The two log files the page's "기록 내려받기" packs.
+void name_browser_record_files(const std::filesystem::path& sessions,
+                               const std::filesystem::path& answers);

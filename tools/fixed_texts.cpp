@@ -7,6 +7,7 @@
 #include "language.h"
 #include "levels.h"
 #include "main_program.h"
+#include "records_view.h"
 #include "web_dom_overlay.h"
 
 int main() {
@@ -24,6 +25,20 @@ int main() {
                   << modal.modalBody << '\n'
                   << modal.primaryLabel << '\n'
                   << modal.secondaryLabel << '\n';
+    }
+    // The records screen, drawn on the canvas: its texts, the kinds' labels, dates and percents.
+    for (const std::string_view text :
+         {RECORDS_TEXT::TITLE, RECORDS_TEXT::OPEN, RECORDS_TEXT::BACK, RECORDS_TEXT::DOWNLOAD,
+          RECORDS_TEXT::DAYS_HEADING, RECORDS_TEXT::DAYS_LEGEND, RECORDS_TEXT::DAILY_HEADING,
+          RECORDS_TEXT::KINDS_HEADING, RECORDS_TEXT::NO_ANSWERS, RECORDS_TEXT::NO_RECENT,
+          RECORDS_TEXT::THIRTY_DAYS_AGO, RECORDS_TEXT::TODAY, RECORDS_TEXT::NO_RECORD,
+          RECORDS_TEXT::TOO_FEW, RECORDS_TEXT::ALL_RIGHT, RECORDS_TEXT::WEAKEST_BEFORE,
+          RECORDS_TEXT::WEAKEST_MIDDLE, RECORDS_TEXT::WEAKEST_AFTER}) {
+        std::cout << text << '\n';
+    }
+    std::cout << "0123456789 %p+-~·():'월일 게임을 했습니다.\n";
+    for (const QuestionKind& kind : LevelManager().question_kinds()) {
+        std::cout << kind.label << '\n';
     }
     using namespace std::chrono;
     const LocalTime first{local_days{year{2028} / January / 1}.time_since_epoch()};

@@ -3,7 +3,10 @@
 // by scripts/build-web.sh served at TAVLO_URL (scripts/test-web.sh does both).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { chromium } from "playwright-core";
 
 const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
@@ -18,24 +21,55 @@ const ANSWERS = {
   "내일은 무슨 요일인가요?": "월요일",
 };
 
-async function openGame(viewport) {
-  const browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
-  const context = await browser.newContext({ viewport, timezoneId: "UTC" });
-  const page = await context.newPage();
+const BROWSER = {
+  executablePath: "/usr/bin/chromium",
+  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+};
+
+// The game's page at the pinned moment, with the page's errors collected.
+async function openPage(page, beforeLoad) {
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(message.text());
   });
   page.on("pageerror", (error) => problems.push(String(error)));
   await page.clock.setFixedTime(new Date("2028-12-31T21:00:00Z"));
+  if (beforeLoad) await page.addInitScript(beforeLoad);
   const started = Date.now();
   await page.goto(URL);
   await page.locator("#menu").waitFor({ state: "visible" });
-  return { browser, page, problems, firstStateMs: Date.now() - started };
+  return { problems, firstStateMs: Date.now() - started };
+}
+
+async function openGame(viewport, beforeLoad) {
+  const browser = await chromium.launch(BROWSER);
+  const context = await browser.newContext({ viewport, timezoneId: "UTC" });
+  const page = await context.newPage();
+  const { problems, firstStateMs } = await openPage(page, beforeLoad);
+  return { browser, page, problems, firstStateMs };
+}
+
+// A browser that keeps its profile (and so its storage) in profile between launches.
+async function openKeptGame(profile) {
+  const context = await chromium.launchPersistentContext(profile, {
+    ...BROWSER, viewport: { width: 1200, height: 750 }, timezoneId: "UTC", acceptDownloads: true,
+  });
+  const page = context.pages()[0] ?? await context.newPage();
+  const { problems } = await openPage(page);
+  return { context, page, problems };
+}
+
+// The names in a ZIP archive with their lines, read by Python's zipfile after its CRC check.
+function zipLines(path) {
+  const script = "import sys, zipfile\n" +
+    "archive = zipfile.ZipFile(sys.argv[1])\n" +
+    "assert archive.testzip() is None\n" +
+    "for name in archive.namelist():\n" +
+    "    text = archive.read(name).decode('utf-8')\n" +
+    "    assert text.endswith('\\r\\n') and '\\n' not in text.replace('\\r\\n', '')\n" +
+    "    print(name, text.count('\\r\\n'))\n";
+  return execFileSync("python3", ["-c", script, path], { encoding: "utf8" }).trim().split("\n");
 }
 
 // The CPU time, in seconds, that each of the browser's renderer and GPU processes under root has
@@ -211,6 +245,76 @@ test("a still page costs almost nothing, and a focus move copies only the two ri
     await game.goto("about:blank");
     await game.waitForTimeout(2000);
     console.log(`CPU of one core over 10 seconds of a blank page: ${percent(await stillCpuShare())}`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("records survive a reload and a restarted browser, and download as one archive", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  try {
+    let { context, page, problems } = await openKeptGame(profile);
+    // The first level: three answers, then back to the menu from its summary.
+    await page.locator("#start").click();
+    for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page);
+    await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+    await page.locator("#modal-secondary").click();
+    await page.locator("#menu").waitFor({ state: "visible" });
+    await page.screenshot({ path: `${SHOTS}/menu-with-records.png` });
+
+    await page.reload();
+    await page.locator("#menu").waitFor({ state: "visible" });
+    await page.locator("#open-records").click();
+    await page.locator("#records").waitFor({ state: "visible" });
+    assert.match(await page.locator("#records-lines").textContent(), /1일 게임을 했습니다/);
+    await page.screenshot({ path: `${SHOTS}/records.png` });
+    assert.deepEqual(problems, []);
+    await context.close();
+
+    ({ context, page, problems } = await openKeptGame(profile));
+    await page.locator("#canvas").focus();
+    await page.keyboard.press("r");
+    await page.locator("#records").waitFor({ state: "visible" });
+    const lines = await page.locator("#records-lines li").allTextContents();
+    assert.match(lines[1], /1일 게임을 했습니다/);
+    assert.ok(lines.some((line) => /: 100%$/.test(line)), lines.join(" | "));
+    const [download] = await Promise.all([
+      page.waitForEvent("download"), page.locator("#download-records").click(),
+    ]);
+    assert.equal(download.suggestedFilename(), "tavlo-records-2028-12-31.zip");
+    const archive = join(profile, "records.zip");
+    await download.saveAs(archive);
+    assert.deepEqual(zipLines(archive), [
+      "kelmi_34_time_orientation_sessions.csv 2",  // the header and the stopped session
+      "kelmi_34_time_orientation_answers.csv 4",   // the header and three answers
+    ]);
+    // A press on the canvas outside the page's buttons goes back to the menu.
+    await page.mouse.click(100, 100);
+    await page.locator("#menu").waitFor({ state: "visible" });
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test("where the browser refuses storage the page says so once and the game still plays", async () => {
+  const refuse = () => {
+    IDBFactory.prototype.open = () => { throw new DOMException("refused", "SecurityError"); };
+  };
+  const { browser, page, problems } = await openGame({ width: 1200, height: 750 }, refuse);
+  try {
+    await page.locator("#notice").waitFor({ state: "visible" });
+    assert.equal(await page.locator("#notice-text").innerText(),
+      "이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.");
+    await page.screenshot({ path: `${SHOTS}/storage-refused.png` });
+    await page.locator("#notice-ok").click();
+    await page.locator("#start").click();
+    await answerCurrentQuestion(page);
+    await page.keyboard.press("Escape");
+    await page.locator("#menu").waitFor({ state: "visible" });
+    assert.equal(await page.locator("#notice").isVisible(), false, "said once");
+    assert.deepEqual(problems, []);
   } finally {
     await browser.close();
   }

@@ -52,7 +52,7 @@
 
   function setLines(element, lines) {
     element.replaceChildren(...lines.map((line) => {
-      const row = document.createElement("div");
+      const row = document.createElement(element.tagName === "UL" ? "li" : "div");
       row.textContent = line;
       return row;
     }));
@@ -72,6 +72,102 @@
     }));
   }
 
+  // A short message at the top with a button that closes it.
+  function notify(text) {
+    byId("notice-text").textContent = text;
+    byId("notice").hidden = false;
+  }
+  byId("notice-ok").addEventListener("click", () => {
+    byId("notice").hidden = true;
+    canvas.focus();
+  });
+  // Said once: the game still plays, it only forgets.
+  window.addEventListener("tavlo-records-refused", () => {
+    notify("이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.");
+  }, { once: true });
+
+  // The CRC-32 of a ZIP entry.
+  const crcTable = Array.from({ length: 256 }, (_, index) => {
+    let value = index;
+    for (let bit = 0; bit < 8; ++bit) value = value & 1 ? 0xEDB88320 ^ (value >>> 1) : value >>> 1;
+    return value >>> 0;
+  });
+  function crc32(bytes) {
+    let crc = 0xFFFFFFFF;
+    for (const byte of bytes) crc = crcTable[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
+    return (crc ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  // The files, stored without compression, as one ZIP archive.
+  function zipFiles(files, when) {
+    const time = (when.getHours() << 11) | (when.getMinutes() << 5) | (when.getSeconds() >> 1);
+    const date = ((when.getFullYear() - 1980) << 9) | ((when.getMonth() + 1) << 5) | when.getDate();
+    const parts = [];
+    const directory = [];
+    let offset = 0;
+    for (const file of files) {
+      const name = new TextEncoder().encode(file.name);
+      const crc = crc32(file.bytes);
+      const header = new DataView(new ArrayBuffer(30));
+      const central = new DataView(new ArrayBuffer(46));
+      for (const [view, signature] of [[header, 0x04034b50], [central, 0x02014b50]]) {
+        view.setUint32(0, signature, true);
+      }
+      // Version 2.0, UTF-8 names, stored, time, date, CRC, sizes and the name's length.
+      header.setUint16(4, 20, true);
+      header.setUint16(6, 0x0800, true);
+      header.setUint16(10, time, true);
+      header.setUint16(12, date, true);
+      header.setUint32(14, crc, true);
+      header.setUint32(18, file.bytes.length, true);
+      header.setUint32(22, file.bytes.length, true);
+      header.setUint16(26, name.length, true);
+      central.setUint16(4, 20, true);
+      central.setUint16(6, 20, true);
+      central.setUint16(8, 0x0800, true);
+      central.setUint16(12, time, true);
+      central.setUint16(14, date, true);
+      central.setUint32(16, crc, true);
+      central.setUint32(20, file.bytes.length, true);
+      central.setUint32(24, file.bytes.length, true);
+      central.setUint16(28, name.length, true);
+      central.setUint32(42, offset, true);
+      parts.push(header, name, file.bytes);
+      directory.push(central, name);
+      offset += 30 + name.length + file.bytes.length;
+    }
+    const size = directory.reduce((sum, part) => sum + part.byteLength, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, size, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...parts, ...directory, end], { type: "application/zip" });
+  }
+
+  // Both logs in one archive named after today's date.
+  function downloadRecords() {
+    const paths = (window.Module && window.Module.tavloRecordFiles) || [];
+    const read = window.Module && window.Module.tavloReadRecord;
+    const files = read ? paths.map((path) => ({ name: path.split("/").pop(), bytes: read(path) }))
+      .filter((file) => file.bytes && file.bytes.length > 0) : [];
+    if (files.length === 0) {
+      notify("아직 내려받을 기록이 없습니다.");
+      return;
+    }
+    const now = new Date();
+    const day = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+      .map((part) => String(part).padStart(2, "0")).join("-");
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(zipFiles(files, now));
+    link.download = `tavlo-records-${day}.zip`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   let lastToast = "";
   function show(state) {
     byId("loading").hidden = true;
@@ -85,6 +181,8 @@
       byId("toast").textContent = state.toastText;
       lastToast = state.toastText;
     }
+    byId("records").hidden = !state.recordsVisible;
+    setLines(byId("records-lines"), state.recordsLines);
     const modal = byId("modal");
     const wasOpen = !modal.hidden;
     modal.hidden = !state.modalVisible;
@@ -113,6 +211,9 @@
     wake();
   }
   byId("start").addEventListener("click", () => act("start"));
+  byId("open-records").addEventListener("click", () => act("records"));
+  byId("close-records").addEventListener("click", () => act("menu"));
+  byId("download-records").addEventListener("click", downloadRecords);
   for (const id of ["modal-primary", "modal-secondary"]) {
     byId(id).addEventListener("click", (event) => act(event.currentTarget.dataset.action));
   }
