@@ -2,7 +2,7 @@
 # Measures the frame loop on this machine: instructions per frame under callgrind (the difference
 # between a run of N and of N+60 frames, divided by 60) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
-# window per changing frame, and the idle CPU of the real game on its still menu and on a still
+# window per changing frame, the records screen over a year of play, and the idle CPU of the real game on its still menu and on a still
 # question under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,6 +37,9 @@ for scene in play feedback summary guide; do
         "$peak" "$copied"
 done
 
+# A year of daily whole games in the logs: the summary alone, and the records screen's opening.
+SDL_VIDEODRIVER=dummy "$benchmark" records
+
 # The real game in a real window: CPU over ten still seconds on its menu, then on a question.
 display=":$((70 + RANDOM % 9))"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -59,8 +62,9 @@ idle() {  # label
         'BEGIN { printf "idle CPU on the still %s: %.2f%% of one core\n", label, 100 * t / hz / 10 }'
 }
 idle menu
-# A press anywhere on the menu starts the game; the window lies in the middle of the screen.
-DISPLAY="$display" xdotool mousemove 960 540 click 1
+# A press on the menu outside its records button starts the game; the window lies in the middle
+# of the screen, and this is the lower part of its menu.
+DISPLAY="$display" xdotool mousemove 960 880 click 1
 sleep 1
 idle question
 kill "$game" 2>/dev/null || true

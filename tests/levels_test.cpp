@@ -197,23 +197,104 @@ TEST(LevelManager, KnowsTheLastLevel) {
     EXPECT_EQ(manager.current_level, 20) << "next_level has no upper bound";
 }
 
-TEST(LevelManager, KeepsTheAnswersOfTheMomentTheLevelStarted) {
-    ManualClock clock(at(2028, 12, 31, 23, 59, 59, 900000));
-    LevelManager manager(clock.reader(), 5);
-    manager.start_level(14);
-    clock.set(at(2029, 1, 1, 0, 0, 5));
-    while (true) {
-        const Trial& trial = manager.get_current_trial();
-        const std::string kind = KIND_OF_PROMPT.at(trial.prompt);
-        if (kind == "year") {
-            EXPECT_EQ(trial.answer, "2028년");
-        } else if (kind == "weekday") {
-            EXPECT_EQ(trial.answer, "일요일");
-        }
-        if (!manager.next_trial()) {
-            break;
+// The clock crosses a boundary during a level. Each case starts a level just before the boundary,
+// answers its first question, moves the clock past the boundary and checks that every question
+// asked after that is about the new moment, options included.
+TEST(LevelManager, AsksTheRemainingQuestionsAboutTheMomentTheyAreShown) {
+    struct Crossing {
+        const char* name;
+        LocalTime before;
+        LocalTime after;
+        std::map<std::string, std::string> answers_after;  // by kind
+        std::map<std::string, std::set<std::string>> options_within;
+    };
+    const Crossing crossings[] = {
+        {"into the evening",
+         at(2028, 6, 14, 16, 59, 59),
+         at(2028, 6, 14, 17, 0, 0),
+         {{"day_part", "저녁"}, {"weekday", "수요일"}},
+         {}},
+        {"into March",
+         at(2027, 2, 28, 23, 59, 59),
+         at(2027, 3, 1, 0, 0, 0),
+         {{"weekday", "월요일"},
+          {"season", "봄"},
+          {"month", "3월"},
+          {"day", "1일"},
+          {"tomorrow", "화요일"}},
+         {}},
+        {"into a new year",
+         at(2028, 12, 31, 23, 59, 59),
+         at(2029, 1, 1, 0, 0, 0),
+         {{"year", "2029년"}, {"month", "1월"}, {"weekday", "월요일"}},
+         {{"year", {"2027년", "2028년", "2029년", "2030년", "2031년"}}}},
+        {"from the 31st to the 1st",
+         at(2029, 1, 31, 23, 59, 59),
+         at(2029, 2, 1, 0, 0, 0),
+         {{"day", "1일"}},
+         {{"day", {"1일", "2일", "4일", "8일"}}}},
+    };
+    for (const Crossing& crossing : crossings) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            ManualClock clock(crossing.before);
+            LevelManager manager(clock.reader(), seed);
+            manager.start_level(14);  // all seven kinds
+            clock.set(crossing.after);
+            while (manager.next_trial()) {
+                const Trial& trial = manager.get_current_trial();
+                expect_well_formed(trial);
+                const auto answer = crossing.answers_after.find(trial.kind);
+                if (answer != crossing.answers_after.end()) {
+                    EXPECT_EQ(trial.answer, answer->second) << crossing.name << " seed " << seed;
+                }
+                const auto within = crossing.options_within.find(trial.kind);
+                if (within != crossing.options_within.end()) {
+                    for (const std::string& option : trial.options) {
+                        EXPECT_TRUE(within->second.contains(option))
+                            << crossing.name << ": " << option;
+                    }
+                }
+            }
         }
     }
+}
+
+// A question on screen when the clock crosses 17:00 keeps its answer, and the option true at the
+// press is right too; an option true at neither moment stays wrong.
+TEST(LevelManager, TakesTheTruthAtThePressAsRight) {
+    ManualClock clock(at(2028, 6, 14, 16, 59, 59));
+    LevelManager manager(clock.reader(), 3);
+    manager.start_level(0);
+    while (manager.get_current_trial().kind != "day_part") {
+        ASSERT_TRUE(manager.next_trial());
+    }
+    const Trial trial = manager.get_current_trial();
+    EXPECT_EQ(trial.answer, "낮");
+    clock.set(at(2028, 6, 14, 17, 0, 0));
+    const auto index_of = [&trial](const std::string& text) {
+        const auto found = std::find(trial.options.begin(), trial.options.end(), text);
+        return static_cast<int>(found - trial.options.begin());
+    };
+    EXPECT_EQ(manager.get_current_trial().answer, "낮")
+        << "the question on screen keeps its answer";
+    EXPECT_TRUE(manager.check_answer(index_of("저녁")));
+    EXPECT_TRUE(manager.check_answer(index_of("낮")));
+    EXPECT_FALSE(manager.check_answer(index_of("아침")));
+    EXPECT_FALSE(manager.check_answer(7));
+    EXPECT_EQ(manager.score, 2);
+}
+
+TEST(LevelManager, MakesNothingAfreshWhileTheAnswersStay) {
+    ManualClock clock(at(2028, 6, 14, 12, 0, 0));
+    LevelManager manager(clock.reader(), 11);
+    manager.start_level(14);
+    const std::vector<Trial> made = manager.trials;
+    clock.set(at(2028, 6, 14, 16, 59, 59));
+    int index = 0;
+    do {
+        EXPECT_EQ(manager.get_current_trial().options,
+                  made[static_cast<std::size_t>(index++)].options);
+    } while (manager.next_trial());
 }
 
 TEST(LevelManager, RepeatsItselfForTheSameSeedAndMoment) {

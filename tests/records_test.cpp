@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "levels.h"
 #include "picture_levels.h"
 #include "screen_ops.h"
 
@@ -99,6 +100,46 @@ TEST_F(RecordsTest, AStoppedSessionKeepsTheAnswersItHad) {
     const LoggedRows sessions = rows_of(sessions_path());
     ASSERT_EQ(sessions.rows.size(), 1U);
     EXPECT_EQ(sessions.rows[0][1], "stopped");
+}
+
+// Played by keys from 16:59:51, two seconds a question, across 17:00: each row's answer is the
+// truth when its question was shown, and it is right exactly when the choice was that answer or
+// the truth at the press.
+TEST_F(RecordsTest, AnswersAcrossAPartOfTheDayAreJudgedByTheMomentsTheyWereShownAndGiven) {
+    const LocalTime start = at(2028, 6, 14, 16, 59, 51);
+    clock.set(start);
+    game.reset();
+    game = make_game();
+    press_key(SDLK_SPACE);
+    std::vector<LocalTime> shown;
+    for (int question = 0; question < 12; ++question) {
+        if (game->state == states::LEVEL_COMPLETE) {
+            press_key(SDLK_SPACE);
+        }
+        shown.push_back(clock.reader()());
+        clock.advance(std::chrono::seconds(1));
+        for (int move = 0; move < question % 4; ++move) {
+            press_key(SDLK_RIGHT);
+        }
+        press_key(SDLK_RETURN);
+        clock.advance(std::chrono::seconds(1));
+        wait_out_toast();
+    }
+    press_key(SDLK_ESCAPE);
+    const LoggedRows answers = rows_of(answers_path());
+    ASSERT_EQ(answers.rows.size(), 12U);
+    int crossed = 0;
+    for (std::size_t index = 0; index < answers.rows.size(); ++index) {
+        const auto& row = answers.rows[index];
+        const LocalDateParts when_shown = split_local_time(shown[index]);
+        const LocalDateParts when_pressed =
+            split_local_time(shown[index] + std::chrono::seconds(1));
+        EXPECT_EQ(row[7], answer_of_kind(row[5], when_shown)) << index;
+        const bool right = row[8] == row[7] || row[8] == answer_of_kind(row[5], when_pressed);
+        EXPECT_EQ(row[9], right ? "1" : "0") << index << " " << row[5] << " " << row[8];
+        crossed += row[5] == "day_part" && row[7] == "저녁" ? 1 : 0;
+    }
+    EXPECT_GE(crossed, 1) << "a day-part question was asked after 17:00";
 }
 
 // A question with a study text: the time it was studied is not part of the answer's time.

@@ -55,14 +55,12 @@ void LevelManager::start_level(int level_index) {
     current_level = level_index;
     current_trial_index = 0;
     score = 0;
-    std::vector<std::string> kinds = get_level_config(level_index).kinds;
-    std::shuffle(kinds.begin(), kinds.end(), random_engine_);
-    // One reading of the clock serves the whole level, so a level started just before midnight
-    // keeps the answers of the moment it began.
-    const LocalDateParts now = split_local_time(clock_());
+    kinds_ = get_level_config(level_index).kinds;
+    std::shuffle(kinds_.begin(), kinds_.end(), random_engine_);
+    made_at_ = split_local_time(clock_());
     trials.clear();
-    for (const std::string& kind : kinds) {
-        trials.push_back(_make_trial(kind, now));
+    for (const std::string& kind : kinds_) {
+        trials.push_back(_make_trial(kind, made_at_));
     }
     current_trial = trials.empty() ? std::nullopt : std::optional<Trial>(trials.front());
 }
@@ -74,7 +72,16 @@ const Trial& LevelManager::get_current_trial() const {
 }
 
 bool LevelManager::check_answer(int option_index) {
-    const bool correct = current_trial && option_index == current_trial->correct_index;
+    if (!current_trial || option_index < 0 ||
+        option_index >= static_cast<int>(current_trial->options.size())) {
+        return false;
+    }
+    bool correct = option_index == current_trial->correct_index;
+    if (!correct) {
+        const LocalDateParts now = split_local_time(clock_());
+        correct = current_trial->options[static_cast<std::size_t>(option_index)] ==
+                  answer_of_kind(current_trial->kind, now);
+    }
     if (correct) {
         score += 1;
     }
@@ -84,6 +91,14 @@ bool LevelManager::check_answer(int option_index) {
 bool LevelManager::next_trial() {
     current_trial_index += 1;
     if (current_trial_index < static_cast<int>(trials.size())) {
+        const LocalDateParts now = split_local_time(clock_());
+        if (answers_may_differ(made_at_, now)) {
+            for (auto index = static_cast<std::size_t>(current_trial_index); index < trials.size();
+                 ++index) {
+                trials[index] = _make_trial(kinds_[index], now);
+            }
+            made_at_ = now;
+        }
         current_trial = trials[static_cast<std::size_t>(current_trial_index)];
         return true;
     }
@@ -109,41 +124,65 @@ std::vector<QuestionKind> LevelManager::question_kinds() const {
             {"tomorrow", "내일 요일"}};
 }
 
+std::string answer_of_kind(std::string_view kind, const LocalDateParts& now) {
+    if (kind == "weekday") {
+        return std::string(WEEKDAYS[static_cast<std::size_t>(now.weekday)]);
+    }
+    if (kind == "season") {
+        return std::string(MONTH_SEASON(now.month));
+    }
+    if (kind == "day_part") {
+        return std::string(day_part_for_hour(now.hour));
+    }
+    if (kind == "month") {
+        return with_suffix(now.month, "월");
+    }
+    if (kind == "year") {
+        return with_suffix(now.year, "년");
+    }
+    if (kind == "day") {
+        return with_suffix(now.day, "일");
+    }
+    if (kind == "tomorrow") {
+        return std::string(WEEKDAYS[static_cast<std::size_t>((now.weekday + 1) % 7)]);
+    }
+    return {};
+}
+
+bool answers_may_differ(const LocalDateParts& before, const LocalDateParts& after) {
+    return before.year != after.year || before.month != after.month || before.day != after.day ||
+           day_part_for_hour(before.hour) != day_part_for_hour(after.hour);
+}
+
 Trial LevelManager::_make_trial(const std::string& kind, const LocalDateParts& now) {
     Trial trial;
     trial.kind = kind;
+    trial.answer = answer_of_kind(kind, now);
     std::vector<std::string> pool;
     if (kind == "weekday") {
         trial.prompt = "오늘은 무슨 요일인가요?";
-        trial.answer = WEEKDAYS[static_cast<std::size_t>(now.weekday)];
         pool = texts_of(WEEKDAYS);
     } else if (kind == "season") {
         trial.prompt = "지금은 어느 계절인가요?";
-        trial.answer = MONTH_SEASON(now.month);
         pool = texts_of(SEASONS);
     } else if (kind == "day_part") {
         trial.prompt = "지금은 하루 중 언제인가요?";
-        trial.answer = day_part_for_hour(now.hour);
         pool = texts_of(DAY_PARTS);
     } else if (kind == "month") {
         trial.prompt = "지금은 몇 월인가요?";
-        trial.answer = with_suffix(now.month, "월");
         for (int month = 1; month <= 12; ++month) {
             pool.push_back(with_suffix(month, "월"));
         }
     } else if (kind == "year") {
         trial.prompt = "올해는 몇 년도인가요?";
-        trial.answer = with_suffix(now.year, "년");
         for (int year = now.year - 2; year <= now.year + 2; ++year) {
             pool.push_back(with_suffix(year, "년"));
         }
     } else if (kind == "day") {
         trial.prompt = "오늘은 며칠인가요?";
-        trial.answer = with_suffix(now.day, "일");
         pool = day_option_pool(now.day);
     } else if (kind == "tomorrow") {
         trial.prompt = "내일은 무슨 요일인가요?";
-        trial.answer = WEEKDAYS[static_cast<std::size_t>((now.weekday + 1) % 7)];
         pool = texts_of(WEEKDAYS);
     } else {
         assert(false && "the level plan names only the seven known question kinds");

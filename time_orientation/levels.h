@@ -25,13 +25,25 @@ std::string_view day_part_for_hour(int hour);
 // 3 and 7, kept within 1..28, without duplicates, sorted as texts.
 std::vector<std::string> day_option_pool(int day_of_month);
 
+// The right answer of a kind of question at a moment.
+std::string answer_of_kind(std::string_view kind, const LocalDateParts& now);
+
+// Whether a question asked at before could have another answer at after: another date, or another
+// part of the day.
+bool answers_may_differ(const LocalDateParts& before, const LocalDateParts& after);
+
 class LevelManager final : public LevelManagerContract {
 public:
     explicit LevelManager(LocalClock clock = read_local_clock, std::uint64_t seed = random_seed());
 
+    // Reads the clock and makes the level's questions from that moment.
     void start_level(int level_index) override;
     const Trial& get_current_trial() const override;
+    // The answer shown as right, or the option that is right at the moment of the press (the clock
+    // may have crossed a boundary while the question was on screen).
     bool check_answer(int option_index) override;
+    // Reads the clock again: when a question's answer may have changed since the questions were
+    // made, the remaining ones are made afresh from the new moment, in the same kinds and order.
     bool next_trial() override;
     bool is_last_level() const override;
     void next_level() override;
@@ -53,4 +65,6 @@ public:
 private:
     LocalClock clock_;
     RandomEngine random_engine_;
+    std::vector<std::string> kinds_;  // the running level's kinds, in the order asked
+    LocalDateParts made_at_;          // the moment the remaining questions were made from
 };

@@ -72,11 +72,11 @@ RecordsView make_records_view(RecordSummary summary, const std::vector<QuestionK
 
 std::vector<std::string> records_text_lines(const RecordsView& view) {
     const auto& days = view.summary.recent_days;
-    const auto played = std::count_if(days.begin(), days.end(),
-                                      [](const DayCell& cell) { return cell.played; });
+    const auto played =
+        std::count_if(days.begin(), days.end(), [](const DayCell& cell) { return cell.played; });
     std::vector<std::string> lines{view.sentence, std::string(RECORDS_TEXT::DAYS_HEADING) + " (" +
-                                                      view.period + "): " +
-                                                      std::to_string(played) + "일 게임을 했습니다."};
+                                                      view.period + "): " + std::to_string(played) +
+                                                      "일 게임을 했습니다."};
     for (std::size_t index = 0; index < view.summary.kinds.size(); ++index) {
         lines.push_back(view.kind_labels.at(index) + ": " + share_text(view.summary.kinds[index]));
     }

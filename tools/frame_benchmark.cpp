@@ -6,16 +6,20 @@
 //
 // usage: frame_benchmark SCENE FRAMES changing|still
 //        SCENE is one of play, feedback, summary, guide
+//        frame_benchmark records
+//        (a year of daily whole games in the logs: the summary's time and the screen's opening)
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "game.h"
 #include "levels.h"
+#include "sample_records.h"
 
 namespace {
 
@@ -33,10 +37,72 @@ double cpu_seconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+LocalTime benchmark_moment() {
+    using namespace std::chrono;
+    return LocalTime{local_days{year{2028} / December / 31}.time_since_epoch()} + hours{21};
+}
+
+double milliseconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+// A year of daily whole games: the summary of the logs' texts alone, and the records screen from
+// the R key to its first frame presented (reading both files included); the best of a few runs.
+int records_benchmark(const std::filesystem::path& logs) {
+    std::filesystem::create_directories(logs);
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(benchmark_moment());
+    const SampleRecords year = make_sample_records(today, 365, 1.0, TOTAL_LEVELS, TOTAL_LEVELS);
+    write_file(logs / "kelmi_34_time_orientation_sessions.csv", year.sessions);
+    write_file(logs / "kelmi_34_time_orientation_answers.csv", year.answers);
+    double summarize_ms = 1e9;
+    std::size_t kinds = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const RecordSummary summary =
+            summarize_records(year.sessions, year.answers, "kelmi_34_time_orientation", today);
+        summarize_ms = std::min(summarize_ms, milliseconds_since(start));
+        kinds = summary.kinds.size();
+    }
+    EngineOptions options;
+    options.settings = settings_for_screen({1440, 900});
+    options.level_manager = std::make_unique<LevelManager>(benchmark_moment, 7);
+    options.log_dir = logs;
+    options.log_clock = benchmark_moment;
+    Game game(std::move(options));
+    double open_ms = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        game.handle_events();
+        game.update();
+        game.draw();
+        push_key(SDLK_r);
+        const auto start = std::chrono::steady_clock::now();
+        game.handle_events();
+        game.update();
+        game.draw();
+        open_ms = std::min(open_ms, milliseconds_since(start));
+        push_key(SDLK_ESCAPE);
+    }
+    std::filesystem::remove_all(logs);
+    std::cout << "records sessions=" << year.session_count << " answers=" << year.answer_count
+              << " bytes=" << year.sessions.size() + year.answers.size() << " kinds=" << kinds
+              << " summarize_ms=" << summarize_ms << " open_ms=" << open_ms << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const auto started = std::chrono::steady_clock::now();
+    if (argc == 2 && std::string(argv[1]) == "records") {
+        return records_benchmark(std::filesystem::temp_directory_path() /
+                                 "tavlo-benchmark-records");
+    }
     if (argc != 4) {
         std::cerr << "usage: frame_benchmark play|feedback|summary|guide FRAMES changing|still\n";
         return 2;
