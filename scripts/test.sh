@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and runs every test four times: in a
 # normal build with warnings as errors, under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# in optimised builds with GCC and with Clang.
-# Last, it builds the browser version and plays it in headless Chromium.
+# in optimised builds with GCC and with Clang. Then it plays the optimised desktop game under Xvfb
+# with a faked clock, and last it builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -36,6 +36,9 @@ for config in checked sanitized release-gcc release-clang; do
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure -j "$jobs"
 done
+
+echo "== desktop game"
+bash scripts/test-desktop.sh build/release-gcc/tavlo
 
 echo "== browser build"
 bash scripts/test-web.sh

@@ -1,5 +1,6 @@
 // The program's entry point: computes the settings, then runs the desktop game, or in the browser
 // build hands the frame loop to the browser (both print the banner first).
+#include <cstdlib>
 #include <iostream>
 
 #include "constants.h"
@@ -12,6 +13,13 @@ int main(int /*argc*/, char* /*argv*/[]) {
     run_web(std::cout);
     return 0;
 #else
-    return run_desktop_main(std::cout, std::cerr, [] { return std::make_unique<Game>(); });
+    return run_desktop_main(std::cout, std::cerr, [] {
+        EngineOptions options;
+        // TAVLO_RECORDS_DIR names another records folder, e.g. one a carer backs up.
+        if (const char* folder = std::getenv("TAVLO_RECORDS_DIR"); folder != nullptr && *folder) {
+            options.log_dir = std::filesystem::path(folder);
+        }
+        return std::make_unique<Game>(std::move(options));
+    });
 #endif
 }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs the built desktop game as a player would, under Xvfb: with the clock faked to 16:59:52 it is
+# played by key presses across 17:00 and then sent a hang-up mid-level; the answer rows must each
+# hold the truth of the moment their question was shown, be right exactly when the choice was that
+# answer or the truth at the press, and the session must end "stopped" with exit status 0. Started
+# where no display can be reached, it must exit with status 1 and one line of explanation.
+#
+# usage: test-desktop.sh PATH_TO_TAVLO
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+game="$(realpath "$1")"
+work="$(mktemp -d)"
+display=":$((110 + RANDOM % 40))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+echo "-- a level played across 17:00, then a hang-up"
+# The wall clock starts at 16:59:52 and runs on; the monotonic clock that paces frames is real.
+libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
+DISPLAY="$display" TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-06-14 16:59:52" \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 TAVLO_RECORDS_DIR="$work/records" XDG_DATA_HOME="$work/data" \
+    "$game" >"$work/out" 2>"$work/err" &
+pid=$!
+window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)"
+press() {
+    DISPLAY="$display" xdotool key --window "$window" "$1"
+    sleep "${2:-0.4}"
+}
+sleep 1
+press space
+# Fifteen answers two seconds apart, moving the focus between them so that some are wrong.
+for answer in $(seq 15); do
+    for _ in $(seq $((answer % 3))); do press Right 0.1; done
+    press Return 1.6
+    # The first seven levels ask three questions; after each, on from its summary.
+    if [ $((answer % 3)) -eq 0 ]; then press space; fi
+done
+kill -HUP "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status after a hang-up"; cat "$work/err"; exit 1; }
+
+python3 - "$work/records" <<'EOF'
+import csv, datetime, sys
+from pathlib import Path
+
+records = Path(sys.argv[1])
+WEEKDAYS = ["월요일", "화요일", "수요일", "목요일", "금요일", "토요일", "일요일"]
+SEASONS = {12: "겨울", 1: "겨울", 2: "겨울", 3: "봄", 4: "봄", 5: "봄", 6: "여름", 7: "여름",
+           8: "여름", 9: "가을", 10: "가을", 11: "가을"}
+
+def truth(kind, moment):
+    hour = moment.hour
+    part = "아침" if 5 <= hour < 11 else "낮" if hour < 17 and hour >= 11 else \
+        "저녁" if 17 <= hour < 21 else "밤"
+    return {
+        "weekday": WEEKDAYS[moment.weekday()], "season": SEASONS[moment.month], "day_part": part,
+        "month": f"{moment.month}월", "year": f"{moment.year}년", "day": f"{moment.day}일",
+        "tomorrow": WEEKDAYS[(moment.weekday() + 1) % 7],
+    }[kind]
+
+def rows(name):
+    with open(records / name, newline="", encoding="utf-8") as file:
+        return list(csv.DictReader(file))
+
+answers = rows("kelmi_34_time_orientation_answers.csv")
+sessions = rows("kelmi_34_time_orientation_sessions.csv")
+assert len(answers) == 15, f"{len(answers)} answer rows"
+assert [row["status"] for row in sessions] == ["stopped"], sessions
+crossed = wrong = 0
+for row in answers:
+    pressed = datetime.datetime.fromisoformat(row["answered_at"])
+    # The stamp is floored to the second: the press lies within the second after it.
+    presses = [pressed, pressed + datetime.timedelta(seconds=1)]
+    shown = [moment - datetime.timedelta(milliseconds=int(row["response_ms"])) for moment in presses]
+    kind, answer, chosen = row["kind"], row["answer"], row["chosen"]
+    assert answer in {truth(kind, moment) for moment in shown}, row
+    right = chosen == answer or chosen in {truth(kind, moment) for moment in presses}
+    assert row["correct"] == ("1" if right else "0"), row
+    crossed += pressed.hour == 17
+    wrong += row["correct"] == "0"
+assert crossed > 0 and crossed < len(answers), "the answers lie on both sides of 17:00"
+assert wrong > 0, "some answers were wrong"
+print(f"{len(answers)} answers, {crossed} after 17:00, {wrong} wrong: each judged by its moments")
+EOF
+
+echo "-- no display"
+# A session's runtime folder, as a desktop has: without one, libwayland adds lines of its own.
+mkdir -m 700 "$work/run"
+started=$(date +%s)
+status=0
+env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=":9" XDG_RUNTIME_DIR="$work/run" \
+    "$game" >/dev/null 2>"$work/err" || status=$?
+elapsed=$(( $(date +%s) - started ))
+lines=$(wc -l <"$work/err")
+[ "$status" -eq 1 ] && [ "$elapsed" -le 5 ] && [ "$lines" -eq 1 ] || {
+    echo "exit status $status after ${elapsed} s with $lines lines:"; cat "$work/err"; exit 1
+}
+echo "exit status 1 after ${elapsed} s: $(cat "$work/err")"
