@@ -228,12 +228,17 @@ TEST(DefaultLogDir, IsSessionLogsInTheFamilyRoot) {
 }
 
 // A log directory that cannot be made: its parent is a plain file. Root can write anywhere, so
-// permissions would not stop the test's own user.
-TEST(SessionLoggerFailures, KeepsRowsUntilTheDirectoryCanBeWritten) {
+// permissions would not stop the test's own user. Removing the file lets the directory be made.
+class BlockedFolder : public ::testing::Test {
+protected:
     TempDir temp;
-    const auto blocker = temp.path() / "blocked";
-    write_bytes(blocker, "not a directory");
-    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+    std::filesystem::path blocker{temp.path() / "blocked"};
+    ManualClock clock{at(2028, 3, 14, 10, 0, 0)};
+
+    void SetUp() override { write_bytes(blocker, "not a directory"); }
+};
+
+TEST_F(BlockedFolder, KeepsRowsUntilTheDirectoryCanBeWritten) {
     SessionLogger logger("game", blocker / "logs", clock.reader());
 
     testing::internal::CaptureStderr();
@@ -309,12 +314,8 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheDiskIsFull) {
 
 // A log folder that refuses every write until the game closes: the rows go to the recovery folder,
 // and the next start that can write appends them in order and forgets them.
-TEST(SessionLoggerFailures, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
-    TempDir temp;
-    const auto blocker = temp.path() / "blocked";
-    write_bytes(blocker, "not a directory");
+TEST_F(BlockedFolder, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
     const auto recovery = temp.path() / "user data" / "recovery";
-    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
     std::string errors;
     {
         SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
@@ -362,14 +363,10 @@ TEST(SessionLoggerFailures, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
 
 // Rows kept aside by an earlier run that could not be written at start go in front of the rows of
 // this run as soon as a write succeeds, and the kept copy goes then, not at the next start.
-TEST(SessionLoggerFailures, WritesKeptRowsFirstWhenTheFolderComesBackDuringTheRun) {
-    TempDir temp;
-    const auto blocker = temp.path() / "blocked";
-    write_bytes(blocker, "not a directory");
+TEST_F(BlockedFolder, WritesKeptRowsFirstWhenTheFolderComesBackDuringTheRun) {
     const auto recovery = temp.path() / "recovery";
     std::filesystem::create_directories(recovery);
     write_bytes(recovery / "game_sessions.csv", "game,stopped,old\r\n");
-    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
     testing::internal::CaptureStderr();
     SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
     testing::internal::GetCapturedStderr();
@@ -383,11 +380,7 @@ TEST(SessionLoggerFailures, WritesKeptRowsFirstWhenTheFolderComesBackDuringTheRu
     EXPECT_FALSE(std::filesystem::exists(recovery / "game_sessions.csv"));
 }
 
-TEST(SessionLoggerFailures, SaysHowManyRowsAreLostWithoutARecoveryFolder) {
-    TempDir temp;
-    const auto blocker = temp.path() / "blocked";
-    write_bytes(blocker, "not a directory");
-    ManualClock clock(at(2028, 3, 14, 10, 0, 0));
+TEST_F(BlockedFolder, SaysHowManyRowsAreLostWithoutARecoveryFolder) {
     SessionLogger logger("game", blocker / "logs", clock.reader());
     testing::internal::CaptureStderr();
     logger.start();
