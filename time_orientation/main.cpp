@@ -1,25 +1,19 @@
-// The program's entry point: computes the settings, then runs the desktop game, or in the browser
-// build hands the frame loop to the browser (both print the banner first).
-#include <cstdlib>
+// The program's entry point: runs the desktop program with its command line, or in the browser
+// build computes the settings and hands the frame loop to the browser.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "constants.h"
 #include "main_program.h"
 
-int main(int /*argc*/, char* /*argv*/[]) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
+#ifdef __EMSCRIPTEN__
     // The screen size is chosen before the game object exists.
     load_settings();
-#ifdef __EMSCRIPTEN__
     run_web(std::cout);
     return 0;
 #else
-    return run_desktop_main(std::cout, std::cerr, [] {
-        EngineOptions options;
-        // TAVLO_RECORDS_DIR names another records folder, e.g. one a carer backs up.
-        if (const char* folder = std::getenv("TAVLO_RECORDS_DIR"); folder != nullptr && *folder) {
-            options.log_dir = std::filesystem::path(folder);
-        }
-        return std::make_unique<Game>(std::move(options));
-    });
+    return desktop_entry(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 #endif
 }

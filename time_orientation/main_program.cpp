@@ -1,6 +1,7 @@
 #include "main_program.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 
 #ifdef __EMSCRIPTEN__
@@ -10,6 +11,7 @@
 #include "web_host.h"
 #endif
 
+#include "command_line.h"
 #include "language.h"
 #include "platform_utils.h"
 
@@ -70,6 +72,35 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
     // The game releases its window and SDL's subsystems as it goes.
     game.reset();
     return status;
+}
+
+int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
+                  std::ostream& errors) {
+    const CommandLine line = parse_command_line(arguments, std::getenv(RECORDS_DIR_VARIABLE));
+    if (!line.error.empty()) {
+        errors << "Tavlo: " << line.error << "\n옵션은 tavlo --help 로 볼 수 있습니다.\n";
+        return 2;
+    }
+    const auto records = [&line] {
+        return records_folder_for(
+            line.records_dir, runs_installed(),
+            line.records_dir || !runs_installed() ? std::nullopt : per_user_data_directory());
+    };
+    if (line.help) {
+        output << help_text(records());
+        return 0;
+    }
+    if (line.version) {
+        output << version_text();
+        return 0;
+    }
+    return run_desktop_main(output, errors, [&records] {
+        // The screen size is chosen before the game object exists.
+        load_settings();
+        EngineOptions options;
+        options.log_dir = records();
+        return std::make_unique<Game>(std::move(options));
+    });
 }
 
 #ifdef __EMSCRIPTEN__

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "game.h"
 
@@ -19,6 +20,12 @@ std::string startup_banner();
 // options).
 int run_desktop_main(std::ostream& output, std::ostream& errors,
                      const std::function<std::unique_ptr<Game>()>& make_game);
+
+// The desktop program: reads the command line (arguments without the program's name) and the
+// environment's TAVLO_RECORDS_DIR; prints help or the version, or names a wrong option and gives
+// status 2, or runs the game with its records in the folder chosen (records_folder_for).
+int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
+                  std::ostream& errors);
 
 #ifdef __EMSCRIPTEN__
 // The browser frame loop: prints the banner and loads the records from the browser's storage;

@@ -1,5 +1,7 @@
 #include "platform_utils.h"
 
+#include "../shared_session_logger.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -89,19 +91,61 @@ std::string get_font_name() {
     return "notosanscjkkr";
 }
 
-std::filesystem::path resource_base_directory() {
-    static const std::filesystem::path base = [] {
+ResourceBase find_resource_base(const std::filesystem::path& program_dir) {
+    std::error_code error;
+    if (std::filesystem::is_directory(program_dir / "assets", error)) {
+        return {program_dir, false};
+    }
+    const std::filesystem::path shared =
+        (program_dir / ".." / "share" / "tavlo").lexically_normal();
+    if (std::filesystem::is_directory(shared / "assets", error)) {
+        return {shared, true};
+    }
+    return {program_dir, false};
+}
+
+namespace {
+
+const ResourceBase& resource_base() {
+    static const ResourceBase base = [] {
         std::filesystem::path directory;
         if (char* found = SDL_GetBasePath()) {
-            directory = found;
+            const std::string_view text(found);
+            directory = std::filesystem::path(std::u8string(text.begin(), text.end()));
             SDL_free(found);
         } else {
             std::error_code ignored;
             directory = std::filesystem::current_path(ignored);
         }
-        return std::filesystem::absolute(directory);
+        return find_resource_base(std::filesystem::absolute(directory));
     }();
     return base;
+}
+
+}  // namespace
+
+std::filesystem::path resource_base_directory() {
+    return resource_base().directory;
+}
+
+bool runs_installed() {
+    return resource_base().installed;
+}
+
+std::filesystem::path records_folder_for(const std::optional<std::filesystem::path>& chosen,
+                                         bool installed,
+                                         const std::optional<std::filesystem::path>& per_user) {
+    if (chosen) {
+        return *chosen;
+    }
+    if (!installed) {
+        return default_log_dir();
+    }
+    if (per_user) {
+        return *per_user / "session_logs";
+    }
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored) / "session_logs";
 }
 
 std::optional<std::filesystem::path> per_user_data_directory() {

@@ -59,13 +59,32 @@ void setup_platform_environment();
 // on Windows, "applegothic" on macOS, "notosanscjkkr" elsewhere.
 std::string get_font_name();
 
-// The directory of the program's own files, found at run time, so the program can be moved together
-// with its assets/ folder.
+// Where the program's resources are for a program in program_dir: program_dir itself when its
+// assets/ folder is beside it (a build, or a copy moved with its assets), else ../share/tavlo when
+// that holds them (an installed program, in any prefix), else program_dir.
+struct ResourceBase {
+    std::filesystem::path directory;
+    bool installed{false};  // found under ../share/tavlo
+};
+ResourceBase find_resource_base(const std::filesystem::path& program_dir);
+
+// The directory of the program's own files, found at run time from the program's own location, so
+// the program can be moved together with its resources.
 std::filesystem::path resource_base_directory();
+// Whether this program runs installed (its resources under ../share/tavlo).
+bool runs_installed();
 // The player's own data folder that SDL names for the game ("Tavlo" under ~/.local/share, or
 // XDG_DATA_HOME, on Linux; under %APPDATA% on Windows), made if missing; absent in the browser or
 // when it cannot be made.
 std::optional<std::filesystem::path> per_user_data_directory();
+
+// The folder the records go to: the one chosen (the command line's, else the environment's), else
+// session_logs/ in the player's data folder for an installed program, else default_log_dir() for a
+// build. An installed program without a data folder keeps them in session_logs/ of the working
+// directory.
+std::filesystem::path records_folder_for(const std::optional<std::filesystem::path>& chosen,
+                                         bool installed,
+                                         const std::optional<std::filesystem::path>& per_user);
 
 // The base directory joined with relative_path; nothing on disk is examined.
 std::string get_resource_path(std::string_view relative_path);

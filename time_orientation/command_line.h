@@ -1,0 +1,29 @@
+// The program's command line: --records-dir DIR (or --records-dir=DIR), --version and --help. The
+// records folder can also come from the environment variable TAVLO_RECORDS_DIR; the command line's
+// choice wins.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* RECORDS_DIR_VARIABLE = "TAVLO_RECORDS_DIR";
+
+struct CommandLine {
+    bool help{false};
+    bool version{false};
+    std::optional<std::filesystem::path> records_dir;
+    // What was wrong with the command line, in Korean; empty when nothing was.
+    std::string error;
+};
+
+// The options in arguments (the program's name left out); environment_records_dir is the
+// environment variable's value, absent or empty when unset.
+CommandLine parse_command_line(const std::vector<std::string>& arguments,
+                               const char* environment_records_dir);
+
+// The text of --help, naming the records folder this run would use.
+std::string help_text(const std::filesystem::path& records_folder);
+// The text of --version.
+std::string version_text();
