@@ -33,4 +33,8 @@ cp "$root/time_orientation/web/"* "$site/"
 cp "$root/build/web/tavlo.js" "$root/build/web/tavlo.wasm" "$site/"
 cp "$font" "$site/fonts/"
 cp /usr/share/doc/fonts-nanum/copyright "$site/fonts/TavloKorean-LICENSE.txt"
+# The same site as one archive for any static web host.
+rm -f "$root/build/web-site.zip"
+(cd "$site" && /usr/bin/python3 -m zipfile -c "$root/build/web-site.zip" *)
+echo "site archive: $root/build/web-site.zip" >&2
 echo "$site"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack: the Release program built with Debian's hardening flags,
+# installed under /usr, its dependencies computed by dpkg-shlibdeps. Checks the package with lintian
+# and its desktop entry and AppStream metadata with their validators, then prints the package's path
+# as the last line.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh" >&2
+missing=()
+for package in dpkg-dev lintian appstream desktop-file-utils; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_prefix=(); [ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
+    "${sudo_prefix[@]}" apt-get update -qq >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+fi
+
+build="$root/build/deb"
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_BUILD_TESTS=OFF \
+    -DTAVLO_WARNINGS_AS_ERRORS=ON -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
+cmake --build "$build" --target tavlo tavlo_package_files >&2
+rm -f "$build"/tavlo_*.deb
+(cd "$build" && cpack -G DEB >&2)
+package="$(ls "$build"/tavlo_*.deb)"
+
+desktop-file-validate "$root/packaging/org.tavlo.Tavlo.desktop" >&2
+appstreamcli validate --no-net "$root/packaging/org.tavlo.Tavlo.metainfo.xml" >&2
+# Errors and warnings fail the build; the informational tags are listed.
+lintian --display-info --tag-display-limit 0 "$package" 2>&1 | grep -v 'running with root' >&2 || true
+if lintian --tag-display-limit 0 "$package" 2>&1 | grep -E '^[EW]: '; then
+    echo "lintian found errors or warnings in $package" >&2
+    exit 1
+fi
+echo "$package"
