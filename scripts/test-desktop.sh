@@ -2,8 +2,11 @@
 # Runs the built desktop game as a player would, under Xvfb: with the clock faked to 16:59:52 it is
 # played by key presses across 17:00 and then sent a hang-up mid-level; the answer rows must each
 # hold the truth of the moment their question was shown, be right exactly when the choice was that
-# answer or the truth at the press, and the session must end "stopped" with exit status 0. Started
-# where no display can be reached, it must exit with status 1 and one line of explanation.
+# answer or the truth at the press, and the session must end "stopped" with exit status 0. On
+# 1024x768 and 800x600 screens (with a window manager, openbox) the window and its frame must lie
+# inside the screen and a level be played by mouse presses on the buttons where they appear; F11 and
+# --fullscreen must fill the screen. Started where no display can be reached, it must exit with
+# status 1 and one line of explanation.
 #
 # usage: test-desktop.sh PATH_TO_TAVLO
 set -euo pipefail
@@ -88,6 +91,67 @@ assert crossed > 0 and crossed < len(answers), "the answers lie on both sides of
 assert wrong > 0, "some answers were wrong"
 print(f"{len(answers)} answers, {crossed} after 17:00, {wrong} wrong: each judged by its moments")
 EOF
+
+# The client area's geometry of a window: X Y WIDTH HEIGHT.
+geometry() {  # display window
+    DISPLAY="$1" xwininfo -id "$2" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+small_screen() {  # width height
+    local screen_display=":$((200 + RANDOM % 40))"
+    Xvfb "$screen_display" -screen 0 "${1}x${2}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    local screen_server=$!
+    for _ in $(seq 50); do DISPLAY="$screen_display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    DISPLAY="$screen_display" openbox >/dev/null 2>&1 &
+    local manager=$!
+    sleep 1
+    DISPLAY="$screen_display" TAVLO_RECORDS_DIR="$work/small-$1" XDG_DATA_HOME="$work/data" \
+        "$game" >/dev/null 2>"$work/err" &
+    local player=$!
+    local small_window
+    small_window="$(DISPLAY="$screen_display" xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)"
+    sleep 1.5
+    read -r x y w h < <(geometry "$screen_display" "$small_window")
+    # The frame of the window manager adds a border of a pixel or two around the client area.
+    if [ "$x" -lt 1 ] || [ "$y" -lt 1 ] || [ $((x + w)) -gt $(($1 - 1)) ] || [ $((y + h)) -gt $(($2 - 1)) ]; then
+        echo "the window ($w x $h at $x, $y) is not inside the $1 x $2 screen"; exit 1
+    fi
+    # The first answer button of the 1100 x 740 layout, centred at (289, 496), where the scaled
+    # frame shows it.
+    read -r bx by < <(awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" 'BEGIN {
+        s = (w / 1100 < h / 740) ? w / 1100 : h / 740
+        ox = x + (w - 1100 * s) / 2; oy = y + (h - 740 * s) / 2
+        printf "%d %d\n", ox + 289 * s, oy + 496 * s }')
+    click() { DISPLAY="$screen_display" xdotool mousemove "$1" "$2" click 1; sleep "$3"; }
+    click "$((x + w / 2))" "$((y + h - 20))" 1  # the menu, below its records button: starts
+    for _ in 1 2 3; do click "$bx" "$by" 1.6; done
+    DISPLAY="$screen_display" import -window root "$work/small-$1.png"
+    DISPLAY="$screen_display" xdotool key --window "$small_window" F11
+    sleep 1
+    read -r x y w h < <(geometry "$screen_display" "$small_window")
+    [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "F11 gave $w x $h at $x, $y"; exit 1; }
+    kill -TERM "$player"
+    wait "$player" || { echo "the game failed on $1 x $2:"; cat "$work/err"; exit 1; }
+    local answers="$work/small-$1/kelmi_34_time_orientation_answers.csv"
+    [ "$(tail -n +2 "$answers" | wc -l)" -eq 3 ] || { echo "not three answers on $1 x $2"; cat "$answers"; exit 1; }
+
+    DISPLAY="$screen_display" TAVLO_RECORDS_DIR="$work/small-$1" XDG_DATA_HOME="$work/data" \
+        "$game" --fullscreen >/dev/null 2>"$work/err" &
+    player=$!
+    small_window="$(DISPLAY="$screen_display" xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)"
+    sleep 1.5
+    read -r x y w h < <(geometry "$screen_display" "$small_window")
+    [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "--fullscreen gave $w x $h at $x, $y"; exit 1; }
+    kill -TERM "$player"
+    wait "$player" || true
+    kill "$manager" "$screen_server" 2>/dev/null || true
+    echo "$1 x $2: the window fits, a level is played by mouse, F11 and --fullscreen fill the screen"
+}
+
+echo "-- small screens"
+small_screen 1024 768
+small_screen 800 600
 
 echo "-- no display"
 # A session's runtime folder, as a desktop has: without one, libwayland adds lines of its own.

@@ -754,3 +754,50 @@ TEST(FrameClock, HoldsTheLoopToSixtyFramesASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The focus ring frames an answer only for a player who uses the keyboard: to anyone else a framed
+// answer reads as the suggested one.
+TEST_F(EngineTest, ShowsTheFocusRingOnlyToKeyboardPlayers) {
+    const auto ring_shown = [this](int option) {
+        const Rect ring = focus_ring_area(game->option_rects.at(static_cast<std::size_t>(option)));
+        return read_pixel(game->screen(), {ring.centerx(), ring.y + 1}) == COLORS.ACCENT;
+    };
+    frame();
+    click({720, 880});  // the menu, below its records button
+    ASSERT_EQ(game->state, states::PLAYING);
+    EXPECT_FALSE(ring_shown(0)) << "a new question started by a press frames nothing";
+    press_key(SDLK_RIGHT);
+    EXPECT_TRUE(ring_shown(1));
+    click({5, 5});  // a press beside the buttons
+    EXPECT_FALSE(ring_shown(1));
+    EXPECT_EQ(game->keyboard_focus_index, 1) << "the focus itself stays where the keys left it";
+    press_key(SDLK_RETURN);
+    frames(FEEDBACK_DURATION);
+    ASSERT_EQ(game->state, states::PLAYING);
+    EXPECT_TRUE(ring_shown(0)) << "a keyboard player sees the ring on the next question";
+}
+
+// The window fits the display's usable area, with the frame's aspect, never larger than the frame.
+TEST(WindowPlacement, FitsTheUsableAreaKeepingTheAspect) {
+    struct Case {
+        Size logical;
+        Rect usable;
+        int border_top;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{1440, 900}, {0, 0, 1920, 1080}, 0, {240, 90, 1440, 900}},
+        {{1100, 740}, {0, 0, 1024, 768}, 0, {0, 40, 1024, 688}},
+        {{1100, 740}, {0, 0, 800, 600}, 0, {0, 31, 800, 538}},
+        {{1100, 740}, {0, 0, 1366, 728}, 30, {164, 30, 1037, 698}},  // a task bar and a title bar
+        {{1440, 900}, {1920, 24, 1280, 776}, 0, {1939, 24, 1241, 776}},  // a second display
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(window_placement(item.logical, item.usable, item.border_top), item.expected)
+            << item.usable.w << "x" << item.usable.h;
+    }
+}
+
+}  // namespace

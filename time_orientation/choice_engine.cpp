@@ -55,7 +55,7 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
                options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
                std::move(options.elapsed)),
       media_(game_constants.CAPTION, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT},
-             !IS_WEB_PLATFORM),
+             !IS_WEB_PLATFORM, options.fullscreen),
       web_overlay(options.web_overlay),
       icons(options.icons),
       ui_renderer(std::make_unique<UIRenderer>(media_.frame(), language_manager, settings)) {
@@ -114,6 +114,12 @@ bool ChoiceGame::handle_events() {
         }
         if (event.type == SDL_WINDOWEVENT) {
             redraw_needed_ = redraw_needed_ || window_lost_pixels(event.window.event);
+            media_.fit_with_borders();
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+                   event.key.keysym.sym == SDLK_F11 && !IS_WEB_PLATFORM) {
+            // Full screen for kiosks and low vision; the frame is scaled and letterboxed.
+            media_.set_fullscreen(!media_.fullscreen());
+            redraw_needed_ = true;
         } else if (const std::optional<Intent> wish = intent_of(event)) {
             apply(*wish);
         }
@@ -497,7 +503,8 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size,
 }
 
 void ChoiceGame::draw_focus_ring() {
-    if (study_phase || option_rects.empty()) {
+    // The ring is for keyboard players: to anyone else a framed answer reads as the suggested one.
+    if (study_phase || option_rects.empty() || !keyboard_in_use) {
         return;
     }
     const auto focus = static_cast<std::size_t>(

@@ -97,6 +97,8 @@ struct EngineOptions {
     std::optional<std::filesystem::path> recovery_dir;
     // The clock that times the answers.
     ElapsedClock elapsed{steady_elapsed};
+    // Start in the desktop's full screen (F11 toggles it while the game runs).
+    bool fullscreen{false};
 };
 
 // Steps that a host of the game (the browser page's bridge) runs around each frame's update and

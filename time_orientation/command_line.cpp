@@ -17,6 +17,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             line.help = true;
         } else if (argument == "--version") {
             line.version = true;
+        } else if (argument == "--fullscreen") {
+            line.fullscreen = true;
         } else if (argument == records_option || argument.starts_with("--records-dir=")) {
             std::string folder;
             if (argument == records_option) {
@@ -46,6 +48,7 @@ std::string help_text(const std::filesystem::path& records_folder) {
            "시간 지남력 훈련 게임 Tavlo를 시작합니다.\n"
            "\n"
            "옵션:\n"
+           "  --fullscreen        전체 화면으로 시작합니다. 게임 중에는 F11 키로 바꿉니다.\n"
            "  --records-dir 폴더  기록(CSV 파일)을 이 폴더에 저장합니다.\n"
            "                      환경 변수 " +
            std::string(RECORDS_DIR_VARIABLE) +

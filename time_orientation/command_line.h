@@ -1,4 +1,5 @@
-// The program's command line: --records-dir DIR (or --records-dir=DIR), --version and --help. The
+// The program's command line: --fullscreen, --records-dir DIR (or --records-dir=DIR), --version and
+// --help. The
 // records folder can also come from the environment variable TAVLO_RECORDS_DIR; the command line's
 // choice wins.
 #pragma once
@@ -13,6 +14,7 @@ inline constexpr const char* RECORDS_DIR_VARIABLE = "TAVLO_RECORDS_DIR";
 struct CommandLine {
     bool help{false};
     bool version{false};
+    bool fullscreen{false};
     std::optional<std::filesystem::path> records_dir;
     // What was wrong with the command line, in Korean; empty when nothing was.
     std::string error;

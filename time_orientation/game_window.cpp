@@ -1,7 +1,9 @@
 #include "game_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "constants.h"
@@ -58,18 +60,95 @@ GameWindow::Subsystems::~Subsystems() {
     SDL_QuitSubSystem(MEDIA_SUBSYSTEMS);
 }
 
-GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable) {
+Rect window_placement(Size logical, Rect usable, int border_top, int border_left, int border_bottom,
+                      int border_right) {
+    const int room_width = std::max(1, usable.w - border_left - border_right);
+    const int room_height = std::max(1, usable.h - border_top - border_bottom);
+    Size size = logical;
+    if (logical.width > room_width || logical.height > room_height) {
+        // Scaled down by the tighter side, rounded down so the window stays inside.
+        if (static_cast<long long>(room_width) * logical.height <=
+            static_cast<long long>(room_height) * logical.width) {
+            size = {room_width, std::max(1, static_cast<int>(static_cast<long long>(room_width) *
+                                                             logical.height / logical.width))};
+        } else {
+            size = {std::max(1, static_cast<int>(static_cast<long long>(room_height) *
+                                                 logical.width / logical.height)),
+                    room_height};
+        }
+    }
+    return {usable.x + border_left + (room_width - size.width) / 2,
+            usable.y + border_top + (room_height - size.height) / 2, size.width, size.height};
+}
+
+GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, bool fullscreen) {
     const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0U;
-    window_.reset(SDL_CreateWindow(std::string(caption).c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, logical.width, logical.height, flags));
+    // The off-screen and dummy drivers have no screen a person sees, only a made-up size: their
+    // window keeps the logical size, one window pixel to one frame pixel.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_Rect usable{};
+    const bool knows_display = !IS_WEB_PLATFORM && driver != "dummy" && driver != "offscreen" &&
+                               SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+                               usable.h > 0;
+    const Rect place = knows_display
+                           ? window_placement(logical, {usable.x, usable.y, usable.w, usable.h})
+                           : Rect{0, 0, logical.width, logical.height};
+    constexpr int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_.reset(SDL_CreateWindow(std::string(caption).c_str(), knows_display ? place.x : centred,
+                                   knows_display ? place.y : centred, place.w, place.h, flags));
     if (!window_) {
         throw sdl_failure("cannot open the window");
+    }
+    if (knows_display) {
+        usable_ = Rect{usable.x, usable.y, usable.w, usable.h};
+        placed_ = place;
+        fit_with_borders();
+    }
+    if (fullscreen) {
+        set_fullscreen(true);
     }
     frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
                                                 SDL_PIXELFORMAT_XRGB8888));
     if (!frame_) {
         throw sdl_failure("cannot create the frame");
     }
+}
+
+void GameWindow::fit_with_borders() {
+    if (!usable_ || fullscreen()) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0) {
+        return;  // not known yet
+    }
+    const Rect usable = *std::exchange(usable_, std::nullopt);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    const Size size = window_size();
+    if (size.width != placed_.w || size.height != placed_.h) {
+        return;  // the player has resized it already
+    }
+    // The window manager's frame takes room too: fit the window and its frame together.
+    const Rect framed = window_placement(logical_size(), usable, top, left, bottom, right);
+    if (framed != Rect{x, y, size.width, size.height}) {
+        SDL_SetWindowSize(window_.get(), framed.w, framed.h);
+        SDL_SetWindowPosition(window_.get(), framed.x, framed.y);
+    }
+}
+
+void GameWindow::set_fullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(window_.get(),
+                            fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0U);
+}
+
+bool GameWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 Size GameWindow::window_size() const {

@@ -21,13 +21,19 @@
 std::optional<std::string> invisible_driver_problem(std::string_view driver,
                                                     std::optional<std::string_view> requested);
 
+// The window's place on a display whose usable area (without task bars) is usable: the logical size
+// when it fits inside the area less the window's borders, else the largest size with the logical
+// aspect that does, never larger; centred in the area. The frame is shown scaled into it.
+Rect window_placement(Size logical, Rect usable, int border_top = 0, int border_left = 0,
+                      int border_bottom = 0, int border_right = 0);
+
 class GameWindow {
 public:
-    // Sets the platform up, starts SDL's video, events and timer subsystems and opens a window of
-    // the logical size with the caption, resizable when asked. Throws std::runtime_error naming
-    // SDL's reason when any step fails, or when no person could see the window; what was acquired
-    // is released again.
-    GameWindow(std::string_view caption, Size logical, bool resizable);
+    // Sets the platform up, starts SDL's video, events and timer subsystems and opens a window with
+    // the caption, resizable when asked, placed by window_placement on the first display (full
+    // screen when asked). Throws std::runtime_error naming SDL's reason when any step fails, or
+    // when no person could see the window; what was acquired is released again.
+    GameWindow(std::string_view caption, Size logical, bool resizable, bool fullscreen = false);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
@@ -44,6 +50,14 @@ public:
     // with its aspect kept, with bars in bar_colour around it. In the browser the areas are put
     // straight onto the page's canvas.
     void present(Colour bar_colour, const std::optional<std::vector<Rect>>& regions);
+    // Switches between a window and the desktop's full screen; the frame is shown scaled and
+    // letterboxed either way.
+    void set_fullscreen(bool fullscreen);
+    bool fullscreen() const;
+    // Fits the window again once the window manager has told the size of its frame (title bar and
+    // borders), which it does only after the window is shown; once, and only for a window that
+    // still has the place it was given.
+    void fit_with_borders();
     // How many of the frame's pixels the last present copied.
     std::size_t copied_pixels() const { return copied_pixels_; }
 
@@ -66,5 +80,9 @@ private:
     SurfacePtr frame_;
     // The browser's canvas cannot be read back cheaply: what it shows is kept here.
     SurfacePtr shown_;
+    // The display's usable area the window was placed in, and the place it was given; absent once
+    // the borders were taken into account, or when the display is not known.
+    std::optional<Rect> usable_;
+    Rect placed_;
     std::size_t copied_pixels_{0};
 };

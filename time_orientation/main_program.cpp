@@ -94,11 +94,12 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         output << version_text();
         return 0;
     }
-    return run_desktop_main(output, errors, [&records] {
+    return run_desktop_main(output, errors, [&records, &line] {
         // The screen size is chosen before the game object exists.
         load_settings();
         EngineOptions options;
         options.log_dir = records();
+        options.fullscreen = line.fullscreen;
         return std::make_unique<Game>(std::move(options));
     });
 }

@@ -53,6 +53,13 @@ bool RuleBook::in_play() const {
 }
 
 void RuleBook::apply(const Intent& player_intent) {
+    if (std::holds_alternative<intent::MoveFocus>(player_intent) ||
+        std::holds_alternative<intent::Confirm>(player_intent)) {
+        keyboard_in_use = true;
+    } else if (std::holds_alternative<intent::PressAt>(player_intent) ||
+               std::holds_alternative<intent::PressOption>(player_intent)) {
+        keyboard_in_use = false;
+    }
     std::visit(Overloaded{
                    [this](const intent::PressOption& press) { _handle_choice(press.index); },
                    [this](const intent::MoveFocus& move) {
@@ -103,6 +110,8 @@ void RuleBook::confirm() {
 }
 
 bool RuleBook::take_page_action(PageAction action) {
+    // The page's buttons are pressed by mouse or finger.
+    keyboard_in_use = false;
     switch (action) {
         case PageAction::start:
             if (state != states::MENU) {

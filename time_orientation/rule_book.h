@@ -125,6 +125,8 @@ public:
     Colour feedback_color{COLORS.SUCCESS};
     std::vector<Rect> option_rects;  // one per answer button, index = option index
     int keyboard_focus_index{0};
+    // The player last used an arrow key, Space or Enter (the focus ring shows), not a press.
+    bool keyboard_in_use{false};
     std::vector<std::string> summary_lines;
     int license_scroll_offset{0};  // guide scroll position, in lines
     int total_score{0};            // right answers in the current game
