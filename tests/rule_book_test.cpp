@@ -138,8 +138,8 @@ TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
 }
 
 TEST(PageActionName, ReadsBackEveryActionAndNothingElse) {
-    for (const PageAction action :
-         {PageAction::start, PageAction::next, PageAction::menu, PageAction::records}) {
+    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu,
+                                    PageAction::records, PageAction::guide}) {
         EXPECT_EQ(page_action_from_name(page_action_name(action)), action);
     }
     for (const std::string_view other : {"", "Start", "restart", "true", "1"}) {

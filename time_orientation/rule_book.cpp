@@ -9,13 +9,13 @@ namespace {
 
 namespace states = GAME_STATES;
 
-constexpr std::string_view PAGE_ACTION_NAMES[] = {"start", "next", "menu", "records"};
+constexpr std::string_view PAGE_ACTION_NAMES[] = {"start", "next", "menu", "records", "guide"};
 
 }  // namespace
 
 std::optional<PageAction> page_action_from_name(std::string_view name) {
-    for (const PageAction action :
-         {PageAction::start, PageAction::next, PageAction::menu, PageAction::records}) {
+    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu,
+                                    PageAction::records, PageAction::guide}) {
         if (page_action_name(action) == name) {
             return action;
         }
@@ -137,6 +137,12 @@ bool RuleBook::take_page_action(PageAction action) {
                 return false;
             }
             open_records();
+            return true;
+        case PageAction::guide:
+            if (state != states::MENU) {
+                return false;
+            }
+            state = std::string(states::LICENSE);
             return true;
     }
     return false;

@@ -54,9 +54,9 @@ using Intent =
     std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
                  intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide, intent::PressAt>;
 
-// The browser page's buttons: start a game or open the records from the menu, the next level from
-// its summary, and back to the menu from a summary, the guide or the records.
-enum class PageAction { start, next, menu, records };
+// The browser page's buttons: start a game, open the records or the guide from the menu, the next
+// level from its summary, and back to the menu from a summary, the guide or the records.
+enum class PageAction { start, next, menu, records, guide };
 // The action named by the page's text; absent for any other text.
 std::optional<PageAction> page_action_from_name(std::string_view name);
 // The name the page uses for an action.

@@ -170,10 +170,10 @@ ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines) {
 ModalRecord guide_modal() {
     return {"GUIDE",
             "게임 안내",
-            "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+            "돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
             {},
             std::string(page_action_name(PageAction::menu)),
-            "메인으로",
+            "돌아가기",
             "",
             ""};
 }

@@ -42,9 +42,9 @@ async function openPage(page, beforeLoad) {
   return { problems, firstStateMs: Date.now() - started };
 }
 
-async function openGame(viewport, beforeLoad) {
+async function openGame(viewport, beforeLoad, contextOptions = {}) {
   const browser = await chromium.launch(BROWSER);
-  const context = await browser.newContext({ viewport, timezoneId: "UTC" });
+  const context = await browser.newContext({ viewport, timezoneId: "UTC", ...contextOptions });
   const page = await context.newPage();
   const { problems, firstStateMs } = await openPage(page, beforeLoad);
   return { browser, page, problems, firstStateMs };
@@ -124,15 +124,57 @@ async function blocks(page) {
   })));
 }
 
-async function answerCurrentQuestion(page) {
+const AXE = readFileSync(new globalThis.URL("node_modules/axe-core/axe.min.js", import.meta.url),
+  "utf8");
+
+// axe-core's findings of impact "serious" or "critical" on what the page shows now.
+async function checkAccessibility(page, where) {
+  await page.evaluate(AXE);
+  const violations = await page.evaluate(async () => (await window.axe.run(document, {
+    resultTypes: ["violations"],
+  })).violations.filter((found) => ["serious", "critical"].includes(found.impact))
+    .map((found) => `${found.id}: ${found.nodes.map((node) => node.target.join(" ")).join(", ")}`));
+  assert.deepEqual(violations, [], `axe-core on ${where}`);
+}
+
+// The smallest font size, in CSS pixels as shown, of the visible page texts under the selectors.
+async function smallestText(page, selectors) {
+  return page.evaluate((chosen) => {
+    const scale = document.getElementById("canvas").getBoundingClientRect().width / 1440;
+    let smallest = Infinity;
+    for (const element of document.querySelectorAll(chosen)) {
+      const hasText = [...element.childNodes].some((node) => node.nodeType === 3 && node.textContent.trim());
+      if (!hasText || element.getClientRects().length === 0 || element.closest(".visually-hidden")) continue;
+      smallest = Math.min(smallest, parseFloat(getComputedStyle(element).fontSize) * scale);
+    }
+    return smallest;
+  }, selectors);
+}
+
+// How many canvas pixels have the focus ring's colour.
+async function ringPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0;
+    for (let index = 0; index < data.length; index += 4) {
+      if (data[index] === 250 && data[index + 1] === 191 && data[index + 2] === 96) count += 1;
+    }
+    return count;
+  });
+}
+
+// Answers right with a real click on the canvas under the answer's text, or a tap.
+async function answerCurrentQuestion(page, tap = false) {
   await page.locator(".block").first().waitFor();
   const [prompt, ...options] = await blocks(page);
   const answer = ANSWERS[prompt.text];
   assert.ok(answer, `unknown question ${prompt.text}`);
   const option = options.find((candidate) => candidate.text === answer);
   assert.ok(option, `no option ${answer} among ${options.map((o) => o.text)}`);
-  // A real click on the canvas under the answer's text.
-  await page.mouse.click(option.box.x + option.box.width / 2, option.box.y + option.box.height / 2);
+  const x = option.box.x + option.box.width / 2;
+  const y = option.box.y + option.box.height / 2;
+  await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
   await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor();
   await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor({ state: "hidden" });
 }
@@ -143,17 +185,22 @@ test("a whole game is played through the page on a canvas shown at 1200 x 750", 
   try {
     console.log(`first state after ${firstStateMs} ms`);
     await page.screenshot({ path: `${SHOTS}/menu.png` });
+    await checkAccessibility(page, "the menu");
     await page.locator("#start").click();
     await page.locator("#hud").waitFor({ state: "visible" });
     assert.match(await page.locator("#hud-left").innerText(), /단계 1/);
     await page.screenshot({ path: `${SHOTS}/question.png` });
+    await checkAccessibility(page, "a question");
     let answered = 0;
     for (;;) {
       const modalShown = await page.locator("#modal").isVisible();
       if (modalShown) {
         const kicker = await page.locator("#modal-kicker").innerText();
         if (kicker === "COMPLETE") break;
-        if (answered === 3) await page.screenshot({ path: `${SHOTS}/level-complete.png` });
+        if (answered === 3) {
+          await page.screenshot({ path: `${SHOTS}/level-complete.png` });
+          await checkAccessibility(page, "a level summary");
+        }
         await page.locator("#modal-primary").click();
         await page.locator("#modal").waitFor({ state: "hidden" });
         continue;
@@ -164,6 +211,7 @@ test("a whole game is played through the page on a canvas shown at 1200 x 750", 
     assert.equal(answered, 98);
     assert.equal(await page.locator("#modal-lines").innerText(), "전체 점수 98 / 98");
     await page.screenshot({ path: `${SHOTS}/game-complete.png` });
+    await checkAccessibility(page, "the game summary");
     await page.locator("#modal-primary").click();
     await page.locator("#menu").waitFor({ state: "visible" });
     assert.deepEqual(problems, []);
@@ -179,6 +227,7 @@ test("the guide opens with I and closes with Escape, and the wrong answer's toas
     await page.keyboard.press("i");
     await page.locator("#modal-kicker").filter({ hasText: "GUIDE" }).waitFor();
     await page.screenshot({ path: `${SHOTS}/guide.png` });
+    await checkAccessibility(page, "the guide");
     await page.keyboard.press("Escape");
     await page.locator("#menu").waitFor({ state: "visible" });
 
@@ -314,6 +363,60 @@ test("where the browser refuses storage the page says so once and the game still
     await page.keyboard.press("Escape");
     await page.locator("#menu").waitFor({ state: "visible" });
     assert.equal(await page.locator("#notice").isVisible(), false, "said once");
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a tablet plays by taps alone, and every screen size shows the whole game", async () => {
+  const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,
+    { hasTouch: true });
+  try {
+    assert.ok(await smallestText(page, "#menu *") >= 20, "menu texts of 20 CSS pixels or more");
+    await page.locator("#open-guide").tap();
+    await page.locator("#modal-kicker").filter({ hasText: "GUIDE" }).waitFor();
+    assert.ok(await smallestText(page, "#modal *") >= 20, "dialog texts of 20 CSS pixels or more");
+    await page.screenshot({ path: `${SHOTS}/tablet-guide.png` });
+    await page.locator("#modal-primary").tap();
+    await page.locator("#menu").waitFor({ state: "visible" });
+
+    // A tap beside the menu's buttons starts, as the menu says.
+    await page.touchscreen.tap(150, 80);
+    await page.locator("#hud").waitFor({ state: "visible" });
+    await page.locator(".block").first().waitFor();
+    await page.screenshot({ path: `${SHOTS}/tablet-question.png` });
+    assert.equal(await ringPixels(page), 0, "no ring frames an answer before a key is used");
+    assert.ok(await smallestText(page, "#hud *") >= 20, "top bar texts of 20 CSS pixels or more");
+    for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
+    await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/tablet-level-complete.png` });
+    // A tap on the dialog's background goes on, and the keys work right after it.
+    await page.touchscreen.tap(8, 300);
+    await page.locator("#modal").waitFor({ state: "hidden" });
+    await page.locator(".block").first().waitFor();
+    assert.match(await page.locator("#hud-left").innerText(), /단계 2/);
+    await page.keyboard.press("ArrowRight");
+    await page.waitForFunction(() => document.activeElement.id === "canvas");
+    assert.ok(await ringPixels(page) > 0, "an arrow key shows the ring");
+    await page.keyboard.press("Space");
+    await page.locator("#toast").filter({ hasText: /맞았습니다|괜찮습니다/ }).waitFor();
+
+    // Portrait: the page asks to turn the device; turned, the game goes on.
+    await page.setViewportSize({ width: 600, height: 1024 });
+    await page.locator("#turn").waitFor({ state: "visible" });
+    await page.screenshot({ path: `${SHOTS}/portrait.png` });
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.locator("#turn").waitFor({ state: "hidden" });
+    await page.screenshot({ path: `${SHOTS}/phone-landscape.png` });
+    await page.keyboard.press("Escape");
+    await page.locator("#menu").waitFor({ state: "visible" });
+    const heights = await page.locator("button:visible").evaluateAll((buttons) =>
+      buttons.map((button) => button.getBoundingClientRect().height));
+    assert.ok(heights.length > 0 && Math.min(...heights) >= 44, `button heights ${heights}`);
+    const box = await page.locator("#canvas").boundingBox();
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 844.5 && box.y + box.height <= 390.5,
+      "the whole stage is on the screen");
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();

@@ -14,11 +14,14 @@
 
   // The stage keeps the game's logical 1440 x 900 coordinates and is scaled to fit the window, so
   // every block is placed at its own coordinates.
+  // On a portrait screen that would shrink the stage below 0.6 the page asks to turn the device;
+  // the prompt lies outside the stage, so its text keeps its size.
   function fitStage() {
     const scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
     const left = (window.innerWidth - WIDTH * scale) / 2;
     const top = (window.innerHeight - HEIGHT * scale) / 2;
     stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    byId("turn").hidden = !(window.innerHeight > window.innerWidth && scale < 0.6);
   }
   window.addEventListener("resize", fitStage);
   fitStage();
@@ -212,6 +215,24 @@
   }
   byId("start").addEventListener("click", () => act("start"));
   byId("open-records").addEventListener("click", () => act("records"));
+  byId("open-guide").addEventListener("click", () => act("guide"));
+  // The menu says a press anywhere starts; a press beside a dialog's buttons does what its first
+  // button does, as a press on the canvas would.
+  // The bars beside the stage count as the menu's or the dialog's ground too.
+  window.addEventListener("click", (event) => {
+    const target = event.target;
+    if (target.closest("button")) return;
+    const beside = target === document.body || target === document.documentElement;
+    if (!byId("menu").hidden && (beside || byId("menu").contains(target))) {
+      act("start");
+    } else if (!byId("modal").hidden && (beside || byId("modal").contains(target))) {
+      act(byId("modal-primary").dataset.action);
+    }
+  });
+  // A press anywhere but on a page button gives the keys back to the game.
+  window.addEventListener("pointerup", (event) => {
+    if (!event.target.closest("button")) canvas.focus();
+  });
   byId("close-records").addEventListener("click", () => act("menu"));
   byId("download-records").addEventListener("click", downloadRecords);
   for (const id of ["modal-primary", "modal-secondary"]) {
