@@ -7,14 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 package="$(bash "$root/scripts/build-deb.sh" | tail -n 1)"
 work="$(mktemp -d)"
-display=":$((150 + RANDOM % 40))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+source "$root/scripts/xvfb.sh"
+read -r display xvfb < <(start_xvfb 1920x1080)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
 dpkg-deb -x "$package" "$work/root"
 tavlo="$work/root/usr/bin/tavlo"
 echo "installed: $("$tavlo" --version)"

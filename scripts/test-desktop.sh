@@ -13,14 +13,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="$(realpath "$1")"
 work="$(mktemp -d)"
-display=":$((110 + RANDOM % 40))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+source "$root/scripts/xvfb.sh"
+read -r display xvfb < <(start_xvfb 1920x1080)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
 
 echo "-- a level played across 17:00, then a hang-up"
 # The wall clock starts at 16:59:52 and runs on; the monotonic clock that paces frames is real.
@@ -99,10 +94,8 @@ geometry() {  # display window
 }
 
 small_screen() {  # width height
-    local screen_display=":$((200 + RANDOM % 40))"
-    Xvfb "$screen_display" -screen 0 "${1}x${2}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-    local screen_server=$!
-    for _ in $(seq 50); do DISPLAY="$screen_display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    local screen_display screen_server
+    read -r screen_display screen_server < <(start_xvfb "${1}x${2}")
     DISPLAY="$screen_display" openbox >/dev/null 2>&1 &
     local manager=$!
     sleep 1
