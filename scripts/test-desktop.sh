@@ -73,12 +73,13 @@ assert [row["status"] for row in sessions] == ["stopped"], sessions
 crossed = wrong = 0
 for row in answers:
     pressed = datetime.datetime.fromisoformat(row["answered_at"])
-    # The stamp is floored to the second: the press lies within the second after it.
-    presses = [pressed, pressed + datetime.timedelta(seconds=1)]
-    shown = [moment - datetime.timedelta(milliseconds=int(row["response_ms"])) for moment in presses]
+    # The stamp is floored to the second: the press lies within that second, where every answer
+    # stays the same (the boundaries fall on whole seconds); the showing lies response_ms before.
+    within = [pressed, pressed + datetime.timedelta(milliseconds=999)]
+    shown = [moment - datetime.timedelta(milliseconds=int(row["response_ms"])) for moment in within]
     kind, answer, chosen = row["kind"], row["answer"], row["chosen"]
     assert answer in {truth(kind, moment) for moment in shown}, row
-    right = chosen == answer or chosen in {truth(kind, moment) for moment in presses}
+    right = chosen == answer or chosen == truth(kind, pressed)
     assert row["correct"] == ("1" if right else "0"), row
     crossed += pressed.hour == 17
     wrong += row["correct"] == "0"

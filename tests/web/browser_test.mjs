@@ -398,7 +398,13 @@ test("a tablet plays by taps alone, and every screen size shows the whole game",
     assert.match(await page.locator("#hud-left").innerText(), /단계 2/);
     await page.keyboard.press("ArrowRight");
     await page.waitForFunction(() => document.activeElement.id === "canvas");
-    assert.ok(await ringPixels(page) > 0, "an arrow key shows the ring");
+    // The key wakes the game, which draws the ring in its next animation frame.
+    let ring = 0;
+    for (let poll = 0; poll < 30 && ring === 0; ++poll) {
+      await page.waitForTimeout(100);
+      ring = await ringPixels(page);
+    }
+    assert.ok(ring > 0, "an arrow key shows the ring");
     await page.keyboard.press("Space");
     await page.locator("#toast").filter({ hasText: /맞았습니다|괜찮습니다/ }).waitFor();
 
