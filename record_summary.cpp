@@ -43,15 +43,13 @@ public:
             }
             auto values = parse_csv_record(record);
             if (!record.ends_with('\n') || !values || values->size() != columns.size()) {
+                summary.skipped_lines += 1;
                 const std::size_t line_end = record.find('\n');
                 if (line_end != std::string_view::npos && line_end + 1 < record.size()) {
                     // A fragment's open quote ran on over whole rows: the fragment ends at its
                     // line end, and reading starts again after it.
-                    summary.skipped_lines += 1;
                     read(record.substr(line_end + 1), columns, take);
-                    continue;
                 }
-                summary.skipped_lines += 1;
                 continue;
             }
             if (is_header(*values, columns) || (*values)[0] != game_key_) {

@@ -205,6 +205,14 @@ std::filesystem::path default_log_dir() {
 CsvLog::CsvLog(std::filesystem::path path, std::string header_row)
     : path_(std::move(path)), header_row_(std::move(header_row)) {}
 
+std::string CsvLog::pending_text() const {
+    std::string text;
+    for (const std::string& row : pending_rows) {
+        text += row;
+    }
+    return text;
+}
+
 void CsvLog::append(std::string row) {
     pending_rows.push_back(std::move(row));
     write_waiting();
@@ -234,9 +242,7 @@ bool CsvLog::write_waiting() {
         // The file stops inside a row: the new rows start on their own line.
         bytes = "\r\n";
     }
-    for (const std::string& row : pending_rows) {
-        bytes += row;
-    }
+    bytes += pending_text();
     if (!file.write_all(bytes)) {
         report_failure(path_, "append to", std::strerror(errno));
         file.close_file();
@@ -472,7 +478,7 @@ void SessionLogger::recover_kept_rows() {
         }
         log->pending_rows.insert(log->pending_rows.begin(), rows.begin(), rows.end());
         if (log->write_waiting()) {
-            std::filesystem::remove(kept, error);
+            forget_kept_rows(*log);
         }
     }
 }
@@ -495,13 +501,9 @@ void SessionLogger::close() {
             continue;
         }
         const std::filesystem::path kept = recovery_path(*log);
-        std::string bytes;
-        for (const std::string& row : log->pending_rows) {
-            bytes += row;
-        }
         std::error_code error;
         std::filesystem::create_directories(kept.parent_path(), error);
-        if (replace_file(kept, bytes)) {
+        if (replace_file(kept, log->pending_text())) {
             std::cerr << "session log: " << count << " for " << log->path().string()
                       << " are kept in " << kept.string() << " until the log can take them\n";
         } else {
@@ -521,9 +523,7 @@ RecordTexts SessionLogger::read_records() const {
         if (!text.empty() && text.back() != '\n') {
             text += "\r\n";
         }
-        for (const std::string& row : log.pending_rows) {
-            text += row;
-        }
+        text += log.pending_text();
     };
     add_waiting(texts.sessions, sessions);
     add_waiting(texts.answers, answers);

@@ -82,6 +82,8 @@ public:
     bool write_waiting();
 
     const std::filesystem::path& path() const { return path_; }
+    // The waiting rows as one text, oldest first.
+    std::string pending_text() const;
 
     // Rows still waiting for a writable disk, oldest first.
     std::vector<std::string> pending_rows;

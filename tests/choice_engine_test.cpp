@@ -779,8 +779,9 @@ TEST_F(EngineTest, ShowsTheFocusRingOnlyToKeyboardPlayers) {
     EXPECT_TRUE(ring_shown(0)) << "a keyboard player sees the ring on the next question";
 }
 
-// The window fits the display's usable area, with the frame's aspect, never larger than the frame.
-TEST(WindowPlacement, FitsTheUsableAreaKeepingTheAspect) {
+// The window fits the display's usable area, with the frame's proportions, never larger than the
+// frame.
+TEST(WindowPlacement, FitsTheUsableAreaKeepingTheProportions) {
     struct Case {
         Size logical;
         Rect usable;

@@ -22,9 +22,13 @@ std::runtime_error sdl_failure(std::string_view what) {
 
 }  // namespace
 
+bool driver_shows_nothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
 std::optional<std::string> invisible_driver_problem(std::string_view driver,
                                                     std::optional<std::string_view> requested) {
-    if (driver != "offscreen" && driver != "dummy") {
+    if (!driver_shows_nothing(driver)) {
         return std::nullopt;
     }
     if (requested && requested->find(driver) != std::string_view::npos) {
@@ -85,17 +89,17 @@ GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, b
     const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0U;
     // The off-screen and dummy drivers have no screen a person sees, only a made-up size: their
     // window keeps the logical size, one window pixel to one frame pixel.
-    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* driver = SDL_GetCurrentVideoDriver();
     SDL_Rect usable{};
-    const bool knows_display = !IS_WEB_PLATFORM && driver != "dummy" && driver != "offscreen" &&
+    const bool knows_display = !IS_WEB_PLATFORM && !driver_shows_nothing(driver ? driver : "") &&
                                SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
                                usable.h > 0;
+    constexpr int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const Rect place = knows_display
                            ? window_placement(logical, {usable.x, usable.y, usable.w, usable.h})
-                           : Rect{0, 0, logical.width, logical.height};
-    constexpr int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    window_.reset(SDL_CreateWindow(std::string(caption).c_str(), knows_display ? place.x : centred,
-                                   knows_display ? place.y : centred, place.w, place.h, flags));
+                           : Rect{centred, centred, logical.width, logical.height};
+    window_.reset(
+        SDL_CreateWindow(std::string(caption).c_str(), place.x, place.y, place.w, place.h, flags));
     if (!window_) {
         throw sdl_failure("cannot open the window");
     }

@@ -15,6 +15,9 @@
 #include "../geometry.h"
 #include "../screen_ops.h"
 
+// Whether SDL's video driver of this name draws to no screen a person sees: the off-screen and
+// dummy drivers.
+bool driver_shows_nothing(std::string_view driver);
 // Why the video driver SDL chose cannot show the game to a person, or absent when it can. SDL falls
 // back to its off-screen driver when no display can be reached; that driver, and the dummy one,
 // are fine only when asked for by name (requested: SDL_VIDEODRIVER, as tests do).
@@ -23,7 +26,7 @@ std::optional<std::string> invisible_driver_problem(std::string_view driver,
 
 // The window's place on a display whose usable area (without task bars) is usable: the logical size
 // when it fits inside the area less the window's borders, else the largest size with the logical
-// aspect that does, never larger; centred in the area. The frame is shown scaled into it.
+// proportions that does, never larger; centred in the area. The frame is shown scaled into it.
 Rect window_placement(Size logical, Rect usable, int border_top = 0, int border_left = 0,
                       int border_bottom = 0, int border_right = 0);
 
@@ -47,8 +50,8 @@ public:
     // shows: inside them only the areas that really differ are copied and updated; absent means
     // anywhere (a new screen, or a window that lost its contents), and the whole frame is copied
     // without looking. A window of another size shows the whole frame scaled as large as fits
-    // with its aspect kept, with bars in bar_colour around it. In the browser the areas are put
-    // straight onto the page's canvas.
+    // with its proportions kept, with bars in bar_colour around it. In the browser the areas are
+    // put straight onto the page's canvas.
     void present(Colour bar_colour, const std::optional<std::vector<Rect>>& regions);
     // Switches between a window and the desktop's full screen; the frame is shown scaled and
     // letterboxed either way.

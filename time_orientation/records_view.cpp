@@ -67,6 +67,7 @@ RecordsView make_records_view(RecordSummary summary, const std::vector<QuestionK
                   month_and_day(summary.recent_days.back().day);
     view.sentence = records_sentence(summary, view.kind_labels);
     view.summary = std::move(summary);
+    view.text_lines = records_text_lines(view);
     return view;
 }
 

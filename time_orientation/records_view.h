@@ -14,6 +14,7 @@ struct RecordsView {
     std::vector<std::string> kind_labels;  // one per summary.kinds entry
     std::string period;                    // the 14 days, e.g. "12월 3일 ~ 12월 16일"
     std::string sentence;
+    std::vector<std::string> text_lines;  // records_text_lines of this view
 };
 
 // The view of a summary; a kind the generator does not name is shown by its own name.

@@ -76,7 +76,7 @@ void RuleBook::apply(const Intent& player_intent) {
                    },
                    [this](const intent::OpenGuide&) {
                        if (state == states::MENU) {
-                           state = states::LICENSE;
+                           open_guide();
                        }
                    },
                    [this](const intent::OpenRecords&) {
@@ -142,7 +142,7 @@ bool RuleBook::take_page_action(PageAction action) {
             if (state != states::MENU) {
                 return false;
             }
-            state = std::string(states::LICENSE);
+            open_guide();
             return true;
     }
     return false;
@@ -359,6 +359,10 @@ void RuleBook::open_records() {
                                             today, kind_order),
                           kinds));
     state = std::string(states::RECORDS);
+}
+
+void RuleBook::open_guide() {
+    state = std::string(states::LICENSE);
 }
 
 void RuleBook::_finish_session(std::string_view status) {

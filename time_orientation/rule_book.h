@@ -104,6 +104,8 @@ public:
     void _finish_session(std::string_view status);
     // Reads the logs and shows the records screen.
     void open_records();
+    // Shows the guide screen.
+    void open_guide();
 
     // Study screens of the level are still being shown.
     bool level_study_active() const;

@@ -52,10 +52,11 @@ RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int b
     layout.days_heading = {margin, 12 + lines.large, screen.width - 2 * margin, S};
 
     constexpr int cell_gap = 8;
-    const int cell_width = (screen.width - 2 * margin - 13 * cell_gap) / 14;
-    const int cells_left = half(screen.width - (14 * cell_width + 13 * cell_gap));
+    constexpr int cells = RecordSummary::DAY_CELLS;
+    const int cell_width = (screen.width - 2 * margin - (cells - 1) * cell_gap) / cells;
+    const int cells_left = half(screen.width - (cells * cell_width + (cells - 1) * cell_gap));
     const int cells_top = layout.days_heading.bottom() + 6;
-    for (int index = 0; index < 14; ++index) {
+    for (int index = 0; index < cells; ++index) {
         layout.day_cells.push_back(
             {cells_left + index * (cell_width + cell_gap), cells_top, cell_width, 2 * S + 10});
     }
@@ -64,7 +65,7 @@ RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int b
     const int bottom_top = screen.height - 20 - button_height;
     layout.buttons = {screen.width - margin - buttons_width, bottom_top, buttons_width,
                       button_height};
-    const int back_width = std::min(buttons_width, 260);
+    const int back_width = std::min(buttons_width, RECORDS_BACK_WIDTH);
     layout.back_button = {layout.buttons.right() - back_width, bottom_top, back_width,
                           button_height};
     layout.sentence = {margin, bottom_top, layout.buttons.x - gap - margin, button_height};
@@ -307,6 +308,12 @@ Rect UIRenderer::text_on(const Font& font, std::string_view text, Colour color, 
     return placed;
 }
 
+void UIRenderer::text_centred_on(const Font& font, std::string_view text, Colour color,
+                                 Colour background, Point center) {
+    SDL_Surface* image = font.rendered_on(text, color, background, screen->format->format);
+    blit_image(screen, image, {center.x - half(image->w), center.y - half(image->h)});
+}
+
 Rect UIRenderer::records_button_area() const {
     return menu_records_button({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
                                font_medium.measure(RECORDS_TEXT::OPEN).width);
@@ -322,12 +329,12 @@ RecordsLayout UIRenderer::records_area(const RecordsView& view, bool page_button
     }
     return records_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
                           static_cast<int>(view.kind_labels.size()),
-                          page_buttons ? PAGE_RECORDS_BUTTONS_WIDTH : 260, widths);
+                          page_buttons ? PAGE_RECORDS_BUTTONS_WIDTH : RECORDS_BACK_WIDTH, widths);
 }
 
 void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
+    // The frame's record fills the background before this screen.
     const RecordsLayout layout = records_area(view, page_buttons);
-    fill_surface(screen, COLORS.BACKGROUND);
     center_text_on(font_large, RECORDS_TEXT::TITLE, layout.title_y, COLORS.BLACK,
                    COLORS.BACKGROUND);
 
@@ -350,10 +357,8 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
         const int line = half(cell.h - 10);
         for (const auto& [word, row] : {std::pair{weekday_letter(days[index].day), 0},
                                         std::pair{day_number(days[index].day), 1}}) {
-            SDL_Surface* image = font_small.rendered_on(word, text, fill, screen->format->format);
-            blit_image(screen, image,
-                       {cell.centerx() - half(image->w),
-                        cell.y + 5 + row * line + half(line) - half(image->h)});
+            text_centred_on(font_small, word, text, fill,
+                            {cell.centerx(), cell.y + 5 + row * line + half(line)});
         }
     }
 
@@ -399,10 +404,8 @@ void UIRenderer::draw_daily_chart(const RecordsView& view, const RecordsLayout& 
                           COLORS.HEADER, std::min(6, half(bar_width)));
     }
     if (empty) {
-        SDL_Surface* image = font_small.rendered_on(RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY,
-                                                    COLORS.WHITE, screen->format->format);
-        blit_image(screen, image,
-                   {plot.centerx() - half(image->w), plot.centery() - half(image->h)});
+        text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
+                        {plot.centerx(), plot.centery()});
     }
     text_on(font_small, RECORDS_TEXT::THIRTY_DAYS_AGO, COLORS.DARK_GRAY, COLORS.WHITE, plot.x,
             layout.day_labels_y);
@@ -416,11 +419,8 @@ void UIRenderer::draw_kind_bars(const RecordsView& view, const RecordsLayout& la
             layout.kinds_heading.x, layout.kinds_heading.centery());
     const auto& kinds = view.summary.kinds;
     if (kinds.empty()) {
-        SDL_Surface* image = font_small.rendered_on(RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY,
-                                                    COLORS.WHITE, screen->format->format);
-        const Rect& panel = layout.kinds_panel;
-        blit_image(screen, image,
-                   {panel.centerx() - half(image->w), panel.centery() - half(image->h)});
+        text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
+                        {layout.kinds_panel.centerx(), layout.kinds_panel.centery()});
         return;
     }
     for (std::size_t index = 0; index < kinds.size() && index < layout.kind_rows.size(); ++index) {

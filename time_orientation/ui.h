@@ -75,6 +75,8 @@ RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int b
 
 // The records screen's buttons are this high, 20 pixels above the bottom and 40 from the right.
 inline constexpr int RECORDS_BUTTON_HEIGHT = 96;
+// The width of the desktop's "돌아가기" button on the records screen.
+inline constexpr int RECORDS_BACK_WIDTH = 260;
 // The width of the browser page's two buttons on the records screen ("기록 내려받기" and
 // "돌아가기"); the page's stylesheet places them in this area (#records-actions).
 inline constexpr int PAGE_RECORDS_BUTTONS_WIDTH = 600;
@@ -201,6 +203,9 @@ private:
     // at x with align_right) and centred on center_y.
     Rect text_on(const Font& font, std::string_view text, Colour color, Colour background, int x,
                  int center_y, bool align_right = false);
+    // Text copied as an opaque image on a plain background, centred on center.
+    void text_centred_on(const Font& font, std::string_view text, Colour color, Colour background,
+                         Point center);
     void draw_daily_chart(const RecordsView& view, const RecordsLayout& layout);
     void draw_kind_bars(const RecordsView& view, const RecordsLayout& layout);
     // Text that lies wholly on a plain background colour is copied as an opaque image.

@@ -283,7 +283,7 @@ OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& captu
     }
     if (state == states::RECORDS && game.records) {
         payload.recordsVisible = true;
-        payload.recordsLines = records_text_lines(*game.records);
+        payload.recordsLines = game.records->text_lines;
     }
     return payload;
 }

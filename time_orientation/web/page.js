@@ -113,27 +113,22 @@
       const crc = crc32(file.bytes);
       const header = new DataView(new ArrayBuffer(30));
       const central = new DataView(new ArrayBuffer(46));
-      for (const [view, signature] of [[header, 0x04034b50], [central, 0x02014b50]]) {
+      // From `at` on, both records hold: version 2.0 needed, UTF-8 names, stored, time, date,
+      // CRC, both sizes and the name's length.
+      const describe = (view, signature, at) => {
         view.setUint32(0, signature, true);
-      }
-      // Version 2.0, UTF-8 names, stored, time, date, CRC, sizes and the name's length.
-      header.setUint16(4, 20, true);
-      header.setUint16(6, 0x0800, true);
-      header.setUint16(10, time, true);
-      header.setUint16(12, date, true);
-      header.setUint32(14, crc, true);
-      header.setUint32(18, file.bytes.length, true);
-      header.setUint32(22, file.bytes.length, true);
-      header.setUint16(26, name.length, true);
-      central.setUint16(4, 20, true);
-      central.setUint16(6, 20, true);
-      central.setUint16(8, 0x0800, true);
-      central.setUint16(12, time, true);
-      central.setUint16(14, date, true);
-      central.setUint32(16, crc, true);
-      central.setUint32(20, file.bytes.length, true);
-      central.setUint32(24, file.bytes.length, true);
-      central.setUint16(28, name.length, true);
+        view.setUint16(at, 20, true);
+        view.setUint16(at + 2, 0x0800, true);
+        view.setUint16(at + 6, time, true);
+        view.setUint16(at + 8, date, true);
+        view.setUint32(at + 10, crc, true);
+        view.setUint32(at + 14, file.bytes.length, true);
+        view.setUint32(at + 18, file.bytes.length, true);
+        view.setUint16(at + 22, name.length, true);
+      };
+      describe(header, 0x04034b50, 4);
+      describe(central, 0x02014b50, 6);
+      central.setUint16(4, 20, true);  // made by version 2.0
       central.setUint32(42, offset, true);
       parts.push(header, name, file.bytes);
       directory.push(central, name);
