@@ -1,5 +1,7 @@
 #include "shared_session_logger.h"
 
+#include "utf8.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -28,7 +30,8 @@ namespace {
 
 void report_failure(const std::filesystem::path& path, std::string_view what,
                     const std::string& reason) {
-    std::cerr << "session log: cannot " << what << ' ' << path.string() << ": " << reason << '\n';
+    std::cerr << "session log: cannot " << what << ' ' << path_to_utf8(path) << ": " << reason
+              << '\n';
 }
 
 // A file opened for appending, closed on every path out.
@@ -194,12 +197,24 @@ long long duration_seconds(LocalTime start, LocalTime end) {
     return std::chrono::duration_cast<std::chrono::seconds>(end - start).count();
 }
 
-std::filesystem::path default_log_dir() {
+std::optional<std::filesystem::path> family_log_dir() {
+    // A build for another system has no root: no path of the build machine means anything there.
+    constexpr std::string_view root = TAVLO_FAMILY_ROOT;
+    if (root.empty()) {
+        return std::nullopt;
+    }
     std::error_code error;
-    const std::filesystem::path directory =
-        std::filesystem::path(TAVLO_FAMILY_ROOT) / "session_logs";
+    const std::filesystem::path directory = utf8_to_path(root) / "session_logs";
     const auto resolved = std::filesystem::weakly_canonical(directory, error);
     return error ? std::filesystem::absolute(directory, error) : resolved;
+}
+
+std::filesystem::path default_log_dir() {
+    if (auto directory = family_log_dir()) {
+        return *directory;
+    }
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored) / "session_logs";
 }
 
 CsvLog::CsvLog(std::filesystem::path path, std::string header_row)
@@ -334,7 +349,8 @@ std::string read_whole_file(const std::filesystem::path& path) {
 // Replaces path's content with bytes through a file beside it, so a crash leaves the old content
 // or the new one.
 bool replace_file(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path part = path.string() + ".part";
+    std::filesystem::path part = path;
+    part += ".part";
     {
         AppendFile file;
         bool created = false;
@@ -495,7 +511,7 @@ void SessionLogger::close() {
         const std::string count = std::to_string(log->pending_rows.size()) +
                                   (log->pending_rows.size() == 1 ? " row" : " rows");
         if (!recovery_dir_) {
-            std::cerr << "session log: " << count << " for " << log->path().string()
+            std::cerr << "session log: " << count << " for " << path_to_utf8(log->path())
                       << " are lost: no folder could take them\n";
             log->pending_rows.clear();
             continue;
@@ -504,11 +520,11 @@ void SessionLogger::close() {
         std::error_code error;
         std::filesystem::create_directories(kept.parent_path(), error);
         if (replace_file(kept, log->pending_text())) {
-            std::cerr << "session log: " << count << " for " << log->path().string()
-                      << " are kept in " << kept.string() << " until the log can take them\n";
+            std::cerr << "session log: " << count << " for " << path_to_utf8(log->path())
+                      << " are kept in " << path_to_utf8(kept) << " until the log can take them\n";
         } else {
-            std::cerr << "session log: " << count << " for " << log->path().string()
-                      << " are lost: " << kept.string() << " cannot be written either\n";
+            std::cerr << "session log: " << count << " for " << path_to_utf8(log->path())
+                      << " are lost: " << path_to_utf8(kept) << " cannot be written either\n";
         }
         log->pending_rows.clear();
     }

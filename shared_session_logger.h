@@ -64,7 +64,10 @@ std::string format_local_stamp(LocalTime moment);
 // Whole seconds from start to end, truncated toward zero; negative when the clock went back.
 long long duration_seconds(LocalTime start, LocalTime end);
 
-// session_logs beside this module in the family's root directory, absolute with links resolved.
+// session_logs beside this module in the family's root directory, absolute with links resolved;
+// absent in a build made for another system, which knows no root.
+std::optional<std::filesystem::path> family_log_dir();
+// family_log_dir(), else session_logs of the working directory.
 std::filesystem::path default_log_dir();
 
 // A CSV file that only ever grows by whole rows: UTF-8 without a byte-order mark, rows ended by

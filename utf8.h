@@ -2,6 +2,7 @@
 // as U+FFFD, one replacement per bad sequence, and decoding always goes on.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -9,3 +10,9 @@ inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 std::u32string decode_utf8(std::string_view text);
 std::string encode_utf8(std::u32string_view code_points);
+
+// A path as UTF-8 text, and UTF-8 text as a path. Windows keeps paths in UTF-16 and would turn them
+// into the system's code page through path::string(), losing Hangul on most machines; these keep
+// every character on every system.
+std::string path_to_utf8(const std::filesystem::path& path);
+std::filesystem::path utf8_to_path(std::string_view text);

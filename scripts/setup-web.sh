@@ -5,40 +5,12 @@
 # versions, and are built once. Prints the cache's prefix on its last line.
 set -euo pipefail
 
-sudo_prefix=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo_prefix=(sudo)
-fi
-
-missing=()
-for package in emscripten dpkg-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    "${sudo_prefix[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
-
-# Source packages need deb-src entries: the machine's own entries with that type added.
-if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$file" ] || continue
-        sed 's/^Types: deb$/Types: deb deb-src/' "$file" | "${sudo_prefix[@]}" tee "$file.tmp" >/dev/null
-        "${sudo_prefix[@]}" mv "$file.tmp" "$file"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-            "${sudo_prefix[@]}" tee /etc/apt/sources.list.d/tavlo-deb-src.list >/dev/null || true
-    fi
-    "${sudo_prefix[@]}" apt-get update -qq
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+install_missing emscripten dpkg-dev
+enable_source_packages
 
 sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image)
-key=""
-for source in "${sources[@]}"; do
-    version=$(apt-cache showsrc "$source/bookworm" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
-    key+="$source-$version;"
-done
+key="$(source_versions_key "${sources[@]}")"
 key+="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
 cache="${TAVLO_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/tmp}/.cache}/tavlo-web}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
 prefix="$cache/prefix"
@@ -52,13 +24,7 @@ work="$cache/src"
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 cd "$work"
-for source in "${sources[@]}"; do
-    # The release's own sources; security updates' source packages are not always served.
-    apt-get source -qq --download-only "$source/bookworm" >&2
-done
-for dsc in *.dsc; do
-    dpkg-source -x --skip-debianization "$dsc" >&2 || dpkg-source -x "$dsc" >&2
-done
+unpack_sources "${sources[@]}"
 jobs=$(nproc)
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
         -DBUILD_SHARED_LIBS=OFF)

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "main_program.h"
 #include "platform_utils.h"
 #include "shared_session_logger.h"
 #include "test_support.h"
+#include "utf8.h"
 
 namespace {
 
@@ -19,23 +21,29 @@ TEST(CommandLine, ReadsTheOptionsAndTheEnvironment) {
         const char* environment;
         bool help;
         bool version;
-        std::optional<std::filesystem::path> records_dir;
+        const char* records_dir;  // UTF-8, or nullptr for none
     };
     const Case cases[] = {
-        {{}, nullptr, false, false, std::nullopt},
-        {{}, "", false, false, std::nullopt},
+        {{}, nullptr, false, false, nullptr},
+        {{}, "", false, false, nullptr},
         {{}, "/srv/기록", false, false, "/srv/기록"},
         {{"--records-dir", "/a b"}, "/srv", false, false, "/a b"},
         {{"--records-dir=/c"}, nullptr, false, false, "/c"},
-        {{"--help"}, nullptr, true, false, std::nullopt},
-        {{"-h", "--version"}, nullptr, true, true, std::nullopt},
+        {{"--records-dir", "C:\\Users\\김철수\\기록"},
+         nullptr,
+         false,
+         false,
+         "C:\\Users\\김철수\\기록"},
+        {{"--help"}, nullptr, true, false, nullptr},
+        {{"-h", "--version"}, nullptr, true, true, nullptr},
     };
     for (const Case& item : cases) {
         const CommandLine line = parse_command_line(item.arguments, item.environment);
         EXPECT_EQ(line.error, "");
         EXPECT_EQ(line.help, item.help);
         EXPECT_EQ(line.version, item.version);
-        EXPECT_EQ(line.records_dir, item.records_dir);
+        EXPECT_EQ(line.records_dir ? std::optional(path_to_utf8(*line.records_dir)) : std::nullopt,
+                  item.records_dir ? std::optional<std::string>(item.records_dir) : std::nullopt);
     }
     for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
              {"--records-dir"}, {"--records-dir="}, {"--fast"}, {"extra"}}) {
@@ -49,8 +57,11 @@ TEST(DesktopEntry, PrintsHelpAndVersionAndRefusesWrongOptionsWithoutOpeningAWind
     EXPECT_EQ(desktop_entry({"--help"}, output, errors), 0);
     EXPECT_NE(output.str().find("--records-dir 폴더"), std::string::npos) << output.str();
     EXPECT_NE(output.str().find("TAVLO_RECORDS_DIR"), std::string::npos);
-    EXPECT_NE(output.str().find("이번 기록 폴더: " + default_log_dir().string()), std::string::npos)
-        << "a build keeps the family root's folder";
+    // A build keeps the family root's folder; a build for Windows, which has none, the player's.
+    const std::filesystem::path expected =
+        family_log_dir() ? *family_log_dir() : *per_user_data_directory() / "session_logs";
+    EXPECT_NE(output.str().find("이번 기록 폴더: " + path_to_utf8(expected)), std::string::npos)
+        << output.str();
     output.str("");
     EXPECT_EQ(desktop_entry({"--version"}, output, errors), 0);
     EXPECT_EQ(output.str(), "Tavlo 1.0.0\n");
@@ -79,13 +90,57 @@ TEST(ResourceBase, FindsTheAssetsBesideTheProgramOrInstalled) {
 }
 
 TEST(RecordsFolder, FollowsTheChoiceThenHowTheProgramRuns) {
+    const std::filesystem::path chosen = "/chosen";
+    const std::filesystem::path beside = "/stick/Tavlo/session_logs";
+    const std::filesystem::path checkout = "/src/tavlo/session_logs";
     const std::filesystem::path user = "/home/kim/.local/share/Tavlo";
-    EXPECT_EQ(records_folder_for("/chosen", true, user), "/chosen");
-    EXPECT_EQ(records_folder_for("/chosen", false, std::nullopt), "/chosen");
-    EXPECT_EQ(records_folder_for(std::nullopt, true, user), user / "session_logs");
-    EXPECT_EQ(records_folder_for(std::nullopt, false, user), default_log_dir());
-    EXPECT_EQ(records_folder_for(std::nullopt, true, std::nullopt),
-              std::filesystem::current_path() / "session_logs");
+    const std::filesystem::path here = std::filesystem::current_path() / "session_logs";
+    struct Case {
+        const char* what;
+        RecordsPlaces places;
+        std::filesystem::path folder;
+    };
+    const Case cases[] = {
+        {"chosen over everything", {chosen, beside, true, checkout, user}, chosen},
+        {"chosen in a build", {chosen, std::nullopt, false, std::nullopt, std::nullopt}, chosen},
+        {"a portable copy", {std::nullopt, beside, false, checkout, user}, beside},
+        {"installed, beside a folder", {std::nullopt, beside, true, std::nullopt, user}, beside},
+        {"a build", {std::nullopt, std::nullopt, false, checkout, user}, checkout},
+        {"installed", {std::nullopt, std::nullopt, true, checkout, user}, user / "session_logs"},
+        {"a Windows build",
+         {std::nullopt, std::nullopt, false, std::nullopt, user},
+         user / "session_logs"},
+        {"no data folder", {std::nullopt, std::nullopt, true, std::nullopt, std::nullopt}, here},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(records_folder_for(item.places), item.folder) << item.what;
+    }
+}
+
+// An unpacked portable zip has session_logs/ beside tavlo.exe; a copy without it has none.
+TEST(RecordsFolder, IsBesideAPortableProgramOnlyWhenThatFolderIsThere) {
+    TempDir temp;
+    const std::filesystem::path program_dir = temp.path() / utf8_to_path("휴대용 Tavlo");
+    std::filesystem::create_directories(program_dir);
+    EXPECT_EQ(portable_records_folder(program_dir), std::nullopt);
+    write_bytes(program_dir / "session_logs", "a file, not a folder");
+    EXPECT_EQ(portable_records_folder(program_dir), std::nullopt);
+    std::filesystem::remove(program_dir / "session_logs");
+    std::filesystem::create_directory(program_dir / "session_logs");
+    EXPECT_EQ(portable_records_folder(program_dir), program_dir / "session_logs");
+}
+
+// The environment's records folder in any script: Hangul reaches the program unchanged.
+TEST(RecordsFolder, ReadsTheEnvironmentInUtf8) {
+    constexpr const char* name = "TAVLO_TEST_FOLDER";
+    const std::string folder = "C:\\Users\\김철수\\기록";
+#ifdef _WIN32
+    ASSERT_EQ(::_wputenv_s(utf8_to_path(name).c_str(), utf8_to_path(folder).c_str()), 0);
+#else
+    ASSERT_EQ(::setenv(name, folder.c_str(), 1), 0);
+#endif
+    EXPECT_EQ(environment_text(name), folder);
+    EXPECT_EQ(environment_text("TAVLO_TEST_NO_SUCH_VARIABLE"), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Run with fontconfig pointed at an empty configuration: no installed font is found, so the
-// interface font is the built-in one, and it still shows Hangul.
+// Run with fontconfig pointed at an empty configuration (on Windows, under Wine, whose fonts folder
+// has no Malgun Gothic): no installed font is found, so the interface font is the built-in one, and
+// it still shows Hangul.
 #include <gtest/gtest.h>
 
 #include "platform_utils.h"
@@ -7,9 +8,14 @@
 namespace {
 
 TEST(LoadUiFontWithoutInstalledFonts, GivesTheBuiltInFontThatShowsHangul) {
-    ASSERT_NE(std::getenv("FONTCONFIG_FILE"), nullptr)
-        << "CTest points fontconfig at an empty file";
+#ifdef _WIN32
+    if (find_installed_family("malgungothic")) {
+        GTEST_SKIP() << "this Windows has Malgun Gothic, which the game rightly takes";
+    }
+#else
+    ASSERT_NE(SDL_getenv("FONTCONFIG_FILE"), nullptr) << "CTest points fontconfig at an empty file";
     EXPECT_EQ(find_installed_family("notosanscjkkr"), std::nullopt);
+#endif
     const Font font = load_ui_font(34);
     EXPECT_EQ(font.origin(), Font::Origin::built_in);
     EXPECT_EQ(font.family_name(), "NanumSquareRound");

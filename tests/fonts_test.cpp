@@ -14,6 +14,16 @@ namespace {
 
 const std::filesystem::path NANUM_GOTHIC = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
+// What follows the candidate files: the installed family that fontconfig finds, or on Windows
+// (under Wine, whose fonts folder has no Malgun Gothic) the built-in font.
+#ifdef _WIN32
+constexpr Font::Origin AFTER_CANDIDATES = Font::Origin::built_in;
+constexpr std::string_view AFTER_CANDIDATES_FAMILY = "NanumSquareRound";
+#else
+constexpr Font::Origin AFTER_CANDIDATES = Font::Origin::installed_family;
+constexpr std::string_view AFTER_CANDIDATES_FAMILY = "Noto Sans CJK KR";
+#endif
+
 bool has_visible_pixels(SDL_Surface* image) {
     for (int y = 0; y < image->h; ++y) {
         for (int x = 0; x < image->w; ++x) {
@@ -38,12 +48,27 @@ TEST(FindFontCandidate, TriesTheThreeFilesInOrder) {
         << "NotoSansKR-VF.ttf is looked for beside the program, not under assets/fonts";
 
     write_bytes(base.path() / "NotoSansKR-VF.ttf", "x");
-    EXPECT_EQ(find_font_candidate(base.path()), (base.path() / "NotoSansKR-VF.ttf").string());
+    EXPECT_EQ(find_font_candidate(base.path()), path_to_utf8(base.path() / "NotoSansKR-VF.ttf"));
     std::filesystem::create_directory(base.path() / "malgun.ttf");  // any kind of entry counts
-    EXPECT_EQ(find_font_candidate(base.path()), (base.path() / "malgun.ttf").string());
+    EXPECT_EQ(find_font_candidate(base.path()), path_to_utf8(base.path() / "malgun.ttf"));
     write_bytes(base.path() / "assets" / "fonts" / "malgun.ttf", "x");
     EXPECT_EQ(find_font_candidate(base.path()),
-              (base.path() / "assets" / "fonts" / "malgun.ttf").string());
+              path_to_utf8(base.path() / "assets" / "fonts" / "malgun.ttf"));
+}
+
+// Without fontconfig (on Windows) an installed family is found in the system's fonts folder by the
+// file name it ships under.
+TEST(FindFamilyInFolder, FindsMalgunGothicByItsFile) {
+    TempDir fonts;
+    EXPECT_EQ(find_family_in_folder(fonts.path(), "malgungothic"), std::nullopt);
+    std::filesystem::copy_file(NANUM_GOTHIC, fonts.path() / "malgun.ttf");
+    const auto found = find_family_in_folder(fonts.path(), "malgungothic");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->file, path_to_utf8(fonts.path() / "malgun.ttf"));
+    EXPECT_EQ(found->index, 0);
+    EXPECT_EQ(find_family_in_folder(fonts.path(), "notosanscjkkr"), std::nullopt)
+        << "only the file names of known families count";
+    EXPECT_EQ(find_family_in_folder(fonts.path() / "missing", "malgungothic"), std::nullopt);
 }
 
 TEST(LoadUiFont, OpensTheFirstCandidateFile) {
@@ -62,8 +87,8 @@ TEST(LoadUiFont, SkipsTheOtherFilesWhenTheFirstCannotBeOpened) {
     write_bytes(base.path() / "assets" / "fonts" / "malgun.ttf", "not a font at all");
     std::filesystem::copy_file(NANUM_GOTHIC, base.path() / "malgun.ttf");
     const Font font = load_ui_font(40, {base.path(), "notosanscjkkr"});
-    EXPECT_EQ(font.origin(), Font::Origin::installed_family);
-    EXPECT_EQ(font.family_name(), "Noto Sans CJK KR");
+    EXPECT_EQ(font.origin(), AFTER_CANDIDATES);
+    EXPECT_EQ(font.family_name(), AFTER_CANDIDATES_FAMILY);
 }
 
 TEST(LoadUiFont, PassesOverFacesWithoutHangul) {
@@ -74,16 +99,20 @@ TEST(LoadUiFont, PassesOverFacesWithoutHangul) {
     std::filesystem::create_directories(base.path() / "assets" / "fonts");
     std::filesystem::copy_file(latin_only, base.path() / "assets" / "fonts" / "malgun.ttf");
     const Font installed = load_ui_font(40, {base.path(), "notosanscjkkr"});
-    EXPECT_EQ(installed.origin(), Font::Origin::installed_family);
+    EXPECT_EQ(installed.origin(), AFTER_CANDIDATES);
     EXPECT_TRUE(installed.has_glyph(U'가'));
 
+#ifndef _WIN32
     // An installed family without Hangul is passed over too.
     ASSERT_TRUE(find_installed_family("dejavusans").has_value());
     const Font built_in = load_ui_font(40, {base.path(), "dejavusans"});
     EXPECT_EQ(built_in.origin(), Font::Origin::built_in);
     EXPECT_TRUE(built_in.has_glyph(U'가'));
+#endif
 }
 
+#ifndef _WIN32
+// fontconfig's families; Windows has its own lookup (FindFamilyInFolder).
 TEST(LoadUiFont, FindsTheInstalledFamilyByItsReducedName) {
     const auto installed = find_installed_family("notosanscjkkr");
     ASSERT_TRUE(installed.has_value()) << "scripts/setup.sh installs fonts-noto-cjk";
@@ -96,6 +125,7 @@ TEST(LoadUiFont, FindsTheInstalledFamilyByItsReducedName) {
     EXPECT_EQ(font.family_name(), "Noto Sans CJK KR");
     EXPECT_GT(font.line_size(), 34);
 }
+#endif
 
 TEST(LoadUiFont, EndsWithTheBuiltInFontAtTheSizeAskedFor) {
     TempDir base;
@@ -159,8 +189,13 @@ TEST(DefaultFont, RendersHangulToVisiblePixels) {
 TEST(ResourcePath, JoinsTheProgramsOwnDirectory) {
     const std::filesystem::path base = resource_base_directory();
     EXPECT_TRUE(base.is_absolute());
+#ifdef _WIN32
+    EXPECT_TRUE(std::filesystem::exists(base / "fonts_test.exe")) << base;
+#else
     EXPECT_TRUE(std::filesystem::exists(base / "fonts_test")) << base;
-    EXPECT_EQ(get_resource_path("assets/icons/a.png"), (base / "assets/icons/a.png").string());
+#endif
+    EXPECT_EQ(utf8_to_path(get_resource_path("assets/icons/a.png")),
+              base / "assets" / "icons" / "a.png");
 }
 
 }  // namespace

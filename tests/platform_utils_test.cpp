@@ -4,6 +4,11 @@
 
 #include "platform_utils.h"
 
+#ifdef _WIN32
+// Last: its macros (ERROR among them) would clash with the game's names.
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr Size SCREEN{1440, 900};
@@ -42,6 +47,16 @@ TEST(PlatformName, NamesTheKnownSystemsAndPassesOthersThrough) {
     EXPECT_FALSE(IS_WEB_PLATFORM);
 #endif
 }
+
+#ifdef _WIN32
+// Windows scales the window of a program that does not say it handles display scaling itself,
+// which blurs every letter; the program says so before its window opens.
+TEST(SetupPlatformEnvironment, DeclaresDisplayScalingAwarenessOnWindows) {
+    setup_platform_environment();
+    EXPECT_TRUE(::IsProcessDPIAware());
+    EXPECT_EQ(get_platform(), "Windows");
+}
+#endif
 
 #ifdef __linux__
 TEST(SetupPlatformEnvironment, ChoosesPulseaudioOnlyWhenNothingIsSet) {

@@ -243,14 +243,14 @@ TEST_F(RecordsTest, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
     options.log_dir = blocker / "logs";
     options.log_clock = clock.reader();
     options.recovery_dir = temp.path() / "recovery";
-    testing::internal::CaptureStderr();
+    CapturedErrors captured;
     game = std::make_unique<Game>(std::move(options));
     press_key(SDLK_SPACE);
     answer(true);
     answer(false);
     game->stop();
     game.reset();
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = captured.text();
     EXPECT_NE(errors.find("2 rows for"), std::string::npos) << errors;
     EXPECT_NE(errors.find("1 row for"), std::string::npos) << errors;
     const std::string kept_answers =

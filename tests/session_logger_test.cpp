@@ -4,6 +4,7 @@
 
 #include "shared_session_logger.h"
 #include "test_support.h"
+#include "utf8.h"
 
 namespace {
 
@@ -46,6 +47,30 @@ TEST_F(SessionLoggerTest, WritesHeaderAndRowToANewFile) {
     EXPECT_FALSE(logger.started_at.has_value());
     EXPECT_TRUE(logger.metrics.empty());
     EXPECT_TRUE(logger.metadata.empty());
+}
+
+// A Korean Windows user's profile folder has Hangul in its name, and so has every folder under it.
+TEST(SessionLoggerPaths, WritesIntoAFolderWithHangulInItsName) {
+    TempDir temp;
+    ManualClock clock{at(2028, 3, 14, 10, 15, 2, 700000)};
+    const std::filesystem::path folder =
+        temp.path() / utf8_to_path("김철수") / utf8_to_path("기록");
+    SessionLogger logger{"kelmi_34_time_orientation", folder, clock.reader()};
+    logger.start("ko");
+    logger.increment("correct_actions");
+    clock.set(at(2028, 3, 14, 10, 16, 40, 200000));
+    logger.finish("stopped");
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        names.push_back(path_to_utf8(entry.path().filename()));
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"김철수"});
+    EXPECT_EQ(read_bytes(folder / "kelmi_34_time_orientation_sessions.csv"),
+              HEADER +
+                  "kelmi_34_time_orientation,stopped,2028-03-14T10:15:02,2028-03-14T10:16:40,97,"
+                  "ko,0,1,0,0,0,0\r\n");
+    EXPECT_EQ(path_to_utf8(utf8_to_path("C:/사용자/김철수")), "C:/사용자/김철수");
 }
 
 TEST_F(SessionLoggerTest, AppendsTheRowAloneToAFileThatExists) {
@@ -220,11 +245,19 @@ TEST(CsvRow, QuotesOnlyWhatNeedsIt) {
               "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",,-3\r\n");
 }
 
-TEST(DefaultLogDir, IsSessionLogsInTheFamilyRoot) {
+// A build from the checkout keeps the records in the checkout; a build for another system, which
+// never runs beside the checkout, knows no such folder.
+TEST(DefaultLogDir, IsSessionLogsInTheFamilyRootWhenTheBuildHasOne) {
     const std::filesystem::path directory = default_log_dir();
     EXPECT_TRUE(directory.is_absolute());
     EXPECT_EQ(directory.filename(), "session_logs");
+#ifdef _WIN32
+    EXPECT_EQ(family_log_dir(), std::nullopt);
+    EXPECT_EQ(directory, std::filesystem::current_path() / "session_logs");
+#else
+    EXPECT_EQ(family_log_dir(), directory);
     EXPECT_TRUE(std::filesystem::exists(directory.parent_path() / "shared_session_logger.h"));
+#endif
 }
 
 // A log directory that cannot be made: its parent is a plain file. Root can write anywhere, so
@@ -241,7 +274,7 @@ protected:
 TEST_F(BlockedFolder, KeepsRowsUntilTheDirectoryCanBeWritten) {
     SessionLogger logger("game", blocker / "logs", clock.reader());
 
-    testing::internal::CaptureStderr();
+    CapturedErrors captured;
     logger.start();
     logger.increment("correct_actions");
     logger.set_metric("score", 1);
@@ -251,10 +284,10 @@ TEST_F(BlockedFolder, KeepsRowsUntilTheDirectoryCanBeWritten) {
     logger.start();
     clock.advance(seconds(7));
     logger.finish("completed");
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = captured.text();
 
     EXPECT_EQ(logger.sessions.pending_rows.size(), 2U);
-    EXPECT_NE(errors.find((blocker / "logs").string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find(path_to_utf8(blocker / "logs")), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 4) << "one line per failure";
 
     std::filesystem::remove(blocker);
@@ -274,12 +307,12 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheFileCannotBeOpened) {
     SessionLogger logger("game", temp.path(), clock.reader());
     // A directory where the file should be makes opening it fail.
     std::filesystem::create_directories(logger.log_path());
-    testing::internal::CaptureStderr();
+    CapturedErrors captured;
     logger.start();
     logger.finish("stopped");
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = captured.text();
     EXPECT_EQ(logger.sessions.pending_rows.size(), 1U);
-    EXPECT_NE(errors.find(logger.log_path().string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find(path_to_utf8(logger.log_path())), std::string::npos) << errors;
 
     std::filesystem::remove(logger.log_path());
     logger.start();
@@ -296,10 +329,10 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheDiskIsFull) {
     SessionLogger logger("game", temp.path(), clock.reader());
     // Every write to /dev/full fails with "No space left on device".
     std::filesystem::create_symlink("/dev/full", logger.log_path());
-    testing::internal::CaptureStderr();
+    CapturedErrors captured;
     logger.start();
     logger.finish("stopped");
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = captured.text();
     EXPECT_EQ(logger.sessions.pending_rows.size(), 1U);
     EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
 
@@ -319,29 +352,29 @@ TEST_F(BlockedFolder, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
     std::string errors;
     {
         SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
-        testing::internal::CaptureStderr();
+        CapturedErrors captured;
         logger.start();
         logger.record_answer({1, 1, "weekday", "p", "a", "a", true, 5});
         logger.record_answer({1, 2, "season", "p", "a", "b", false, 6});
         clock.advance(seconds(9));
         logger.finish("stopped");
         logger.close();
-        errors = testing::internal::GetCapturedStderr();
+        errors = captured.text();
         EXPECT_TRUE(logger.sessions.pending_rows.empty());
     }
     EXPECT_NE(errors.find("1 row for"), std::string::npos) << errors;
     EXPECT_NE(errors.find("2 rows for"), std::string::npos) << errors;
-    EXPECT_NE(errors.find((recovery / "game_answers.csv").string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find(path_to_utf8(recovery / "game_answers.csv")), std::string::npos)
+        << errors;
     const std::string kept_session = read_bytes(recovery / "game_sessions.csv");
     EXPECT_EQ(kept_session,
               "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:09,9,ko,0,0,0,0,0,0\r\n");
 
     {
         // Still refused at the next start: nothing lost, nothing doubled.
-        testing::internal::CaptureStderr();
+        CapturedErrors captured;
         SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
         logger.close();
-        testing::internal::GetCapturedStderr();
     }
     EXPECT_EQ(read_bytes(recovery / "game_sessions.csv"), kept_session);
 
@@ -367,9 +400,8 @@ TEST_F(BlockedFolder, WritesKeptRowsFirstWhenTheFolderComesBackDuringTheRun) {
     const auto recovery = temp.path() / "recovery";
     std::filesystem::create_directories(recovery);
     write_bytes(recovery / "game_sessions.csv", "game,stopped,old\r\n");
-    testing::internal::CaptureStderr();
+    CapturedErrors captured;
     SessionLogger logger("game", blocker / "logs", clock.reader(), recovery);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(logger.sessions.pending_rows.size(), 1U);
     std::filesystem::remove(blocker);
     logger.start();
@@ -382,12 +414,12 @@ TEST_F(BlockedFolder, WritesKeptRowsFirstWhenTheFolderComesBackDuringTheRun) {
 
 TEST_F(BlockedFolder, SaysHowManyRowsAreLostWithoutARecoveryFolder) {
     SessionLogger logger("game", blocker / "logs", clock.reader());
-    testing::internal::CaptureStderr();
+    CapturedErrors captured;
     logger.start();
     logger.finish("stopped");
     logger.close();
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("1 row for " + logger.log_path().string() + " are lost"),
+    const std::string errors = captured.text();
+    EXPECT_NE(errors.find("1 row for " + path_to_utf8(logger.log_path()) + " are lost"),
               std::string::npos)
         << errors;
 }

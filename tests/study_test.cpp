@@ -7,6 +7,7 @@
 #include "picture_levels.h"
 #include "screen_ops.h"
 #include "test_support.h"
+#include "utf8.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr Rect LARGE_BOARD{160, 130, 1120, 280};
 std::string write_png(const std::filesystem::path& folder, const std::string& name, Size size,
                       Colour colour, Uint8 alpha = 255) {
     SurfacePtr image = make_alpha_image(size, colour, alpha);
-    EXPECT_EQ(IMG_SavePNG(image.get(), (folder / name).string().c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(IMG_SavePNG(image.get(), path_to_utf8(folder / name).c_str()), 0) << SDL_GetError();
     return name;
 }
 
@@ -144,7 +145,7 @@ TEST(LoadIcon, RefusesNamesThatLeaveTheFolder) {
     std::filesystem::create_directories(folder);
     write_png(root.path(), "outside.png", {10, 10}, {9, 9, 9});
     EXPECT_EQ(load_icon("../outside.png", 50, folder), nullptr);
-    EXPECT_EQ(load_icon((root.path() / "outside.png").string(), 50, folder), nullptr);
+    EXPECT_EQ(load_icon(path_to_utf8(root.path() / "outside.png"), 50, folder), nullptr);
     EXPECT_EQ(load_icon("", 50, folder), nullptr);
     std::filesystem::create_directories(folder / "set");
     write_png(folder / "set", "inside.png", {10, 10}, {9, 9, 9});

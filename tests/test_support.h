@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "local_clock.h"
@@ -39,6 +41,22 @@ private:
 };
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
+// Collects what the code under test writes to std::cerr while it lives. It swaps the stream's
+// buffer instead of redirecting the file descriptor through a temporary file, which GoogleTest
+// names in the system code page and so cannot make in a Hangul profile folder on Windows.
+class CapturedErrors {
+public:
+    CapturedErrors() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedErrors() { std::cerr.rdbuf(previous_); }
+    CapturedErrors(const CapturedErrors&) = delete;
+    CapturedErrors& operator=(const CapturedErrors&) = delete;
+    std::string text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* previous_;
+};
+
 class TempDir {
 public:
     TempDir() {

@@ -5,6 +5,7 @@
 
 #include "../keyboard_nav.h"
 #include "../screen_ops.h"
+#include "../utf8.h"
 #include "levels.h"
 
 #include <SDL_image.h>
@@ -465,7 +466,7 @@ bool stays_in_folder(const std::filesystem::path& name) {
 }
 
 SurfacePtr read_icon(const std::filesystem::path& path, int max_size) {
-    const SurfacePtr loaded(IMG_Load(path.string().c_str()));
+    const SurfacePtr loaded(IMG_Load(path_to_utf8(path).c_str()));
     if (!loaded || loaded->w <= 0 || loaded->h <= 0 || max_size <= 0) {
         return nullptr;
     }
@@ -490,9 +491,9 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size,
     // The one cache of the whole process: pictures are decoded once and kept for the program's
     // life, and a failed load is remembered so the disk is tried once per pair.
     static std::map<std::pair<std::string, int>, SurfacePtr> image_cache;
-    const std::filesystem::path name(file_name);
+    const std::filesystem::path name = utf8_to_path(file_name);
     const std::filesystem::path path = folder / name;
-    const auto key = std::make_pair(path.string(), max_size);
+    const auto key = std::make_pair(path_to_utf8(path), max_size);
     if (const auto found = image_cache.find(key); found != image_cache.end()) {
         return found->second.get();
     }

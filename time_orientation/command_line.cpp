@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "../utf8.h"
+
 #ifndef TAVLO_VERSION
 #error "TAVLO_VERSION names the program's version; the build sets it."
 #endif
@@ -8,7 +10,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
                                const char* environment_records_dir) {
     CommandLine line;
     if (environment_records_dir != nullptr && *environment_records_dir != '\0') {
-        line.records_dir = std::filesystem::path(environment_records_dir);
+        line.records_dir = utf8_to_path(environment_records_dir);
     }
     constexpr std::string_view records_option = "--records-dir";
     for (std::size_t index = 0; index < arguments.size(); ++index) {
@@ -34,7 +36,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
                 line.error = "--records-dir 뒤에 폴더를 적어 주세요.";
                 return line;
             }
-            line.records_dir = std::filesystem::path(folder);
+            line.records_dir = utf8_to_path(folder);
         } else {
             line.error = "알 수 없는 옵션입니다: " + argument;
             return line;
@@ -57,7 +59,7 @@ std::string help_text(const std::filesystem::path& records_folder) {
            "  --help              이 도움말을 보여 주고 끝냅니다.\n"
            "\n"
            "이번 기록 폴더: " +
-           records_folder.string() + "\n";
+           path_to_utf8(records_folder) + "\n";
 }
 
 std::string version_text() {

@@ -20,8 +20,8 @@ struct CommandLine {
     std::string error;
 };
 
-// The options in arguments (the program's name left out); environment_records_dir is the
-// environment variable's value, absent or empty when unset.
+// The options in arguments (the program's name left out), in UTF-8; environment_records_dir is the
+// environment variable's value in UTF-8, absent or empty when unset.
 CommandLine parse_command_line(const std::vector<std::string>& arguments,
                                const char* environment_records_dir);
 

@@ -6,6 +6,7 @@
 
 #include "constants.h"
 #include "main_program.h"
+#include "platform_utils.h"
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
 #ifdef __EMSCRIPTEN__
@@ -14,6 +15,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
     run_web(std::cout);
     return 0;
 #else
+    connect_console_output();
     return desktop_entry(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 #endif
 }

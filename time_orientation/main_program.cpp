@@ -53,7 +53,7 @@ struct HangUpAsQuit {};
 int run_desktop_main(std::ostream& output, std::ostream& errors,
                      const std::function<std::unique_ptr<Game>()>& make_game) {
     output << startup_banner() << std::flush;
-    const HangUpAsQuit hang_up_as_quit;
+    [[maybe_unused]] const HangUpAsQuit hang_up_as_quit;
     std::unique_ptr<Game> game;
     int status = 0;
     try {
@@ -76,15 +76,26 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
 
 int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
                   std::ostream& errors) {
-    const CommandLine line = parse_command_line(arguments, std::getenv(RECORDS_DIR_VARIABLE));
+    const auto chosen_folder = environment_text(RECORDS_DIR_VARIABLE);
+    const CommandLine line =
+        parse_command_line(arguments, chosen_folder ? chosen_folder->c_str() : nullptr);
     if (!line.error.empty()) {
         errors << "Tavlo: " << line.error << "\n옵션은 tavlo --help 로 볼 수 있습니다.\n";
         return 2;
     }
     const auto records = [&line] {
-        return records_folder_for(
-            line.records_dir, runs_installed(),
-            line.records_dir || !runs_installed() ? std::nullopt : per_user_data_directory());
+        RecordsPlaces places;
+        places.chosen = line.records_dir;
+        if (!places.chosen) {
+            places.beside_program = portable_records_folder();
+            places.installed = runs_installed();
+            places.checkout = family_log_dir();
+        }
+        // SDL makes the player's data folder when asked for it: only when it is the place.
+        if (!places.chosen && !places.beside_program && (places.installed || !places.checkout)) {
+            places.per_user = per_user_data_directory();
+        }
+        return records_folder_for(places);
     };
     if (line.help) {
         output << help_text(records());

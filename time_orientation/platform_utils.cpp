@@ -1,12 +1,18 @@
 #include "platform_utils.h"
 
 #include "../shared_session_logger.h"
+#include "../utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #ifdef TAVLO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdio>
 #endif
 
 #include <algorithm>
@@ -81,6 +87,31 @@ void setup_platform_environment() {
     }
 }
 
+void connect_console_output() {
+#ifdef _WIN32
+    // A windowed program starts without a console, so Explorer opens none for it. Started from a
+    // command prompt, it writes to that prompt's console; output sent to a file or a pipe stays
+    // there.
+    const auto usable = [](DWORD which) {
+        const HANDLE handle = ::GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    };
+    const bool output_usable = usable(STD_OUTPUT_HANDLE);
+    const bool errors_usable = usable(STD_ERROR_HANDLE);
+    if ((output_usable && errors_usable) || !::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    // The texts are UTF-8; the console shows Hangul only in that code page.
+    ::SetConsoleOutputCP(CP_UTF8);
+    if (!output_usable) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+    if (!errors_usable) {
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
+}
+
 std::string get_font_name() {
     if (is_windows()) {
         return "malgungothic";
@@ -106,19 +137,21 @@ ResourceBase find_resource_base(const std::filesystem::path& program_dir) {
 
 namespace {
 
-const ResourceBase& resource_base() {
-    static const ResourceBase base = [] {
-        std::filesystem::path directory;
+const std::filesystem::path& program_directory() {
+    static const std::filesystem::path directory = [] {
+        std::error_code ignored;
         if (char* found = SDL_GetBasePath()) {
-            const std::string_view text(found);
-            directory = std::filesystem::path(std::u8string(text.begin(), text.end()));
+            std::filesystem::path base = utf8_to_path(found);
             SDL_free(found);
-        } else {
-            std::error_code ignored;
-            directory = std::filesystem::current_path(ignored);
+            return std::filesystem::absolute(base, ignored);
         }
-        return find_resource_base(std::filesystem::absolute(directory));
+        return std::filesystem::current_path(ignored);
     }();
+    return directory;
+}
+
+const ResourceBase& resource_base() {
+    static const ResourceBase base = find_resource_base(program_directory());
     return base;
 }
 
@@ -132,20 +165,50 @@ bool runs_installed() {
     return resource_base().installed;
 }
 
-std::filesystem::path records_folder_for(const std::optional<std::filesystem::path>& chosen,
-                                         bool installed,
-                                         const std::optional<std::filesystem::path>& per_user) {
-    if (chosen) {
-        return *chosen;
+std::optional<std::filesystem::path> portable_records_folder(
+    const std::filesystem::path& program_dir) {
+    std::error_code error;
+    const std::filesystem::path folder = program_dir / "session_logs";
+    if (std::filesystem::is_directory(folder, error)) {
+        return folder;
     }
-    if (!installed) {
-        return default_log_dir();
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> portable_records_folder() {
+    return portable_records_folder(program_directory());
+}
+
+std::filesystem::path records_folder_for(const RecordsPlaces& places) {
+    if (places.chosen) {
+        return *places.chosen;
     }
-    if (per_user) {
-        return *per_user / "session_logs";
+    if (places.beside_program) {
+        return *places.beside_program;
+    }
+    if (!places.installed && places.checkout) {
+        return *places.checkout;
+    }
+    if (places.per_user) {
+        return *places.per_user / "session_logs";
     }
     std::error_code ignored;
     return std::filesystem::current_path(ignored) / "session_logs";
+}
+
+std::optional<std::string> environment_text(const char* name) {
+#ifdef _WIN32
+    // The narrow environment is in the system's code page; the wide one holds every character.
+    const std::filesystem::path wide_name(utf8_to_path(name));
+    const wchar_t* value = ::_wgetenv(wide_name.c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return path_to_utf8(std::filesystem::path(value));
+#else
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+#endif
 }
 
 std::optional<std::filesystem::path> per_user_data_directory() {
@@ -157,14 +220,13 @@ std::optional<std::filesystem::path> per_user_data_directory() {
         return std::nullopt;
     }
     // SDL gives UTF-8, which a Windows path holds as UTF-16.
-    const std::string_view text(found);
-    std::filesystem::path directory(std::u8string(text.begin(), text.end()));
+    std::filesystem::path directory = utf8_to_path(found);
     SDL_free(found);
     return directory;
 }
 
 std::string get_resource_path(std::string_view relative_path) {
-    return (resource_base_directory() / std::filesystem::path(relative_path)).string();
+    return path_to_utf8(resource_base_directory() / utf8_to_path(relative_path));
 }
 
 std::optional<std::string> find_font_candidate(const std::filesystem::path& base) {
@@ -174,7 +236,7 @@ std::optional<std::string> find_font_candidate(const std::filesystem::path& base
         const std::filesystem::path full = base / candidate;
         std::error_code error;
         if (std::filesystem::exists(std::filesystem::symlink_status(full, error))) {
-            return full.string();
+            return path_to_utf8(full);
         }
     }
     return std::nullopt;
@@ -280,6 +342,43 @@ std::optional<Font> open_face(int size, Font::Origin origin, const auto& open) {
 
 }  // namespace
 
+std::optional<InstalledFont> find_family_in_folder(const std::filesystem::path& folder,
+                                                   std::string_view reduced_name) {
+    // The file names the families ship under on the systems that have them.
+    struct KnownFamily {
+        std::string_view name;
+        std::string_view file;
+    };
+    constexpr KnownFamily KNOWN_FAMILIES[] = {{"malgungothic", "malgun.ttf"}};
+    for (const auto& family : KNOWN_FAMILIES) {
+        if (family.name != reduced_name) {
+            continue;
+        }
+        const std::filesystem::path file = folder / family.file;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) {
+            return InstalledFont{path_to_utf8(file), 0};
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+#ifdef _WIN32
+// Where Windows keeps its fonts: Fonts in the Windows directory (%WINDIR%\Fonts).
+std::optional<std::filesystem::path> windows_fonts_folder() {
+    wchar_t directory[MAX_PATH];
+    const UINT length = ::GetWindowsDirectoryW(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(directory) / "Fonts";
+}
+#endif
+
+}  // namespace
+
 std::optional<InstalledFont> find_installed_family(std::string_view reduced_name) {
     static std::map<std::string, std::optional<InstalledFont>, std::less<>> found;
     if (const auto known = found.find(reduced_name); known != found.end()) {
@@ -288,6 +387,10 @@ std::optional<InstalledFont> find_installed_family(std::string_view reduced_name
     std::optional<InstalledFont> result;
 #ifdef TAVLO_HAVE_FONTCONFIG
     result = query_fontconfig(std::string(reduced_name));
+#elif defined(_WIN32)
+    if (const auto folder = windows_fonts_folder()) {
+        result = find_family_in_folder(*folder, reduced_name);
+    }
 #endif
     found.emplace(std::string(reduced_name), result);
     return result;

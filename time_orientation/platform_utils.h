@@ -3,8 +3,9 @@
 // mouse and touch presses into screen pixels (in the browser build with the canvas geometry the
 // host page publishes).
 //
-// Limits: the installed-family lookup uses fontconfig, so it works where fontconfig is (Linux and
-// the BSDs); elsewhere the font candidates and the built-in default font serve.
+// Limits: the installed-family lookup uses fontconfig where fontconfig is (Linux and the BSDs), and
+// Windows's Fonts folder on Windows; elsewhere the font candidates and the built-in default font
+// serve.
 #pragma once
 
 #include <filesystem>
@@ -55,6 +56,10 @@ bool is_linux();
 // on Linux chooses the pulseaudio sound driver unless SDL_AUDIODRIVER is present, even empty.
 void setup_platform_environment();
 
+// Sends standard output and errors of a windowed Windows program to the console it was started
+// from, when it has no other place for them; does nothing elsewhere.
+void connect_console_output();
+
 // The installed font family asked for by its reduced name (lower case, no spaces): "malgungothic"
 // on Windows, "applegothic" on macOS, "notosanscjkkr" elsewhere.
 std::string get_font_name();
@@ -78,13 +83,28 @@ bool runs_installed();
 // when it cannot be made.
 std::optional<std::filesystem::path> per_user_data_directory();
 
-// The folder the records go to: the one chosen (the command line's, else the environment's), else
-// session_logs/ in the player's data folder for an installed program, else default_log_dir() for a
-// build. An installed program without a data folder keeps them in session_logs/ of the working
-// directory.
-std::filesystem::path records_folder_for(const std::optional<std::filesystem::path>& chosen,
-                                         bool installed,
-                                         const std::optional<std::filesystem::path>& per_user);
+// session_logs/ beside the program in program_dir when that folder exists: a portable copy, whose
+// records travel with it (on a USB stick, say).
+std::optional<std::filesystem::path> portable_records_folder(
+    const std::filesystem::path& program_dir);
+// The same for this program.
+std::optional<std::filesystem::path> portable_records_folder();
+
+// The places the records may go to, most wanted first.
+struct RecordsPlaces {
+    std::optional<std::filesystem::path> chosen;  // the command line's, else the environment's
+    std::optional<std::filesystem::path> beside_program;  // portable_records_folder()
+    bool installed{false};                                // runs_installed()
+    std::optional<std::filesystem::path> checkout;  // family_log_dir(): a build from a checkout
+    std::optional<std::filesystem::path> per_user;  // per_user_data_directory()
+};
+// The folder the records go to: the one chosen, else the portable folder beside the program, else
+// the checkout's for a program that is not installed, else session_logs/ in the player's data
+// folder, else session_logs/ of the working directory.
+std::filesystem::path records_folder_for(const RecordsPlaces& places);
+
+// An environment variable's value as UTF-8, or absent when unset.
+std::optional<std::string> environment_text(const char* name);
 
 // The base directory joined with relative_path; nothing on disk is examined.
 std::string get_resource_path(std::string_view relative_path);
@@ -103,6 +123,12 @@ struct InstalledFont {
 // The regular face of the installed family whose name, lower-cased without spaces, equals
 // reduced_name; absent when none is installed or the lookup fails. Looked up once per name.
 std::optional<InstalledFont> find_installed_family(std::string_view reduced_name);
+
+// The face of the family whose reduced name is given, in a folder of font files named as the
+// family ships them (malgun.ttf for "malgungothic"); absent when the file is not there. This is the
+// lookup for systems without fontconfig, in Windows's Fonts folder.
+std::optional<InstalledFont> find_family_in_folder(const std::filesystem::path& folder,
+                                                   std::string_view reduced_name);
 
 // Where load_ui_font looks; tests point it elsewhere.
 struct FontLookup {

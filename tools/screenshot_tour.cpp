@@ -14,6 +14,7 @@
 #include "levels.h"
 #include "picture_levels.h"
 #include "sample_records.h"
+#include "utf8.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ public:
     bool save(const std::string& name) {
         SDL_Surface* shown = SDL_GetWindowSurface(game_->window());
         const auto path = directory_ / (name + ".png");
-        if (shown == nullptr || IMG_SavePNG(shown, path.string().c_str()) != 0) {
+        if (shown == nullptr || IMG_SavePNG(shown, path_to_utf8(path).c_str()) != 0) {
             std::cerr << "cannot save " << path << ": " << SDL_GetError() << '\n';
             return false;
         }
-        std::cout << path.string() << '\n';
+        std::cout << path_to_utf8(path) << '\n';
         return true;
     }
     Game& game() { return *game_; }
@@ -87,7 +88,7 @@ void write_icon(const std::filesystem::path& path, Colour colour) {
             }
         }
     }
-    IMG_SavePNG(image.get(), path.string().c_str());
+    IMG_SavePNG(image.get(), path_to_utf8(path).c_str());
 }
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,0 +1,35 @@
+# The Windows program's icon and version resource, and what `cmake --install` stages for the
+# installer and the portable zip (scripts/build-windows.sh): tavlo.exe with assets/ beside it,
+# where the program looks for them.
+find_program(TAVLO_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(TAVLO_IMAGEMAGICK NAMES convert magick REQUIRED)
+
+set(packaging "${CMAKE_CURRENT_SOURCE_DIR}/packaging")
+set(staged "${CMAKE_CURRENT_BINARY_DIR}/packaging")
+file(MAKE_DIRECTORY "${staged}")
+
+# One icon file with the sizes Explorer, the task bar and the Start menu ask for, drawn from the
+# one scalable picture.
+set(icon_pictures)
+set(render_icons)
+foreach(size 16 24 32 48 64 256)
+    set(picture "${staged}/icon-${size}.png")
+    list(APPEND icon_pictures "${picture}")
+    list(APPEND render_icons COMMAND "${TAVLO_RSVG_CONVERT}" -w ${size} -h ${size} -o "${picture}"
+                                     "${packaging}/tavlo.svg")
+endforeach()
+add_custom_command(OUTPUT "${staged}/tavlo.ico"
+    ${render_icons}
+    COMMAND "${TAVLO_IMAGEMAGICK}" ${icon_pictures} "${staged}/tavlo.ico"
+    DEPENDS "${packaging}/tavlo.svg" VERBATIM)
+
+configure_file("${packaging}/windows/tavlo.rc.in" "${staged}/tavlo.rc" @ONLY)
+set_source_files_properties("${staged}/tavlo.rc" PROPERTIES OBJECT_DEPENDS "${staged}/tavlo.ico")
+target_sources(tavlo PRIVATE "${staged}/tavlo.rc")
+
+install(TARGETS tavlo RUNTIME DESTINATION .)
+install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/time_orientation/assets/" DESTINATION assets
+        PATTERN "README.md" EXCLUDE)
+install(FILES "${TAVLO_DEFAULT_FONT_LICENSE}" DESTINATION assets/fonts
+        RENAME default-font-LICENSE.txt)
+install(FILES "${staged}/tavlo.ico" DESTINATION .)

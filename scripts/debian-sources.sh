@@ -1,0 +1,59 @@
+# Helpers for scripts that build libraries from Debian's source packages; sourced, not run.
+
+sudo_prefix=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_prefix=(sudo)
+fi
+
+# Installs the named Debian packages that are missing.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        "${sudo_prefix[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}" >&2
+    fi
+}
+
+# Source packages need deb-src entries: the machine's own entries with that type added.
+enable_source_packages() {
+    if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        return
+    fi
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        sed 's/^Types: deb$/Types: deb deb-src/' "$file" | "${sudo_prefix[@]}" tee "$file.tmp" >/dev/null
+        "${sudo_prefix[@]}" mv "$file.tmp" "$file"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+            "${sudo_prefix[@]}" tee /etc/apt/sources.list.d/tavlo-deb-src.list >/dev/null || true
+    fi
+    "${sudo_prefix[@]}" apt-get update -qq
+}
+
+# Prints "name-version;" for each source package of the release, the start of a cache key.
+source_versions_key() {
+    local source version
+    for source in "$@"; do
+        version=$(apt-cache showsrc "$source/bookworm" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+        printf '%s' "$source-$version;"
+    done
+}
+
+# Downloads and unpacks the release's sources of the named packages into the working directory;
+# security updates' source packages are not always served.
+unpack_sources() {
+    local source dsc
+    for source in "$@"; do
+        apt-get source -qq --download-only "$source/bookworm" >&2
+    done
+    for dsc in *.dsc; do
+        dpkg-source -x --skip-debianization "$dsc" >&2 || dpkg-source -x "$dsc" >&2
+    done
+}
