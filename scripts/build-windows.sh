@@ -10,6 +10,10 @@ bash scripts/setup.sh >&2
 prefix="$(bash scripts/setup-windows.sh | tail -n 1)"
 
 build=build/windows
+# Libraries found in an older cache would be stale: a new prefix starts the build afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "TAVLO_WINDOWS_PREFIX:[A-Z]*=$prefix" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DTAVLO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTAVLO_WARNINGS_AS_ERRORS=ON >&2
 cmake --build "$build" -j "$(nproc)" >&2

@@ -2,8 +2,9 @@
 # Installs what is missing, checks the formatting, then builds and runs every test four times: in a
 # normal build with warnings as errors, under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # in optimised builds with GCC and with Clang. Then it plays the optimised desktop game under Xvfb
-# with a faked clock, builds the Debian package and plays it as installed, and last it builds the
-# browser version and plays it in headless Chromium.
+# with a faked clock, builds the Debian package and plays it as installed, builds the Windows
+# program, its installer and its tests and runs them all under Wine, and last it builds the browser
+# version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -43,6 +44,9 @@ bash scripts/test-desktop.sh build/release-gcc/tavlo
 
 echo "== Debian package"
 bash scripts/test-deb.sh
+
+echo "== Windows build under Wine"
+bash scripts/test-windows.sh
 
 echo "== browser build"
 bash scripts/test-web.sh

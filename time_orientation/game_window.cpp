@@ -86,6 +86,13 @@ Rect window_placement(Size logical, Rect usable, int border_top, int border_left
 }
 
 GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, bool fullscreen) {
+    // First, since the frame's size is the logical size the placement below reads: Windows knows
+    // the window's borders as soon as it exists, and fits it to them at once.
+    frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
+                                                SDL_PIXELFORMAT_XRGB8888));
+    if (!frame_) {
+        throw sdl_failure("cannot create the frame");
+    }
     const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0U;
     // The off-screen and dummy drivers have no screen a person sees, only a made-up size: their
     // window keeps the logical size, one window pixel to one frame pixel.
@@ -110,11 +117,6 @@ GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, b
     }
     if (fullscreen) {
         set_fullscreen(true);
-    }
-    frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
-                                                SDL_PIXELFORMAT_XRGB8888));
-    if (!frame_) {
-        throw sdl_failure("cannot create the frame");
     }
 }
 

@@ -98,17 +98,17 @@ void connect_console_output() {
     };
     const bool output_usable = usable(STD_OUTPUT_HANDLE);
     const bool errors_usable = usable(STD_ERROR_HANDLE);
-    if ((output_usable && errors_usable) || !::AttachConsole(ATTACH_PARENT_PROCESS)) {
-        return;
+    if ((!output_usable || !errors_usable) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!output_usable) {
+            std::freopen("CONOUT$", "w", stdout);
+        }
+        if (!errors_usable) {
+            std::freopen("CONOUT$", "w", stderr);
+        }
     }
-    // The texts are UTF-8; the console shows Hangul only in that code page.
+    // The texts are UTF-8, which a console shows as Hangul only in that code page; files and pipes
+    // take the bytes as they are, and without a console the call does nothing.
     ::SetConsoleOutputCP(CP_UTF8);
-    if (!output_usable) {
-        std::freopen("CONOUT$", "w", stdout);
-    }
-    if (!errors_usable) {
-        std::freopen("CONOUT$", "w", stderr);
-    }
 #endif
 }
 

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine on a virtual screen, in a fresh Wine prefix whose user has a
+# Hangul name, as on a Korean Windows PC: the GoogleTest suites built for Windows; the portable zip
+# unpacked into a Hangul folder, where a level played by key presses must leave its session and
+# answer rows, ended by CR LF, in session_logs/ beside tavlo.exe; the installer run silently, the
+# installed game played the same way with its records in %APPDATA%\Tavlo\session_logs; and the
+# silent uninstaller, which must remove the program and its shortcuts and leave the records.
+# Screenshots of the game under Wine go to build/windows-screenshots/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+dist="$(bash scripts/build-windows.sh | tail -n 1)"
+shots="$root/build/windows-screenshots"
+rm -rf "$shots"
+mkdir -p "$shots"
+work="$(mktemp -d)"
+source scripts/xvfb.sh
+read -r display xvfb < <(start_xvfb 1280x1024)
+
+user="김철수"
+export DISPLAY="$display" HOME="$work/home" USER="$user" LOGNAME="$user"
+export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer prompts, and no menu entries on this machine for the shortcuts.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+mkdir -p "$HOME"
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+wineboot -i >/dev/null 2>&1
+profile="$WINEPREFIX/drive_c/users/$user"
+[ -d "$profile" ] || { echo "Wine made no profile folder for $user"; ls "$WINEPREFIX/drive_c/users"; exit 1; }
+DISPLAY="$display" openbox >/dev/null 2>&1 &
+
+echo "== Windows tests under Wine"
+ctest --test-dir build/windows --output-on-failure -j "$(nproc)"
+
+fail() {
+    echo "$1"
+    shift
+    for file in "$@"; do
+        echo "--- $file"
+        cat "$file" 2>/dev/null || true
+    done
+    exit 1
+}
+
+# Plays the first level with Enter on whatever is focused and closes the window with Alt+F4, as
+# a player would; the screenshot shows the menu before the level.
+play_a_level() {  # program screenshot
+    wine "$1" >"$work/out" 2>"$work/err" &
+    local game=$!
+    local window
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)" ||
+        fail "no window captioned Tavlo" "$work/err"
+    sleep 2
+    import -window root "$2"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key space
+    for _ in 1 2 3; do
+        sleep 0.5
+        xdotool key Return
+        sleep 1.5
+    done
+    xdotool key alt+F4
+    timeout 30 tail --pid="$game" -f /dev/null || fail "the game did not end after Alt+F4" "$work/err"
+    wait "$game" || fail "the game failed" "$work/out" "$work/err"
+    grep -q "현재 플랫폼: Windows" "$work/out" || fail "no banner on standard output" "$work/out"
+}
+
+# One stopped session and three answers, every line ended by CR LF exactly once.
+check_records() {  # folder
+    python3 - "$1" <<'PYTHON'
+import sys
+from pathlib import Path
+
+folder = Path(sys.argv[1])
+expected = {"kelmi_34_time_orientation_sessions.csv": 1, "kelmi_34_time_orientation_answers.csv": 3}
+for name, rows in expected.items():
+    path = folder / name
+    if not path.is_file():
+        sys.exit(f"no {path}; the folder holds {sorted(p.name for p in folder.glob('*'))}")
+    data = path.read_bytes()
+    lines = data.split(b"\r\n")
+    if lines[-1] != b"" or any(b"\r" in line or b"\n" in line for line in lines):
+        sys.exit(f"{path} has a line not ended by exactly one CR LF: {data!r}")
+    if len(lines) - 2 != rows:
+        sys.exit(f"{path} has {len(lines) - 2} rows, not {rows}: {data.decode()}")
+    if name.endswith("sessions.csv") and b",stopped," not in lines[1]:
+        sys.exit(f"{path}: the session is not stopped: {data.decode()}")
+print(f"found one session and three answers in {folder}")
+PYTHON
+}
+
+echo "== the portable zip, unpacked into a Hangul folder"
+usb="$WINEPREFIX/drive_c/이동식 디스크"
+mkdir -p "$usb"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$dist"/tavlo-*-windows-portable.zip "$usb"
+[ -d "$usb/Tavlo/session_logs" ] || fail "the zip has no session_logs folder"
+wine "$usb/Tavlo/tavlo.exe" --version >"$work/out" 2>"$work/err"
+grep -qx "Tavlo [0-9.]*" <(tr -d '\r' <"$work/out") || fail "--version printed nothing" "$work/out" "$work/err"
+play_a_level "$usb/Tavlo/tavlo.exe" "$shots/portable-menu.png"
+check_records "$usb/Tavlo/session_logs"
+[ ! -e "$profile/AppData/Roaming/Tavlo/session_logs" ] || fail "the portable game wrote into the profile"
+
+echo "== the installer, silent, for this user"
+wine "$dist/tavlo-setup.exe" /S
+installed="$profile/AppData/Local/Programs/Tavlo"
+for file in "$installed/tavlo.exe" "$installed/uninstall.exe" "$installed/assets/fonts/default-font-LICENSE.txt" \
+    "$profile/Desktop/Tavlo.lnk" "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tavlo.lnk"; do
+    [ -e "$file" ] || fail "the installer did not make $file"
+done
+play_a_level "$installed/tavlo.exe" "$shots/installed-menu.png"
+records="$profile/AppData/Roaming/Tavlo/session_logs"
+check_records "$records"
+
+echo "== the uninstaller, silent"
+wine "$installed/uninstall.exe" /S
+# The uninstaller runs from a copy of itself in the temporary folder and returns at once.
+for _ in $(seq 60); do
+    [ -e "$installed" ] || break
+    sleep 0.5
+done
+[ ! -e "$installed" ] || fail "the uninstaller left $(ls -R "$installed")"
+for file in "$profile/Desktop/Tavlo.lnk" "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tavlo.lnk"; do
+    [ ! -e "$file" ] || fail "the uninstaller left $file"
+done
+check_records "$records"
+echo "Windows: tests, portable game, installer, installed game and uninstaller all pass under Wine"
