@@ -57,3 +57,22 @@ unpack_sources() {
         dpkg-source -x --skip-debianization "$dsc" >&2 || dpkg-source -x "$dsc" >&2
     done
 }
+
+# Sets cache and prefix: the folder for key under ~/.cache/<name> (or under the folder override
+# names) and the prefix the libraries are installed into. When they are built already, prints the
+# prefix and ends the script; otherwise starts afresh with the sources unpacked in $cache/src, the
+# working directory.
+open_library_cache() {  # name override key sources...
+    local name=$1 override=$2 key=$3
+    shift 3
+    cache="${override:-${XDG_CACHE_HOME:-${HOME:-/var/tmp}/.cache}/$name}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
+    prefix="$cache/prefix"
+    if [ -f "$cache/done" ]; then
+        echo "$prefix"
+        exit 0
+    fi
+    rm -rf "$cache/src" "$prefix"
+    mkdir -p "$cache/src" "$prefix"
+    cd "$cache/src"
+    unpack_sources "$@"
+}

@@ -12,19 +12,8 @@ enable_source_packages
 sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image)
 key="$(source_versions_key "${sources[@]}")"
 key+="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
-cache="${TAVLO_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/tmp}/.cache}/tavlo-web}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
-prefix="$cache/prefix"
-if [ -f "$cache/done" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
+open_library_cache tavlo-web "${TAVLO_WEB_CACHE:-}" "$key" "${sources[@]}"
 export NODE_PATH=/usr/share/nodejs
-work="$cache/src"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
-cd "$work"
-unpack_sources "${sources[@]}"
 jobs=$(nproc)
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
         -DBUILD_SHARED_LIBS=OFF)
@@ -54,6 +43,6 @@ freetype=(-DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF >&2 &&
     cmake --build build -j"$jobs" --target install >&2)
 
-rm -rf "$work"
+rm -rf "$cache/src"
 touch "$cache/done"
 echo "$prefix"

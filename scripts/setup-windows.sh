@@ -19,18 +19,7 @@ key+="googletest-$(dpkg-query -W -f='${Version}' googletest);"
 key+="mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix);"
 # A change to how they are built (this script, the toolchain file) builds them again.
 key+="$(cat "$root/scripts/setup-windows.sh" "$root/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)"
-cache="${TAVLO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/tmp}/.cache}/tavlo-windows}/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
-prefix="$cache/prefix"
-if [ -f "$cache/done" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work="$cache/src"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
-cd "$work"
-unpack_sources "${sources[@]}"
+open_library_cache tavlo-windows "${TAVLO_WINDOWS_CACHE:-}" "$key" "${sources[@]}"
 jobs=$(nproc)
 host=x86_64-w64-mingw32
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
@@ -67,6 +56,6 @@ build_cmake libsdl2-image-*/ "${zlib[@]}" "${png[@]}" -DSDL2_DIR="$prefix/lib/cm
 cp -r /usr/src/googletest googletest
 build_cmake googletest -Dgtest_disable_pthreads=OFF
 
-rm -rf "$work"
+rm -rf "$cache/src"
 touch "$cache/done"
 echo "$prefix"
