@@ -26,7 +26,7 @@ version="$(sed -n 's/^project(Tavlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 dist="$root/build/windows-dist"
 rm -rf "$dist"
 mkdir -p "$dist"
-makensis -V2 -DSTAGE="$root/$stage" -DVERSION="$version" -DOUTFILE="$dist/tavlo-setup.exe" \
+makensis -V2 -DSTAGE="$root/$stage" -DART="$root/$build/packaging" -DVERSION="$version" -DOUTFILE="$dist/tavlo-setup.exe" \
     packaging/windows/tavlo.nsi >&2
 
 # The portable zip: one Tavlo folder with the program, its assets, an empty session_logs/ that

@@ -23,6 +23,15 @@ add_custom_command(OUTPUT "${staged}/tavlo.ico"
     COMMAND "${TAVLO_IMAGEMAGICK}" ${icon_pictures} "${staged}/tavlo.ico"
     DEPENDS "${packaging}/tavlo.svg" VERBATIM)
 
+# The picture beside the installer's first and last pages (164x314, as NSIS's pages want it): the
+# icon on the game's soft blue.
+add_custom_command(OUTPUT "${staged}/installer-side.bmp"
+    COMMAND "${TAVLO_RSVG_CONVERT}" -w 128 -h 128 -o "${staged}/icon-128.png" "${packaging}/tavlo.svg"
+    COMMAND "${TAVLO_IMAGEMAGICK}" -size 164x314 "xc:rgb(219,236,248)" "${staged}/icon-128.png"
+            -gravity north -geometry +0+64 -composite "BMP3:${staged}/installer-side.bmp"
+    DEPENDS "${packaging}/tavlo.svg" VERBATIM)
+add_custom_target(tavlo_installer_art ALL DEPENDS "${staged}/installer-side.bmp")
+
 configure_file("${packaging}/windows/tavlo.rc.in" "${staged}/tavlo.rc" @ONLY)
 set_source_files_properties("${staged}/tavlo.rc" PROPERTIES OBJECT_DEPENDS "${staged}/tavlo.ico")
 target_sources(tavlo PRIVATE "${staged}/tavlo.rc")

@@ -1,7 +1,8 @@
 ; The Windows installer: installs Tavlo for the current user without administrator rights, in
 ; Korean, with a Start-menu and a desktop shortcut; its uninstaller removes the program and leaves
 ; the player's records (in %APPDATA%\Tavlo) where they are.
-; makensis /DSTAGE=<staged files> /DVERSION=<x.y.z> /DOUTFILE=<installer> tavlo.nsi
+; makensis /DSTAGE=<staged files> /DART=<installer pictures> /DVERSION=<x.y.z> /DOUTFILE=<installer>
+;     tavlo.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -27,6 +28,8 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "Tavlo team"
 
 !define MUI_ICON "${STAGE}/tavlo.ico"
 !define MUI_UNICON "${STAGE}/tavlo.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${ART}/installer-side.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${ART}/installer-side.bmp"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "시간 지남력 훈련 게임 Tavlo를 이 컴퓨터에 설치합니다.$\r$\n$\r$\n관리자 권한 없이, 지금 사용하는 분의 계정에 설치됩니다.$\r$\n$\r$\n계속하려면 '다음'을 누르세요."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tavlo.exe"
