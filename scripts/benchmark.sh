@@ -2,8 +2,8 @@
 # Measures the frame loop on this machine: instructions per frame under callgrind (the difference
 # between a run of N and of N+60 frames, divided by 60) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
-# window per changing frame, the records screen over a year of play, and the idle CPU of the real game on its still menu and on a still
-# question under Xvfb.
+# window per changing frame, the records screen over a year of play, and the idle CPU of the real
+# game on its still menu and on a still question under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"

@@ -6,16 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh" >&2
-missing=()
-for package in dpkg-dev lintian appstream desktop-file-utils; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_prefix=(); [ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
-    "${sudo_prefix[@]}" apt-get update -qq >&2
-    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >&2
-fi
+source "$root/scripts/debian-sources.sh"
+install_missing dpkg-dev lintian appstream desktop-file-utils
 
 build="$root/build/deb"
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"

@@ -1,4 +1,5 @@
-# Helpers for scripts that build libraries from Debian's source packages; sourced, not run.
+# Helpers for the scripts that install from Debian: the packages that are missing, and the source
+# packages libraries are built from; sourced, not run.
 
 sudo_prefix=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -13,6 +14,7 @@ install_missing() {
             missing+=("$package")
     done
     if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}" >&2
         "${sudo_prefix[@]}" apt-get update -qq
         DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq \
             --no-install-recommends "${missing[@]}" >&2

@@ -11,21 +11,5 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
-sudo_prefix=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo_prefix=(sudo)
-fi
-echo "Installing: ${missing[*]}"
-"${sudo_prefix[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+install_missing "${packages[@]}"

@@ -95,22 +95,34 @@ TEST(RecordsFolder, FollowsTheChoiceThenHowTheProgramRuns) {
     const std::filesystem::path checkout = "/src/tavlo/session_logs";
     const std::filesystem::path user = "/home/kim/.local/share/Tavlo";
     const std::filesystem::path here = std::filesystem::current_path() / "session_logs";
+    // The player's data folder as the program asks for it: only when it is the place.
+    const auto data_folder = [](std::optional<std::filesystem::path> folder) {
+        return [folder] { return folder; };
+    };
     struct Case {
         const char* what;
         RecordsPlaces places;
         std::filesystem::path folder;
     };
     const Case cases[] = {
-        {"chosen over everything", {chosen, beside, true, checkout, user}, chosen},
-        {"chosen in a build", {chosen, std::nullopt, false, std::nullopt, std::nullopt}, chosen},
-        {"a portable copy", {std::nullopt, beside, false, checkout, user}, beside},
-        {"installed, beside a folder", {std::nullopt, beside, true, std::nullopt, user}, beside},
-        {"a build", {std::nullopt, std::nullopt, false, checkout, user}, checkout},
-        {"installed", {std::nullopt, std::nullopt, true, checkout, user}, user / "session_logs"},
-        {"a Windows build",
-         {std::nullopt, std::nullopt, false, std::nullopt, user},
+        {"chosen over everything", {chosen, beside, true, checkout, data_folder(user)}, chosen},
+        {"chosen in a build",
+         {chosen, std::nullopt, false, std::nullopt, data_folder(std::nullopt)},
+         chosen},
+        {"a portable copy", {std::nullopt, beside, false, checkout, data_folder(user)}, beside},
+        {"installed, beside a folder",
+         {std::nullopt, beside, true, std::nullopt, data_folder(user)},
+         beside},
+        {"a build", {std::nullopt, std::nullopt, false, checkout, data_folder(user)}, checkout},
+        {"installed",
+         {std::nullopt, std::nullopt, true, checkout, data_folder(user)},
          user / "session_logs"},
-        {"no data folder", {std::nullopt, std::nullopt, true, std::nullopt, std::nullopt}, here},
+        {"a Windows build",
+         {std::nullopt, std::nullopt, false, std::nullopt, data_folder(user)},
+         user / "session_logs"},
+        {"no data folder",
+         {std::nullopt, std::nullopt, true, std::nullopt, data_folder(std::nullopt)},
+         here},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(records_folder_for(item.places), item.folder) << item.what;

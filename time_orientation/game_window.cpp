@@ -97,21 +97,21 @@ GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, b
     // The off-screen and dummy drivers have no screen a person sees, only a made-up size: their
     // window keeps the logical size, one window pixel to one frame pixel.
     const char* driver = SDL_GetCurrentVideoDriver();
-    SDL_Rect usable{};
+    SDL_Rect bounds{};
     const bool knows_display = !IS_WEB_PLATFORM && !driver_shows_nothing(driver ? driver : "") &&
-                               SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
-                               usable.h > 0;
+                               SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 &&
+                               bounds.h > 0;
+    const Rect usable{bounds.x, bounds.y, bounds.w, bounds.h};
     constexpr int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const Rect place = knows_display
-                           ? window_placement(logical, {usable.x, usable.y, usable.w, usable.h})
-                           : Rect{centred, centred, logical.width, logical.height};
+    const Rect place = knows_display ? window_placement(logical, usable)
+                                     : Rect{centred, centred, logical.width, logical.height};
     window_.reset(
         SDL_CreateWindow(std::string(caption).c_str(), place.x, place.y, place.w, place.h, flags));
     if (!window_) {
         throw sdl_failure("cannot open the window");
     }
     if (knows_display) {
-        usable_ = Rect{usable.x, usable.y, usable.w, usable.h};
+        usable_ = usable;
         placed_ = place;
         fit_with_borders();
     }

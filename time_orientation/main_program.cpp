@@ -1,7 +1,6 @@
 #include "main_program.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <exception>
 
 #ifdef __EMSCRIPTEN__
@@ -84,18 +83,8 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         return 2;
     }
     const auto records = [&line] {
-        RecordsPlaces places;
-        places.chosen = line.records_dir;
-        if (!places.chosen) {
-            places.beside_program = portable_records_folder();
-            places.installed = runs_installed();
-            places.checkout = family_log_dir();
-        }
-        // SDL makes the player's data folder when asked for it: only when it is the place.
-        if (!places.chosen && !places.beside_program && (places.installed || !places.checkout)) {
-            places.per_user = per_user_data_directory();
-        }
-        return records_folder_for(places);
+        return records_folder_for({line.records_dir, portable_records_folder(), runs_installed(),
+                                   family_log_dir(), per_user_data_directory});
     };
     if (line.help) {
         output << help_text(records());

@@ -190,7 +190,9 @@ std::filesystem::path records_folder_for(const RecordsPlaces& places) {
         return *places.checkout;
     }
     if (places.per_user) {
-        return *places.per_user / "session_logs";
+        if (const auto data = places.per_user()) {
+            return *data / "session_logs";
+        }
     }
     std::error_code ignored;
     return std::filesystem::current_path(ignored) / "session_logs";

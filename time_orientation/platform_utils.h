@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,7 +97,8 @@ struct RecordsPlaces {
     std::optional<std::filesystem::path> beside_program;  // portable_records_folder()
     bool installed{false};                                // runs_installed()
     std::optional<std::filesystem::path> checkout;  // family_log_dir(): a build from a checkout
-    std::optional<std::filesystem::path> per_user;  // per_user_data_directory()
+    // per_user_data_directory(), asked only when it is the place: SDL makes the folder it names.
+    std::function<std::optional<std::filesystem::path>()> per_user;
 };
 // The folder the records go to: the one chosen, else the portable folder beside the program, else
 // the checkout's for a program that is not installed, else session_logs/ in the player's data

@@ -9,6 +9,8 @@
 
 #include "web_host.h"
 
+#include "../utf8.h"
+
 // clang-format off
 EM_JS(int, tavlo_host_present, (), {
     try { return (typeof window !== 'undefined' && window.__mireloGameUi) ? 1 : 0; } catch (e) { return 0; }
@@ -210,7 +212,7 @@ void note_frame_time(double milliseconds) {
 }
 
 void open_browser_records(const std::filesystem::path& folder) {
-    tavlo_open_records(folder.string().c_str());
+    tavlo_open_records(path_to_utf8(folder).c_str());
 }
 
 void save_browser_records() {
@@ -219,7 +221,7 @@ void save_browser_records() {
 
 void name_browser_record_files(const std::filesystem::path& sessions,
                                const std::filesystem::path& answers) {
-    tavlo_name_record_files(sessions.string().c_str(), answers.string().c_str());
+    tavlo_name_record_files(path_to_utf8(sessions).c_str(), path_to_utf8(answers).c_str());
 }
 
 const CanvasMetricsSource& browser_canvas_metrics() {
