@@ -368,8 +368,10 @@ bool replace_file(const std::filesystem::path& path, std::string_view bytes) {
 }  // namespace
 
 SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::path> directory,
-                             LocalClock clock, std::optional<std::filesystem::path> recovery_dir)
-    : game_key(std::move(key)),
+                             LocalClock clock, std::optional<std::filesystem::path> recovery_dir,
+                             std::function<void()> appended)
+    : after_append(std::move(appended)),
+      game_key(std::move(key)),
       log_dir(directory ? *directory : default_log_dir()),
       sessions(log_dir / (game_key + "_sessions.csv"), header_of(SESSION_COLUMNS)),
       answers(log_dir / (game_key + "_answers.csv"), header_of(ANSWER_COLUMNS)),

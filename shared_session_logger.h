@@ -118,10 +118,12 @@ class SessionLogger {
 public:
     // key becomes game_key; an absent directory means default_log_dir(). recovery_dir is where rows
     // that no log could take are kept aside when the logger closes; rows kept there by an earlier
-    // run are appended to the logs, in order, as soon as they can be written.
+    // run are appended to the logs, in order, as soon as they can be written. appended becomes
+    // after_append.
     explicit SessionLogger(std::string key, std::optional<std::filesystem::path> directory = {},
                            LocalClock clock = read_local_clock,
-                           std::optional<std::filesystem::path> recovery_dir = {});
+                           std::optional<std::filesystem::path> recovery_dir = {},
+                           std::function<void()> appended = {});
     ~SessionLogger();
     SessionLogger(SessionLogger&&) = default;
     SessionLogger& operator=(SessionLogger&&) = delete;

@@ -16,8 +16,6 @@
 namespace {
 
 using namespace std::string_literals;
-namespace states = GAME_STATES;
-
 const std::string HEADER =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
     "wrong_actions,hints_used,restarts,score\r\n";
@@ -92,7 +90,7 @@ protected:
     // Lets the feedback toast run out.
     void wait_out_feedback() { frames(FEEDBACK_DURATION); }
 
-    std::string log() const { return read_bytes(game->session_logger.log_path()); }
+    std::string log() const { return read_bytes(game->rules().session_logger().log_path()); }
     std::vector<std::string> rows() const {
         std::vector<std::string> lines;
         std::istringstream stream(log());
@@ -107,7 +105,7 @@ protected:
 };
 
 TEST_F(EngineTest, OpensOnTheMenuInACaptionedWindow) {
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_STREQ(SDL_GetWindowTitle(game->window()), "Tavlo");
     int width = 0;
     int height = 0;
@@ -117,10 +115,10 @@ TEST_F(EngineTest, OpensOnTheMenuInACaptionedWindow) {
     EXPECT_TRUE(SDL_GetWindowFlags(game->window()) & SDL_WINDOW_RESIZABLE);
     EXPECT_EQ(game->screen()->w, 1440);
     EXPECT_EQ(game->screen()->h, 900);
-    EXPECT_EQ(game->session_logger.game_key, "kelmi_34_time_orientation");
+    EXPECT_EQ(game->rules().session_logger().game_key, "kelmi_34_time_orientation");
     EXPECT_EQ(ChoiceGame::CONSTANTS.CAPTION, "인지 훈련");
     EXPECT_EQ(ChoiceGame::CONSTANTS.SESSION_NAME, "choice_game");
-    EXPECT_FALSE(game->session_active);
+    EXPECT_FALSE(game->state().session_active);
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }
 
@@ -139,42 +137,46 @@ TEST_F(EngineTest, StartsAGameFromTheMenuWithSpaceReturnOrAPress) {
          }},
     };
     for (const auto& [name, start] : starters) {
-        game->state = std::string(states::MENU);
-        game->total_score = 3;
-        game->total_trials = 4;
+        // Back on the menu after an answer: the last game's totals are still there.
+        game = make_game();
+        press_key(SDLK_SPACE);
+        click_right_option();
+        press_key(SDLK_ESCAPE);
+        ASSERT_EQ(game->state().screen, GameState::menu);
+        ASSERT_EQ(game->state().total_trials, 1);
         start();
-        EXPECT_EQ(game->state, states::PLAYING) << name;
-        EXPECT_EQ(game->total_score, 0) << name;
-        EXPECT_EQ(game->total_trials, 0) << name;
+        EXPECT_EQ(game->state().screen, GameState::playing) << name;
+        EXPECT_EQ(game->state().total_score, 0) << name;
+        EXPECT_EQ(game->state().total_trials, 0) << name;
         EXPECT_EQ(levels->current_level, 0) << name;
-        EXPECT_EQ(game->option_rects.size(),
+        EXPECT_EQ(game->state().option_rects.size(),
                   3U + (levels->get_current_trial().options.size() == 4));
-        EXPECT_TRUE(game->session_active) << name;
+        EXPECT_TRUE(game->state().session_active) << name;
     }
 }
 
 TEST_F(EngineTest, TakesTheFocusedAnswerWithReturnAndRaisesTheToast) {
     press_key(SDLK_SPACE);
     answer_by_keyboard(right_option());
-    EXPECT_EQ(game->state, states::FEEDBACK);
-    EXPECT_EQ(game->feedback_text, "맞았습니다.");
-    EXPECT_EQ(game->feedback_color, COLORS.SUCCESS);
-    EXPECT_EQ(game->feedback_timer, FEEDBACK_DURATION - 1)
+    EXPECT_EQ(game->state().screen, GameState::feedback);
+    EXPECT_EQ(game->state().feedback_text, "맞았습니다.");
+    EXPECT_EQ(game->state().feedback_color, COLORS.SUCCESS);
+    EXPECT_EQ(game->state().feedback_timer, FEEDBACK_DURATION - 1)
         << "the answering frame counts down once";
-    EXPECT_EQ(game->total_score, 1);
-    EXPECT_EQ(game->total_trials, 1);
-    EXPECT_EQ(game->session_logger.metrics.at("correct_actions"), 1);
-    EXPECT_EQ(game->session_logger.metrics.at("score"), 1);
+    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->state().total_trials, 1);
+    EXPECT_EQ(game->rules().session_logger().metrics.at("correct_actions"), 1);
+    EXPECT_EQ(game->rules().session_logger().metrics.at("score"), 1);
 
     wait_out_feedback();
-    EXPECT_EQ(game->state, states::PLAYING);
-    EXPECT_EQ(game->keyboard_focus_index, 0) << "the focus returns to the first button";
+    EXPECT_EQ(game->state().screen, GameState::playing);
+    EXPECT_EQ(game->state().keyboard_focus_index, 0) << "the focus returns to the first button";
     answer_by_keyboard(wrong_option());
-    EXPECT_EQ(game->feedback_text, "괜찮습니다. 달력을 확인해 보셔도 됩니다.");
-    EXPECT_EQ(game->feedback_color, COLORS.ERROR);
-    EXPECT_EQ(game->total_score, 1);
-    EXPECT_EQ(game->total_trials, 2);
-    EXPECT_EQ(game->session_logger.metrics.at("wrong_actions"), 1);
+    EXPECT_EQ(game->state().feedback_text, "괜찮습니다. 달력을 확인해 보셔도 됩니다.");
+    EXPECT_EQ(game->state().feedback_color, COLORS.ERROR);
+    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->state().total_trials, 2);
+    EXPECT_EQ(game->rules().session_logger().metrics.at("wrong_actions"), 1);
 }
 
 TEST_F(EngineTest, MovesOnOnlyWhenTheToastHasRunOut) {
@@ -182,11 +184,11 @@ TEST_F(EngineTest, MovesOnOnlyWhenTheToastHasRunOut) {
     const std::string first_prompt = levels->get_current_trial().prompt;
     answer_by_keyboard(right_option());
     frames(FEEDBACK_DURATION - 2);
-    EXPECT_EQ(game->state, states::FEEDBACK);
-    EXPECT_EQ(game->feedback_timer, 1);
+    EXPECT_EQ(game->state().screen, GameState::feedback);
+    EXPECT_EQ(game->state().feedback_timer, 1);
     frame();
-    EXPECT_EQ(game->state, states::PLAYING);
-    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(game->state().screen, GameState::playing);
+    EXPECT_EQ(game->state().feedback_timer, 0);
     EXPECT_NE(levels->get_current_trial().prompt, first_prompt);
     EXPECT_EQ(levels->get_level_info().question, 2);
 }
@@ -194,14 +196,15 @@ TEST_F(EngineTest, MovesOnOnlyWhenTheToastHasRunOut) {
 TEST_F(EngineTest, IgnoresAnswersWhileTheToastShows) {
     press_key(SDLK_SPACE);
     click(centre_of_option(right_option()));
-    ASSERT_EQ(game->state, states::FEEDBACK);
+    ASSERT_EQ(game->state().screen, GameState::feedback);
     click(centre_of_option(wrong_option()));
     press_key(SDLK_SPACE);
     press_key(SDLK_RETURN);
     press_key(SDLK_RIGHT);
-    EXPECT_EQ(game->total_trials, 1);
-    EXPECT_EQ(game->total_score, 1);
-    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows do nothing outside a waiting question";
+    EXPECT_EQ(game->state().total_trials, 1);
+    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->state().keyboard_focus_index, 0)
+        << "arrows do nothing outside a waiting question";
     EXPECT_EQ(levels->score, 1);
 }
 
@@ -210,10 +213,10 @@ TEST_F(EngineTest, EscapeDuringTheToastLeavesTheGameAndTheCountdownChangesNothin
     clock.set(at(2028, 12, 31, 21, 0, 30));
     click(centre_of_option(right_option()));
     press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state, states::MENU);
-    EXPECT_FALSE(game->session_active);
+    EXPECT_EQ(game->state().screen, GameState::menu);
+    EXPECT_FALSE(game->state().session_active);
     wait_out_feedback();
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_EQ(log(), HEADER +
                          "kelmi_34_time_orientation,stopped,2028-12-31T21:00:00,"
                          "2028-12-31T21:00:30,30,ko,0,1,0,0,0,1\r\n");
@@ -222,7 +225,7 @@ TEST_F(EngineTest, EscapeDuringTheToastLeavesTheGameAndTheCountdownChangesNothin
 TEST_F(EngineTest, EscapeWhileAQuestionWaitsAppendsOneStoppedRow) {
     press_key(SDLK_SPACE);
     press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     press_key(SDLK_ESCAPE);
     EXPECT_EQ(rows().size(), 1U);
     EXPECT_NE(rows()[0].find(",stopped,"), std::string::npos);
@@ -230,47 +233,47 @@ TEST_F(EngineTest, EscapeWhileAQuestionWaitsAppendsOneStoppedRow) {
 
 TEST_F(EngineTest, IgnoresKeysThatDoNothingInTheirState) {
     press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     press_key(SDLK_LEFT);
     press_key(SDLK_KP_ENTER);
     press_key(SDLK_a);
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
 
     press_key(SDLK_i);
-    EXPECT_EQ(game->state, states::LICENSE);
+    EXPECT_EQ(game->state().screen, GameState::guide);
     press_key(SDLK_SPACE);
     press_key(SDLK_RETURN);
     press_key(SDLK_i);
-    EXPECT_EQ(game->state, states::LICENSE);
+    EXPECT_EQ(game->state().screen, GameState::guide);
     press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
 
     push_key(SDLK_SPACE, 1);  // a held key's repeat is not a press
     frame();
-    EXPECT_EQ(game->state, states::MENU);
-    EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path()));
+    EXPECT_EQ(game->state().screen, GameState::menu);
+    EXPECT_FALSE(std::filesystem::exists(game->rules().session_logger().log_path()));
 }
 
 TEST_F(EngineTest, ScrollsTheGuideButNeverAboveTheTop) {
     press_key(SDLK_i);
     push_wheel(-3);  // towards the player: down the text
     frame();
-    EXPECT_EQ(game->license_scroll_offset, 3);
+    EXPECT_EQ(game->state().guide_scroll_offset, 3);
     push_wheel(1);
     frame();
-    EXPECT_EQ(game->license_scroll_offset, 2);
+    EXPECT_EQ(game->state().guide_scroll_offset, 2);
     push_wheel(5);
     frame();
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->state().guide_scroll_offset, 0);
     push_wheel(-4);
     frame();
     click({700, 400});
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     push_wheel(-2);
     frame();
-    EXPECT_EQ(game->license_scroll_offset, 4) << "the wheel does nothing outside the guide";
+    EXPECT_EQ(game->state().guide_scroll_offset, 4) << "the wheel does nothing outside the guide";
     press_key(SDLK_i);
-    EXPECT_EQ(game->license_scroll_offset, 4) << "the offset is kept for the next visit";
+    EXPECT_EQ(game->state().guide_scroll_offset, 4) << "the offset is kept for the next visit";
 }
 
 TEST_F(EngineTest, ScrollsTheGuideByTheWheelAsSdlReportsItFlippedOrNot) {
@@ -284,7 +287,7 @@ TEST_F(EngineTest, ScrollsTheGuideByTheWheelAsSdlReportsItFlippedOrNot) {
         SDL_PushEvent(&wheel);
         frame();
     }
-    EXPECT_EQ(game->license_scroll_offset, 6);
+    EXPECT_EQ(game->state().guide_scroll_offset, 6);
 }
 
 TEST_F(EngineTest, CopiesOnlyWhatChangedToTheWindow) {
@@ -334,19 +337,19 @@ TEST_F(EngineTest, IsStillExceptWhileTheToastCountsDown) {
 
 TEST_F(EngineTest, AnswersOnlyPressesInsideAButtonWithTheLeftButton) {
     press_key(SDLK_SPACE);
-    const Rect first = game->option_rects[0];
-    const Rect second = game->option_rects[1];
+    const Rect first = game->state().option_rects[0];
+    const Rect second = game->state().option_rects[1];
     click({first.right(), first.y + 10});   // the gap between the columns
     click({first.x + 10, first.bottom()});  // the gap between the rows
     click({10, 10});
     click(centre_of_option(0), SDL_BUTTON_RIGHT);
     click(centre_of_option(0), SDL_BUTTON_MIDDLE);
-    EXPECT_EQ(game->state, states::PLAYING);
-    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->state().screen, GameState::playing);
+    EXPECT_EQ(game->state().total_trials, 0);
 
     click({second.x, second.y});  // the top-left pixel belongs to the button
-    EXPECT_EQ(game->state, states::FEEDBACK);
-    EXPECT_EQ(game->total_score, right_option() == 1 ? 1 : 0);
+    EXPECT_EQ(game->state().screen, GameState::feedback);
+    EXPECT_EQ(game->state().total_score, right_option() == 1 ? 1 : 0);
 }
 
 TEST_F(EngineTest, CountsOneTouchOnceThoughSdlAlsoReportsItAsAMousePress) {
@@ -356,21 +359,21 @@ TEST_F(EngineTest, CountsOneTouchOnceThoughSdlAlsoReportsItAsAMousePress) {
                       static_cast<float>(target.y) / 900.0f);
     push_mouse_press(target.x, target.y, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
     frame();
-    EXPECT_EQ(game->state, states::FEEDBACK);
-    EXPECT_EQ(game->total_trials, 1);
-    EXPECT_EQ(game->total_score, right_option() == 2 ? 1 : 0);
+    EXPECT_EQ(game->state().screen, GameState::feedback);
+    EXPECT_EQ(game->state().total_trials, 1);
+    EXPECT_EQ(game->state().total_score, right_option() == 2 ? 1 : 0);
 }
 
 TEST_F(EngineTest, MovesTheFocusWithTheArrowsByGeometry) {
     press_key(SDLK_SPACE);
-    if (game->option_rects.size() < 4) {
+    if (game->state().option_rects.size() < 4) {
         GTEST_SKIP() << "the first question has three options";
     }
     const std::pair<SDL_Keycode, int> steps[] = {{SDLK_RIGHT, 1}, {SDLK_DOWN, 3}, {SDLK_LEFT, 2},
                                                  {SDLK_DOWN, 2},  {SDLK_UP, 0},   {SDLK_UP, 0}};
     for (const auto& [key, focus] : steps) {
         press_key(key);
-        EXPECT_EQ(game->keyboard_focus_index, focus) << key;
+        EXPECT_EQ(game->state().keyboard_focus_index, focus) << key;
     }
 }
 
@@ -380,30 +383,31 @@ TEST_F(EngineTest, ShowsTheLevelSummaryAndContinuesTheSameSession) {
         click(centre_of_option(question == 1 ? wrong_option() : right_option()));
         wait_out_feedback();
     }
-    EXPECT_EQ(game->state, states::LEVEL_COMPLETE);
-    EXPECT_EQ(game->summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
+    EXPECT_EQ(game->state().screen, GameState::level_complete);
+    EXPECT_EQ(game->state().summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
     press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state, states::LEVEL_COMPLETE) << "Escape does nothing on a summary";
+    EXPECT_EQ(game->state().screen, GameState::level_complete)
+        << "Escape does nothing on a summary";
     click({1, 1});
-    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(levels->current_level, 1);
-    EXPECT_TRUE(game->session_active);
-    EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path()));
-    EXPECT_EQ(game->total_score, 2);
-    EXPECT_EQ(game->total_trials, 3);
+    EXPECT_TRUE(game->state().session_active);
+    EXPECT_FALSE(std::filesystem::exists(game->rules().session_logger().log_path()));
+    EXPECT_EQ(game->state().total_score, 2);
+    EXPECT_EQ(game->state().total_trials, 3);
 }
 
 TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
     press_key(SDLK_SPACE);
     int answers = 0;
     int wrong = 0;
-    while (game->state != states::GAME_COMPLETE) {
+    while (game->state().screen != GameState::game_complete) {
         ASSERT_LT(answers, 200) << "the game never ended";
-        if (game->state == states::LEVEL_COMPLETE) {
+        if (game->state().screen == GameState::level_complete) {
             press_key(SDLK_RETURN);
             continue;
         }
-        ASSERT_EQ(game->state, states::PLAYING);
+        ASSERT_EQ(game->state().screen, GameState::playing);
         const bool answer_wrong = answers % 10 == 3;
         click(centre_of_option(answer_wrong ? wrong_option() : right_option()));
         wrong += answer_wrong ? 1 : 0;
@@ -412,10 +416,10 @@ TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
         wait_out_feedback();
     }
     EXPECT_EQ(answers, 98);
-    EXPECT_EQ(game->total_trials, 98);
-    EXPECT_EQ(game->total_score, 98 - wrong);
-    EXPECT_EQ(game->summary_lines.size(), 1U);
-    EXPECT_FALSE(game->session_active);
+    EXPECT_EQ(game->state().total_trials, 98);
+    EXPECT_EQ(game->state().total_score, 98 - wrong);
+    EXPECT_EQ(game->state().summary_lines.size(), 1U);
+    EXPECT_FALSE(game->state().session_active);
     EXPECT_EQ(log(), HEADER +
                          "kelmi_34_time_orientation,completed,2028-12-31T21:00:00,"
                          "2028-12-31T21:03:16,196,ko,0," +
@@ -423,12 +427,12 @@ TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
                          std::to_string(98 - wrong) + "\r\n");
 
     press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state, states::GAME_COMPLETE);
+    EXPECT_EQ(game->state().screen, GameState::game_complete);
     press_key(SDLK_SPACE);
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     press_key(SDLK_SPACE);
-    EXPECT_TRUE(game->session_active) << "the next game opens a new session";
-    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_TRUE(game->state().session_active) << "the next game opens a new session";
+    EXPECT_EQ(game->state().total_trials, 0);
     press_key(SDLK_ESCAPE);
     ASSERT_EQ(rows().size(), 2U);
     EXPECT_NE(rows()[1].find(",stopped,"), std::string::npos);
@@ -455,9 +459,9 @@ TEST_F(EngineTest, ClosingTheWindowAppendsOneStoppedRowAndNothingMore) {
         push_key(SDLK_ESCAPE);  // dropped: it came after the close request
         frame();
         EXPECT_FALSE(running) << name;
-        EXPECT_EQ(game->state, states::FEEDBACK) << name;
+        EXPECT_EQ(game->state().screen, GameState::feedback) << name;
         const std::string closed = log();
-        game->_finish_session("stopped");
+        game->stop();
         game.reset();
         EXPECT_EQ(read_bytes(temp.path() / "kelmi_34_time_orientation_sessions.csv"), closed);
     }
@@ -477,9 +481,10 @@ TEST_F(EngineTest, MapsPressesInAResizedWindowBackToTheLayout) {
     press_key(SDLK_SPACE);
     const Point target = centre_of_option(right_option());
     click({target.x * 2 + 1, target.y * 2 + 1});
-    EXPECT_EQ(game->state, states::FEEDBACK);
-    EXPECT_EQ(game->total_score, 1);
-    EXPECT_EQ(game->option_rects[0], (Rect{160, 436, 548, 126})) << "the layout never moves";
+    EXPECT_EQ(game->state().screen, GameState::feedback);
+    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->state().option_rects[0], (Rect{160, 436, 548, 126}))
+        << "the layout never moves";
 
     // A wider window adds bars at the sides; the frame is drawn in the middle.
     SDL_SetWindowSize(game->window(), 1920, 900);
@@ -494,60 +499,6 @@ TEST_F(EngineTest, MapsPressesInAResizedWindowBackToTheLayout) {
     SDL_GetRGB(pixels[450 * window_surface->pitch / 4 + 960], window_surface->format, &red, &green,
                &blue);
     EXPECT_EQ((Colour{red, green, blue}), COLORS.BACKGROUND);
-}
-
-TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {
-    struct LayoutCase {
-        Size screen;
-        int options;
-        Rect board;
-        Rect prompt;
-        std::vector<Rect> buttons;
-    };
-    const LayoutCase cases[] = {
-        {{1440, 900},
-         4,
-         {160, 130, 1120, 280},
-         {188, 158, 1064, 224},
-         {{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}, {732, 586, 548, 126}}},
-        {{1440, 900},
-         3,
-         {160, 130, 1120, 280},
-         {188, 158, 1064, 224},
-         {{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}}},
-        {{1100, 740},
-         4,
-         {40, 130, 1020, 280},
-         {68, 158, 964, 224},
-         {{40, 436, 498, 121}, {562, 436, 498, 121}, {40, 581, 498, 121}, {562, 581, 498, 121}}},
-        {{1100, 740},
-         2,
-         {40, 130, 1020, 280},
-         {68, 158, 964, 224},
-         {{40, 436, 498, 126}, {562, 436, 498, 126}}},
-        {{1100, 740},
-         5,
-         {40, 130, 1020, 280},
-         {68, 158, 964, 224},
-         {{40, 436, 498, 88},
-          {562, 436, 498, 88},
-          {40, 548, 498, 88},
-          {562, 548, 498, 88},
-          {40, 660, 498, 88}}},
-        {{1440, 900}, 0, {160, 130, 1120, 280}, {188, 158, 1064, 224}, {}},
-    };
-    TempDir temp;
-    for (const LayoutCase& expected : cases) {
-        EngineOptions options;
-        options.settings = settings_for_screen(expected.screen);
-        options.log_dir = temp.path();
-        Game game(std::move(options));
-        game._layout(expected.options);
-        EXPECT_EQ(game.board_rect, expected.board);
-        EXPECT_EQ(game.prompt_rect, expected.prompt);
-        EXPECT_EQ(game.option_rects, expected.buttons)
-            << expected.screen.width << "x" << expected.screen.height << ", " << expected.options;
-    }
 }
 
 class StudyEngineTest : public EngineTest {
@@ -565,31 +516,31 @@ protected:
 
 TEST_F(StudyEngineTest, ShowsStudyScreensThenTheStudyTextBeforeTakingAnswers) {
     press_key(SDLK_SPACE);
-    EXPECT_EQ(game->state, states::PLAYING);
-    EXPECT_TRUE(game->level_study_active());
-    EXPECT_TRUE(game->study_phase);
+    EXPECT_EQ(game->state().screen, GameState::playing);
+    EXPECT_TRUE(game->rules().level_study_active());
+    EXPECT_TRUE(game->state().study_phase);
     press_key(SDLK_RIGHT);
-    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows wait for the study to end";
+    EXPECT_EQ(game->state().keyboard_focus_index, 0) << "arrows wait for the study to end";
 
     press_key(SDLK_RETURN);
-    EXPECT_EQ(game->study_index, 1);
+    EXPECT_EQ(game->state().study_index, 1);
     click(centre_of_option(1));
-    EXPECT_EQ(game->study_index, 2);
-    EXPECT_FALSE(game->level_study_active());
-    EXPECT_EQ(game->total_trials, 0) << "a press during the study screens is no answer";
+    EXPECT_EQ(game->state().study_index, 2);
+    EXPECT_FALSE(game->rules().level_study_active());
+    EXPECT_EQ(game->state().total_trials, 0) << "a press during the study screens is no answer";
 
-    game->_handle_choice(1);
-    EXPECT_EQ(game->total_trials, 0) << "no answer while the study text shows";
+    game->rules().apply(intent::PressOption{1});
+    EXPECT_EQ(game->state().total_trials, 0) << "no answer while the study text shows";
     push_finger_press(0.5f, 0.5f);
     frame();
-    EXPECT_FALSE(game->study_phase);
-    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_FALSE(game->state().study_phase);
+    EXPECT_EQ(game->state().screen, GameState::playing);
 
     click(centre_of_option(1));
-    EXPECT_EQ(game->state, states::FEEDBACK);
-    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->state().screen, GameState::feedback);
+    EXPECT_EQ(game->state().total_score, 1);
     wait_out_feedback();
-    EXPECT_FALSE(game->study_phase) << "the second question has no study text";
+    EXPECT_FALSE(game->state().study_phase) << "the second question has no study text";
 }
 
 TEST_F(StudyEngineTest, DesktopMainClosesTheSessionAndFailsLoudlyWhenTheGameBreaks) {
@@ -761,21 +712,23 @@ namespace {
 // answer reads as the suggested one.
 TEST_F(EngineTest, ShowsTheFocusRingOnlyToKeyboardPlayers) {
     const auto ring_shown = [this](int option) {
-        const Rect ring = focus_ring_area(game->option_rects.at(static_cast<std::size_t>(option)));
+        const Rect ring =
+            focus_ring_area(game->state().option_rects.at(static_cast<std::size_t>(option)));
         return read_pixel(game->screen(), {ring.centerx(), ring.y + 1}) == COLORS.ACCENT;
     };
     frame();
     click({720, 880});  // the menu, below its records button
-    ASSERT_EQ(game->state, states::PLAYING);
+    ASSERT_EQ(game->state().screen, GameState::playing);
     EXPECT_FALSE(ring_shown(0)) << "a new question started by a press frames nothing";
     press_key(SDLK_RIGHT);
     EXPECT_TRUE(ring_shown(1));
     click({5, 5});  // a press beside the buttons
     EXPECT_FALSE(ring_shown(1));
-    EXPECT_EQ(game->keyboard_focus_index, 1) << "the focus itself stays where the keys left it";
+    EXPECT_EQ(game->state().keyboard_focus_index, 1)
+        << "the focus itself stays where the keys left it";
     press_key(SDLK_RETURN);
     frames(FEEDBACK_DURATION);
-    ASSERT_EQ(game->state, states::PLAYING);
+    ASSERT_EQ(game->state().screen, GameState::playing);
     EXPECT_TRUE(ring_shown(0)) << "a keyboard player sees the ring on the next question";
 }
 

@@ -10,6 +10,17 @@
 #include "levels.h"
 #include "test_support.h"
 
+// The texts the last frame hands the browser page, in order.
+inline std::vector<draw_op::PageText> page_texts(const FrameRecord& record) {
+    std::vector<draw_op::PageText> texts;
+    for (const DrawOp& op : record.ops) {
+        if (const auto* text = std::get_if<draw_op::PageText>(&op)) {
+            texts.push_back(*text);
+        }
+    }
+    return texts;
+}
+
 class GameFixture : public ::testing::Test {
 protected:
     TempDir temp;
@@ -44,7 +55,7 @@ protected:
     }
 
     // One pass of the frame loop, without the wait.
-    void frame() {
+    virtual void frame() {
         running = game->handle_events();
         game->update();
         game->draw();
@@ -63,10 +74,12 @@ protected:
         frame();
     }
     Point centre_of_option(int index) const {
-        const Rect& rect = game->option_rects.at(static_cast<std::size_t>(index));
+        const Rect& rect = game->state().option_rects.at(static_cast<std::size_t>(index));
         return {rect.centerx(), rect.centery()};
     }
-    int right_option() const { return game->level_manager->get_current_trial().correct_index; }
+    int right_option() const {
+        return game->rules().level_manager().get_current_trial().correct_index;
+    }
     // Presses the right answer's button.
     void click_right_option() { click(centre_of_option(right_option())); }
 };

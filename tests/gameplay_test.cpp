@@ -1,36 +1,66 @@
 // The question screen and the per-frame drawing, through the real engine with pushed SDL events.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "game_fixture.h"
+#include "overloaded.h"
 #include "screen_ops.h"
+#include "web_dom_overlay.h"
 
 namespace {
 
-namespace states = GAME_STATES;
-
-std::string text_of(const StyleValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<int>(&value)) {
-        return std::to_string(*number);
-    }
-    if (const auto* real = std::get_if<double>(&value)) {
-        return std::to_string(*real).substr(0, 4);
-    }
-    return "colour";
+std::string describe(const draw_op::PageText& block) {
+    std::ostringstream line;
+    line << "x=" << block.rect.x << " y=" << block.rect.y << " w=" << block.rect.w
+         << " h=" << block.rect.h << " text=" << block.text << " fontSize=" << block.font_size
+         << " fontWeight=" << block.font_weight << " color=" << css_color(block.colour)
+         << " paddingX=" << block.padding_x << " paddingY=" << block.padding_y
+         << " lineHeight=" << block.line_height;
+    return line.str();
 }
 
-std::string describe(const WebContentBlock& block) {
-    std::string description;
-    for (const auto& [key, value] : block.entries) {
-        description += key + "=" + text_of(value) + " ";
+// The renderer's screens a frame's record names, one line each.
+std::vector<std::string> screens_of(const FrameRecord& record) {
+    std::vector<std::string> screens;
+    for (const DrawOp& op : record.ops) {
+        std::visit(Overloaded{
+                       [&screens](const draw_op::Menu&) { screens.push_back("menu"); },
+                       [&screens](const draw_op::Guide& guide) {
+                           screens.push_back("license " + std::to_string(guide.scroll_offset));
+                       },
+                       [&screens](const draw_op::Toast& toast) {
+                           screens.push_back("feedback " + toast.text);
+                       },
+                       [&screens](const draw_op::LevelSummary& summary) {
+                           screens.push_back("level_complete " + summary.lines.at(0) +
+                                             (summary.is_last_level ? " last" : ""));
+                       },
+                       [&screens](const draw_op::GameSummary& summary) {
+                           screens.push_back("game_complete " + summary.lines.at(0));
+                       },
+                       [&screens](const draw_op::TopBar& bar) {
+                           std::string call = "top_bar";
+                           for (const std::string& line : bar.left_lines) {
+                               call += " [" + line + "]";
+                           }
+                           call += " {" + bar.center_line.value_or("") + "}";
+                           for (const std::string& line :
+                                bar.right_lines.value_or(std::vector<std::string>{})) {
+                               call += " [" + line + "]";
+                           }
+                           screens.push_back(call);
+                       },
+                       [](const auto&) {},
+                   },
+                   op);
     }
-    return description;
+    return screens;
 }
 
 class GameplayTest : public GameFixture {
 protected:
+    // The renderer's screens of every frame drawn, in order.
     std::vector<std::string> calls;
 
     void make(bool web_overlay, Size screen = {1440, 900}) {
@@ -38,35 +68,11 @@ protected:
         game = make_game(screen, {}, web_overlay);
     }
 
-    // Records every renderer operation the engine calls, in place of drawing it.
-    void record_renderer() {
-        UIRenderer& renderer = *game->ui_renderer;
-        renderer.draw_menu = [this] { calls.push_back("menu"); };
-        renderer.draw_license = [this](int offset) {
-            calls.push_back("license " + std::to_string(offset));
-        };
-        renderer.draw_feedback = [this](const std::string& text, Colour) {
-            calls.push_back("feedback " + text);
-        };
-        renderer.draw_level_complete = [this](const std::vector<std::string>& lines, bool last) {
-            calls.push_back("level_complete " + lines.at(0) + (last ? " last" : ""));
-        };
-        renderer.draw_game_complete = [this](const std::vector<std::string>& lines) {
-            calls.push_back("game_complete " + lines.at(0));
-        };
-        renderer.draw_top_bar = [this](const std::vector<std::string>& left,
-                                       const std::optional<std::string>& center,
-                                       const std::optional<std::vector<std::string>>& right) {
-            std::string call = "top_bar";
-            for (const std::string& line : left) {
-                call += " [" + line + "]";
-            }
-            call += " {" + center.value_or("") + "}";
-            for (const std::string& line : right.value_or(std::vector<std::string>{})) {
-                call += " [" + line + "]";
-            }
-            calls.push_back(call);
-        };
+    void frame() override {
+        GameFixture::frame();
+        for (std::string& screen : screens_of(game->frame_record())) {
+            calls.push_back(std::move(screen));
+        }
     }
 
     void answer_right() { click_right_option(); }
@@ -74,7 +80,6 @@ protected:
 
 TEST_F(GameplayTest, DrawsTheStatesScreenThroughTheRenderer) {
     make(false);
-    record_renderer();
     frame();
     press_key(SDLK_i);
     push_wheel(-2);
@@ -139,9 +144,9 @@ TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButShowsItAgainWhenExposed) {
         frame();
     }
     EXPECT_TRUE(still_marked()) << "the toast counts down without redrawing";
-    EXPECT_EQ(game->state, states::FEEDBACK);
+    EXPECT_EQ(game->state().screen, GameState::feedback);
     frame();
-    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_FALSE(still_marked()) << "the next question is painted, without the toast";
     mark();
     frame();
@@ -150,10 +155,9 @@ TEST_F(GameplayTest, DoesNotRedrawAnUnchangedFrameButShowsItAgainWhenExposed) {
 
 TEST_F(GameplayTest, SumsUpAGameAnsweredRightThroughout) {
     make(false);
-    record_renderer();
     press_key(SDLK_SPACE);
-    while (game->state != states::GAME_COMPLETE) {
-        if (game->state == states::LEVEL_COMPLETE) {
+    while (game->state().screen != GameState::game_complete) {
+        if (game->state().screen == GameState::level_complete) {
             press_key(SDLK_RETURN);
         } else {
             answer_right();
@@ -172,70 +176,60 @@ TEST_F(GameplayTest, SumsUpAGameAnsweredRightThroughout) {
 TEST_F(GameplayTest, GivesThePageTheBrowserExampleBlocks) {
     make(true);
     frame();
-    EXPECT_TRUE(game->_build_web_content_blocks().empty()) << "no blocks on the menu";
+    EXPECT_TRUE(page_texts(game->frame_record()).empty()) << "no blocks on the menu";
     press_key(SDLK_SPACE);
     const Trial& trial = levels->get_current_trial();
     ASSERT_EQ(trial.options.size(), 4U);
-    const auto blocks = game->_build_web_content_blocks();
+    const auto blocks = page_texts(game->frame_record());
     ASSERT_EQ(blocks.size(), 5U);
-    EXPECT_EQ(
-        describe(*blocks[0]),
-        "x=188 y=158 w=1064 h=224 text=" + trial.prompt +
-            " fontSize=49 fontWeight=800 color=#32373e paddingX=16 paddingY=10 lineHeight=1.25 ");
-    EXPECT_EQ(
-        describe(*blocks[1]),
-        "x=160 y=436 w=548 h=126 text=" + trial.options[0] +
-            " fontSize=49 fontWeight=800 color=#32373e paddingX=14 paddingY=8 lineHeight=1.15 ");
+    EXPECT_EQ(describe(blocks[0]),
+              "x=188 y=158 w=1064 h=224 text=" + trial.prompt +
+                  " fontSize=49 fontWeight=800 color=#32373e paddingX=16 paddingY=10 "
+                  "lineHeight=1.25");
+    EXPECT_EQ(describe(blocks[1]),
+              "x=160 y=436 w=548 h=126 text=" + trial.options[0] +
+                  " fontSize=49 fontWeight=800 color=#32373e paddingX=14 paddingY=8 "
+                  "lineHeight=1.15");
     for (std::size_t index = 1; index < 4; ++index) {
-        EXPECT_EQ(text_of(blocks[index + 1]->entries[4].second), trial.options[index]);
+        EXPECT_EQ(blocks[index + 1].text, trial.options[index]);
     }
-    EXPECT_EQ(std::get<double>(blocks[0]->entries.back().second), 1.25);
-    EXPECT_EQ(std::get<double>(blocks[1]->entries.back().second), 1.15);
+    EXPECT_EQ(blocks[0].line_height, 1.25);
+    EXPECT_EQ(blocks[1].line_height, 1.15);
 
-    // The same screen gives the same list, frame after frame; the blocks are shared with the
-    // caller.
+    // The same screen gives the same list, frame after frame.
     frame();
-    const auto again = game->_build_web_content_blocks();
-    ASSERT_EQ(again.size(), 5U);
-    for (std::size_t index = 0; index < 5; ++index) {
-        EXPECT_EQ(describe(*again[index]), describe(*blocks[index]));
-    }
-    EXPECT_EQ(game->_build_web_content_blocks()[0], game->_build_web_content_blocks()[0]);
-    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(page_texts(game->frame_record()), blocks);
+    EXPECT_EQ(game->state().feedback_timer, 0);
     answer_right();
-    EXPECT_EQ(game->feedback_timer, FPS - 1) << "the browser's toast lasts 60 frames";
+    EXPECT_EQ(game->state().feedback_timer, FPS - 1) << "the browser's toast lasts 60 frames";
 }
 
-TEST_F(GameplayTest, LeavesOutBlocksForEmptyTexts) {
+// The page shows the renderer's screens and the texts; the canvas keeps the panels and buttons.
+TEST_F(GameplayTest, PaintsNeitherThePagesScreensNorItsTexts) {
     make(true);
-    game->_reset_web_content_blocks();
-    game->_add_web_content_block({1, 2, 3, 4}, "", {{"fontSize", 10}});
-    EXPECT_TRUE(game->_build_web_content_blocks().empty());
-    game->_add_web_content_block({1, 2, 3, 4}, "보기",
-                                 {{"bgColor", Colour{255, 255, 255}},
-                                  {"borderColor", std::string("#abcdef")},
-                                  {"extra", 7}});
-    ASSERT_EQ(game->_build_web_content_blocks().size(), 1U);
-    EXPECT_EQ(describe(*game->_build_web_content_blocks()[0]),
-              "x=1 y=2 w=3 h=4 text=보기 bgColor=#ffffff borderColor=#abcdef extra=7 ");
+    frame();
+    EXPECT_EQ(read_pixel(game->screen(), {game->screen()->w / 2, 120}), COLORS.BACKGROUND)
+        << "the menu's title is the page's";
+    press_key(SDLK_SPACE);
+    const Rect& button = game->state().option_rects.at(0);
+    EXPECT_EQ(read_pixel(game->screen(), {button.centerx(), button.centery()}), COLORS.WHITE)
+        << "a button without its label";
+    EXPECT_EQ(read_pixel(game->screen(), {game->screen()->w / 2, 40}), COLORS.BACKGROUND)
+        << "no top bar on the canvas";
 }
 
-TEST_F(GameplayTest, KeepsTheDesktopBlockListEmpty) {
+TEST_F(GameplayTest, KeepsTheDesktopFrameFreeOfPageTexts) {
     make(false);
     for (const SDL_Keycode key : {SDLK_SPACE, SDLK_RIGHT, SDLK_RETURN}) {
         press_key(key);
-        EXPECT_TRUE(game->_build_web_content_blocks().empty()) << game->state;
+        EXPECT_TRUE(page_texts(game->frame_record()).empty()) << game->state().screen;
     }
-    game->_add_web_content_block({0, 0, 10, 10}, "text", {});
-    EXPECT_TRUE(game->_build_web_content_blocks().empty());
 }
 
-TEST(CssColor, WritesSixLowerCaseDigitsAndPassesOtherValues) {
-    EXPECT_EQ(std::get<std::string>(css_color(Colour{255, 255, 255})), "#ffffff");
-    EXPECT_EQ(std::get<std::string>(css_color(Colour{50, 55, 62})), "#32373e");
-    EXPECT_EQ(std::get<std::string>(css_color(Colour{0, 10, 171})), "#000aab");
-    EXPECT_EQ(std::get<std::string>(css_color(std::string("red"))), "red");
-    EXPECT_EQ(std::get<int>(css_color(5)), 5);
+TEST(CssColor, WritesSixLowerCaseDigits) {
+    EXPECT_EQ(css_color(Colour{255, 255, 255}), "#ffffff");
+    EXPECT_EQ(css_color(Colour{50, 55, 62}), "#32373e");
+    EXPECT_EQ(css_color(Colour{0, 10, 171}), "#000aab");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-namespace states = GAME_STATES;
 using std::chrono::milliseconds;
 
 struct LoggedRows {
@@ -37,13 +36,17 @@ class RecordsTest : public GameFixture {
 protected:
     void SetUp() override { game = make_game(); }
 
-    std::filesystem::path answers_path() const { return game->session_logger.answer_log_path(); }
-    std::filesystem::path sessions_path() const { return game->session_logger.log_path(); }
+    std::filesystem::path answers_path() const {
+        return game->rules().session_logger().answer_log_path();
+    }
+    std::filesystem::path sessions_path() const {
+        return game->rules().session_logger().log_path();
+    }
     void wait_out_toast() { frames(FEEDBACK_DURATION); }
     void answer(bool right) {
-        const int option = right
-                               ? right_option()
-                               : (right_option() + 1) % static_cast<int>(game->option_rects.size());
+        const int option =
+            right ? right_option()
+                  : (right_option() + 1) % static_cast<int>(game->state().option_rects.size());
         click(centre_of_option(option));
         wait_out_toast();
     }
@@ -53,8 +56,8 @@ protected:
 TEST_F(RecordsTest, AWholeGameWritesOneAnswerRowPerQuestion) {
     press_key(SDLK_SPACE);
     int given = 0;
-    while (game->state != states::GAME_COMPLETE) {
-        if (game->state == states::LEVEL_COMPLETE) {
+    while (game->state().screen != GameState::game_complete) {
+        if (game->state().screen == GameState::level_complete) {
             press_key(SDLK_SPACE);
             continue;
         }
@@ -113,7 +116,7 @@ TEST_F(RecordsTest, AnswersAcrossAPartOfTheDayAreJudgedByTheMomentsTheyWereShown
     press_key(SDLK_SPACE);
     std::vector<LocalTime> shown;
     for (int question = 0; question < 12; ++question) {
-        if (game->state == states::LEVEL_COMPLETE) {
+        if (game->state().screen == GameState::level_complete) {
             press_key(SDLK_SPACE);
         }
         shown.push_back(clock.reader()());
@@ -172,7 +175,7 @@ TEST_F(RecordsTest, TimesAnAnswerFromWhenItsButtonsCouldBePressed) {
 // Every way in and out of the records screen; a press on the menu outside its button still
 // starts the game.
 TEST_F(RecordsTest, OpensAndLeavesTheRecordsScreenEveryWay) {
-    const Rect button = game->records_button;
+    const Rect button = game->rules().records_button();
     EXPECT_GE(button.h, 88);
     const std::function<void()> ways_in[] = {
         [this] { press_key(SDLK_r); },
@@ -193,16 +196,16 @@ TEST_F(RecordsTest, OpensAndLeavesTheRecordsScreenEveryWay) {
         for (const auto& way_out : ways_out) {
             frame();
             way_in();
-            ASSERT_EQ(game->state, states::RECORDS);
-            ASSERT_NE(game->records, nullptr);
+            ASSERT_EQ(game->state().screen, GameState::records);
+            ASSERT_NE(game->state().records, nullptr);
             way_out();
-            EXPECT_EQ(game->state, states::MENU);
-            EXPECT_EQ(game->records, nullptr);
+            EXPECT_EQ(game->state().screen, GameState::menu);
+            EXPECT_EQ(game->state().records, nullptr);
         }
     }
     EXPECT_FALSE(std::filesystem::exists(sessions_path())) << "looking opens no session";
     click({button.centerx(), button.bottom() + 40});
-    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->state().screen, GameState::playing);
 }
 
 // Answers given show on the screen at once: today is filled and its share is the level's.
@@ -212,19 +215,19 @@ TEST_F(RecordsTest, ShowsTheAnswersJustGiven) {
     answer(false);
     press_key(SDLK_ESCAPE);
     press_key(SDLK_r);
-    ASSERT_NE(game->records, nullptr);
-    const RecordSummary& summary = game->records->summary;
+    ASSERT_NE(game->state().records, nullptr);
+    const RecordSummary& summary = game->state().records->summary;
     EXPECT_TRUE(summary.recent_days.back().played);
     EXPECT_FALSE(summary.recent_days[12].played);
     ASSERT_EQ(summary.daily.size(), 1U);
     EXPECT_EQ(summary.daily[0].share, (Share{1, 2}));
-    EXPECT_EQ(game->records->kind_labels.size(), summary.kinds.size());
-    EXPECT_EQ(game->records->sentence,
+    EXPECT_EQ(game->state().records->kind_labels.size(), summary.kinds.size());
+    EXPECT_EQ(game->state().records->sentence,
               "문제 종류마다 답이 10개 이상 쌓이면 가장 어려워하신 문제를 알려 드립니다.");
-    EXPECT_EQ(game->records->period, "12월 18일 ~ 12월 31일");
+    EXPECT_EQ(game->state().records->period, "12월 18일 ~ 12월 31일");
     // Today's cell is filled, yesterday's is not.
     frame();
-    const RecordsLayout layout = game->ui_renderer->records_area(*game->records, false);
+    const RecordsLayout layout = game->renderer().records_area(*game->state().records, false);
     EXPECT_EQ(read_pixel(game->screen(), {layout.day_cells[13].x + 8, layout.day_cells[13].y + 8}),
               COLORS.HEADER);
     EXPECT_EQ(read_pixel(game->screen(), {layout.day_cells[12].x + 8, layout.day_cells[12].y + 8}),

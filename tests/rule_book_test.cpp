@@ -8,8 +8,6 @@
 
 namespace {
 
-namespace states = GAME_STATES;
-
 constexpr GameConstants TEST_GAME{"Tavlo", "rules_test", 2};
 constexpr int TOAST_FRAMES = 72;
 
@@ -26,28 +24,28 @@ protected:
             rules.tick();
         }
     }
-    int right_option() const { return rules.level_manager->get_current_trial().correct_index; }
-    std::string log() const { return read_bytes(rules.session_logger.log_path()); }
+    int right_option() const { return rules.level_manager().get_current_trial().correct_index; }
+    std::string log() const { return read_bytes(rules.session_logger().log_path()); }
 };
 
 TEST_F(RuleBookTest, PlaysAWholeGameOfNinetyEightQuestions) {
     rules.apply(intent::Confirm{});
     int questions = 0;
-    while (rules.state != states::GAME_COMPLETE) {
-        if (rules.state == states::LEVEL_COMPLETE) {
+    while (rules.state().screen != GameState::game_complete) {
+        if (rules.state().screen == GameState::level_complete) {
             rules.apply(intent::Confirm{});
             continue;
         }
-        ASSERT_EQ(rules.state, states::PLAYING);
+        ASSERT_EQ(rules.state().screen, GameState::playing);
         rules.apply(intent::PressOption{right_option()});
-        ASSERT_EQ(rules.state, states::FEEDBACK);
+        ASSERT_EQ(rules.state().screen, GameState::feedback);
         wait_out_toast();
         ++questions;
     }
     EXPECT_EQ(questions, 98);
-    EXPECT_EQ(rules.total_score, 98);
-    EXPECT_EQ(rules.total_trials, 98);
-    EXPECT_FALSE(rules.session_active);
+    EXPECT_EQ(rules.state().total_score, 98);
+    EXPECT_EQ(rules.state().total_trials, 98);
+    EXPECT_FALSE(rules.state().session_active);
     EXPECT_NE(log().find("rules_test,completed,2028-12-31T21:00:00,2028-12-31T21:00:00,0,ko,0,"
                          "98,0,0,0,98\r\n"),
               std::string::npos)
@@ -65,75 +63,76 @@ TEST_F(RuleBookTest, MovesTheFocusByGeometryAndAnswersWithConfirm) {
                  {FocusDirection::up, 0}};
     for (const auto& move : moves) {
         rules.apply(intent::MoveFocus{move.direction});
-        EXPECT_EQ(rules.keyboard_focus_index, move.focus);
+        EXPECT_EQ(rules.state().keyboard_focus_index, move.focus);
     }
     const int right = right_option();
     rules.apply(intent::MoveFocus{right % 2 == 1 ? FocusDirection::right : FocusDirection::left});
     rules.apply(intent::MoveFocus{right >= 2 ? FocusDirection::down : FocusDirection::up});
     rules.apply(intent::Confirm{});
-    EXPECT_EQ(rules.state, states::FEEDBACK);
-    EXPECT_EQ(rules.total_score, 1);
+    EXPECT_EQ(rules.state().screen, GameState::feedback);
+    EXPECT_EQ(rules.state().total_score, 1);
     rules.apply(intent::MoveFocus{FocusDirection::right});
-    EXPECT_EQ(rules.keyboard_focus_index, right) << "the focus stays while the toast shows";
+    EXPECT_EQ(rules.state().keyboard_focus_index, right) << "the focus stays while the toast shows";
 }
 
 TEST_F(RuleBookTest, PressesAnswerOnlyInsideAButton) {
     rules.apply(intent::PressAt{{5, 5}});
-    ASSERT_EQ(rules.state, states::PLAYING) << "a press anywhere on the menu starts";
+    ASSERT_EQ(rules.state().screen, GameState::playing) << "a press anywhere on the menu starts";
     rules.apply(intent::PressAt{{5, 5}});
-    EXPECT_EQ(rules.state, states::PLAYING) << "a press beside the buttons does nothing";
-    const Rect& button = rules.option_rects.at(static_cast<std::size_t>(right_option()));
+    EXPECT_EQ(rules.state().screen, GameState::playing)
+        << "a press beside the buttons does nothing";
+    const Rect& button = rules.state().option_rects.at(static_cast<std::size_t>(right_option()));
     rules.apply(intent::PressAt{{button.right() - 1, button.bottom() - 1}});
-    EXPECT_EQ(rules.state, states::FEEDBACK);
-    EXPECT_EQ(rules.total_score, 1);
+    EXPECT_EQ(rules.state().screen, GameState::feedback);
+    EXPECT_EQ(rules.state().total_score, 1);
 }
 
 TEST_F(RuleBookTest, ScrollsTheGuideWithinItsTopAndKeepsThePlaceForTheNextVisit) {
     rules.apply(intent::ScrollGuide{2});
-    EXPECT_EQ(rules.license_scroll_offset, 0) << "no scrolling outside the guide";
+    EXPECT_EQ(rules.state().guide_scroll_offset, 0) << "no scrolling outside the guide";
     rules.apply(intent::OpenGuide{});
-    ASSERT_EQ(rules.state, states::LICENSE);
+    ASSERT_EQ(rules.state().screen, GameState::guide);
     const std::pair<int, int> scrolls[] = {{3, 3}, {-1, 2}, {-5, 0}, {4, 4}};
     for (const auto& [lines, offset] : scrolls) {
         rules.apply(intent::ScrollGuide{lines});
-        EXPECT_EQ(rules.license_scroll_offset, offset);
+        EXPECT_EQ(rules.state().guide_scroll_offset, offset);
     }
     rules.apply(intent::Back{});
-    EXPECT_EQ(rules.state, states::MENU);
+    EXPECT_EQ(rules.state().screen, GameState::menu);
     rules.apply(intent::OpenGuide{});
-    EXPECT_EQ(rules.license_scroll_offset, 4);
+    EXPECT_EQ(rules.state().guide_scroll_offset, 4);
 }
 
 TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
     struct Step {
         PageAction action;
         bool taken;
-        std::string_view state_after;
+        GameState state_after;
     };
     const Step steps[] = {
-        {PageAction::next, false, states::MENU},
-        {PageAction::menu, false, states::MENU},
-        {PageAction::records, true, states::RECORDS},
-        {PageAction::start, false, states::RECORDS},
-        {PageAction::records, false, states::RECORDS},
-        {PageAction::menu, true, states::MENU},
-        {PageAction::start, true, states::PLAYING},
-        {PageAction::start, false, states::PLAYING},
-        {PageAction::menu, false, states::PLAYING},
-        {PageAction::records, false, states::PLAYING},
+        {PageAction::next, false, GameState::menu},
+        {PageAction::menu, false, GameState::menu},
+        {PageAction::records, true, GameState::records},
+        {PageAction::start, false, GameState::records},
+        {PageAction::records, false, GameState::records},
+        {PageAction::menu, true, GameState::menu},
+        {PageAction::start, true, GameState::playing},
+        {PageAction::start, false, GameState::playing},
+        {PageAction::menu, false, GameState::playing},
+        {PageAction::records, false, GameState::playing},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(rules.take_page_action(step.action), step.taken) << page_action_name(step.action);
-        EXPECT_EQ(rules.state, step.state_after);
+        EXPECT_EQ(rules.state().screen, step.state_after);
     }
     for (int question = 0; question < 3; ++question) {
         rules.apply(intent::PressOption{right_option()});
         wait_out_toast();
     }
-    ASSERT_EQ(rules.state, states::LEVEL_COMPLETE);
+    ASSERT_EQ(rules.state().screen, GameState::level_complete);
     EXPECT_TRUE(rules.take_page_action(PageAction::menu));
-    EXPECT_EQ(rules.state, states::MENU);
-    EXPECT_TRUE(rules.summary_lines.empty());
+    EXPECT_EQ(rules.state().screen, GameState::menu);
+    EXPECT_TRUE(rules.state().summary_lines.empty());
     EXPECT_NE(log().find(",stopped,"), std::string::npos) << "leaving mid-game ends the session";
 }
 
@@ -144,6 +143,56 @@ TEST(PageActionName, ReadsBackEveryActionAndNothingElse) {
     }
     for (const std::string_view other : {"", "Start", "restart", "true", "1"}) {
         EXPECT_EQ(page_action_from_name(other), std::nullopt) << other;
+    }
+}
+
+TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {
+    struct LayoutCase {
+        Size screen;
+        int options;
+        Rect board;
+        Rect prompt;
+        std::vector<Rect> buttons;
+    };
+    const LayoutCase cases[] = {
+        {{1440, 900},
+         4,
+         {160, 130, 1120, 280},
+         {188, 158, 1064, 224},
+         {{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}, {732, 586, 548, 126}}},
+        {{1440, 900},
+         3,
+         {160, 130, 1120, 280},
+         {188, 158, 1064, 224},
+         {{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}}},
+        {{1100, 740},
+         4,
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {{40, 436, 498, 121}, {562, 436, 498, 121}, {40, 581, 498, 121}, {562, 581, 498, 121}}},
+        {{1100, 740},
+         2,
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {{40, 436, 498, 126}, {562, 436, 498, 126}}},
+        {{1100, 740},
+         5,
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {{40, 436, 498, 88},
+          {562, 436, 498, 88},
+          {40, 548, 498, 88},
+          {562, 548, 498, 88},
+          {40, 660, 498, 88}}},
+        {{1440, 900}, 0, {160, 130, 1120, 280}, {188, 158, 1064, 224}, {}},
+    };
+    for (const LayoutCase& expected : cases) {
+        const QuestionLayout layout =
+            question_layout(settings_for_screen(expected.screen), 2, expected.options);
+        EXPECT_EQ(layout.board, expected.board);
+        EXPECT_EQ(layout.prompt, expected.prompt);
+        EXPECT_EQ(layout.options, expected.buttons)
+            << expected.screen.width << "x" << expected.screen.height << ", " << expected.options;
     }
 }
 

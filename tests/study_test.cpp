@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
+#include "game_fixture.h"
 #include "picture_levels.h"
 #include "screen_ops.h"
 #include "test_support.h"
 #include "utf8.h"
 
 namespace {
-
-namespace states = GAME_STATES;
 
 const Settings LARGE = settings_for_screen({1440, 900});
 const Settings SMALL = settings_for_screen({1100, 740});
@@ -204,39 +203,40 @@ protected:
 TEST_F(StudyTest, ShowsScreensThenThePanelThenTheButtonsEachAfterOnePress) {
     push_key(SDLK_SPACE);
     frame();
-    ASSERT_TRUE(game->level_study_active());
+    ASSERT_TRUE(game->rules().level_study_active());
     // The first study screen: its picture, reduced to 260 x 260, stands at (590, 244).
     EXPECT_EQ(pixel({590 + 130, 244 + 130}), study_colour);
     EXPECT_EQ(pixel({589, 300}), COLORS.WHITE);
 
     press({720, 300});  // a press on the picture is no answer
-    EXPECT_EQ(game->study_index, 1);
+    EXPECT_EQ(game->state().study_index, 1);
     EXPECT_NE(pixel({720, 374}), study_colour) << "the second screen has no picture";
     push_key(SDLK_RETURN);
     frame();
-    EXPECT_FALSE(game->level_study_active());
-    EXPECT_TRUE(game->study_phase);
-    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_FALSE(game->rules().level_study_active());
+    EXPECT_TRUE(game->state().study_phase);
+    EXPECT_EQ(game->state().total_trials, 0);
 
     // The study panel stands where the buttons will be; the picture prompt is on the board.
     EXPECT_EQ(pixel({170, 490}), COLORS.SOFT_BLUE);
     EXPECT_EQ(pixel({592 + 3, 206 + 3}), prompt_colour);
     EXPECT_EQ(pixel({591, 206 + 3}), COLORS.WHITE);
     press({200, 470});
-    EXPECT_FALSE(game->study_phase);
-    EXPECT_EQ(game->total_trials, 0) << "the press ended the study text, it chose nothing";
+    EXPECT_FALSE(game->state().study_phase);
+    EXPECT_EQ(game->state().total_trials, 0) << "the press ended the study text, it chose nothing";
 
     // Picture options: 600 x 600 becomes 109 x 109 in the middle of each button.
-    const Rect& first = game->option_rects[0];
+    const Rect& first = game->state().option_rects[0];
     EXPECT_EQ(pixel({first.centerx(), first.centery()}), option_colour);
     EXPECT_EQ(pixel({first.centerx() - 54, first.centery()}), option_colour);
     EXPECT_NE(pixel({first.centerx() - 56, first.centery()}), option_colour);
-    const Rect& missing = game->option_rects[2];
+    const Rect& missing = game->state().option_rects[2];
     EXPECT_EQ(pixel({missing.centerx(), missing.centery()}), COLORS.WHITE)
         << "an empty framed button";
 
     press({missing.centerx(), missing.centery()});
-    EXPECT_EQ(game->state, states::FEEDBACK) << "a button without its picture can still be chosen";
+    EXPECT_EQ(game->state().screen, GameState::feedback)
+        << "a button without its picture can still be chosen";
 }
 
 TEST_F(StudyTest, HandsThePageOnlyTheTextsInTheBrowserForm) {
@@ -260,10 +260,9 @@ TEST_F(StudyTest, HandsThePageOnlyTheTextsInTheBrowserForm) {
     push_key(SDLK_SPACE);
     frame();
     std::vector<std::string> texts;
-    for (const auto& block : game->_build_web_content_blocks()) {
-        texts.push_back(std::get<std::string>(block->entries[4].second) + " " +
-                        std::to_string(std::get<int>(block->entries[5].second)) + " " +
-                        std::to_string(std::get<int>(block->entries[6].second)));
+    for (const draw_op::PageText& block : page_texts(game->frame_record())) {
+        texts.push_back(block.text + " " + std::to_string(block.font_size) + " " +
+                        std::to_string(block.font_weight));
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"제목 49 800", "첫 줄 49 800",
                                                "화면을 누르거나 스페이스를 누르세요. 34 700"}));
@@ -271,8 +270,8 @@ TEST_F(StudyTest, HandsThePageOnlyTheTextsInTheBrowserForm) {
     push_key(SDLK_SPACE);
     frame();
     texts.clear();
-    for (const auto& block : game->_build_web_content_blocks()) {
-        texts.push_back(std::get<std::string>(block->entries[4].second));
+    for (const draw_op::PageText& block : page_texts(game->frame_record())) {
+        texts.push_back(block.text);
     }
     EXPECT_EQ(texts,
               (std::vector<std::string>{"살펴보세요", "화면을 누르거나 스페이스를 누르세요."}))

@@ -144,7 +144,7 @@ protected:
 
 TEST_F(RendererTest, OpensItsFontsAtTheSettingsSizes) {
     const LanguageManager language;
-    const UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    const UIRenderer renderer(screen.get(), settings_for_screen({1440, 900}), language);
     EXPECT_EQ(renderer.font_large.size(), 67);
     EXPECT_EQ(renderer.font_medium.size(), 49);
     EXPECT_EQ(renderer.font_small.size(), 34);
@@ -155,12 +155,12 @@ TEST_F(RendererTest, OpensItsFontsAtTheSettingsSizes) {
 
 TEST_F(RendererTest, LeavesTheBasisPanelOutWithoutItsText) {
     const LanguageManager language;
-    UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    UIRenderer renderer(screen.get(), settings_for_screen({1440, 900}), language);
     const MenuLayout layout = menu_layout(900, renderer.line_sizes());
     const int panel_top = layout.basis_y - renderer.small_line;
     const int panel_bottom = layout.basis_y + renderer.small_line;
     clear();
-    renderer.draw_menu();
+    renderer.menu_on_screen();
     EXPECT_GT(painted_rows(panel_top, panel_bottom), 20);
 
     for (const char* basis : std::initializer_list<const char*>{"", nullptr}) {
@@ -171,9 +171,9 @@ TEST_F(RendererTest, LeavesTheBasisPanelOutWithoutItsText) {
             catalogue["paper_basis"] = basis;
         }
         const LanguageManager without(catalogue);
-        UIRenderer plain(screen.get(), without, settings_for_screen({1440, 900}));
+        UIRenderer plain(screen.get(), settings_for_screen({1440, 900}), without);
         clear();
-        plain.draw_menu();
+        plain.menu_on_screen();
         EXPECT_EQ(painted_rows(panel_top, panel_bottom), 0);
         EXPECT_GT(painted_rows(layout.press_space_y - 10, layout.press_space_y + 10), 5);
     }
@@ -181,9 +181,9 @@ TEST_F(RendererTest, LeavesTheBasisPanelOutWithoutItsText) {
 
 TEST_F(RendererTest, LaysTheVeilOverTheFrameForASummary) {
     const LanguageManager language;
-    UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
+    UIRenderer renderer(screen.get(), settings_for_screen({1440, 900}), language);
     fill_surface(screen.get(), {0, 0, 0});
-    renderer.draw_level_complete({"이번 단계 점수 3 / 3"}, false);
+    renderer.level_complete_on_screen({"이번 단계 점수 3 / 3"}, false);
     // White at alpha 222 over black: 222 of 255.
     const Colour corner = read_pixel(screen.get(), {3, 3});
     EXPECT_NEAR(corner.r, 222, 1);
@@ -259,15 +259,6 @@ TEST(VeilColour, GivesWhatTheVeilMakesOfAPlainFrame) {
         ASSERT_TRUE(veiled.has_value());
         EXPECT_EQ(veil_colour(example.under, example.veil, example.alpha), *veiled);
     }
-}
-
-TEST_F(RendererTest, SlotsCanBeReplacedOnTheRendererItself) {
-    const LanguageManager language;
-    UIRenderer renderer(screen.get(), language, settings_for_screen({1440, 900}));
-    std::vector<std::string> calls;
-    renderer.draw_feedback = [&calls](const std::string& text, Colour) { calls.push_back(text); };
-    renderer.draw_feedback("맞았습니다.", COLORS.SUCCESS);
-    EXPECT_EQ(calls, std::vector<std::string>{"맞았습니다."});
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace {
 
-namespace states = GAME_STATES;
-
 const std::string MENU_TEXT =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
     R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
@@ -90,12 +88,17 @@ TEST(JsonNumber, WritesTheShortestRoundTrip) {
 class BridgeTest : public GameFixture {
 protected:
     FakeLink link;
+    WebDomOverlay page{&link};
 
-    void SetUp() override { make(true); }
-    void make(bool web) {
-        game.reset();
-        game = make_game({1440, 900}, {}, web);
-        apply_web_dom_overlay(*game, &link);
+    void SetUp() override { game = make_game({1440, 900}, {}, true); }
+    // One frame of the browser loop: the page's action between the events and the update, the
+    // state handed over after the draw.
+    void frame() override {
+        running = game->handle_events();
+        page.take_action(*game);
+        game->update();
+        game->draw();
+        page.hand_over(*game);
     }
     void act(HostValue action) {
         link.host.actions.push_back(std::move(action));
@@ -103,7 +106,7 @@ protected:
     }
     const std::string& last_state() const { return link.host.states_set.back(); }
     int rows() const {
-        const std::string log = read_bytes(game->session_logger.log_path());
+        const std::string log = read_bytes(game->rules().session_logger().log_path());
         return static_cast<int>(std::count(log.begin(), log.end(), '\n')) - (log.empty() ? 0 : 1);
     }
     // Answers right and lets the page's toast run out.
@@ -124,7 +127,7 @@ TEST_F(BridgeTest, HandsTheMenuOverExactlyOnceForARunOfFrames) {
 TEST_F(BridgeTest, StartsFromThePageAndShowsTheGameInTheSameFrame) {
     frame();
     act(std::string("start"));
-    EXPECT_EQ(game->state, states::PLAYING);
+    EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(link.host.focus_calls, 1);
     const std::string& text = last_state();
     EXPECT_NE(text.find(R"("menuVisible": false, "hudVisible": true)"), std::string::npos) << text;
@@ -147,13 +150,13 @@ TEST_F(BridgeTest, IgnoresActionsInTheWrongStateAndKeepsNoneForLater) {
     act(0.0);    // no action
     act(false);  // no action
     act(std::string(""));
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_EQ(link.host.focus_calls, 0);
     act(std::string("start"));
     act(std::string("start"));
     EXPECT_EQ(link.host.focus_calls, 1);
     act(std::string("menu"));
-    EXPECT_EQ(game->state, states::PLAYING) << "menu is not a play state's action";
+    EXPECT_EQ(game->state().screen, GameState::playing) << "menu is not a play state's action";
     EXPECT_EQ(link.host.focus_calls, 1);
 }
 
@@ -167,9 +170,10 @@ TEST_F(BridgeTest, GivesTheGuideAsAModalInEscapes) {
         << last_state();
     EXPECT_NE(last_state().find(R"("modalLines": [], "primaryAction": "menu")"), std::string::npos);
     act(std::string("menu"));
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_EQ(last_state(), MENU_TEXT);
-    EXPECT_FALSE(std::filesystem::exists(game->session_logger.log_path())) << "no session was open";
+    EXPECT_FALSE(std::filesystem::exists(game->rules().session_logger().log_path()))
+        << "no session was open";
 }
 
 // The page's "기록 보기" opens the screen on the canvas; the page gets its lines for screen readers
@@ -177,7 +181,7 @@ TEST_F(BridgeTest, GivesTheGuideAsAModalInEscapes) {
 TEST_F(BridgeTest, OpensTheRecordsFromThePageAndLeavesWithMenu) {
     frame();
     act(std::string("records"));
-    ASSERT_EQ(game->state, states::RECORDS);
+    ASSERT_EQ(game->state().screen, GameState::records);
     const std::string& text = last_state();
     EXPECT_NE(text.find(R"("menuVisible": false, "hudVisible": false, "modalVisible": false, )"
                         R"("blockPointer": false)"),
@@ -191,9 +195,9 @@ TEST_F(BridgeTest, OpensTheRecordsFromThePageAndLeavesWithMenu) {
               std::string::npos)
         << text;
     act(std::string("start"));
-    EXPECT_EQ(game->state, states::RECORDS) << "the page's start belongs to the menu";
+    EXPECT_EQ(game->state().screen, GameState::records) << "the page's start belongs to the menu";
     act(std::string("menu"));
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_EQ(last_state(), MENU_TEXT);
 }
 
@@ -203,21 +207,22 @@ TEST_F(BridgeTest, LeavesALevelSummaryForTheMenuWithOneStoppedRow) {
     for (int question = 0; question < 3; ++question) {
         answer_right();
     }
-    ASSERT_EQ(game->state, states::LEVEL_COMPLETE);
+    ASSERT_EQ(game->state().screen, GameState::level_complete);
     EXPECT_NE(last_state().find(R"("modalKicker": "ROUND CLEAR")"), std::string::npos);
     EXPECT_NE(last_state().find(R"("secondaryAction": "menu")"), std::string::npos);
     act(std::string("menu"));
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_EQ(rows(), 1);
-    EXPECT_NE(read_bytes(game->session_logger.log_path()).find(",stopped,"), std::string::npos);
+    EXPECT_NE(read_bytes(game->rules().session_logger().log_path()).find(",stopped,"),
+              std::string::npos);
 }
 
 TEST_F(BridgeTest, PlaysAWholeGameThroughThePageButtons) {
     frame();
     for (int game_number = 0; game_number < 2; ++game_number) {
         act(std::string("start"));
-        while (game->state != states::GAME_COMPLETE) {
-            if (game->state == states::LEVEL_COMPLETE) {
+        while (game->state().screen != GameState::game_complete) {
+            if (game->state().screen == GameState::level_complete) {
                 act(std::string("next"));
             } else {
                 answer_right();
@@ -230,7 +235,8 @@ TEST_F(BridgeTest, PlaysAWholeGameThroughThePageButtons) {
         act(std::string("menu"));
         EXPECT_EQ(rows(), game_number + 1) << "menu after the game appends nothing";
     }
-    EXPECT_EQ(read_bytes(game->session_logger.log_path()).find(",stopped,"), std::string::npos);
+    EXPECT_EQ(read_bytes(game->rules().session_logger().log_path()).find(",stopped,"),
+              std::string::npos);
 }
 
 TEST_F(BridgeTest, SurvivesAMissingLateOrFailingPage) {
@@ -238,7 +244,6 @@ TEST_F(BridgeTest, SurvivesAMissingLateOrFailingPage) {
     frame();
     frame();
     EXPECT_TRUE(link.host.states_set.empty());
-    EXPECT_FALSE(game->frame_hooks == nullptr);
     link.present = true;
     frame();
     ASSERT_EQ(link.host.states_set.size(), 1U) << "a late page gets the current state at once";
@@ -256,16 +261,16 @@ TEST_F(BridgeTest, SurvivesAMissingLateOrFailingPage) {
 
     link.lookup_fails = true;
     act(std::string("start"));
-    EXPECT_EQ(game->state, states::MENU);
+    EXPECT_EQ(game->state().screen, GameState::menu);
 }
 
 TEST_F(BridgeTest, DiffersOnlyInTheToastTextBetweenRightAndWrong) {
     frame();
     act(std::string("start"));
-    game->_set_feedback("correct", COLORS.SUCCESS);
+    RuleScenario::show_toast(game->rules(), "correct", COLORS.SUCCESS);
     frame();
     const std::string correct = last_state();
-    game->_set_feedback("wrong", COLORS.ERROR);
+    RuleScenario::show_toast(game->rules(), "wrong", COLORS.ERROR);
     frame();
     const std::string wrong = last_state();
     const auto toast = [](const std::string& text) {
@@ -276,14 +281,43 @@ TEST_F(BridgeTest, DiffersOnlyInTheToastTextBetweenRightAndWrong) {
     EXPECT_NE(correct, wrong);
 }
 
-TEST_F(BridgeTest, LeavesTheDesktopGameUntouched) {
-    make(false);
-    EXPECT_EQ(game->frame_hooks, nullptr);
-    frame();
-    push_key(SDLK_SPACE);
-    frame();
-    EXPECT_TRUE(link.host.states_set.empty());
-    EXPECT_EQ(link.host.focus_calls, 0);
+// The page state is a function of the rule book's state and the frame's record: no game needed.
+TEST(BuildPayload, ReadsTheStateAndTheRecordAlone) {
+    RuleState state;
+    state.screen = GameState::level_complete;
+    FrameRecord record;
+    record.texts_on_page = true;
+    record.add(draw_op::Fill{COLORS.BACKGROUND});
+    record.add(draw_op::LevelSummary{{"이번 단계 점수 2 / 3"}, false});
+    OverlayPayload payload = build_payload(state, record);
+    EXPECT_TRUE(payload.modalVisible);
+    EXPECT_TRUE(payload.blockPointer);
+    EXPECT_EQ(payload.modal.modalKicker, "ROUND CLEAR");
+    EXPECT_EQ(payload.modal.modalLines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
+
+    state.screen = GameState::feedback;
+    record.clear();
+    record.add(draw_op::TopBar{{"단계 1"}, std::nullopt, std::nullopt});
+    record.add(draw_op::PageText{{1, 2, 3, 4}, "보기", 49, 800, COLORS.BLACK, 14, 8, 1.15});
+    record.add(draw_op::Toast{"맞았습니다.", COLORS.SUCCESS});
+    payload = build_payload(state, record);
+    EXPECT_TRUE(payload.hudVisible);
+    EXPECT_FALSE(payload.modalVisible);
+    EXPECT_EQ(payload.leftLines, std::vector<std::string>{"단계 1"});
+    EXPECT_EQ(payload.centerLine, "");
+    ASSERT_EQ(payload.contentBlocks.size(), 1U);
+    EXPECT_EQ(payload.toastText, "맞았습니다.");
+    EXPECT_NE(encode_payload(payload).find(
+                  R"("contentBlocks": [{"x": 1, "y": 2, "w": 3, "h": 4, "text": "\ubcf4\uae30", )"
+                  R"("fontSize": 49, "fontWeight": 800, "color": "#32373e", "paddingX": 14, )"
+                  R"("paddingY": 8, "lineHeight": 1.15}])"),
+              std::string::npos)
+        << encode_payload(payload);
+
+    state.screen = GameState::guide;
+    record.clear();
+    payload = build_payload(state, record);
+    EXPECT_EQ(payload.modal.modalKicker, "GUIDE") << "the guide's dialog before its first frame";
 }
 
 }  // namespace

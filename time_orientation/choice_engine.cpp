@@ -1,7 +1,6 @@
 #include "choice_engine.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "../keyboard_nav.h"
 #include "../screen_ops.h"
@@ -33,8 +32,6 @@ void FrameClock::tick(int frames_per_second) {
 
 namespace {
 
-namespace states = GAME_STATES;
-
 std::unique_ptr<LevelManagerContract> default_level_manager() {
     return std::make_unique<LevelManager>();
 }
@@ -47,42 +44,21 @@ std::optional<std::filesystem::path> default_recovery_dir() {
 }  // namespace
 
 ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
-    : RuleBook(game_constants, options.settings ? *options.settings : load_settings(),
-               options.level_manager ? std::move(options.level_manager) : default_level_manager(),
-               SessionLogger(std::string(game_constants.SESSION_NAME), options.log_dir,
-                             std::move(options.log_clock),
-                             options.recovery_dir ? options.recovery_dir : default_recovery_dir()),
-               // The page's toast is shorter: it fades out on its own after a second.
-               options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
-               std::move(options.elapsed)),
-      media_(game_constants.CAPTION, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT},
+    : settings_(options.settings ? *options.settings : load_settings()),
+      media_(game_constants.CAPTION, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT},
              !IS_WEB_PLATFORM, options.fullscreen),
-      web_overlay(options.web_overlay),
-      icons(options.icons),
-      ui_renderer(std::make_unique<UIRenderer>(media_.frame(), language_manager, settings)) {
-    records_button = ui_renderer->records_button_area();
-    record_renderer_screens();
-}
-
-void ChoiceGame::record_renderer_screens() {
-    UIRenderer& renderer = *ui_renderer;
-    renderer.draw_menu = [this] { recording_.add(draw_op::Menu{}); };
-    renderer.draw_license = [this](int offset) { recording_.add(draw_op::Guide{offset}); };
-    renderer.draw_feedback = [this](const std::string& text, Colour colour) {
-        recording_.add(draw_op::Toast{text, colour});
-    };
-    renderer.draw_level_complete = [this](const std::vector<std::string>& lines, bool last) {
-        recording_.add(draw_op::LevelSummary{lines, last});
-    };
-    renderer.draw_game_complete = [this](const std::vector<std::string>& lines) {
-        recording_.add(draw_op::GameSummary{lines});
-    };
-    renderer.draw_top_bar = [this](const std::vector<std::string>& left,
-                                   const std::optional<std::string>& center,
-                                   const std::optional<std::vector<std::string>>& right) {
-        recording_.add(draw_op::TopBar{left, center, right});
-    };
-}
+      web_overlay_(options.web_overlay),
+      icons_(options.icons),
+      ui_renderer_(std::make_unique<UIRenderer>(media_.frame(), settings_)),
+      rules_(game_constants, settings_,
+             options.level_manager ? std::move(options.level_manager) : default_level_manager(),
+             SessionLogger(std::string(game_constants.SESSION_NAME), options.log_dir,
+                           std::move(options.log_clock),
+                           options.recovery_dir ? options.recovery_dir : default_recovery_dir(),
+                           std::move(options.after_append)),
+             // The page's toast is shorter: it fades out on its own after a second.
+             options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
+             std::move(options.elapsed), ui_renderer_->records_button_area()) {}
 
 namespace {
 
@@ -110,7 +86,7 @@ bool ChoiceGame::handle_events() {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-            stop();
+            rules_.stop();
             return false;
         }
         if (event.type == SDL_WINDOWEVENT) {
@@ -122,7 +98,7 @@ bool ChoiceGame::handle_events() {
             media_.set_fullscreen(!media_.fullscreen());
             redraw_needed_ = true;
         } else if (const std::optional<Intent> wish = intent_of(event)) {
-            apply(*wish);
+            rules_.apply(*wish);
         }
     }
     return true;
@@ -184,7 +160,7 @@ std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
 }
 
 PointerEvent ChoiceGame::pointer_from_window_pixel(int x, int y) const {
-    const Size logical{settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
+    const Size logical{settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT};
     const Rect area = letterbox_area(media_.window_size(), logical);
     return {window_to_logical({x, y}, area, logical), std::nullopt, std::nullopt};
 }
@@ -192,54 +168,56 @@ PointerEvent ChoiceGame::pointer_from_window_pixel(int x, int y) const {
 PointerEvent ChoiceGame::pointer_from_finger(float x, float y) const {
     // A finger comes normalised to the window; re-normalise it to the frame shown inside the bars.
     const Size window = media_.window_size();
-    const Rect area = letterbox_area(window, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT});
+    const Rect area = letterbox_area(window, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT});
     const double frame_x = (static_cast<double>(x) * window.width - area.x) / area.w;
     const double frame_y = (static_cast<double>(y) * window.height - area.y) / area.h;
     return {std::nullopt, frame_x, frame_y};
 }
 
 std::optional<Point> ChoiceGame::logical_point(PointerEvent event) const {
-    return get_touch_pos(event, {settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT});
+    return get_touch_pos(event, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT});
 }
 
 void ChoiceGame::update() {
-    if (frame_hooks) {
-        frame_hooks->before_update();
-    }
-    tick();
+    rules_.tick();
 }
 
 void ChoiceGame::draw() {
-    if (frame_hooks) {
-        frame_hooks->before_draw();
-    }
     record_frame();
     paint_frame();
-    if (frame_hooks) {
-        frame_hooks->after_draw();
-    }
 }
 
 void ChoiceGame::record_frame() {
+    const RuleState& state = rules_.state();
     recording_.clear();
-    _reset_web_content_blocks();
+    recording_.texts_on_page = web_overlay_;
     recording_.add(draw_op::Fill{COLORS.BACKGROUND});
-    if (state == states::MENU) {
-        ui_renderer->draw_menu();
-    } else if (in_play()) {
-        _draw_gameplay();
-        if (feedback_timer > 0) {
-            ui_renderer->draw_feedback(feedback_text, feedback_color);
-        }
-    } else if (state == states::LEVEL_COMPLETE) {
-        ui_renderer->draw_level_complete(summary_lines, false);
-    } else if (state == states::GAME_COMPLETE) {
-        ui_renderer->draw_game_complete(
-            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
-    } else if (state == states::LICENSE) {
-        ui_renderer->draw_license(license_scroll_offset);
-    } else if (state == states::RECORDS && records) {
-        recording_.add(draw_op::Records{records, web_overlay});
+    switch (state.screen) {
+        case GameState::menu:
+            recording_.add(draw_op::Menu{});
+            break;
+        case GameState::playing:
+        case GameState::feedback:
+            _draw_gameplay();
+            if (state.feedback_timer > 0) {
+                recording_.add(draw_op::Toast{state.feedback_text, state.feedback_color});
+            }
+            break;
+        case GameState::level_complete:
+            recording_.add(draw_op::LevelSummary{state.summary_lines, false});
+            break;
+        case GameState::game_complete:
+            recording_.add(draw_op::GameSummary{{"전체 점수 " + std::to_string(state.total_score) +
+                                                 " / " + std::to_string(state.total_trials)}});
+            break;
+        case GameState::guide:
+            recording_.add(draw_op::Guide{state.guide_scroll_offset});
+            break;
+        case GameState::records:
+            if (state.records) {
+                recording_.add(draw_op::Records{state.records, web_overlay_});
+            }
+            break;
     }
 }
 
@@ -263,7 +241,7 @@ void ChoiceGame::paint_frame() {
         if (same_layer) {
             copy_surface(layer_.get(), frame);
         } else {
-            paint_ops(ops, 0, layer_size, frame, *ui_renderer);
+            paint_ops(recording_, 0, layer_size, frame, *ui_renderer_);
             if (!layer_) {
                 layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32,
                                                             frame->format->format));
@@ -275,17 +253,17 @@ void ChoiceGame::paint_frame() {
             }
         }
     }
-    paint_ops(ops, layer_size, ops.size(), frame, *ui_renderer);
+    paint_ops(recording_, layer_size, ops.size(), frame, *ui_renderer_);
     media_.present(
         COLORS.BACKGROUND,
-        redraw_needed_ ? std::nullopt : areas_that_differ(presented_, recording_, *ui_renderer));
+        redraw_needed_ ? std::nullopt : areas_that_differ(presented_, recording_, *ui_renderer_));
     copied_pixels_ = media_.copied_pixels();
     redraw_needed_ = false;
     std::swap(presented_, recording_);
 }
 
 void ChoiceGame::_draw_gameplay() {
-    if (level_study_active()) {
+    if (rules_.level_study_active()) {
         _draw_study_screen();
         return;
     }
@@ -295,43 +273,46 @@ void ChoiceGame::_draw_gameplay() {
 }
 
 void ChoiceGame::draw_question_still() {
-    const Trial& trial = level_manager->get_current_trial();
-    const LevelInfo info = level_manager->get_level_info();
-    ui_renderer->draw_top_bar(
-        {language_manager.get_text("level") + " " + std::to_string(info.level),
-         language_manager.get_text("question") + " " + std::to_string(info.question) + " / " +
+    const RuleState& state = rules_.state();
+    const LanguageManager& language = rules_.language();
+    const Trial& trial = rules_.level_manager().get_current_trial();
+    const LevelInfo info = rules_.level_manager().get_level_info();
+    recording_.add(draw_op::TopBar{
+        {language.get_text("level") + " " + std::to_string(info.level),
+         language.get_text("question") + " " + std::to_string(info.question) + " / " +
              std::to_string(info.total_questions)},
-        language_manager.get_text(study_phase ? "study_now" : "pick_answer"),
-        std::vector<std::string>{language_manager.get_text("score") + " " +
-                                 std::to_string(info.score)});
-    recording_.add(draw_op::Panel{board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
-    const Font& font_medium = ui_renderer->font_medium;
+        language.get_text(state.study_phase ? "study_now" : "pick_answer"),
+        std::vector<std::string>{language.get_text("score") + " " + std::to_string(info.score)}});
+    recording_.add(draw_op::Panel{state.board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
+    const Font& font_medium = ui_renderer_->font_medium;
     if (trial.image.empty()) {
-        _draw_center_text(prompt_rect, trial.prompt, font_medium, settings.FONT_SIZE_MEDIUM, 800);
-    } else if (SDL_Surface* picture =
-                   load_icon(trial.image, std::min(300, board_rect.h - 24), icons)) {
-        recording_.add(draw_op::Image{picture,
-                                      {board_rect.centerx() - Rect::floor_half(picture->w),
-                                       board_rect.centery() - Rect::floor_half(picture->h)}});
-    } else if (!web_overlay) {
-        recording_.add(draw_op::WrappedText{prompt_rect, trial.prompt, &font_medium, COLORS.BLACK});
-    }
-    if (study_phase) {
-        const StudyPanelLayout layout = study_panel_layout(settings, board_rect);
-        recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
-        _draw_center_text(layout.panel, trial.study_text, font_medium, settings.FONT_SIZE_MEDIUM,
+        _draw_center_text(state.prompt_rect, trial.prompt, font_medium, settings_.FONT_SIZE_MEDIUM,
                           800);
-        _draw_center_text(layout.hint, language_manager.get_text("study_continue"),
-                          ui_renderer->font_small, settings.FONT_SIZE_SMALL, 700);
+    } else if (SDL_Surface* picture =
+                   load_icon(trial.image, std::min(300, state.board_rect.h - 24), icons_)) {
+        recording_.add(draw_op::Image{picture,
+                                      {state.board_rect.centerx() - Rect::floor_half(picture->w),
+                                       state.board_rect.centery() - Rect::floor_half(picture->h)}});
+    } else if (!web_overlay_) {
+        recording_.add(
+            draw_op::WrappedText{state.prompt_rect, trial.prompt, &font_medium, COLORS.BLACK});
+    }
+    if (state.study_phase) {
+        const StudyPanelLayout layout = study_panel_layout(settings_, state.board_rect);
+        recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
+        _draw_center_text(layout.panel, trial.study_text, font_medium, settings_.FONT_SIZE_MEDIUM,
+                          800);
+        _draw_center_text(layout.hint, language.get_text("study_continue"),
+                          ui_renderer_->font_small, settings_.FONT_SIZE_SMALL, 700);
         return;
     }
-    for (std::size_t index = 0; index < option_rects.size(); ++index) {
-        const Rect& rect = option_rects[index];
+    for (std::size_t index = 0; index < state.option_rects.size(); ++index) {
+        const Rect& rect = state.option_rects[index];
         if (!trial.option_images.empty()) {
             recording_.add(draw_op::Panel{rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3});
             SDL_Surface* picture =
                 index < trial.option_images.size()
-                    ? load_icon(trial.option_images[index], std::min(rect.w, rect.h) - 16, icons)
+                    ? load_icon(trial.option_images[index], std::min(rect.w, rect.h) - 16, icons_)
                     : nullptr;
             if (picture != nullptr) {
                 recording_.add(draw_op::Image{picture,
@@ -342,31 +323,29 @@ void ChoiceGame::draw_question_still() {
         }
         const std::string_view option =
             index < trial.options.size() ? std::string_view(trial.options[index]) : "";
-        recording_.add(draw_op::Button{rect, web_overlay ? std::string() : std::string(option),
+        recording_.add(draw_op::Button{rect, web_overlay_ ? std::string() : std::string(option),
                                        &font_medium, COLORS.WHITE, COLORS.PANEL_BORDER,
                                        COLORS.BLACK});
-        if (web_overlay) {
-            _add_web_content_block(rect, option,
-                                   {{"fontSize", settings.FONT_SIZE_MEDIUM},
-                                    {"fontWeight", 800},
-                                    {"color", COLORS.BLACK},
-                                    {"paddingX", 14},
-                                    {"paddingY", 8},
-                                    {"lineHeight", 1.15}});
+        if (web_overlay_ && !option.empty()) {
+            recording_.add(draw_op::PageText{rect, std::string(option), settings_.FONT_SIZE_MEDIUM,
+                                             800, COLORS.BLACK, 14, 8, 1.15});
         }
     }
 }
 
 void ChoiceGame::_draw_study_screen() {
-    const StudyScreen& screen = study_screens[static_cast<std::size_t>(study_index)];
-    ui_renderer->draw_top_bar({language_manager.get_text("level") + " " +
-                               std::to_string(level_manager->get_level_info().level)},
-                              language_manager.get_text("study_now"),
-                              std::vector<std::string>{std::to_string(study_index + 1) + " / " +
-                                                       std::to_string(study_screens.size())});
-    SDL_Surface* picture = screen.image.empty() ? nullptr : load_icon(screen.image, 260, icons);
+    const RuleState& state = rules_.state();
+    const LanguageManager& language = rules_.language();
+    const StudyScreen& screen = state.study_screens[static_cast<std::size_t>(state.study_index)];
+    recording_.add(
+        draw_op::TopBar{{language.get_text("level") + " " +
+                         std::to_string(rules_.level_manager().get_level_info().level)},
+                        language.get_text("study_now"),
+                        std::vector<std::string>{std::to_string(state.study_index + 1) + " / " +
+                                                 std::to_string(state.study_screens.size())}});
+    SDL_Surface* picture = screen.image.empty() ? nullptr : load_icon(screen.image, 260, icons_);
     const StudyScreenLayout layout = study_screen_layout(
-        settings, board_rect, !screen.title.empty(),
+        settings_, state.board_rect, !screen.title.empty(),
         picture != nullptr ? std::optional<Size>(Size{picture->w, picture->h}) : std::nullopt,
         static_cast<int>(screen.lines.size()));
     recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
@@ -375,8 +354,8 @@ void ChoiceGame::_draw_study_screen() {
         font = study_fonts_.emplace(layout.line_size, load_ui_font(layout.line_size)).first;
     }
     if (!screen.title.empty()) {
-        _draw_center_text(layout.title, screen.title, ui_renderer->font_medium,
-                          settings.FONT_SIZE_MEDIUM, 800);
+        _draw_center_text(layout.title, screen.title, ui_renderer_->font_medium,
+                          settings_.FONT_SIZE_MEDIUM, 800);
     }
     if (picture != nullptr) {
         recording_.add(draw_op::Image{picture, layout.picture});
@@ -385,8 +364,8 @@ void ChoiceGame::_draw_study_screen() {
         _draw_center_text(layout.lines[index], screen.lines[index], font->second, layout.line_size,
                           800);
     }
-    _draw_center_text(layout.hint, language_manager.get_text("study_continue"),
-                      ui_renderer->font_small, settings.FONT_SIZE_SMALL, 700);
+    _draw_center_text(layout.hint, language.get_text("study_continue"), ui_renderer_->font_small,
+                      settings_.FONT_SIZE_SMALL, 700);
 }
 
 namespace {
@@ -504,66 +483,24 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size,
 }
 
 void ChoiceGame::draw_focus_ring() {
+    const RuleState& state = rules_.state();
     // The ring is for keyboard players: to anyone else a framed answer reads as the suggested one.
-    if (study_phase || option_rects.empty() || !keyboard_in_use) {
+    if (state.study_phase || state.option_rects.empty() || !state.keyboard_in_use) {
         return;
     }
     const auto focus = static_cast<std::size_t>(
-        std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
-    recording_.add(draw_op::FocusRing{option_rects[focus], COLORS.ACCENT});
+        std::clamp(state.keyboard_focus_index, 0, static_cast<int>(state.option_rects.size()) - 1));
+    recording_.add(draw_op::FocusRing{state.option_rects[focus], COLORS.ACCENT});
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,
                                    int font_size, int weight) {
-    if (web_overlay) {
-        _add_web_content_block(rect, text,
-                               {{"fontSize", font_size},
-                                {"fontWeight", weight},
-                                {"color", COLORS.BLACK},
-                                {"paddingX", 16},
-                                {"paddingY", 10},
-                                {"lineHeight", 1.25}});
-        return;
+    if (!web_overlay_) {
+        recording_.add(draw_op::WrappedText{rect, std::string(text), &font, COLORS.BLACK});
+    } else if (!text.empty()) {
+        recording_.add(draw_op::PageText{rect, std::string(text), font_size, weight, COLORS.BLACK,
+                                         16, 10, 1.25});
     }
-    recording_.add(draw_op::WrappedText{rect, std::string(text), &font, COLORS.BLACK});
-}
-
-void ChoiceGame::_reset_web_content_blocks() {
-    _web_content_blocks = {};
-}
-
-void ChoiceGame::_add_web_content_block(const Rect& rect, std::string_view text,
-                                        std::vector<StyleEntry> styles) {
-    if (!web_overlay || text.empty()) {
-        return;
-    }
-    auto block = std::make_shared<WebContentBlock>();
-    block->entries = {
-        {"x", rect.x}, {"y", rect.y}, {"w", rect.w}, {"h", rect.h}, {"text", std::string(text)}};
-    for (auto& [key, value] : styles) {
-        if (key == "color" || key == "bgColor" || key == "borderColor") {
-            value = css_color(value);
-        }
-        block->entries.emplace_back(std::move(key), std::move(value));
-    }
-    _web_content_blocks.push_back(std::move(block));
-}
-
-std::vector<std::shared_ptr<const WebContentBlock>> ChoiceGame::_build_web_content_blocks() const {
-    return _web_content_blocks;
-}
-
-StyleValue css_color(const StyleValue& value) {
-    if (const auto* colour = std::get_if<Colour>(&value)) {
-        char text[8];
-        std::snprintf(text, sizeof text, "#%02x%02x%02x", colour->r, colour->g, colour->b);
-        return std::string(text);
-    }
-    return value;
-}
-
-bool ChoiceGame::still() const {
-    return !animating() && !(frame_hooks && frame_hooks->busy());
 }
 
 void ChoiceGame::run() {
@@ -580,7 +517,7 @@ void ChoiceGame::run() {
             // a window change, or the quit that a closing signal sends).
             SDL_WaitEvent(nullptr);
         } else {
-            clock.tick(FPS);
+            clock_.tick(FPS);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,19 +32,6 @@
 #include "platform_utils.h"
 #include "rule_book.h"
 #include "ui.h"
-
-// A style value of a text block; colours become page colour texts when the block is made.
-using StyleValue = std::variant<int, double, std::string, Colour>;
-using StyleEntry = std::pair<std::string, StyleValue>;
-
-// One positioned text for the browser page: "x", "y", "w", "h" and "text" first, then the style
-// entries in the order the caller gave them.
-struct WebContentBlock {
-    std::vector<StyleEntry> entries;
-};
-
-// A colour as "#" and six lower-case hexadecimal digits; any other value unchanged.
-StyleValue css_color(const StyleValue& value);
 
 // The folder of the generators' pictures: assets/icons under the resource base directory.
 std::filesystem::path icon_folder();
@@ -99,19 +87,8 @@ struct EngineOptions {
     ElapsedClock elapsed{steady_elapsed};
     // Start in the desktop's full screen (F11 toggles it while the game runs).
     bool fullscreen{false};
-};
-
-// Steps that a host of the game (the browser page's bridge) runs around each frame's update and
-// draw.
-class FrameHooks {
-public:
-    virtual ~FrameHooks() = default;
-    virtual void before_update() = 0;
-    virtual void before_draw() = 0;
-    virtual void after_draw() = 0;
-    // The host still has work for the next frame (a page action came in, or the page could not
-    // be reached), so the game must not sleep.
-    virtual bool busy() const = 0;
+    // Called after every row the log appends (the browser saves its storage then).
+    std::function<void()> after_append;
 };
 
 // Waits so that at most a given number of frames run per second.
@@ -146,57 +123,48 @@ private:
     std::optional<double> next_due_;
 };
 
-class ChoiceGame : public RuleBook {
+class ChoiceGame {
 public:
     static constexpr GameConstants CONSTANTS{"인지 훈련", "choice_game", 2};
 
     // Opens SDL and the window. Throws std::runtime_error naming SDL's reason when either fails.
     explicit ChoiceGame(EngineOptions options = {}, GameConstants game_constants = CONSTANTS);
-    ~ChoiceGame() override = default;
+    virtual ~ChoiceGame() = default;
+    ChoiceGame(const ChoiceGame&) = delete;
+    ChoiceGame& operator=(const ChoiceGame&) = delete;
 
     // Consumes all pending events; false once the player closed the window (the open session is
     // then closed "stopped").
     bool handle_events();
-    // One frame of the rules: the page's action, if any, and the feedback countdown.
+    // One frame of the rules: the feedback countdown.
     void update();
     // Records the frame; paints and presents it when it differs from the last one presented.
     void draw();
     // The desktop frame loop, until the window is closed. While nothing moves it sleeps until the
     // next event instead of running frames.
     void run();
-    // Nothing will change until the next input: no toast counts down and the host has no work.
-    bool still() const;
+    // The player closed the game: the open session ends "stopped".
+    void stop() { rules_.stop(); }
+    // One of the page's buttons; true when the current state took it.
+    bool take_page_action(PageAction action) { return rules_.take_page_action(action); }
+    // Nothing will change until the next input: no toast counts down.
+    bool still() const { return !rules_.animating(); }
     // How many pixels the last frame copied to the window (or the page's canvas).
     std::size_t copied_pixels() const { return copied_pixels_; }
 
-    // Records the question screen but for the focus ring.
-    void _draw_gameplay();
-    void _draw_study_screen();
-    // One text centred in rect: wrapped and drawn on the desktop, a page block in the browser.
-    void _draw_center_text(const Rect& rect, std::string_view text, const Font& font, int font_size,
-                           int weight = 800);
-    void _reset_web_content_blocks();
-    void _add_web_content_block(const Rect& rect, std::string_view text,
-                                std::vector<StyleEntry> styles);
-    // The frame's blocks in order; the blocks are shared, not copied.
-    std::vector<std::shared_ptr<const WebContentBlock>> _build_web_content_blocks() const;
+    const RuleBook& rules() const { return rules_; }
+    // The rules for an intent or a scenario step from outside the window (tools and tests).
+    RuleBook& rules() { return rules_; }
+    const RuleState& state() const { return rules_.state(); }
+    // The record of the last frame drawn.
+    const FrameRecord& frame_record() const { return presented_; }
+    // Whether the texts go to the browser page instead of into the frame.
+    bool web_overlay() const { return web_overlay_; }
+    const UIRenderer& renderer() const { return *ui_renderer_; }
 
     // The logical frame, SCREEN_WIDTH x SCREEN_HEIGHT; presented scaled to the window.
     SDL_Surface* screen() const { return media_.frame(); }
     SDL_Window* window() const { return media_.window(); }
-
-private:
-    // First of the members: released last, after everything that draws with it.
-    GameWindow media_;
-
-public:
-    const bool web_overlay;
-    const std::filesystem::path icons;
-    FrameClock clock;
-    std::unique_ptr<UIRenderer> ui_renderer;
-    std::vector<std::shared_ptr<const WebContentBlock>> _web_content_blocks;
-    // Run around update and draw when set; the browser bridge sets them.
-    std::unique_ptr<FrameHooks> frame_hooks;
 
 private:
     // The intent an input event stands for, if any; every SDL event is read here.
@@ -205,14 +173,28 @@ private:
     std::optional<Point> logical_point(PointerEvent event) const;
     PointerEvent pointer_from_window_pixel(int x, int y) const;
     PointerEvent pointer_from_finger(float x, float y) const;
-    // The renderer's six operations, recording their screens into the frame being recorded.
-    void record_renderer_screens();
     void record_frame();
+    // Records the question screen: its still layer, then the focus ring.
+    void _draw_gameplay();
+    void draw_question_still();
+    void draw_focus_ring();
+    void _draw_study_screen();
+    // One text centred in rect: wrapped and drawn on the desktop, a text of the page in the
+    // browser.
+    void _draw_center_text(const Rect& rect, std::string_view text, const Font& font, int font_size,
+                           int weight = 800);
     // Paints the recorded frame, reusing the kept still layer when its part of the record is
     // unchanged, and presents it.
     void paint_frame();
-    void draw_question_still();
-    void draw_focus_ring();
+
+    const Settings settings_;
+    // Released after everything that draws with it.
+    GameWindow media_;
+    const bool web_overlay_;
+    const std::filesystem::path icons_;
+    std::unique_ptr<UIRenderer> ui_renderer_;
+    RuleBook rules_;
+    FrameClock clock_;
 
     FrameRecord recording_;
     FrameRecord presented_;

@@ -4,6 +4,31 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ostream>
+
+std::string_view game_state_name(GameState state) {
+    switch (state) {
+        case GameState::menu:
+            return "menu";
+        case GameState::playing:
+            return "playing";
+        case GameState::feedback:
+            return "feedback";
+        case GameState::level_complete:
+            return "level_complete";
+        case GameState::game_complete:
+            return "game_complete";
+        case GameState::guide:
+            return "license";
+        case GameState::records:
+            return "records";
+    }
+    return "unknown";
+}
+
+std::ostream& operator<<(std::ostream& stream, GameState state) {
+    return stream << game_state_name(state);
+}
 
 Settings settings_for_screen(Size screen) {
     const double height = screen.height;

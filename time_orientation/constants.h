@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,16 +54,11 @@ struct Palette {
 };
 inline constexpr Palette COLORS{};
 
-// The screen states; the engine keeps its state as one of these texts.
-namespace GAME_STATES {
-inline constexpr std::string_view MENU = "menu";
-inline constexpr std::string_view PLAYING = "playing";
-inline constexpr std::string_view FEEDBACK = "feedback";
-inline constexpr std::string_view LEVEL_COMPLETE = "level_complete";
-inline constexpr std::string_view GAME_COMPLETE = "game_complete";
-inline constexpr std::string_view LICENSE = "license";
-inline constexpr std::string_view RECORDS = "records";
-}  // namespace GAME_STATES
+// The screen states. Their names are the texts the session and the page use; the guide screen's
+// is "license".
+enum class GameState { menu, playing, feedback, level_complete, game_complete, guide, records };
+std::string_view game_state_name(GameState state);
+std::ostream& operator<<(std::ostream& stream, GameState state);
 
 // Date vocabulary. WEEKDAYS is Monday first: the index is the weekday number with Monday = 0.
 inline constexpr std::array<std::string_view, 7> WEEKDAYS{"월요일", "화요일", "수요일", "목요일",

@@ -9,8 +9,21 @@
 #include "../senior_helpers.h"
 #include "ui.h"
 
-void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
-               SDL_Surface* screen, UIRenderer& renderer) {
+bool shown_by_page(const DrawOp& op, bool texts_on_page) {
+    if (std::holds_alternative<draw_op::PageText>(op)) {
+        return true;
+    }
+    return texts_on_page && (std::holds_alternative<draw_op::Menu>(op) ||
+                             std::holds_alternative<draw_op::Guide>(op) ||
+                             std::holds_alternative<draw_op::Toast>(op) ||
+                             std::holds_alternative<draw_op::LevelSummary>(op) ||
+                             std::holds_alternative<draw_op::GameSummary>(op) ||
+                             std::holds_alternative<draw_op::TopBar>(op));
+}
+
+void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, SDL_Surface* screen,
+               UIRenderer& renderer) {
+    const std::vector<DrawOp>& ops = record.ops;
     // A fill waits until something draws over it: a summary next takes the plain colour and
     // fills the veiled colour at once, instead of filling, checking and filling the frame again.
     std::optional<Colour> pending_fill;
@@ -27,6 +40,7 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
         },
         [screen](const draw_op::Image& op) { blit_image(screen, op.image, op.position); },
         [screen](const draw_op::FocusRing& op) { draw_rect_focus(screen, op.rect, op.colour); },
+        [](const draw_op::PageText&) {},
         [&renderer](const draw_op::Menu&) { renderer.menu_on_screen(); },
         [&renderer](const draw_op::Guide& op) { renderer.license_on_screen(op.scroll_offset); },
         [&renderer](const draw_op::Toast& op) { renderer.feedback_on_screen(op.text, op.colour); },
@@ -43,6 +57,9 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
     };
     for (std::size_t index = first; index < last && index < ops.size(); ++index) {
         const DrawOp& op = ops[index];
+        if (shown_by_page(op, record.texts_on_page)) {
+            continue;
+        }
         if (pending_fill && !std::holds_alternative<draw_op::Fill>(op)) {
             if (const auto* summary = std::get_if<draw_op::LevelSummary>(&op)) {
                 renderer.level_complete_on_screen(summary->lines, summary->is_last_level,
@@ -63,7 +80,10 @@ void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t la
     }
 }
 
-std::optional<Rect> painted_area(const DrawOp& op, const UIRenderer& renderer) {
+std::optional<Rect> painted_area(const DrawOp& op, bool texts_on_page, const UIRenderer& renderer) {
+    if (shown_by_page(op, texts_on_page)) {
+        return Rect{};
+    }
     const int width = renderer.settings.SCREEN_WIDTH;
     // The band of rows a rectangle lies in: a text wider than its rectangle runs past it sideways.
     const auto rows_of = [width](const Rect& rect) { return Rect{0, rect.y, width, rect.h}; };
@@ -114,7 +134,8 @@ std::optional<std::vector<Rect>> areas_that_differ(const FrameRecord& before,
             if (op == nullptr) {
                 continue;
             }
-            const std::optional<Rect> area = painted_area(*op, renderer);
+            const std::optional<Rect> area = painted_area(
+                *op, op == old_op ? before.texts_on_page : after.texts_on_page, renderer);
             if (!area) {
                 return std::nullopt;
             }

@@ -2,6 +2,10 @@
 // each frame and paints it only when the record differs from the last one painted, so a frame's
 // pixels can depend on nothing but what its record holds: whatever is drawn goes through a record.
 //
+// In the browser the page draws the texts over the canvas: a record made for it holds the same
+// renderer screens (which the page shows from their arguments and nobody paints) and its question
+// texts as page texts. The desktop paints a record; the page bridge reads it.
+//
 // The part of a record before its layer mark is the frame's still layer (the question screen but
 // for the focus ring and the toast); the engine keeps its pixels and paints it again only when that
 // part of the record changes.
@@ -60,6 +64,19 @@ struct FocusRing {
     Colour colour;
     friend bool operator==(const FocusRing&, const FocusRing&) = default;
 };
+// A text of the question screen that the browser page shows over the canvas, centred in rect; never
+// painted.
+struct PageText {
+    Rect rect;
+    std::string text;
+    int font_size{0};
+    int font_weight{800};
+    Colour colour;
+    int padding_x{0};
+    int padding_y{0};
+    double line_height{1.25};
+    friend bool operator==(const PageText&, const PageText&) = default;
+};
 // The renderer's screens, painted by the renderer from these arguments alone.
 struct Menu {
     friend bool operator==(const Menu&, const Menu&) = default;
@@ -96,15 +113,17 @@ struct Records {
 };
 }  // namespace draw_op
 
-using DrawOp =
-    std::variant<draw_op::Fill, draw_op::Panel, draw_op::Button, draw_op::WrappedText,
-                 draw_op::Image, draw_op::FocusRing, draw_op::Menu, draw_op::Guide, draw_op::Toast,
-                 draw_op::LevelSummary, draw_op::GameSummary, draw_op::TopBar, draw_op::Records>;
+using DrawOp = std::variant<draw_op::Fill, draw_op::Panel, draw_op::Button, draw_op::WrappedText,
+                            draw_op::Image, draw_op::FocusRing, draw_op::PageText, draw_op::Menu,
+                            draw_op::Guide, draw_op::Toast, draw_op::LevelSummary,
+                            draw_op::GameSummary, draw_op::TopBar, draw_op::Records>;
 
 struct FrameRecord {
     std::vector<DrawOp> ops;
     // How many of the first ops make the still layer; 0 for a frame without one.
     std::size_t layer_size{0};
+    // The browser page shows the renderer's screens but the records and the page texts.
+    bool texts_on_page{false};
 
     void add(DrawOp op) { ops.push_back(std::move(op)); }
     // Everything recorded so far is the still layer.
@@ -112,13 +131,19 @@ struct FrameRecord {
     void clear() {
         ops.clear();
         layer_size = 0;
+        texts_on_page = false;
     }
     friend bool operator==(const FrameRecord&, const FrameRecord&) = default;
 };
 
-// The area of the frame that painting op can touch; absent when that is not known or is the whole
-// frame (a fill, a whole screen of the renderer, a wrapped text that may run past its rectangle).
-std::optional<Rect> painted_area(const DrawOp& op, const UIRenderer& renderer);
+// Whether the page shows op instead of the painter: page texts always, and the renderer's screens
+// (but the records) in a record made for the page.
+bool shown_by_page(const DrawOp& op, bool texts_on_page);
+
+// The area of the frame that painting op can touch: empty for an op the page shows; absent when
+// that is not known or is the whole frame (a fill, a whole screen of the renderer, a wrapped text
+// that may run past its rectangle).
+std::optional<Rect> painted_area(const DrawOp& op, bool texts_on_page, const UIRenderer& renderer);
 
 // Where a frame recorded as after can differ from one painted from before: the painted areas of the
 // ops that differ between them, index by index, and of the ops only one of them has. Absent when
@@ -127,6 +152,7 @@ std::optional<std::vector<Rect>> areas_that_differ(const FrameRecord& before,
                                                    const FrameRecord& after,
                                                    const UIRenderer& renderer);
 
-// Paints ops [first, last) onto screen, in order; the renderer paints its screens.
-void paint_ops(const std::vector<DrawOp>& ops, std::size_t first, std::size_t last,
-               SDL_Surface* screen, UIRenderer& renderer);
+// Paints the record's ops [first, last) onto screen, in order, but those the page shows; the
+// renderer paints its screens.
+void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, SDL_Surface* screen,
+               UIRenderer& renderer);

@@ -110,6 +110,7 @@ namespace {
 // The one game of the page, alive between the browser's calls into the frame function.
 struct WebLoop {
     std::unique_ptr<Game> game;
+    std::unique_ptr<WebDomOverlay> page;
     FramePacer pacer;
     // The browser's loop is paused while nothing moves; the page wakes it.
     bool asleep{false};
@@ -126,6 +127,7 @@ void end_web_loop() {
         loop.game->stop();
         loop.game.reset();
     }
+    loop.page.reset();
     emscripten_cancel_main_loop();
 }
 
@@ -137,14 +139,16 @@ void web_frame() {
     }
     try {
         const bool running = loop.game->handle_events();
+        loop.page->take_action(*loop.game);
         loop.game->update();
         loop.game->draw();
+        loop.page->hand_over(*loop.game);
         if (loop.game->copied_pixels() > 0) {
             note_frame_time(emscripten_get_now() - started);
         }
         if (!running) {
             end_web_loop();
-        } else if (loop.game->still()) {
+        } else if (loop.game->still() && !loop.page->busy()) {
             // No more animation frames until the page reports input or an action.
             emscripten_pause_main_loop();
             loop.asleep = true;
@@ -174,11 +178,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
     try {
         EngineOptions options;
         options.log_dir = std::filesystem::path(WEB_RECORDS_FOLDER);
+        options.after_append = save_browser_records;
         loop.game = std::make_unique<Game>(std::move(options));
-        loop.game->session_logger.after_append = save_browser_records;
-        name_browser_record_files(loop.game->session_logger.log_path(),
-                                  loop.game->session_logger.answer_log_path());
-        apply_web_dom_overlay(*loop.game, &browser_host_link());
+        const SessionLogger& logger = loop.game->rules().session_logger();
+        name_browser_record_files(logger.log_path(), logger.answer_log_path());
+        loop.page = std::make_unique<WebDomOverlay>(&browser_host_link());
     } catch (...) {
         end_web_loop();
         throw;

@@ -17,6 +17,7 @@
 #include "../font.h"
 #include "../geometry.h"
 #include "constants.h"
+#include "page_link.h"
 
 // The platform identifier, fixed when the program is built.
 #if defined(__EMSCRIPTEN__)
@@ -153,27 +154,6 @@ struct PointerEvent {
     std::optional<Point> pos;
     std::optional<double> x;
     std::optional<double> y;
-};
-
-// The host page's canvas geometry and last pointer position, in page client coordinates; any field
-// may be missing.
-struct CanvasMetrics {
-    std::optional<double> left;
-    std::optional<double> top;
-    std::optional<double> width;
-    std::optional<double> height;
-    std::optional<double> clientX;
-    std::optional<double> clientY;
-    std::optional<double> viewportWidth;
-    std::optional<double> viewportHeight;
-};
-
-// Where the canvas metrics come from: the host page in the browser build, a fake page in tests.
-class CanvasMetricsSource {
-public:
-    virtual ~CanvasMetricsSource() = default;
-    // The page's metrics object, read afresh; absent when the page has none or reaching it failed.
-    virtual std::optional<CanvasMetrics> read_canvas_metrics() const = 0;
 };
 
 // The page of the browser build; absent on the desktop, where no page exists.

@@ -1,8 +1,8 @@
 // The rules of every four-choice game of the family, without a window: the screen states, the
 // answer buttons' layout, the game totals, the feedback countdown, study material, the guide's
-// scroll position and the play session. The window (ChoiceGame) turns its input events into the
-// intents below and draws what the rule book holds; the browser page's bridge takes its actions
-// through take_page_action. Nothing else changes the rule book's fields.
+// scroll position and the play session. The window (ChoiceGame) holds one, turns its input events
+// into the intents below and draws what the state holds; the browser page's actions come in
+// through take_page_action. The state is read by anyone and changed by the rule book alone.
 //
 // The rule book counts time in frames: the window calls tick() once per frame.
 #pragma once
@@ -66,13 +66,48 @@ std::string_view page_action_name(PageAction action);
 using ElapsedClock = std::function<std::chrono::milliseconds()>;
 std::chrono::milliseconds steady_elapsed();
 
+// Everything the rules hold between frames. Anyone may read it; only the rule book's own
+// transitions (apply, take_page_action, tick and stop) change it.
+struct RuleState {
+    GameState screen{GameState::menu};
+    int feedback_timer{0};  // frames left of the toast
+    std::string feedback_text;
+    Colour feedback_color{COLORS.SUCCESS};
+    std::vector<Rect> option_rects;  // one per answer button, index = option index
+    int keyboard_focus_index{0};
+    // The player last used an arrow key, Space or Enter (the focus ring shows), not a press.
+    bool keyboard_in_use{false};
+    std::vector<std::string> summary_lines;
+    int guide_scroll_offset{0};  // in lines
+    int total_score{0};          // right answers in the current game
+    int total_trials{0};         // answers given in the current game
+    bool pending_advance{false};
+    bool study_phase{false};
+    std::vector<StudyScreen> study_screens;
+    int study_index{0};
+    bool session_active{false};
+    Rect board_rect;
+    Rect prompt_rect;
+    // What the records screen shows while it is open.
+    std::shared_ptr<const RecordsView> records;
+};
+
+// Where the question board, the prompt and one button per option go on a screen, for a game with
+// the given number of button columns.
+struct QuestionLayout {
+    Rect board;
+    Rect prompt;
+    std::vector<Rect> options;
+};
+QuestionLayout question_layout(const Settings& settings, int columns, int option_count);
+
 class RuleBook {
 public:
-    // level_manager must not be null. feedback_frames is how many frames the feedback toast stays.
+    // generator must not be null. feedback_frames is how many frames the feedback toast stays;
+    // records_button is where the window shows the menu's "기록 보기" button.
     RuleBook(GameConstants game_constants, Settings game_settings,
              std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
-             int feedback_frames, ElapsedClock elapsed = steady_elapsed);
-    virtual ~RuleBook() = default;
+             int feedback_frames, ElapsedClock elapsed = steady_elapsed, Rect records_button = {});
     RuleBook(const RuleBook&) = delete;
     RuleBook& operator=(const RuleBook&) = delete;
 
@@ -86,66 +121,42 @@ public:
     // their last try.
     void stop();
 
-    void start_level(int level_index);
-    // A new game at level 0: totals and the screens' leftovers start afresh.
-    void _start_new_game();
-    void _go_next_level();
-    // Back to the menu from any screen; an open session ends "stopped".
-    void go_menu();
-    void _prepare_trial();
-    // Lays out the board, the prompt and one button per option.
-    void _layout(int option_count);
-    void _handle_choice(int option_index);
-    void _set_feedback(std::string_view message_key, Colour color);
-    void _advance_after_feedback();
-    void _pointer_pressed(Point pos);
-    void _advance_study();
-    void _ensure_session_started();
-    void _finish_session(std::string_view status);
-    // Reads the logs and shows the records screen.
-    void open_records();
-    // Shows the guide screen.
-    void open_guide();
+    const RuleState& state() const { return state_; }
+    const GameConstants& constants() const { return constants_; }
+    const Settings& settings() const { return settings_; }
+    const LanguageManager& language() const { return language_manager_; }
+    const LevelManagerContract& level_manager() const { return *level_manager_; }
+    const SessionLogger& session_logger() const { return session_logger_; }
+    const Rect& records_button() const { return records_button_; }
 
     // Study screens of the level are still being shown.
     bool level_study_active() const;
     // A question (or its study material) is on screen, with or without the toast.
     bool in_play() const;
     // Something changes with time alone: the toast counts down.
-    bool animating() const { return feedback_timer > 0; }
-
-    const GameConstants constants;
-    const Settings settings;
-    const int feedback_duration;
-    LanguageManager language_manager;
-    std::unique_ptr<LevelManagerContract> level_manager;
-    SessionLogger session_logger;
-
-    std::string state{GAME_STATES::MENU};
-    int feedback_timer{0};  // frames left of the toast
-    std::string feedback_text;
-    Colour feedback_color{COLORS.SUCCESS};
-    std::vector<Rect> option_rects;  // one per answer button, index = option index
-    int keyboard_focus_index{0};
-    // The player last used an arrow key, Space or Enter (the focus ring shows), not a press.
-    bool keyboard_in_use{false};
-    std::vector<std::string> summary_lines;
-    int license_scroll_offset{0};  // guide scroll position, in lines
-    int total_score{0};            // right answers in the current game
-    int total_trials{0};           // answers given in the current game
-    bool pending_advance{false};
-    bool study_phase{false};
-    std::vector<StudyScreen> study_screens;
-    int study_index{0};
-    bool session_active{false};
-    Rect board_rect;
-    Rect prompt_rect;
-    // The menu's "기록 보기" button; the window places it.
-    Rect records_button;
-    // What the records screen shows while it is open.
-    std::shared_ptr<const RecordsView> records;
+    bool animating() const { return state_.feedback_timer > 0; }
 
 private:
+    friend class RuleScenario;
+
+    // A new game at level 0: totals and the screens' leftovers start afresh.
+    void _start_new_game();
+    void start_level(int level_index);
+    void _go_next_level();
+    // Back to the menu from any screen; an open session ends "stopped".
+    void go_menu();
+    void _prepare_trial();
+    void _handle_choice(int option_index);
+    void _set_feedback(std::string_view message_key, Colour color);
+    void _advance_after_feedback();
+    // The level's summary, or the game's after the last level.
+    void show_level_summary(std::vector<std::string> lines);
+    void _pointer_pressed(Point pos);
+    void _ensure_session_started();
+    void _finish_session(std::string_view status);
+    // Reads the logs and shows the records screen.
+    void open_records();
+    void open_guide();
     void confirm();
     // A press or confirm while study material shows moves through it; true when it did.
     bool step_through_study();
@@ -155,6 +166,26 @@ private:
     // Notes the moment the answer buttons can be pressed, once they can.
     void note_buttons_shown();
 
+    const GameConstants constants_;
+    const Settings settings_;
+    const int feedback_duration_;
+    const Rect records_button_;
+    LanguageManager language_manager_;
+    std::unique_ptr<LevelManagerContract> level_manager_;
+    SessionLogger session_logger_;
+    RuleState state_;
     ElapsedClock elapsed_;
     std::optional<std::chrono::milliseconds> buttons_shown_at_;
+};
+
+// Puts the rule book straight into a scene that playing would take long to reach, for the frame
+// benchmark and tests: each step runs the rule book's own transition.
+class RuleScenario {
+public:
+    // The toast for a text key, in a colour, at full length.
+    static void show_toast(RuleBook& rules, std::string_view message_key, Colour colour);
+    // The toast that shows starts its countdown again.
+    static void hold_toast(RuleBook& rules);
+    // The level summary with these lines.
+    static void show_level_summary(RuleBook& rules, std::vector<std::string> lines);
 };

@@ -221,8 +221,8 @@ std::vector<PlacedLine> guide_visible_lines(int line_count, int scroll_offset,
     return placed;
 }
 
-UIRenderer::UIRenderer(SDL_Surface* target, const LanguageManager& language,
-                       const Settings& screen_settings)
+UIRenderer::UIRenderer(SDL_Surface* target, const Settings& screen_settings,
+                       LanguageManager language)
     : screen(target),
       lang(language),
       settings(screen_settings),
@@ -231,24 +231,7 @@ UIRenderer::UIRenderer(SDL_Surface* target, const LanguageManager& language,
       font_small(load_ui_font(settings.FONT_SIZE_SMALL)),
       large_line(font_large.line_size()),
       medium_line(font_medium.line_size()),
-      small_line(font_small.line_size()) {
-    draw_menu = [this] { menu_on_screen(); };
-    draw_license = [this](int scroll_offset) { license_on_screen(scroll_offset); };
-    draw_feedback = [this](const std::string& text, Colour color) {
-        feedback_on_screen(text, color);
-    };
-    draw_level_complete = [this](const std::vector<std::string>& lines, bool is_last_level) {
-        level_complete_on_screen(lines, is_last_level);
-    };
-    draw_game_complete = [this](const std::vector<std::string>& lines) {
-        game_complete_on_screen(lines);
-    };
-    draw_top_bar = [this](const std::vector<std::string>& left_lines,
-                          const std::optional<std::string>& center_line,
-                          const std::optional<std::vector<std::string>>& right_lines) {
-        top_bar_on_screen(left_lines, center_line, right_lines);
-    };
-}
+      small_line(font_small.line_size()) {}
 
 void UIRenderer::blit_text(const Font& font, std::string_view text, Colour color, Point top_left) {
     blit_image(screen, font.rendered(text, color), top_left);

@@ -1,7 +1,7 @@
 // The screen renderer: the start menu, the top bar above the question board, the feedback toast,
-// the level and game summaries over a white veil, and the scrollable guide screen. The engine
-// builds one at start and calls its six drawing operations every frame; the browser build swaps
-// those six for operations that record what the host page is to show instead.
+// the level and game summaries over a white veil, the scrollable guide screen and the records
+// screen. The engine builds one at start; the frame painter (frame_record.h) calls it for the
+// screens a frame's record names, and the engine asks it where its buttons and toast lie.
 //
 // Every position follows from the screen size and the fonts' line sizes; the arithmetic lives in
 // the pure layout functions below so it can be checked without fonts.
@@ -136,22 +136,10 @@ std::vector<PlacedLine> guide_visible_lines(int line_count, int scroll_offset,
 
 class UIRenderer {
 public:
-    // Opens the three fonts, large, medium and small, and reads their line sizes. screen and lang
-    // belong to the engine and outlive the renderer.
-    UIRenderer(SDL_Surface* screen, const LanguageManager& lang, const Settings& settings);
-
-    // The six replaceable operations. Each starts as the drawing below; the browser build replaces
-    // them, and the engine calls them only through these slots.
-    std::function<void()> draw_menu;
-    std::function<void(int scroll_offset)> draw_license;
-    std::function<void(const std::string& text, Colour color)> draw_feedback;
-    std::function<void(const std::vector<std::string>& summary_lines, bool is_last_level)>
-        draw_level_complete;
-    std::function<void(const std::vector<std::string>& summary_lines)> draw_game_complete;
-    std::function<void(const std::vector<std::string>& left_lines,
-                       const std::optional<std::string>& center_line,
-                       const std::optional<std::vector<std::string>>& right_lines)>
-        draw_top_bar;
+    // Opens the three fonts, large, medium and small, and reads their line sizes. screen belongs
+    // to the engine and outlives the renderer.
+    UIRenderer(SDL_Surface* screen, const Settings& settings,
+               LanguageManager language = LanguageManager());
 
     // text centred at (W/2, center_y); the rectangle where it was placed.
     Rect _center_text(const Font& font, std::string_view text, int center_y, Colour color);
@@ -168,7 +156,7 @@ public:
     Rect feedback_area(std::string_view text) const;
 
     SDL_Surface* screen;
-    const LanguageManager& lang;
+    const LanguageManager lang;
     const Settings settings;
     Font font_large;
     Font font_medium;
@@ -177,8 +165,7 @@ public:
     const int medium_line;
     const int small_line;
 
-    // The six screens painted onto the screen surface: what the operations above do until they
-    // are replaced, and what a recorded frame's screens are painted with.
+    // The screens painted onto the screen surface, each from its arguments alone.
     void menu_on_screen();
     void license_on_screen(int scroll_offset);
     void feedback_on_screen(const std::string& text, Colour color);

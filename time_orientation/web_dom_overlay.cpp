@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../overloaded.h"
 #include "../utf8.h"
-
-namespace states = GAME_STATES;
 
 std::string json_string(std::string_view text) {
     std::string encoded = "\"";
@@ -80,24 +79,25 @@ std::string json_strings(const std::vector<std::string>& texts) {
     return encoded + "]";
 }
 
-std::string json_value(const StyleValue& value) {
-    if (const auto* number = std::get_if<int>(&value)) {
-        return std::to_string(*number);
-    }
-    if (const auto* real = std::get_if<double>(&value)) {
-        return json_number(*real);
-    }
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return json_string(*text);
-    }
-    return json_value(css_color(value));
-}
-
-std::string json_block(const WebContentBlock& block) {
+std::string json_block(const draw_op::PageText& block) {
+    const std::pair<const char*, std::string> members[] = {
+        {"x", std::to_string(block.rect.x)},
+        {"y", std::to_string(block.rect.y)},
+        {"w", std::to_string(block.rect.w)},
+        {"h", std::to_string(block.rect.h)},
+        {"text", json_string(block.text)},
+        {"fontSize", std::to_string(block.font_size)},
+        {"fontWeight", std::to_string(block.font_weight)},
+        {"color", json_string(css_color(block.colour))},
+        {"paddingX", std::to_string(block.padding_x)},
+        {"paddingY", std::to_string(block.padding_y)},
+        {"lineHeight", json_number(block.line_height)},
+    };
     std::string encoded = "{";
-    for (std::size_t index = 0; index < block.entries.size(); ++index) {
-        encoded += (index > 0 ? ", " : "") + json_string(block.entries[index].first) + ": " +
-                   json_value(block.entries[index].second);
+    bool first = true;
+    for (const auto& [name, value] : members) {
+        encoded += (first ? "\"" : ", \"") + std::string(name) + "\": " + value;
+        first = false;
     }
     return encoded + "}";
 }
@@ -111,7 +111,7 @@ std::string json_bool(bool value) {
 std::string encode_payload(const OverlayPayload& payload) {
     std::string blocks = "[";
     for (std::size_t index = 0; index < payload.contentBlocks.size(); ++index) {
-        blocks += (index > 0 ? ", " : "") + json_block(*payload.contentBlocks[index]);
+        blocks += (index > 0 ? ", " : "") + json_block(payload.contentBlocks[index]);
     }
     blocks += "]";
     const ModalRecord& modal = payload.modal;
@@ -240,8 +240,73 @@ void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
     }
 }
 
-void handle_action(ChoiceGame& game, const std::optional<std::string>& action,
-                   BrowserOverlayBridge& bridge) {
+std::string css_color(Colour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+    return text;
+}
+
+OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) {
+    const GameState screen = state.screen;
+    const bool play_state = screen == GameState::playing || screen == GameState::feedback;
+    OverlayPayload payload;
+    std::optional<ModalRecord> modal;
+    for (const DrawOp& op : record.ops) {
+        std::visit(Overloaded{
+                       [&payload](const draw_op::TopBar& bar) {
+                           payload.leftLines = bar.left_lines;
+                           payload.centerLine = bar.center_line.value_or("");
+                           payload.rightLines =
+                               bar.right_lines.value_or(std::vector<std::string>{});
+                       },
+                       [&payload, play_state](const draw_op::PageText& text) {
+                           if (play_state) {
+                               payload.contentBlocks.push_back(text);
+                           }
+                       },
+                       [&payload, play_state](const draw_op::Toast& toast) {
+                           if (play_state) {
+                               payload.toastText = toast.text;
+                           }
+                       },
+                       [&modal](const draw_op::LevelSummary& summary) {
+                           modal = level_complete_modal(summary.lines);
+                       },
+                       [&modal](const draw_op::GameSummary& summary) {
+                           modal = game_complete_modal(summary.lines);
+                       },
+                       [&modal](const draw_op::Guide&) { modal = guide_modal(); },
+                       [](const auto&) {},
+                   },
+                   op);
+    }
+    if (!modal) {
+        // A state whose screen the record does not hold (yet) still shows its dialog.
+        if (screen == GameState::guide) {
+            modal = guide_modal();
+        } else if (screen == GameState::game_complete) {
+            modal = game_complete_modal({});
+        } else if (screen == GameState::level_complete) {
+            modal = level_complete_modal({});
+        }
+    }
+    payload.menuVisible = screen == GameState::menu;
+    payload.hudVisible = play_state;
+    payload.modalVisible = modal.has_value();
+    payload.blockPointer = payload.menuVisible || payload.modalVisible;
+    if (modal) {
+        payload.modal = *modal;
+    }
+    if (screen == GameState::records && state.records) {
+        payload.recordsVisible = true;
+        payload.recordsLines = state.records->text_lines;
+    }
+    return payload;
+}
+
+void WebDomOverlay::take_action(ChoiceGame& game) {
+    const std::optional<std::string> action = bridge.consume_action();
+    had_action_ = action.has_value();
     if (!action) {
         return;
     }
@@ -251,83 +316,10 @@ void handle_action(ChoiceGame& game, const std::optional<std::string>& action,
     }
 }
 
-OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
-    const std::string& state = game.state;
-    const bool play_state = game.in_play();
-    std::optional<ModalRecord> modal = capture.modal;
-    if (!modal) {
-        if (state == states::LICENSE) {
-            modal = guide_modal();
-        } else if (state == states::GAME_COMPLETE) {
-            modal = game_complete_modal({});
-        } else if (state == states::LEVEL_COMPLETE) {
-            modal = level_complete_modal({});
-        }
-    }
-    OverlayPayload payload;
-    payload.menuVisible = state == states::MENU;
-    payload.hudVisible = play_state;
-    payload.modalVisible = modal.has_value();
-    payload.blockPointer = payload.menuVisible || payload.modalVisible;
-    if (capture.hud) {
-        payload.leftLines = capture.hud->left_lines;
-        payload.rightLines = capture.hud->right_lines;
-        payload.centerLine = capture.hud->center_line;
-    }
-    if (play_state) {
-        payload.contentBlocks = game._build_web_content_blocks();
-        payload.toastText = capture.toast;
-    }
-    if (modal) {
-        payload.modal = *modal;
-    }
-    if (state == states::RECORDS && game.records) {
-        payload.recordsVisible = true;
-        payload.recordsLines = game.records->text_lines;
-    }
-    return payload;
-}
-
-void WebDomOverlay::before_update() {
-    const std::optional<std::string> action = bridge.consume_action();
-    had_action_ = action.has_value();
-    handle_action(game_, action, bridge);
-}
-
-void WebDomOverlay::before_draw() {
-    capture = {};
-}
-
-void WebDomOverlay::after_draw() {
-    bridge.sync(build_payload(game_, capture));
+void WebDomOverlay::hand_over(const ChoiceGame& game) {
+    bridge.sync(build_payload(game.state(), game.frame_record()));
 }
 
 bool WebDomOverlay::busy() const {
     return had_action_ || bridge.page_missing();
-}
-
-ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link) {
-    if (!game.web_overlay) {
-        return game;
-    }
-    auto overlay = std::make_unique<WebDomOverlay>(game, link);
-    OverlayCapture& capture = overlay->capture;
-    UIRenderer& renderer = *game.ui_renderer;
-    renderer.draw_menu = [] {};
-    renderer.draw_top_bar = [&capture](const std::vector<std::string>& left_lines,
-                                       const std::optional<std::string>& center_line,
-                                       const std::optional<std::vector<std::string>>& right_lines) {
-        capture.hud = HudRecord{left_lines, center_line.value_or(""),
-                                right_lines.value_or(std::vector<std::string>{})};
-    };
-    renderer.draw_feedback = [&capture](const std::string& text, Colour) { capture.toast = text; };
-    renderer.draw_level_complete = [&capture](const std::vector<std::string>& lines, bool) {
-        capture.modal = level_complete_modal(lines);
-    };
-    renderer.draw_game_complete = [&capture](const std::vector<std::string>& lines) {
-        capture.modal = game_complete_modal(lines);
-    };
-    renderer.draw_license = [&capture](int) { capture.modal = guide_modal(); };
-    game.frame_hooks = std::move(overlay);
-    return game;
 }

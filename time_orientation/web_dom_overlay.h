@@ -1,46 +1,21 @@
-// The bridge between the engine and the browser page that hosts the game: the renderer's screens
-// are recorded instead of drawn, the page's button actions come in one per frame, and after every
-// draw the page receives the game's state as JSON text whenever that text changed.
+// The bridge between the engine and the browser page that hosts the game: the page's button
+// actions come in one per frame, and after every draw the page receives the game's state as JSON
+// text whenever that text changed. That text is made from the rule book's state and the frame's
+// record alone.
 //
-// The page is reached through HostLink, looked up afresh on every call. The browser build supplies
-// the link to the real page (web_host.h) and runs the frame loop (main_program.h); tests supply
-// fakes. The bridge changes the game only through the rule book's page actions.
+// The page is reached through HostLink (page_link.h), looked up afresh on every call. The browser
+// build supplies the link to the real page (web_host.h) and runs the frame loop (main_program.h);
+// tests supply fakes. The bridge changes the game only through the rule book's page actions.
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "choice_engine.h"
-
-// What the page's consumeAction() gave back: nothing or null, a boolean, a number or a text.
-using HostValue = std::variant<std::monostate, bool, double, std::string>;
-
-// The page's window.__mireloGameUi. Any call may throw; the bridge treats that as a failed call.
-class HostGameUi {
-public:
-    virtual ~HostGameUi() = default;
-    virtual void focusCanvas() = 0;
-    virtual HostValue consumeAction() = 0;
-    virtual void setState(const std::string& text) = 0;
-};
-
-// Finds the page's host object; null when the page has none (yet). May throw.
-class HostLink {
-public:
-    virtual ~HostLink() = default;
-    virtual HostGameUi* find_host() = 0;
-};
-
-struct HudRecord {
-    std::vector<std::string> left_lines;
-    std::string center_line;
-    std::vector<std::string> right_lines;
-};
+#include "page_link.h"
 
 struct ModalRecord {
     std::string modalKicker;
@@ -53,13 +28,6 @@ struct ModalRecord {
     std::string secondaryLabel;
 };
 
-// What the renderer's operations recorded in the frame being drawn.
-struct OverlayCapture {
-    std::optional<HudRecord> hud;
-    std::string toast;
-    std::optional<ModalRecord> modal;
-};
-
 // The page state, member for member as the page receives it.
 struct OverlayPayload {
     bool menuVisible{false};
@@ -69,7 +37,7 @@ struct OverlayPayload {
     std::vector<std::string> leftLines;
     std::vector<std::string> rightLines;
     std::string centerLine;
-    std::vector<std::shared_ptr<const WebContentBlock>> contentBlocks;
+    std::vector<draw_op::PageText> contentBlocks;
     std::string toastText;
     ModalRecord modal;  // empty fields without a modal
     // The records screen is on the canvas; the page adds its buttons and these lines for screen
@@ -115,33 +83,29 @@ private:
     bool page_missing_{false};
 };
 
-// The bridge's steps around the game's own update and draw.
-class WebDomOverlay : public FrameHooks {
+// The page's part of each frame in the browser loop: one pending page action between the game's
+// events and its update, and the page state after its draw.
+class WebDomOverlay {
 public:
-    WebDomOverlay(ChoiceGame& game, HostLink* link) : bridge(link), game_(game) {}
+    explicit WebDomOverlay(HostLink* link) : bridge(link) {}
 
-    void before_update() override;
-    void before_draw() override;
-    void after_draw() override;
-    bool busy() const override;
+    // Takes the page's action when it names one the game's state allows, then hands the keyboard
+    // back to the canvas; anything else is ignored.
+    void take_action(ChoiceGame& game);
+    // Hands the page the state of the frame just drawn.
+    void hand_over(const ChoiceGame& game);
+    // The page may have more for the next frame (a page action came in, or the page could not be
+    // reached), so the loop must not sleep.
+    bool busy() const;
 
     BrowserOverlayBridge bridge;
-    OverlayCapture capture;
 
 private:
-    ChoiceGame& game_;
     // This frame consumed a page action: the page may hold another.
     bool had_action_{false};
 };
 
-// Fits the bridge onto the game when the game hands its texts to a page (the browser build, or a
-// test that switches that behaviour on): records the renderer's screens and wraps update and draw.
-// Otherwise the game is left untouched. link must outlive the game.
-ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, HostLink* link);
-
-// Takes the page's action when it names one the game's state allows, then hands the keyboard
-// back to the canvas; anything else is ignored.
-void handle_action(ChoiceGame& game, const std::optional<std::string>& action,
-                   BrowserOverlayBridge& bridge);
-// The page state for the frame just drawn.
-OverlayPayload build_payload(const ChoiceGame& game, const OverlayCapture& capture);
+// A colour as the page writes it: "#" and six lower-case hexadecimal digits.
+std::string css_color(Colour colour);
+// The page state for a frame: what the rule book's state shows and what the frame's record holds.
+OverlayPayload build_payload(const RuleState& state, const FrameRecord& record);

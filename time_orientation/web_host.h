@@ -3,15 +3,13 @@
 // positions. Both objects live for the program.
 #pragma once
 
-#include "platform_utils.h"
-#include "web_dom_overlay.h"
-
 #include <SDL.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "../geometry.h"
+#include "page_link.h"
 
 HostLink& browser_host_link();
 // Puts the given areas of frame (XRGB8888) onto the page's canvas, converting only their pixels.

@@ -150,13 +150,13 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    const std::string state = game.state;
+    const std::string state(game_state_name(game.state().screen));
     const double cpu_before = cpu_seconds();
     std::size_t copied_pixels = 0;
     for (int frame = 0; frame < frames; ++frame) {
         const bool odd = frame % 2 == 1;
         if (scene == "feedback") {
-            game.feedback_timer = FEEDBACK_DURATION;  // keep the toast up
+            RuleScenario::hold_toast(game.rules());  // keep the toast up
         }
         if (changing) {
             // What changes on each screen while it is shown: the focus, the toast, the summary
@@ -164,18 +164,20 @@ int main(int argc, char* argv[]) {
             if (scene == "play") {
                 push_key(odd ? SDLK_LEFT : SDLK_RIGHT);
             } else if (scene == "feedback") {
-                game._set_feedback(odd ? "correct" : "wrong", odd ? COLORS.SUCCESS : COLORS.ERROR);
+                RuleScenario::show_toast(game.rules(), odd ? "correct" : "wrong",
+                                         odd ? COLORS.SUCCESS : COLORS.ERROR);
             } else if (scene == "summary") {
-                game.summary_lines = {odd ? "이번 단계 점수 3 / 3" : "이번 단계 점수 2 / 3"};
+                RuleScenario::show_level_summary(
+                    game.rules(), {odd ? "이번 단계 점수 3 / 3" : "이번 단계 점수 2 / 3"});
             } else {
-                game.license_scroll_offset = odd ? 1 : 0;
+                game.rules().apply(intent::ScrollGuide{odd ? 1 : -1});
             }
         }
         step();
         copied_pixels += game.copied_pixels();
     }
     const double cpu_per_frame_ms = (cpu_seconds() - cpu_before) * 1000.0 / std::max(frames, 1);
-    game._finish_session("stopped");
+    game.stop();
     std::filesystem::remove_all(logs);
 
     rusage usage{};

@@ -42,9 +42,9 @@ public:
     }
     void press_option(bool right) {
         const int correct = levels_->get_current_trial().correct_index;
-        const int count = static_cast<int>(game_->option_rects.size());
+        const int count = static_cast<int>(game_->state().option_rects.size());
         const int option = right ? correct : (correct + 1) % count;
-        const Rect& rect = game_->option_rects[static_cast<std::size_t>(option)];
+        const Rect& rect = game_->state().option_rects[static_cast<std::size_t>(option)];
         SDL_Event event{};
         event.type = SDL_MOUSEBUTTONDOWN;
         event.button.button = SDL_BUTTON_LEFT;
@@ -127,7 +127,7 @@ bool picture_tour(const std::filesystem::path& directory, const Settings& settin
     saved &= tour.save(size + "-12-study-panel-picture-prompt");
     tour.key(SDLK_SPACE);
     saved &= tour.save(size + "-13-picture-options");
-    tour.game()._finish_session("stopped");
+    tour.game().stop();
     std::filesystem::remove_all(icons);
     return saved;
 }
@@ -198,8 +198,8 @@ int main(int argc, char* argv[]) {
     tour.wait_out_feedback();
     saved &= tour.save(size + "-6-level-summary");
     // Straight on to the last level, whose questions include the 31st's three-button day question.
-    while (tour.game().state != GAME_STATES::GAME_COMPLETE) {
-        if (tour.game().state == GAME_STATES::LEVEL_COMPLETE) {
+    while (tour.game().state().screen != GameState::game_complete) {
+        if (tour.game().state().screen == GameState::level_complete) {
             tour.key(SDLK_RETURN);
             continue;
         }
@@ -219,7 +219,7 @@ int main(int argc, char* argv[]) {
     SDL_PushEvent(&wheel);
     tour.frame();
     saved &= tour.save(size + "-10-guide-scrolled");
-    tour.game()._finish_session("stopped");
+    tour.game().stop();
     saved &= picture_tour(directory, settings, logs, size);
     saved &= records_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
