@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, then builds and runs every test four times: in a
+# Installs what is missing, checks the formatting and that no include runs from the platform code
+# up into the engine or around a circle, then builds and runs every test four times: in a
 # normal build with warnings as errors, under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # in optimised builds with GCC and with Clang. Then it plays the optimised desktop game under Xvfb
 # with a faked clock, builds the Debian package and plays it as installed, builds the Windows
@@ -15,6 +16,9 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
+
+echo "== layering of the includes"
+python3 scripts/check_includes.py
 
 jobs="$(nproc)"
 # checked: the everyday build with warnings as errors; sanitized: under ASan and UBSan;
