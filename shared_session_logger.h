@@ -1,10 +1,12 @@
-// The session log shared by the games of the family: each play session becomes one CSV row in the
-// game's own file under the family's session_logs directory. The game object opens and closes
+// The session and answer logs shared by the games of the family: each play session becomes one
+// CSV row of the game's session file and each answer one row of its answer file, both in the
+// records folder (session_logs/ unless the program names another). The rule book opens and closes
 // sessions and reports each answer; the logger only ever appends.
 //
 // A disk that cannot be written never stops the game: a row that cannot be appended stays in memory
-// and is appended, in order, at the next finish that can write. Each failure is named in one line
-// on standard error.
+// and is appended, in order, by the next append that can write; rows still waiting when the logger
+// closes go to the recovery folder, and the next logger appends them first. Each failure is named
+// in one line on standard error.
 #pragma once
 
 #include <filesystem>

@@ -143,7 +143,7 @@ TEST(DefaultFont, HasEveryGlyphOfEveryFixedText) {
     std::vector<std::string> texts{std::string(GAME_TITLE),
                                    std::string(GAME_SUBTITLE),
                                    std::string(PAPER_BASIS),
-                                   std::string(LICENSE_TEXT),
+                                   std::string(GUIDE_TEXT),
                                    startup_banner(),
                                    "이번 단계 점수 0123456789 / ",
                                    "전체 점수 "};

@@ -27,7 +27,7 @@ std::vector<std::string> screens_of(const FrameRecord& record) {
         std::visit(Overloaded{
                        [&screens](const draw_op::Menu&) { screens.push_back("menu"); },
                        [&screens](const draw_op::Guide& guide) {
-                           screens.push_back("license " + std::to_string(guide.scroll_offset));
+                           screens.push_back("guide " + std::to_string(guide.scroll_offset));
                        },
                        [&screens](const draw_op::Toast& toast) {
                            screens.push_back("feedback " + toast.text);
@@ -87,7 +87,7 @@ TEST_F(GameplayTest, DrawsTheStatesScreenThroughTheRenderer) {
     press_key(SDLK_ESCAPE);
     press_key(SDLK_SPACE);
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "menu", "license 0", "license 2", "menu",
+                         "menu", "guide 0", "guide 2", "menu",
                          "top_bar [단계 1] [문항 1 / 3] {알맞은 답을 골라 주세요.} [점수 0]"}));
     calls.clear();
     answer_right();

@@ -28,7 +28,7 @@ TEST(LanguageManager, GivesTheCatalogueTextOrTheKeyItself) {
 }
 
 TEST(LicenseText, HasSeventeenLinesEndingInOneLineBreak) {
-    const std::string text = LanguageManager().get_license_text();
+    const std::string text = LanguageManager().get_guide_text();
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.substr(text.size() - 2), "\n\n");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 
 #include "platform_utils.h"
@@ -156,6 +158,20 @@ TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
         page.metrics = metrics;
         EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt) << fault.what;
     }
+}
+
+// A NaN from the page (a pointer position it could not read) presses nothing, rather than the
+// canvas's bottom-right corner, where an answer button may lie.
+TEST(MapWebClientToScreen, GivesNothingForAPositionThatIsNoNumber) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    FakePage page;
+    page.metrics = canvas_at_100_50_720x450();
+    EXPECT_EQ(map_web_client_to_screen(SCREEN, nan, 275, &page), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, nan, &page), std::nullopt);
+    CanvasMetrics metrics = canvas_at_100_50_720x450();
+    metrics.left = nan;
+    page.metrics = metrics;
+    EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt);
 }
 
 TEST(GetTouchPos, PrefersThePagesPointerPositionInTheBrowser) {

@@ -40,7 +40,6 @@ private:
     std::shared_ptr<LocalTime> now_;
 };
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
 // Collects what the code under test writes to std::cerr while it lives. It swaps the stream's
 // buffer instead of redirecting the file descriptor through a temporary file, which GoogleTest
 // names in the system code page and so cannot make in a Hangul profile folder on Windows.
@@ -57,6 +56,7 @@ private:
     std::streambuf* previous_;
 };
 
+// A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
 public:
     TempDir() {

@@ -42,7 +42,7 @@ void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, S
         [screen](const draw_op::FocusRing& op) { draw_rect_focus(screen, op.rect, op.colour); },
         [](const draw_op::PageText&) {},
         [&renderer](const draw_op::Menu&) { renderer.menu_on_screen(); },
-        [&renderer](const draw_op::Guide& op) { renderer.license_on_screen(op.scroll_offset); },
+        [&renderer](const draw_op::Guide& op) { renderer.guide_on_screen(op.scroll_offset); },
         [&renderer](const draw_op::Toast& op) { renderer.feedback_on_screen(op.text, op.colour); },
         [&renderer](const draw_op::LevelSummary& op) {
             renderer.level_complete_on_screen(op.lines, op.is_last_level);

@@ -1,6 +1,6 @@
 #include "language.h"
 
-const std::string_view LICENSE_TEXT =
+const std::string_view GUIDE_TEXT =
     "Tavlo 안내\n"
     "\n"
     "연구 힌트\n"
@@ -38,7 +38,7 @@ const Catalogue TRANSLATIONS{
     {"next_level", "화면을 누르면 다음 단계로 갑니다."},
     {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
     {"press_i", "I: 게임 안내"},
-    {"license_title", "게임 안내"},
+    {"guide_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
 };
 

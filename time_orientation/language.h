@@ -10,7 +10,7 @@ inline constexpr std::string_view GAME_TITLE = "Tavlo";
 inline constexpr std::string_view GAME_SUBTITLE = "오늘 날짜와 요일, 계절을 확인해 보세요.";
 inline constexpr std::string_view PAPER_BASIS = "시간 지남력 훈련 · 관련 연구를 참고했습니다";
 // The guide text: 17 lines, ending in one line break.
-extern const std::string_view LICENSE_TEXT;
+extern const std::string_view GUIDE_TEXT;
 
 using Catalogue = std::map<std::string, std::string, std::less<>>;
 
@@ -27,7 +27,7 @@ public:
     std::string get_current_language() const { return current_language; }
     std::string get_title() const { return std::string(GAME_TITLE); }
     std::string get_subtitle() const { return std::string(GAME_SUBTITLE); }
-    std::string get_license_text() const { return std::string(LICENSE_TEXT); }
+    std::string get_guide_text() const { return std::string(GUIDE_TEXT); }
 
     std::string current_language{"ko"};
 

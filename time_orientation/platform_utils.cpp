@@ -464,14 +464,15 @@ std::optional<Point> map_web_client_to_screen(Size screen, double client_x, doub
         !present_and_nonzero(metrics->height)) {
         return std::nullopt;
     }
-    const double relative_x =
-        clamp_between((client_x - *metrics->left) / *metrics->width, 0.0, 1.0);
-    const double relative_y =
-        clamp_between((client_y - *metrics->top) / *metrics->height, 0.0, 1.0);
+    const double relative_x = (client_x - *metrics->left) / *metrics->width;
+    const double relative_y = (client_y - *metrics->top) / *metrics->height;
+    // Checked before clamping, which would take a NaN to the canvas's far edge: a page that
+    // reports no number presses nothing.
     if (std::isnan(relative_x) || std::isnan(relative_y)) {
         return std::nullopt;
     }
-    return scale_fraction(relative_x, relative_y, screen);
+    return scale_fraction(clamp_between(relative_x, 0.0, 1.0), clamp_between(relative_y, 0.0, 1.0),
+                          screen);
 }
 
 std::optional<Point> get_touch_pos(const PointerEvent& event, Size screen,

@@ -532,13 +532,13 @@ void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary
                           plain_background);
 }
 
-void UIRenderer::license_on_screen(int scroll_offset) {
+void UIRenderer::guide_on_screen(int scroll_offset) {
     const LineSizes lines = line_sizes();
-    const Rect title = _center_text(font_large, lang.get_text("license_title"),
+    const Rect title = _center_text(font_large, lang.get_text("guide_title"),
                                     30 + half(lines.large), COLORS.BLACK);
     const GuideLayout layout =
         guide_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, lines, title.h);
-    std::string source = lang.get_license_text();
+    std::string source = lang.get_guide_text();
     if (source != guide_source_ || layout.max_width != guide_width_) {
         guide_lines_ = guide_display_lines(source, layout.max_width, [this](std::string_view text) {
             return font_small.measure(text).width;

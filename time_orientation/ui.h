@@ -167,7 +167,7 @@ public:
 
     // The screens painted onto the screen surface, each from its arguments alone.
     void menu_on_screen();
-    void license_on_screen(int scroll_offset);
+    void guide_on_screen(int scroll_offset);
     void feedback_on_screen(const std::string& text, Colour color);
     void level_complete_on_screen(const std::vector<std::string>& summary_lines, bool is_last_level,
                                   std::optional<Colour> plain_background = std::nullopt);

@@ -14,7 +14,7 @@ int main() {
     std::cout << GAME_TITLE << '\n'
               << GAME_SUBTITLE << '\n'
               << PAPER_BASIS << '\n'
-              << LICENSE_TEXT << startup_banner() << "이번 단계 점수 전체 점수 0123456789 / \n";
+              << GUIDE_TEXT << startup_banner() << "이번 단계 점수 전체 점수 0123456789 / \n";
     for (const auto& [key, text] : TRANSLATIONS) {
         std::cout << text << '\n';
     }
