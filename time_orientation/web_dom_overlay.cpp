@@ -79,6 +79,18 @@ std::string json_strings(const std::vector<std::string>& texts) {
     return encoded + "]";
 }
 
+// An object of already encoded member values, in the order given.
+template <std::size_t count>
+std::string json_object(const std::pair<const char*, std::string> (&members)[count]) {
+    std::string encoded = "{";
+    bool first = true;
+    for (const auto& [name, value] : members) {
+        encoded += (first ? "\"" : ", \"") + std::string(name) + "\": " + value;
+        first = false;
+    }
+    return encoded + "}";
+}
+
 std::string json_block(const draw_op::PageText& block) {
     const std::pair<const char*, std::string> members[] = {
         {"x", std::to_string(block.rect.x)},
@@ -93,13 +105,7 @@ std::string json_block(const draw_op::PageText& block) {
         {"paddingY", std::to_string(block.padding_y)},
         {"lineHeight", json_number(block.line_height)},
     };
-    std::string encoded = "{";
-    bool first = true;
-    for (const auto& [name, value] : members) {
-        encoded += (first ? "\"" : ", \"") + std::string(name) + "\": " + value;
-        first = false;
-    }
-    return encoded + "}";
+    return json_object(members);
 }
 
 std::string json_bool(bool value) {
@@ -136,13 +142,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"recordsVisible", json_bool(payload.recordsVisible)},
         {"recordsLines", json_strings(payload.recordsLines)},
     };
-    std::string encoded = "{";
-    bool first = true;
-    for (const auto& [name, value] : members) {
-        encoded += (first ? "\"" : ", \"") + std::string(name) + "\": " + value;
-        first = false;
-    }
-    return encoded + "}";
+    return json_object(members);
 }
 
 ModalRecord level_complete_modal(const std::vector<std::string>& summary_lines) {
