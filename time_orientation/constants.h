@@ -58,6 +58,10 @@ inline constexpr Palette COLORS{};
 // is "license".
 enum class GameState { menu, playing, feedback, level_complete, game_complete, guide, records };
 std::string_view game_state_name(GameState state);
+// A question (or its study material) is on screen, with or without the toast.
+constexpr bool in_play(GameState state) {
+    return state == GameState::playing || state == GameState::feedback;
+}
 std::ostream& operator<<(std::ostream& stream, GameState state);
 
 // Date vocabulary. WEEKDAYS is Monday first: the index is the weekday number with Monday = 0.

@@ -48,7 +48,7 @@ bool RuleBook::level_study_active() const {
 }
 
 bool RuleBook::in_play() const {
-    return state_.screen == GameState::playing || state_.screen == GameState::feedback;
+    return ::in_play(state_.screen);
 }
 
 void RuleBook::apply(const Intent& player_intent) {

@@ -248,7 +248,7 @@ std::string css_color(Colour colour) {
 
 OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) {
     const GameState screen = state.screen;
-    const bool play_state = screen == GameState::playing || screen == GameState::feedback;
+    const bool play_state = in_play(screen);
     OverlayPayload payload;
     std::optional<ModalRecord> modal;
     for (const DrawOp& op : record.ops) {
