@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "csv.h"
 #include "shared_session_logger.h"
 
 namespace {
@@ -19,9 +20,12 @@ std::optional<int> parse_count(std::string_view text) {
     return value;
 }
 
-bool is_header(const std::vector<std::string>& values, std::span<const std::string_view> columns) {
-    return std::equal(values.begin(), values.end(), columns.begin(), columns.end());
-}
+// One row's values, read by the names of their columns.
+struct NamedRow {
+    const CsvColumns& columns;
+    const std::vector<std::string>& values;
+    const std::string& operator[](std::string_view name) const { return columns.of(values, name); }
+};
 
 // The totals the rows give each day.
 struct DayTotals {
@@ -34,28 +38,45 @@ class Tally {
 public:
     Tally(std::string_view game_key, CalendarDay today) : game_key_(game_key), today_(today) {}
 
-    // Each whole row of this game in text, as its values; counts what it passes over.
+    // Each whole row of this game in text, read by the names of the columns in the file's header
+    // row, a row holding every wanted name (the log's own columns until a header names others);
+    // counts what it passes over.
     template <typename Take>
-    void read(std::string_view text, std::span<const std::string_view> columns, Take take) {
+    void read(std::string_view text, std::span<const std::string_view> log_columns,
+              std::span<const std::string_view> wanted, Take take) {
+        auto layout = CsvColumns::from_header({log_columns.begin(), log_columns.end()}, wanted);
+        read(text, wanted, *layout, take);
+    }
+
+    template <typename Take>
+    void read(std::string_view text, std::span<const std::string_view> wanted, CsvColumns& layout,
+              Take take) {
         for (const std::string_view record : split_csv_records(text)) {
             if (record == "\r\n" || record == "\n") {
                 continue;  // the line end written after a fragment
             }
             auto values = parse_csv_record(record);
-            if (!record.ends_with('\n') || !values || values->size() != columns.size()) {
+            if (values && record.ends_with('\n')) {
+                if (auto header = CsvColumns::from_header(*values, wanted)) {
+                    layout = std::move(*header);
+                    continue;
+                }
+            }
+            if (!record.ends_with('\n') || !values || values->size() != layout.width()) {
                 summary.skipped_lines += 1;
                 const std::size_t line_end = record.find('\n');
                 if (line_end != std::string_view::npos && line_end + 1 < record.size()) {
                     // A fragment's open quote ran on over whole rows: the fragment ends at its
                     // line end, and reading starts again after it.
-                    read(record.substr(line_end + 1), columns, take);
+                    read(record.substr(line_end + 1), wanted, layout, take);
                 }
                 continue;
             }
-            if (is_header(*values, columns) || (*values)[0] != game_key_) {
+            const NamedRow row{layout, *values};
+            if (row["game"] != game_key_) {
                 continue;
             }
-            if (!take(*values)) {
+            if (!take(row)) {
                 summary.skipped_lines += 1;
             }
         }
@@ -139,10 +160,12 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
     tally.summary.today = today;
     constexpr int SIXTY_DAYS = 2 * RecordSummary::WINDOW_DAYS;
 
-    tally.read(sessions_csv, SESSION_COLUMNS, [&tally](const std::vector<std::string>& values) {
-        const auto day = stamp_day(values[2]);
-        const auto right = parse_count(values[7]);
-        const auto wrong = parse_count(values[8]);
+    constexpr std::string_view SESSION_READ[] = {"game", "started_at", METRICS::CORRECT_ACTIONS,
+                                                 METRICS::WRONG_ACTIONS};
+    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally](const NamedRow& row) {
+        const auto day = stamp_day(row["started_at"]);
+        const auto right = parse_count(row[METRICS::CORRECT_ACTIONS]);
+        const auto wrong = parse_count(row[METRICS::WRONG_ACTIONS]);
         if (!day || !right || !wrong) {
             return false;
         }
@@ -155,9 +178,10 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
         return true;
     });
 
-    tally.read(answers_csv, ANSWER_COLUMNS, [&tally](const std::vector<std::string>& values) {
-        const auto day = stamp_day(values[2]);
-        const std::string& correct = values[9];
+    constexpr std::string_view ANSWER_READ[] = {"game", "answered_at", "correct", "kind"};
+    tally.read(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&tally](const NamedRow& row) {
+        const auto day = stamp_day(row["answered_at"]);
+        const std::string& correct = row["correct"];
         if (!day || (correct != "0" && correct != "1")) {
             return false;
         }
@@ -172,7 +196,7 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
             totals.from_answers.right += right;
             totals.from_answers.answered += 1;
         }
-        const std::string& kind = values[5];
+        const std::string& kind = row["kind"];
         if (!kind.empty()) {
             auto found = tally.kinds.find(kind);
             if (found == tally.kinds.end()) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "durable_file.h"
 #include "local_clock.h"
 
 // The counters of a session, one column each.
@@ -51,16 +52,6 @@ inline constexpr std::string_view ANSWER_COLUMNS[] = {
     "game",   "started_at", "answered_at", "level",   "question",   "kind",
     "prompt", "answer",     "chosen",      "correct", "response_ms"};
 
-// One CSV value, quoted only when it holds a comma, a double quote, CR or LF.
-std::string csv_field(std::string_view value);
-// Values joined by commas and ended with CR LF.
-std::string csv_row(const std::vector<std::string>& values);
-// The records of a CSV text, each with its line end; a quoted line break stays inside its record.
-// The last record lacks a line end when the text stops in the middle of one.
-std::vector<std::string_view> split_csv_records(std::string_view text);
-// The values of one record (its line end may be left on); absent when a quote is left open or
-// stray text follows a closing quote.
-std::optional<std::vector<std::string>> parse_csv_record(std::string_view record);
 // ISO 8601 local time to the whole second, without zone; the fraction is dropped.
 std::string format_local_stamp(LocalTime moment);
 // Whole seconds from start to end, truncated toward zero; negative when the clock went back.
@@ -72,31 +63,6 @@ std::optional<std::filesystem::path> family_log_dir();
 // family_log_dir(), else session_logs of the working directory.
 std::filesystem::path default_log_dir();
 
-// A CSV file that only ever grows by whole rows: UTF-8 without a byte-order mark, rows ended by
-// CR LF, the header written only into a file this log creates. Each append is flushed to the disk
-// whole or cut back to nothing. Rows the disk refuses wait, in order, for the next append. A file
-// that does not end in a line end (power lost mid-write, a hand edit) gets CR LF first, so a new
-// row never continues a fragment.
-class CsvLog {
-public:
-    CsvLog(std::filesystem::path path, std::string header_row);
-
-    // Queues the row behind those still waiting and appends them all.
-    void append(std::string row);
-    // Appends every waiting row in one write; true when none is left waiting.
-    bool write_waiting();
-
-    const std::filesystem::path& path() const { return path_; }
-    // The waiting rows as one text, oldest first.
-    std::string pending_text() const;
-
-    // Rows still waiting for a writable disk, oldest first.
-    std::vector<std::string> pending_rows;
-
-private:
-    std::filesystem::path path_;
-    std::string header_row_;
-};
 
 // One answer as the game saw it. response_ms runs from the moment the buttons could be pressed.
 struct AnswerRecord {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the layering of the program's own includes: no two modules include each other, directly
 or around a circle, and the platform modules include nothing of the engine above them. A module is
-a header with its source file (name.h and name.cpp). Prints each fault and exits 1 on any."""
+a header with its source file (name.h and name.cpp). The web host and the presenter stand on the
+ground alone: SDL, geometry, the pixel primitives, UTF-8 paths and the page's host objects. Prints each fault
+and exits 1 on any."""
 import pathlib
 import re
 import sys
@@ -13,8 +15,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 # The engine: what the platform code beneath it must never reach.
 ENGINE = {"rule_book", "choice_engine", "frame_record", "ui", "web_dom_overlay", "main_program",
           "game", "levels", "records_view", "command_line"}
-PLATFORM = {"web_host", "game_window", "platform_utils", "screen_ops", "font", "utf8", "geometry",
-            "local_clock", "page_link", "overloaded"}
+PLATFORM = {"web_host", "game_window", "presenter", "platform", "resource_paths", "ui_fonts",
+            "pointer_input", "screen_ops", "font", "utf8", "geometry", "local_clock", "page_link",
+            "overloaded", "csv", "durable_file"}
+# The lowest modules, which the web host and the presenter alone may include besides SDL.
+GROUND = {"geometry", "screen_ops", "page_link", "utf8"}
+NEAR_GROUND = {"web_host", "presenter"}
 
 
 def modules():
@@ -75,6 +81,9 @@ def main():
     for name in sorted(PLATFORM & edges.keys()):
         for target in sorted(edges[name] & ENGINE):
             faults.append(f"platform module {name} includes engine module {target}")
+    for name in sorted(NEAR_GROUND & edges.keys()):
+        for target in sorted(edges[name] - GROUND):
+            faults.append(f"{name} includes {target}, above the ground it may stand on")
     for fault in faults:
         print(fault)
     if faults:

@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "main_program.h"
-#include "platform_utils.h"
+#include "platform.h"
+#include "resource_paths.h"
 #include "shared_session_logger.h"
 #include "test_support.h"
 #include "utf8.h"

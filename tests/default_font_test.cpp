@@ -3,7 +3,7 @@
 // it still shows Hangul.
 #include <gtest/gtest.h>
 
-#include "platform_utils.h"
+#include "ui_fonts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "language.h"
 #include "levels.h"
 #include "main_program.h"
-#include "platform_utils.h"
+#include "ui_fonts.h"
 #include "test_support.h"
 #include "utf8.h"
 

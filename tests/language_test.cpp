@@ -4,7 +4,7 @@
 
 #include "language.h"
 #include "main_program.h"
-#include "platform_utils.h"
+#include "platform.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "csv.h"
 #include "shared_session_logger.h"
 
 namespace {
@@ -172,6 +173,32 @@ TEST(RecordSummary, AnswersOfADayOutweighItsSessionCounters) {
     const RecordSummary summary = summarize_records(sessions, answers, GAME, TODAY, KINDS);
     ASSERT_EQ(summary.daily.size(), 1U);
     EXPECT_EQ(summary.daily[0].share, (Share{1, 2}));
+}
+
+// A file made by another tool: the columns in another order, one more column, and the header
+// repeated further down in the logs' own order; each row is read by its header's names.
+TEST(RecordSummary, ReadsColumnsByTheNamesInTheHeaderRow) {
+    const CalendarDay yesterday = TODAY - days{1};
+    std::string answers = csv_row({"correct", "note", "answered_at", "kind", "game"});
+    answers += csv_row({"1", "by hand", stamp(TODAY), "weekday", std::string(GAME)});
+    answers += csv_row({"0", "", stamp(TODAY), "weekday", std::string(GAME)});
+    answers += csv_row({"1", "", stamp(TODAY), "weekday", "another_game"});
+    answers += headers(ANSWER_COLUMNS);
+    answers += answer_row(yesterday, "season", true);
+    std::string sessions = csv_row({"correct_actions", "started_at", "wrong_actions", "game"});
+    sessions += csv_row({"4", stamp(TODAY - days{2}), "1", std::string(GAME)});
+
+    const RecordSummary summary = summarize_records(sessions, answers, GAME, TODAY, KINDS);
+    EXPECT_EQ(summary.skipped_lines, 0);
+    ASSERT_EQ(summary.daily.size(), 3U);
+    EXPECT_EQ(summary.daily[0].day, TODAY - days{2});
+    EXPECT_EQ(summary.daily[0].share, (Share{4, 5}));
+    EXPECT_EQ(summary.daily[1].share, (Share{1, 1}));
+    EXPECT_EQ(summary.daily[2].share, (Share{1, 2}));
+    ASSERT_EQ(summary.kinds.size(), 2U);
+    EXPECT_EQ(summary.kinds[0].kind, "weekday");
+    EXPECT_EQ(summary.kinds[0].recent, (Share{1, 2}));
+    EXPECT_EQ(summary.kinds[1].kind, "season");
 }
 
 TEST(StampDay, ReadsOnlyWholeValidStamps) {

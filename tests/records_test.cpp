@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "csv.h"
 #include "game_fixture.h"
 #include "levels.h"
 #include "picture_levels.h"

@@ -10,6 +10,7 @@
 
 #include "constants.h"
 #include "record_summary.h"
+#include "csv.h"
 #include "shared_session_logger.h"
 
 struct SampleRecords {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "keyboard_nav.h"
-#include "platform_utils.h"
+#include "ui_fonts.h"
 #include "screen_ops.h"
 #include "senior_helpers.h"
 #include "utf8.h"

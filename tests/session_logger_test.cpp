@@ -131,20 +131,6 @@ TEST_F(SessionLoggerTest, WritesOneAnswerRowPerAnswerJoinedToItsSession) {
     EXPECT_NE(read_bytes(logger.log_path()).find(",2028-03-14T10:15:02,"), std::string::npos);
 }
 
-TEST(CsvRecords, SplitsAtLineEndsOutsideQuotesAndParsesValues) {
-    const std::string text = "a,b\r\n\"x\r\ny\",\"q\"\"\"\r\nlast,unended";
-    const auto records = split_csv_records(text);
-    ASSERT_EQ(records.size(), 3U);
-    EXPECT_EQ(records[1], "\"x\r\ny\",\"q\"\"\"\r\n");
-    EXPECT_EQ(parse_csv_record(records[0]), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(parse_csv_record(records[1]), (std::vector<std::string>{"x\r\ny", "q\""}));
-    EXPECT_EQ(parse_csv_record(records[2]), (std::vector<std::string>{"last", "unended"}));
-    EXPECT_EQ(parse_csv_record(",,\r\n"), (std::vector<std::string>{"", "", ""}));
-    for (const char* broken : {"\"open,b\r\n", "\"x\"y,b\r\n", "a\"b,c\r\n"}) {
-        EXPECT_FALSE(parse_csv_record(broken).has_value()) << broken;
-    }
-}
-
 TEST_F(SessionLoggerTest, AppendsOneRowPerSession) {
     play_example_session();
     clock.set(at(2028, 3, 14, 11, 0, 0));
@@ -238,11 +224,6 @@ TEST_F(SessionLoggerTest, WritesANegativeDurationWhenTheClockWentBack) {
 TEST(FormatLocalStamp, DropsTheFractionWithoutRounding) {
     EXPECT_EQ(format_local_stamp(at(2028, 3, 4, 9, 5, 7, 999999)), "2028-03-04T09:05:07");
     EXPECT_EQ(format_local_stamp(at(999, 12, 31, 23, 59, 59, 500000)), "0999-12-31T23:59:59");
-}
-
-TEST(CsvRow, QuotesOnlyWhatNeedsIt) {
-    EXPECT_EQ(csv_row({"plain", "a,b", "say \"hi\"", "two\nlines", "cr\r", "", "-3"}),
-              "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",,-3\r\n");
 }
 
 // A build from the checkout keeps the records in the checkout; a build for another system, which

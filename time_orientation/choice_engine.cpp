@@ -6,29 +6,8 @@
 #include "../screen_ops.h"
 #include "../utf8.h"
 #include "levels.h"
-
-#include <SDL_image.h>
-
-void FrameClock::tick(int frames_per_second) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 frame_length = frequency / static_cast<Uint64>(frames_per_second);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (next_frame_ == 0 || now > next_frame_ + frame_length) {
-        next_frame_ = now + frame_length;
-        return;
-    }
-    // Sleeps in whole milliseconds and never spins: the frames keep their pace on average because
-    // each deadline follows the last one, not the moment the wait ended.
-    while (now < next_frame_) {
-        const Uint64 remaining_ms = (next_frame_ - now) * 1000 / frequency;
-        if (remaining_ms == 0) {
-            break;
-        }
-        SDL_Delay(static_cast<Uint32>(remaining_ms));
-        now = SDL_GetPerformanceCounter();
-    }
-    next_frame_ += frame_length;
-}
+#include "resource_paths.h"
+#include "ui_fonts.h"
 
 namespace {
 
@@ -58,7 +37,12 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
                            std::move(options.after_append)),
              // The page's toast is shorter: it fades out on its own after a second.
              options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
-             std::move(options.elapsed), ui_renderer_->records_button_area()) {}
+             std::move(options.elapsed), ui_renderer_->records_button_area()),
+      presenter_(options.canvas
+                     ? std::unique_ptr<Presenter>(
+                           std::make_unique<CanvasPresenter>(std::move(options.canvas)))
+                     : std::make_unique<WindowPresenter>(media_.window())),
+      painter_(media_.frame(), *presenter_) {}
 
 namespace {
 
@@ -90,13 +74,15 @@ bool ChoiceGame::handle_events() {
             return false;
         }
         if (event.type == SDL_WINDOWEVENT) {
-            redraw_needed_ = redraw_needed_ || window_lost_pixels(event.window.event);
+            if (window_lost_pixels(event.window.event)) {
+                painter_.invalidate();
+            }
             media_.fit_with_borders();
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
                    event.key.keysym.sym == SDLK_F11 && !IS_WEB_PLATFORM) {
             // Full screen for kiosks and low vision; the frame is scaled and letterboxed.
             media_.set_fullscreen(!media_.fullscreen());
-            redraw_needed_ = true;
+            painter_.invalidate();
         } else if (const std::optional<Intent> wish = intent_of(event)) {
             rules_.apply(*wish);
         }
@@ -184,7 +170,7 @@ void ChoiceGame::update() {
 
 void ChoiceGame::draw() {
     record_frame();
-    paint_frame();
+    painter_.paint(recording_, *ui_renderer_, COLORS.BACKGROUND);
 }
 
 void ChoiceGame::record_frame() {
@@ -219,47 +205,6 @@ void ChoiceGame::record_frame() {
             }
             break;
     }
-}
-
-void ChoiceGame::paint_frame() {
-    copied_pixels_ = 0;
-    if (recording_ == presented_) {
-        // The frame still holds these pixels; a window that lost them only needs them again.
-        if (redraw_needed_) {
-            redraw_needed_ = false;
-            media_.present(COLORS.BACKGROUND, std::nullopt);
-            copied_pixels_ = media_.copied_pixels();
-        }
-        return;
-    }
-    SDL_Surface* frame = media_.frame();
-    const std::vector<DrawOp>& ops = recording_.ops;
-    const std::size_t layer_size = recording_.layer_size;
-    if (layer_size > 0) {
-        const bool same_layer = layer_ && layer_ops_.size() == layer_size &&
-                                std::equal(layer_ops_.begin(), layer_ops_.end(), ops.begin());
-        if (same_layer) {
-            copy_surface(layer_.get(), frame);
-        } else {
-            paint_ops(recording_, 0, layer_size, frame, *ui_renderer_);
-            if (!layer_) {
-                layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32,
-                                                            frame->format->format));
-            }
-            if (layer_) {
-                copy_surface(frame, layer_.get());
-                layer_ops_.assign(ops.begin(),
-                                  ops.begin() + static_cast<std::ptrdiff_t>(layer_size));
-            }
-        }
-    }
-    paint_ops(recording_, layer_size, ops.size(), frame, *ui_renderer_);
-    media_.present(
-        COLORS.BACKGROUND,
-        redraw_needed_ ? std::nullopt : areas_that_differ(presented_, recording_, *ui_renderer_));
-    copied_pixels_ = media_.copied_pixels();
-    redraw_needed_ = false;
-    std::swap(presented_, recording_);
 }
 
 void ChoiceGame::_draw_gameplay() {
@@ -368,120 +313,6 @@ void ChoiceGame::_draw_study_screen() {
                       settings_.FONT_SIZE_SMALL, 700);
 }
 
-namespace {
-
-int floor_divide(int value, int divisor) {
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
-
-}  // namespace
-
-StudyScreenLayout study_screen_layout(const Settings& settings, const Rect& board_rect,
-                                      bool has_title, std::optional<Size> picture, int line_count) {
-    const int title_height = static_cast<int>(settings.FONT_SIZE_MEDIUM * 1.6);
-    const int hint_height = static_cast<int>(settings.FONT_SIZE_SMALL * 1.8);
-    StudyScreenLayout layout;
-    layout.board = {board_rect.x, board_rect.y, board_rect.w,
-                    settings.SCREEN_HEIGHT - board_rect.y - 110};
-    const int used = 52 + (has_title ? title_height : 0) + (picture ? picture->height + 14 : 0);
-    const int room = layout.board.h - used;
-    layout.line_size = settings.FONT_SIZE_MEDIUM;
-    int step = title_height + 4;
-    if (line_count > 0 && step * line_count > room) {
-        step = std::max(static_cast<int>(settings.FONT_SIZE_SMALL * 1.25),
-                        floor_divide(room, line_count));
-        layout.line_size = std::max(settings.FONT_SIZE_SMALL, static_cast<int>(step / 1.5));
-    }
-    int y = layout.board.y + 26;
-    if (has_title) {
-        layout.title = {layout.board.x + 24, y, layout.board.w - 48, title_height};
-        y = layout.title.bottom() + 10;
-    }
-    if (picture) {
-        layout.picture = {layout.board.centerx() - Rect::floor_half(picture->width), y};
-        y += picture->height + 14;
-    }
-    for (int index = 0; index < line_count; ++index) {
-        layout.lines.push_back({layout.board.x + 30, y, layout.board.w - 60, step});
-        y += step;
-    }
-    layout.hint = {layout.board.x, layout.board.bottom() + 16, layout.board.w, hint_height};
-    return layout;
-}
-
-StudyPanelLayout study_panel_layout(const Settings& settings, const Rect& board_rect) {
-    StudyPanelLayout layout;
-    layout.panel = {board_rect.x, board_rect.bottom() + 26, board_rect.w,
-                    static_cast<int>(settings.FONT_SIZE_MEDIUM * 2.2)};
-    layout.hint = {board_rect.x, layout.panel.bottom() + 18, board_rect.w,
-                   static_cast<int>(settings.FONT_SIZE_SMALL * 1.8)};
-    return layout;
-}
-
-std::filesystem::path icon_folder() {
-    return std::filesystem::path(get_resource_path("assets")) / "icons";
-}
-
-Size icon_size(Size picture, int max_size) {
-    const double scale = std::min({static_cast<double>(max_size) / picture.width,
-                                   static_cast<double>(max_size) / picture.height, 1.0});
-    if (scale >= 1.0) {
-        return picture;
-    }
-    return {std::max(1, static_cast<int>(picture.width * scale)),
-            std::max(1, static_cast<int>(picture.height * scale))};
-}
-
-namespace {
-
-// A name that stays inside the icon folder: relative, without a root or any ".." step.
-bool stays_in_folder(const std::filesystem::path& name) {
-    if (name.empty() || name.has_root_name() || name.has_root_directory()) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(),
-                        [](const std::filesystem::path& part) { return part == ".."; });
-}
-
-SurfacePtr read_icon(const std::filesystem::path& path, int max_size) {
-    const SurfacePtr loaded(IMG_Load(path_to_utf8(path).c_str()));
-    if (!loaded || loaded->w <= 0 || loaded->h <= 0 || max_size <= 0) {
-        return nullptr;
-    }
-    SurfacePtr picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!picture) {
-        return nullptr;
-    }
-    const Size size = icon_size({picture->w, picture->h}, max_size);
-    if (size.width != picture->w || size.height != picture->h) {
-        picture = scale_area_average(picture.get(), size);
-    }
-    if (picture) {
-        SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
-    }
-    return picture;
-}
-
-}  // namespace
-
-SDL_Surface* load_icon(const std::string& file_name, int max_size,
-                       const std::filesystem::path& folder) {
-    // The one cache of the whole process: pictures are decoded once and kept for the program's
-    // life, and a failed load is remembered so the disk is tried once per pair.
-    static std::map<std::pair<std::string, int>, SurfacePtr> image_cache;
-    const std::filesystem::path name = utf8_to_path(file_name);
-    const std::filesystem::path path = folder / name;
-    const auto key = std::make_pair(path_to_utf8(path), max_size);
-    if (const auto found = image_cache.find(key); found != image_cache.end()) {
-        return found->second.get();
-    }
-    SurfacePtr picture = stays_in_folder(name) ? read_icon(path, max_size) : nullptr;
-    SDL_Surface* result = picture.get();
-    image_cache.emplace(key, std::move(picture));
-    return result;
-}
-
 void ChoiceGame::draw_focus_ring() {
     const RuleState& state = rules_.state();
     // The ring is for keyboard players: to anyone else a framed answer reads as the suggested one.
@@ -522,20 +353,3 @@ void ChoiceGame::run() {
     }
 }
 
-bool FramePacer::due(double now_ms) {
-    const double period = 1000.0 / frames_per_second_;
-    if (!next_due_ || now_ms > *next_due_ + period) {
-        // The first frame, or one after a pause: run now and pace from here.
-        next_due_ = now_ms + period;
-        return true;
-    }
-    if (now_ms + TOLERANCE_MS < *next_due_) {
-        return false;
-    }
-    *next_due_ += period;
-    return true;
-}
-
-void FramePacer::restart() {
-    next_due_.reset();
-}

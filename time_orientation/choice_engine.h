@@ -25,45 +25,19 @@
 #include "../local_clock.h"
 #include "../shared_session_logger.h"
 #include "constants.h"
+#include "frame_pacing.h"
+#include "frame_painter.h"
 #include "frame_record.h"
 #include "game_window.h"
+#include "icons.h"
 #include "language.h"
 #include "level_contract.h"
-#include "platform_utils.h"
+#include "platform.h"
+#include "pointer_input.h"
+#include "presenter.h"
 #include "rule_book.h"
+#include "study_layout.h"
 #include "ui.h"
-
-// The folder of the generators' pictures: assets/icons under the resource base directory.
-std::filesystem::path icon_folder();
-
-// The picture file_name from the icon folder, reduced smoothly to fit max_size x max_size (never
-// enlarged), with per-pixel alpha; absent when it cannot be loaded or its name would leave the
-// folder. Each (file, max size) pair is loaded once per process, a failure included; the pictures
-// live until the program ends. folder is for tests.
-SDL_Surface* load_icon(const std::string& file_name, int max_size,
-                       const std::filesystem::path& folder = icon_folder());
-
-// The size a picture of the given size is reduced to under max_size; pictures that fit keep theirs.
-Size icon_size(Size picture, int max_size);
-
-// Where the parts of a study screen go.
-struct StudyScreenLayout {
-    Rect board;
-    Rect title;     // meaningful with a title
-    Point picture;  // top-left corner, meaningful with a picture
-    std::vector<Rect> lines;
-    int line_size{0};  // the lines' font size
-    Rect hint;
-};
-StudyScreenLayout study_screen_layout(const Settings& settings, const Rect& board_rect,
-                                      bool has_title, std::optional<Size> picture, int line_count);
-
-// The study-text panel below the board and the hint under it.
-struct StudyPanelLayout {
-    Rect panel;
-    Rect hint;
-};
-StudyPanelLayout study_panel_layout(const Settings& settings, const Rect& board_rect);
 
 // What the program gives the game object when it is built; tests replace any of it.
 struct EngineOptions {
@@ -89,38 +63,8 @@ struct EngineOptions {
     bool fullscreen{false};
     // Called after every row the log appends (the browser saves its storage then).
     std::function<void()> after_append;
-};
-
-// Waits so that at most a given number of frames run per second.
-class FrameClock {
-public:
-    // Sleeps until the next frame is due; a late frame restarts the pace instead of racing to catch
-    // up.
-    void tick(int frames_per_second);
-
-private:
-    Uint64 next_frame_{0};
-};
-
-// Decides which of the browser's animation-frame callbacks run a game frame. The callbacks come at
-// the display's rate (60 to 144 a second or more); frames run when due by a running deadline that
-// advances by one frame's length each time, so the game keeps 60 frames a second on average at any
-// display rate instead of dropping to the nearest divisor.
-class FramePacer {
-public:
-    explicit FramePacer(int frames_per_second = FPS) : frames_per_second_(frames_per_second) {}
-
-    // Whether a callback at now_ms (the browser's clock, in milliseconds) runs a frame.
-    bool due(double now_ms);
-    // Forgets the deadline: the next callback runs a frame (after the loop slept).
-    void restart();
-
-    // A callback this early is still on time: the browser's clock jitters.
-    static constexpr double TOLERANCE_MS = 2.0;
-
-private:
-    int frames_per_second_;
-    std::optional<double> next_due_;
+    // Where frames are shown instead of the window: the browser page's canvas.
+    PutAreas canvas;
 };
 
 class ChoiceGame {
@@ -150,14 +94,14 @@ public:
     // Nothing will change until the next input: no toast counts down.
     bool still() const { return !rules_.animating(); }
     // How many pixels the last frame copied to the window (or the page's canvas).
-    std::size_t copied_pixels() const { return copied_pixels_; }
+    std::size_t copied_pixels() const { return painter_.copied_pixels(); }
 
     const RuleBook& rules() const { return rules_; }
     // The rules for an intent or a scenario step from outside the window (tools and tests).
     RuleBook& rules() { return rules_; }
     const RuleState& state() const { return rules_.state(); }
     // The record of the last frame drawn.
-    const FrameRecord& frame_record() const { return presented_; }
+    const FrameRecord& frame_record() const { return painter_.presented(); }
     // Whether the texts go to the browser page instead of into the frame.
     bool web_overlay() const { return web_overlay_; }
     const UIRenderer& renderer() const { return *ui_renderer_; }
@@ -183,9 +127,6 @@ private:
     // browser.
     void _draw_center_text(const Rect& rect, std::string_view text, const Font& font, int font_size,
                            int weight = 800);
-    // Paints the recorded frame, reusing the kept still layer when its part of the record is
-    // unchanged, and presents it.
-    void paint_frame();
 
     const Settings settings_;
     // Released after everything that draws with it.
@@ -196,13 +137,9 @@ private:
     RuleBook rules_;
     FrameClock clock_;
 
+    std::unique_ptr<Presenter> presenter_;
+    FramePainter painter_;
     FrameRecord recording_;
-    FrameRecord presented_;
-    // The still layer's pixels and the ops they were painted from.
-    SurfacePtr layer_;
-    std::vector<DrawOp> layer_ops_;
     // The study screens' line fonts by size, opened on first use.
     std::map<int, Font> study_fonts_;
-    bool redraw_needed_{true};
-    std::size_t copied_pixels_{0};
 };

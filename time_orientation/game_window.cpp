@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "constants.h"
-#include "platform_utils.h"
-#ifdef __EMSCRIPTEN__
-#include "web_host.h"
-#endif
+#include "platform.h"
 
 namespace {
 
@@ -162,98 +159,4 @@ Size GameWindow::window_size() const {
     int height = frame_->h;
     SDL_GetWindowSize(window_.get(), &width, &height);
     return {width, height};
-}
-
-namespace {
-
-// The areas that differ between shown and frame inside regions; overlapping regions are looked at
-// once, through the box around them.
-std::vector<Rect> differing_areas(SDL_Surface* shown, SDL_Surface* frame,
-                                  std::vector<Rect> regions) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t first = 0; first < regions.size() && !merged; ++first) {
-            for (std::size_t second = first + 1; second < regions.size() && !merged; ++second) {
-                if (regions[first].overlaps(regions[second])) {
-                    regions[first] = regions[first].united(regions[second]);
-                    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(second));
-                    merged = true;
-                }
-            }
-        }
-    }
-    std::vector<Rect> areas;
-    for (const Rect& region : regions) {
-        const std::vector<Rect> found = changed_areas(shown, frame, region);
-        areas.insert(areas.end(), found.begin(), found.end());
-    }
-    return areas;
-}
-
-std::size_t pixels_in(const std::vector<Rect>& areas) {
-    std::size_t pixels = 0;
-    for (const Rect& area : areas) {
-        pixels += static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
-    }
-    return pixels;
-}
-
-}  // namespace
-
-void GameWindow::present(Colour bar_colour, const std::optional<std::vector<Rect>>& regions) {
-    copied_pixels_ = 0;
-    const Size logical = logical_size();
-    const std::vector<Rect> everything{{0, 0, logical.width, logical.height}};
-#ifdef __EMSCRIPTEN__
-    // The canvas cannot be read back cheaply, so what it shows is kept in shown_.
-    {
-        const bool first = !shown_;
-        if (first) {
-            shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
-                                                        frame_->format->format));
-        }
-        const std::vector<Rect> areas = first || !shown_ || !regions
-                                            ? everything
-                                            : differing_areas(shown_.get(), frame_.get(), *regions);
-        if (shown_) {
-            copy_areas(frame_.get(), shown_.get(), areas);
-        }
-        put_canvas_areas(frame_.get(), areas);
-        copied_pixels_ = pixels_in(areas);
-        return;
-    }
-#endif
-    SDL_Surface* target = SDL_GetWindowSurface(window_.get());
-    if (target == nullptr) {
-        return;
-    }
-    if (target->w == logical.width && target->h == logical.height &&
-        target->format->format == frame_->format->format) {
-        // The window's surface still holds the frame shown last.
-        const std::vector<Rect> areas =
-            regions ? differing_areas(target, frame_.get(), *regions) : everything;
-        if (areas.empty()) {
-            return;
-        }
-        copy_areas(frame_.get(), target, areas);
-        std::vector<SDL_Rect> rects;
-        rects.reserve(areas.size());
-        for (const Rect& area : areas) {
-            rects.push_back({area.x, area.y, area.w, area.h});
-        }
-        SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
-        copied_pixels_ = pixels_in(areas);
-        return;
-    }
-    SDL_FillRect(target, nullptr,
-                 SDL_MapRGB(target->format, bar_colour.r, bar_colour.g, bar_colour.b));
-    const Rect area = letterbox_area({target->w, target->h}, logical);
-    SDL_Rect area_rect{area.x, area.y, area.w, area.h};
-    if (target->format->format != frame_->format->format ||
-        SDL_SoftStretchLinear(frame_.get(), nullptr, target, &area_rect) != 0) {
-        SDL_BlitScaled(frame_.get(), nullptr, target, &area_rect);
-    }
-    SDL_UpdateWindowSurface(window_.get());
-    copied_pixels_ =
-        static_cast<std::size_t>(logical.width) * static_cast<std::size_t>(logical.height);
 }

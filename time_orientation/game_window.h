@@ -46,13 +46,6 @@ public:
     Size logical_size() const { return {frame_->w, frame_->h}; }
     // The window's size in the coordinates its mouse events use.
     Size window_size() const;
-    // Shows the frame in the window. regions are where the frame may differ from what the window
-    // shows: inside them only the areas that really differ are copied and updated; absent means
-    // anywhere (a new screen, or a window that lost its contents), and the whole frame is copied
-    // without looking. A window of another size shows the whole frame scaled as large as fits
-    // with its proportions kept, with bars in bar_colour around it. In the browser the areas are
-    // put straight onto the page's canvas.
-    void present(Colour bar_colour, const std::optional<std::vector<Rect>>& regions);
     // Switches between a window and the desktop's full screen; the frame is shown scaled and
     // letterboxed either way.
     void set_fullscreen(bool fullscreen);
@@ -61,8 +54,6 @@ public:
     // borders), which it does only after the window is shown; once, and only for a window that
     // still has the place it was given.
     void fit_with_borders();
-    // How many of the frame's pixels the last present copied.
-    std::size_t copied_pixels() const { return copied_pixels_; }
 
 private:
     // One reference on SDL's subsystems; SDL counts them, so other users keep theirs.
@@ -81,11 +72,8 @@ private:
     Subsystems subsystems_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     SurfacePtr frame_;
-    // The browser's canvas cannot be read back cheaply: what it shows is kept here.
-    SurfacePtr shown_;
     // The display's usable area the window was placed in, and the place it was given; absent once
     // the borders were taken into account, or when the display is not known.
     std::optional<Rect> usable_;
     Rect placed_;
-    std::size_t copied_pixels_{0};
 };

@@ -6,7 +6,7 @@
 
 #include "constants.h"
 #include "main_program.h"
-#include "platform_utils.h"
+#include "platform.h"
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
 #ifdef __EMSCRIPTEN__

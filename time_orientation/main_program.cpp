@@ -12,7 +12,8 @@
 
 #include "command_line.h"
 #include "language.h"
-#include "platform_utils.h"
+#include "platform.h"
+#include "resource_paths.h"
 
 std::string startup_banner() {
     const std::string rule(60, '=');
@@ -179,6 +180,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
         EngineOptions options;
         options.log_dir = std::filesystem::path(WEB_RECORDS_FOLDER);
         options.after_append = save_browser_records;
+        options.canvas = put_canvas_areas;
         loop.game = std::make_unique<Game>(std::move(options));
         const SessionLogger& logger = loop.game->rules().session_logger();
         name_browser_record_files(logger.log_path(), logger.answer_log_path());

@@ -5,7 +5,7 @@
 #include "../screen_ops.h"
 #include "../senior_helpers.h"
 #include "../utf8.h"
-#include "platform_utils.h"
+#include "ui_fonts.h"
 
 namespace {
 

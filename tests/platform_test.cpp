@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform_utils.h"
+#include "platform.h"
+#include "pointer_input.h"
 
 #ifdef _WIN32
 // Last: its macros (ERROR among them) would clash with the game's names.
@@ -201,22 +202,6 @@ TEST(GetTouchPos, FallsBackToTheFingerWhenTheCanvasHasNoSize) {
     page.metrics->viewportWidth = 800;
     page.metrics->viewportHeight = 600;
     EXPECT_EQ(get_touch_pos(finger(0.5, 0.25), SCREEN, &page), (Point{720, 225}));
-}
-
-TEST(Letterbox, KeepsTheAspectAndMapsPressesBack) {
-    const Size logical{1440, 900};
-    EXPECT_EQ(letterbox_area({1440, 900}, logical), (Rect{0, 0, 1440, 900}));
-    EXPECT_EQ(letterbox_area({2880, 1800}, logical), (Rect{0, 0, 2880, 1800}));
-    EXPECT_EQ(letterbox_area({1920, 900}, logical), (Rect{240, 0, 1440, 900}));
-    EXPECT_EQ(letterbox_area({1440, 1200}, logical), (Rect{0, 150, 1440, 900}));
-
-    const Rect wide = letterbox_area({1920, 900}, logical);
-    EXPECT_EQ(window_to_logical({240, 0}, wide, logical), (Point{0, 0}));
-    EXPECT_EQ(window_to_logical({1679, 899}, wide, logical), (Point{1439, 899}));
-    EXPECT_EQ(window_to_logical({100, 10}, wide, logical), (Point{-140, 10})) << "in the bar";
-
-    const Rect doubled = letterbox_area({2880, 1800}, logical);
-    EXPECT_EQ(window_to_logical({1441, 873}, doubled, logical), (Point{720, 436}));
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "csv.h"
+
+#include <algorithm>
+
+std::string csv_field(std::string_view value) {
+    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(value);
+    }
+    std::string quoted = "\"";
+    for (const char character : value) {
+        if (character == '"') {
+            quoted += '"';
+        }
+        quoted += character;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string csv_row(const std::vector<std::string>& values) {
+    std::string row;
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (index > 0) {
+            row += ',';
+        }
+        row += csv_field(values[index]);
+    }
+    row += "\r\n";
+    return row;
+}
+
+std::vector<std::string_view> split_csv_records(std::string_view text) {
+    std::vector<std::string_view> records;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char character = text[index];
+        if (character == '"') {
+            quoted = !quoted;
+        } else if (character == '\n' && !quoted) {
+            records.push_back(text.substr(start, index + 1 - start));
+            start = index + 1;
+        }
+    }
+    if (start < text.size()) {
+        records.push_back(text.substr(start));
+    }
+    return records;
+}
+
+std::optional<std::vector<std::string>> parse_csv_record(std::string_view record) {
+    while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) {
+        record.remove_suffix(1);
+    }
+    std::vector<std::string> values(1);
+    std::size_t index = 0;
+    while (index < record.size()) {
+        std::string& value = values.back();
+        if (record[index] == '"' && value.empty()) {
+            // A quoted value runs to the quote that is not doubled.
+            ++index;
+            bool closed = false;
+            while (index < record.size()) {
+                if (record[index] == '"') {
+                    if (index + 1 < record.size() && record[index + 1] == '"') {
+                        value += '"';
+                        index += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++index;
+                    break;
+                }
+                value += record[index++];
+            }
+            if (!closed || (index < record.size() && record[index] != ',')) {
+                return std::nullopt;
+            }
+        }
+        if (index >= record.size()) {
+            break;
+        }
+        if (record[index] == ',') {
+            values.emplace_back();
+        } else if (record[index] == '"') {
+            return std::nullopt;  // a quote inside an unquoted value
+        } else {
+            value += record[index];
+        }
+        ++index;
+    }
+    return values;
+}
+
+std::optional<CsvColumns> CsvColumns::from_header(const std::vector<std::string>& header,
+                                                  std::span<const std::string_view> wanted) {
+    for (const std::string_view name : wanted) {
+        if (std::find(header.begin(), header.end(), name) == header.end()) {
+            return std::nullopt;
+        }
+    }
+    CsvColumns columns;
+    columns.names_ = header;
+    return columns;
+}
+
+const std::string& CsvColumns::of(const std::vector<std::string>& row,
+                                  std::string_view name) const {
+    static const std::string none;
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    const auto index = static_cast<std::size_t>(found - names_.begin());
+    return index < row.size() ? row[index] : none;
+}

@@ -1,0 +1,38 @@
+// The CSV dialect of the records: values quoted only when they must be, rows ended by CR LF, and a
+// reader that keeps a quoted line break inside its value and refuses a malformed record.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One CSV value, quoted only when it holds a comma, a double quote, CR or LF.
+std::string csv_field(std::string_view value);
+// Values joined by commas and ended with CR LF.
+std::string csv_row(const std::vector<std::string>& values);
+// The records of a CSV text, each with its line end; a quoted line break stays inside its record.
+// The last record lacks a line end when the text stops in the middle of one.
+std::vector<std::string_view> split_csv_records(std::string_view text);
+// The values of one record (its line end may be left on); absent when a quote is left open or
+// stray text follows a closing quote.
+std::optional<std::vector<std::string>> parse_csv_record(std::string_view record);
+
+// Where each column of a CSV file sits, read from its header row by the columns' names, so a file
+// whose columns come in another order, or with more of them, is read alike.
+class CsvColumns {
+public:
+    // The columns of header; absent when a name in wanted is not among them (then it is no header
+    // of such a file).
+    static std::optional<CsvColumns> from_header(const std::vector<std::string>& header,
+                                                 std::span<const std::string_view> wanted);
+    // The number of values in each row.
+    std::size_t width() const { return names_.size(); }
+    // The value of the column name in row, which has width() values; empty for a name the header
+    // lacks.
+    const std::string& of(const std::vector<std::string>& row, std::string_view name) const;
+
+private:
+    std::vector<std::string> names_;
+};

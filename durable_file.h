@@ -1,0 +1,44 @@
+// Files written so that a crash or a full disk never leaves half a row or half a file: a CSV log
+// that grows only by whole, flushed rows, and a whole file replaced through a file beside it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A CSV file that only ever grows by whole rows: UTF-8 without a byte-order mark, rows ended by
+// CR LF, the header written only into a file this log creates. Each append is flushed to the disk
+// whole or cut back to nothing. Rows the disk refuses wait, in order, for the next append. A file
+// that does not end in a line end (power lost mid-write, a hand edit) gets CR LF first, so a new
+// row never continues a fragment.
+class CsvLog {
+public:
+    CsvLog(std::filesystem::path path, std::string header_row);
+
+    // Queues the row behind those still waiting and appends them all.
+    void append(std::string row);
+    // Appends every waiting row in one write; true when none is left waiting.
+    bool write_waiting();
+
+    const std::filesystem::path& path() const { return path_; }
+    // The waiting rows as one text, oldest first.
+    std::string pending_text() const;
+
+    // Rows still waiting for a writable disk, oldest first.
+    std::vector<std::string> pending_rows;
+
+private:
+    std::filesystem::path path_;
+    std::string header_row_;
+};
+
+// One line on standard error: what could not be done to path, and why.
+void report_file_failure(const std::filesystem::path& path, std::string_view what,
+                         const std::string& reason);
+
+// The whole content of a file; empty when it cannot be read.
+std::string read_whole_file(const std::filesystem::path& path);
+// Replaces path's content with bytes through a file beside it, so a crash leaves the old content
+// or the new one; false when the new content could not be written.
+bool replace_file(const std::filesystem::path& path, std::string_view bytes);

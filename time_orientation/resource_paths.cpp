@@ -1,0 +1,100 @@
+#include "resource_paths.h"
+
+#include <SDL.h>
+
+#include "../utf8.h"
+#include "platform.h"
+
+ResourceBase find_resource_base(const std::filesystem::path& program_dir) {
+    std::error_code error;
+    if (std::filesystem::is_directory(program_dir / "assets", error)) {
+        return {program_dir, false};
+    }
+    const std::filesystem::path shared =
+        (program_dir / ".." / "share" / "tavlo").lexically_normal();
+    if (std::filesystem::is_directory(shared / "assets", error)) {
+        return {shared, true};
+    }
+    return {program_dir, false};
+}
+
+namespace {
+
+const std::filesystem::path& program_directory() {
+    static const std::filesystem::path directory = [] {
+        std::error_code ignored;
+        if (char* found = SDL_GetBasePath()) {
+            std::filesystem::path base = utf8_to_path(found);
+            SDL_free(found);
+            return std::filesystem::absolute(base, ignored);
+        }
+        return std::filesystem::current_path(ignored);
+    }();
+    return directory;
+}
+
+const ResourceBase& resource_base() {
+    static const ResourceBase base = find_resource_base(program_directory());
+    return base;
+}
+
+}  // namespace
+
+std::filesystem::path resource_base_directory() {
+    return resource_base().directory;
+}
+
+bool runs_installed() {
+    return resource_base().installed;
+}
+
+std::optional<std::filesystem::path> portable_records_folder(
+    const std::filesystem::path& program_dir) {
+    std::error_code error;
+    const std::filesystem::path folder = program_dir / "session_logs";
+    if (std::filesystem::is_directory(folder, error)) {
+        return folder;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> portable_records_folder() {
+    return portable_records_folder(program_directory());
+}
+
+std::filesystem::path records_folder_for(const RecordsPlaces& places) {
+    if (places.chosen) {
+        return *places.chosen;
+    }
+    if (places.beside_program) {
+        return *places.beside_program;
+    }
+    if (!places.installed && places.checkout) {
+        return *places.checkout;
+    }
+    if (places.per_user) {
+        if (const auto data = places.per_user()) {
+            return *data / "session_logs";
+        }
+    }
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored) / "session_logs";
+}
+
+std::optional<std::filesystem::path> per_user_data_directory() {
+    if (IS_WEB_PLATFORM) {
+        return std::nullopt;
+    }
+    char* found = SDL_GetPrefPath("", "Tavlo");
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    // SDL gives UTF-8, which a Windows path holds as UTF-16.
+    std::filesystem::path directory = utf8_to_path(found);
+    SDL_free(found);
+    return directory;
+}
+
+std::string get_resource_path(std::string_view relative_path) {
+    return path_to_utf8(resource_base_directory() / utf8_to_path(relative_path));
+}
