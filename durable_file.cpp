@@ -19,11 +19,10 @@
 #include "utf8.h"
 
 void report_file_failure(const std::filesystem::path& path, std::string_view what,
-                    const std::string& reason) {
+                         const std::string& reason) {
     std::cerr << "session log: cannot " << what << ' ' << path_to_utf8(path) << ": " << reason
               << '\n';
 }
-
 
 namespace {
 

@@ -63,7 +63,6 @@ std::optional<std::filesystem::path> family_log_dir();
 // family_log_dir(), else session_logs of the working directory.
 std::filesystem::path default_log_dir();
 
-
 // One answer as the game saw it. response_ms runs from the moment the buttons could be pressed.
 struct AnswerRecord {
     int level{1};     // 1-based

@@ -29,8 +29,7 @@ TEST(CsvRecords, SplitsAtLineEndsOutsideQuotesAndParsesValues) {
 
 TEST(CsvColumns, FindsTheWantedColumnsByTheirNamesInAnyOrder) {
     constexpr std::string_view WANTED[] = {"game", "correct"};
-    const auto columns =
-        CsvColumns::from_header({"correct", "extra", "game"}, WANTED);
+    const auto columns = CsvColumns::from_header({"correct", "extra", "game"}, WANTED);
     ASSERT_TRUE(columns.has_value());
     EXPECT_EQ(columns->width(), 3U);
     const std::vector<std::string> row{"1", "anything", "time_orientation"};

@@ -6,8 +6,8 @@
 #include "language.h"
 #include "levels.h"
 #include "main_program.h"
-#include "ui_fonts.h"
 #include "test_support.h"
+#include "ui_fonts.h"
 #include "utf8.h"
 
 namespace {

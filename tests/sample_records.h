@@ -9,8 +9,8 @@
 #include <string>
 
 #include "constants.h"
-#include "record_summary.h"
 #include "csv.h"
+#include "record_summary.h"
 #include "shared_session_logger.h"
 
 struct SampleRecords {

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "keyboard_nav.h"
-#include "ui_fonts.h"
 #include "screen_ops.h"
 #include "senior_helpers.h"
+#include "ui_fonts.h"
 #include "utf8.h"
 
 namespace {

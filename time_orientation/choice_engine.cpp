@@ -38,10 +38,9 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
              // The page's toast is shorter: it fades out on its own after a second.
              options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
              std::move(options.elapsed), ui_renderer_->records_button_area()),
-      presenter_(options.canvas
-                     ? std::unique_ptr<Presenter>(
-                           std::make_unique<CanvasPresenter>(std::move(options.canvas)))
-                     : std::make_unique<WindowPresenter>(media_.window())),
+      presenter_(options.canvas ? std::unique_ptr<Presenter>(
+                                      std::make_unique<CanvasPresenter>(std::move(options.canvas)))
+                                : std::make_unique<WindowPresenter>(media_.window())),
       painter_(media_.frame(), *presenter_) {}
 
 namespace {
@@ -193,8 +192,9 @@ void ChoiceGame::record_frame() {
             recording_.add(draw_op::LevelSummary{state.summary_lines, false});
             break;
         case GameState::game_complete:
-            recording_.add(draw_op::GameSummary{{"전체 점수 " + std::to_string(state.total_score) +
-                                                 " / " + std::to_string(state.total_trials)}});
+            recording_.add(draw_op::GameSummary{{std::string(SCORE_TEXT::GAME) + " " +
+                                                 std::to_string(state.total_score) + " / " +
+                                                 std::to_string(state.total_trials)}});
             break;
         case GameState::guide:
             recording_.add(draw_op::Guide{state.guide_scroll_offset});
@@ -352,4 +352,3 @@ void ChoiceGame::run() {
         }
     }
 }
-

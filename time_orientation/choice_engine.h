@@ -69,7 +69,7 @@ struct EngineOptions {
 
 class ChoiceGame {
 public:
-    static constexpr GameConstants CONSTANTS{"인지 훈련", "choice_game", 2};
+    static constexpr GameConstants CONSTANTS{ENGINE_CAPTION, "choice_game", 2};
 
     // Opens SDL and the window. Throws std::runtime_error naming SDL's reason when either fails.
     explicit ChoiceGame(EngineOptions options = {}, GameConstants game_constants = CONSTANTS);

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "../utf8.h"
+#include "language.h"
 
 #ifndef TAVLO_VERSION
 #error "TAVLO_VERSION names the program's version; the build sets it."
@@ -25,7 +26,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             std::string folder;
             if (argument == records_option) {
                 if (index + 1 >= arguments.size()) {
-                    line.error = "--records-dir 뒤에 폴더를 적어 주세요.";
+                    line.error = CONSOLE_TEXT::NO_FOLDER;
                     return line;
                 }
                 folder = arguments[++index];
@@ -33,12 +34,12 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
                 folder = argument.substr(records_option.size() + 1);
             }
             if (folder.empty()) {
-                line.error = "--records-dir 뒤에 폴더를 적어 주세요.";
+                line.error = CONSOLE_TEXT::NO_FOLDER;
                 return line;
             }
             line.records_dir = utf8_to_path(folder);
         } else {
-            line.error = "알 수 없는 옵션입니다: " + argument;
+            line.error = std::string(CONSOLE_TEXT::UNKNOWN_OPTION) + argument;
             return line;
         }
     }
@@ -46,20 +47,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
 }
 
 std::string help_text(const std::filesystem::path& records_folder) {
-    return "사용법: tavlo [옵션]\n"
-           "시간 지남력 훈련 게임 Tavlo를 시작합니다.\n"
-           "\n"
-           "옵션:\n"
-           "  --fullscreen        전체 화면으로 시작합니다. 게임 중에는 F11 키로 바꿉니다.\n"
-           "  --records-dir 폴더  기록(CSV 파일)을 이 폴더에 저장합니다.\n"
-           "                      환경 변수 " +
-           std::string(RECORDS_DIR_VARIABLE) +
-           "로도 정할 수 있습니다.\n"
-           "  --version           판 번호를 보여 주고 끝냅니다.\n"
-           "  --help              이 도움말을 보여 주고 끝냅니다.\n"
-           "\n"
-           "이번 기록 폴더: " +
-           path_to_utf8(records_folder) + "\n";
+    return std::string(CONSOLE_TEXT::HELP_BEFORE_VARIABLE) + std::string(RECORDS_DIR_VARIABLE) +
+           std::string(CONSOLE_TEXT::HELP_BEFORE_FOLDER) + path_to_utf8(records_folder) + "\n";
 }
 
 std::string version_text() {

@@ -1,5 +1,7 @@
 #include "constants.h"
 
+#include "language.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -98,11 +100,11 @@ std::string_view MONTH_SEASON(int month) {
 }
 
 LevelConfig get_level_config(int level_index) {
-    if (level_index <= 6) {
-        return {{"weekday", "season", "day_part"}};
+    // Levels 1-7 ask the first three kinds, 8-14 the first five, the rest all seven.
+    const std::size_t count = level_index <= 6 ? 3 : level_index <= 13 ? 5 : QUESTION_KINDS.size();
+    LevelConfig config;
+    for (std::size_t index = 0; index < count; ++index) {
+        config.kinds.emplace_back(QUESTION_KINDS[index].key);
     }
-    if (level_index <= 13) {
-        return {{"weekday", "season", "day_part", "month", "year"}};
-    }
-    return {{"weekday", "season", "day_part", "month", "year", "day", "tomorrow"}};
+    return config;
 }

@@ -64,12 +64,6 @@ constexpr bool in_play(GameState state) {
 }
 std::ostream& operator<<(std::ostream& stream, GameState state);
 
-// Date vocabulary. WEEKDAYS is Monday first: the index is the weekday number with Monday = 0.
-inline constexpr std::array<std::string_view, 7> WEEKDAYS{"월요일", "화요일", "수요일", "목요일",
-                                                          "금요일", "토요일", "일요일"};
-inline constexpr std::array<std::string_view, 4> SEASONS{"봄", "여름", "가을", "겨울"};
-inline constexpr std::array<std::string_view, 4> DAY_PARTS{"아침", "낮", "저녁", "밤"};
-
 // The season of a month numbered 1..12.
 std::string_view MONTH_SEASON(int month);
 

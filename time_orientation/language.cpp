@@ -1,5 +1,7 @@
 #include "language.h"
 
+#include <span>
+
 const std::string_view GUIDE_TEXT =
     "Tavlo 안내\n"
     "\n"
@@ -45,4 +47,69 @@ const Catalogue TRANSLATIONS{
 std::string LanguageManager::get_text(std::string_view key) const {
     const auto found = catalogue_->find(key);
     return found != catalogue_->end() ? found->second : std::string(key);
+}
+
+void for_each_catalogue_text(const std::function<void(std::string_view)>& visit) {
+    for (const std::string_view text :
+         {GAME_TITLE, GAME_SUBTITLE, ENGINE_CAPTION, PAPER_BASIS, GUIDE_TEXT}) {
+        visit(text);
+    }
+    for (const auto& [key, text] : TRANSLATIONS) {
+        visit(text);
+    }
+    for (const auto& vocabulary :
+         {std::span<const std::string_view>(WEEKDAYS), std::span<const std::string_view>(SEASONS),
+          std::span<const std::string_view>(DAY_PARTS)}) {
+        for (const std::string_view text : vocabulary) {
+            visit(text);
+        }
+    }
+    for (const QuestionKindText& kind : QUESTION_KINDS) {
+        visit(kind.label);
+        visit(kind.prompt);
+    }
+    for (const std::string_view text : {UNIT::YEAR,
+                                        UNIT::MONTH,
+                                        UNIT::DAY,
+                                        SCORE_TEXT::LEVEL,
+                                        SCORE_TEXT::GAME,
+                                        MODAL_TEXT::LEVEL_KICKER,
+                                        MODAL_TEXT::GAME_KICKER,
+                                        MODAL_TEXT::GUIDE_KICKER,
+                                        MODAL_TEXT::LEVEL_TITLE,
+                                        MODAL_TEXT::LEVEL_BODY,
+                                        MODAL_TEXT::NEXT_LEVEL,
+                                        MODAL_TEXT::TO_MENU,
+                                        MODAL_TEXT::GAME_TITLE,
+                                        MODAL_TEXT::GAME_BODY,
+                                        MODAL_TEXT::GUIDE_TITLE,
+                                        MODAL_TEXT::GUIDE_BODY,
+                                        MODAL_TEXT::BACK,
+                                        RECORDS_TEXT::TITLE,
+                                        RECORDS_TEXT::OPEN,
+                                        RECORDS_TEXT::BACK,
+                                        RECORDS_TEXT::DOWNLOAD,
+                                        RECORDS_TEXT::DAYS_HEADING,
+                                        RECORDS_TEXT::DAYS_LEGEND,
+                                        RECORDS_TEXT::DAILY_HEADING,
+                                        RECORDS_TEXT::KINDS_HEADING,
+                                        RECORDS_TEXT::NO_ANSWERS,
+                                        RECORDS_TEXT::NO_RECENT,
+                                        RECORDS_TEXT::THIRTY_DAYS_AGO,
+                                        RECORDS_TEXT::TODAY,
+                                        RECORDS_TEXT::NO_RECORD,
+                                        RECORDS_TEXT::TOO_FEW,
+                                        RECORDS_TEXT::ALL_RIGHT,
+                                        RECORDS_TEXT::WEAKEST_BEFORE,
+                                        RECORDS_TEXT::WEAKEST_MIDDLE,
+                                        RECORDS_TEXT::WEAKEST_AFTER,
+                                        RECORDS_TEXT::DAYS_PLAYED_AFTER,
+                                        CONSOLE_TEXT::PLATFORM,
+                                        CONSOLE_TEXT::SEE_HELP,
+                                        CONSOLE_TEXT::NO_FOLDER,
+                                        CONSOLE_TEXT::UNKNOWN_OPTION,
+                                        CONSOLE_TEXT::HELP_BEFORE_VARIABLE,
+                                        CONSOLE_TEXT::HELP_BEFORE_FOLDER}) {
+        visit(text);
+    }
 }

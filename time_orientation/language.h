@@ -1,16 +1,126 @@
-// The text catalogue: every fixed text the game shows, in Korean, looked up by key. The engine and
-// the renderer ask for texts through a LanguageManager.
+// The text catalogue: every Korean text the program shows, in one place. The engine and the
+// renderer ask for the screens' texts by key through a LanguageManager; the date vocabulary, the
+// kinds of question, the score lines, the page's dialogs, the records screen and the command line
+// have named texts of their own. The browser build's font is cut down to the characters of these
+// texts (for_each_catalogue_text), so a text added here always has its glyphs.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
 inline constexpr std::string_view GAME_TITLE = "Tavlo";
 inline constexpr std::string_view GAME_SUBTITLE = "오늘 날짜와 요일, 계절을 확인해 보세요.";
+// The window caption of the family's four-choice engine, for a game that names none.
+inline constexpr std::string_view ENGINE_CAPTION = "인지 훈련";
 inline constexpr std::string_view PAPER_BASIS = "시간 지남력 훈련 · 관련 연구를 참고했습니다";
 // The guide text: 17 lines, ending in one line break.
 extern const std::string_view GUIDE_TEXT;
+
+// Date vocabulary. WEEKDAYS is Monday first: the index is the weekday number with Monday = 0.
+inline constexpr std::array<std::string_view, 7> WEEKDAYS{"월요일", "화요일", "수요일", "목요일",
+                                                          "금요일", "토요일", "일요일"};
+inline constexpr std::array<std::string_view, 4> SEASONS{"봄", "여름", "가을", "겨울"};
+inline constexpr std::array<std::string_view, 4> DAY_PARTS{"아침", "낮", "저녁", "밤"};
+// The counters written after a number: "2027년", "7월", "14일".
+namespace UNIT {
+inline constexpr std::string_view YEAR = "년";
+inline constexpr std::string_view MONTH = "월";
+inline constexpr std::string_view DAY = "일";
+}  // namespace UNIT
+
+// The kinds of date question, in the order the levels bring them in.
+enum class DateKind { weekday, season, day_part, month, year, day, tomorrow };
+struct QuestionKindText {
+    DateKind kind;
+    std::string_view key;    // the answer log's kind column
+    std::string_view label;  // what a carer reads on the records screen
+    std::string_view prompt;
+};
+inline constexpr std::array<QuestionKindText, 7> QUESTION_KINDS{{
+    {DateKind::weekday, "weekday", "오늘 요일", "오늘은 무슨 요일인가요?"},
+    {DateKind::season, "season", "계절", "지금은 어느 계절인가요?"},
+    {DateKind::day_part, "day_part", "하루 중 때", "지금은 하루 중 언제인가요?"},
+    {DateKind::month, "month", "몇 월", "지금은 몇 월인가요?"},
+    {DateKind::year, "year", "올해 연도", "올해는 몇 년도인가요?"},
+    {DateKind::day, "day", "오늘 날짜", "오늘은 며칠인가요?"},
+    {DateKind::tomorrow, "tomorrow", "내일 요일", "내일은 무슨 요일인가요?"},
+}};
+
+// The summaries' score lines, each followed by " <right> / <asked>".
+namespace SCORE_TEXT {
+inline constexpr std::string_view LEVEL = "이번 단계 점수";
+inline constexpr std::string_view GAME = "전체 점수";
+}  // namespace SCORE_TEXT
+
+// The browser page's dialogs: the level and game summaries and the guide.
+namespace MODAL_TEXT {
+inline constexpr std::string_view LEVEL_KICKER = "ROUND CLEAR";
+inline constexpr std::string_view GAME_KICKER = "COMPLETE";
+inline constexpr std::string_view GUIDE_KICKER = "GUIDE";
+inline constexpr std::string_view LEVEL_TITLE = "단계를 마쳤습니다";
+inline constexpr std::string_view LEVEL_BODY =
+    "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.";
+inline constexpr std::string_view NEXT_LEVEL = "다음 단계";
+inline constexpr std::string_view TO_MENU = "메인으로";
+inline constexpr std::string_view GAME_TITLE = "모든 단계를 마쳤습니다";
+inline constexpr std::string_view GAME_BODY = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.";
+inline constexpr std::string_view GUIDE_TITLE = "게임 안내";
+inline constexpr std::string_view GUIDE_BODY = "돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.";
+inline constexpr std::string_view BACK = "돌아가기";
+}  // namespace MODAL_TEXT
+
+// The records screen ("기록").
+namespace RECORDS_TEXT {
+inline constexpr std::string_view TITLE = "기록";
+inline constexpr std::string_view OPEN = "기록 보기";
+inline constexpr std::string_view BACK = "돌아가기";
+inline constexpr std::string_view DOWNLOAD = "기록 내려받기";
+inline constexpr std::string_view DAYS_HEADING = "최근 14일";
+inline constexpr std::string_view DAYS_LEGEND = "색칠된 날은 게임을 한 날입니다";
+inline constexpr std::string_view DAILY_HEADING = "날마다 맞힌 비율 (최근 30일)";
+inline constexpr std::string_view KINDS_HEADING = "문제 종류별 맞힌 비율 (최근 30일)";
+inline constexpr std::string_view NO_ANSWERS = "아직 답한 기록이 없습니다";
+inline constexpr std::string_view NO_RECENT = "최근 답 없음";
+inline constexpr std::string_view THIRTY_DAYS_AGO = "30일 전";
+inline constexpr std::string_view TODAY = "오늘";
+inline constexpr std::string_view NO_RECORD =
+    "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 기록이 보입니다.";
+inline constexpr std::string_view TOO_FEW =
+    "문제 종류마다 답이 10개 이상 쌓이면 가장 어려워하신 문제를 알려 드립니다.";
+inline constexpr std::string_view ALL_RIGHT = "최근 30일 동안 모든 종류의 문제를 다 맞히셨습니다.";
+// Before and after the weakest kind's label and its percent.
+inline constexpr std::string_view WEAKEST_BEFORE = "최근 30일 동안 가장 어려워하신 문제는 '";
+inline constexpr std::string_view WEAKEST_MIDDLE = "' 문제입니다 (맞힌 비율 ";
+inline constexpr std::string_view WEAKEST_AFTER = "%).";
+// After the number of days played of the last 14, for screen readers.
+inline constexpr std::string_view DAYS_PLAYED_AFTER = "일 게임을 했습니다.";
+}  // namespace RECORDS_TEXT
+
+// What the program writes on the console.
+namespace CONSOLE_TEXT {
+inline constexpr std::string_view PLATFORM = "현재 플랫폼: ";
+inline constexpr std::string_view SEE_HELP = "옵션은 tavlo --help 로 볼 수 있습니다.";
+inline constexpr std::string_view NO_FOLDER = "--records-dir 뒤에 폴더를 적어 주세요.";
+inline constexpr std::string_view UNKNOWN_OPTION = "알 수 없는 옵션입니다: ";
+// The help, around the records variable's name and the records folder.
+inline constexpr std::string_view HELP_BEFORE_VARIABLE =
+    "사용법: tavlo [옵션]\n"
+    "시간 지남력 훈련 게임 Tavlo를 시작합니다.\n"
+    "\n"
+    "옵션:\n"
+    "  --fullscreen        전체 화면으로 시작합니다. 게임 중에는 F11 키로 바꿉니다.\n"
+    "  --records-dir 폴더  기록(CSV 파일)을 이 폴더에 저장합니다.\n"
+    "                      환경 변수 ";
+inline constexpr std::string_view HELP_BEFORE_FOLDER =
+    "로도 정할 수 있습니다.\n"
+    "  --version           판 번호를 보여 주고 끝냅니다.\n"
+    "  --help              이 도움말을 보여 주고 끝냅니다.\n"
+    "\n"
+    "이번 기록 폴더: ";
+}  // namespace CONSOLE_TEXT
 
 using Catalogue = std::map<std::string, std::string, std::less<>>;
 
@@ -34,3 +144,6 @@ public:
 private:
     const Catalogue* catalogue_;
 };
+
+// Calls visit with every text above, the keyed ones included.
+void for_each_catalogue_text(const std::function<void(std::string_view)>& visit);

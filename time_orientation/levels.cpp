@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "constants.h"
+#include "language.h"
 
 std::uint64_t random_seed() {
     std::random_device device;
@@ -39,7 +40,7 @@ std::vector<std::string> texts_of(const auto& names) {
 std::vector<std::string> day_option_pool(int day_of_month) {
     std::vector<std::string> pool;
     for (const int offset : {-7, -3, -1, 0, 1, 3, 7}) {
-        pool.push_back(with_suffix(std::clamp(day_of_month + offset, 1, 28), "일"));
+        pool.push_back(with_suffix(std::clamp(day_of_month + offset, 1, 28), UNIT::DAY));
     }
     std::sort(pool.begin(), pool.end());
     pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
@@ -119,32 +120,75 @@ LevelInfo LevelManager::get_level_info() const {
 }
 
 std::vector<QuestionKind> LevelManager::question_kinds() const {
-    return {{"weekday", "오늘 요일"}, {"season", "계절"},    {"day_part", "하루 중 때"},
-            {"month", "몇 월"},       {"year", "올해 연도"}, {"day", "오늘 날짜"},
-            {"tomorrow", "내일 요일"}};
+    std::vector<QuestionKind> kinds;
+    for (const QuestionKindText& kind : QUESTION_KINDS) {
+        kinds.push_back({std::string(kind.key), std::string(kind.label)});
+    }
+    return kinds;
 }
 
-std::string answer_of_kind(std::string_view kind, const LocalDateParts& now) {
-    if (kind == "weekday") {
-        return std::string(WEEKDAYS[static_cast<std::size_t>(now.weekday)]);
+namespace {
+
+const QuestionKindText* find_kind(std::string_view key) {
+    const auto found =
+        std::find_if(QUESTION_KINDS.begin(), QUESTION_KINDS.end(),
+                     [key](const QuestionKindText& kind) { return kind.key == key; });
+    return found != QUESTION_KINDS.end() ? &*found : nullptr;
+}
+
+std::string_view weekday_after(const LocalDateParts& now, int days) {
+    return WEEKDAYS[static_cast<std::size_t>((now.weekday + days) % 7)];
+}
+
+// The texts a question's options are drawn from, the right answer among them.
+std::vector<std::string> option_pool(DateKind kind, const LocalDateParts& now) {
+    std::vector<std::string> pool;
+    switch (kind) {
+        case DateKind::weekday:
+        case DateKind::tomorrow:
+            return texts_of(WEEKDAYS);
+        case DateKind::season:
+            return texts_of(SEASONS);
+        case DateKind::day_part:
+            return texts_of(DAY_PARTS);
+        case DateKind::month:
+            for (int month = 1; month <= 12; ++month) {
+                pool.push_back(with_suffix(month, UNIT::MONTH));
+            }
+            return pool;
+        case DateKind::year:
+            for (int year = now.year - 2; year <= now.year + 2; ++year) {
+                pool.push_back(with_suffix(year, UNIT::YEAR));
+            }
+            return pool;
+        case DateKind::day:
+            return day_option_pool(now.day);
     }
-    if (kind == "season") {
-        return std::string(MONTH_SEASON(now.month));
+    return pool;
+}
+
+}  // namespace
+
+std::string answer_of_kind(std::string_view key, const LocalDateParts& now) {
+    const QuestionKindText* kind = find_kind(key);
+    if (kind == nullptr) {
+        return {};
     }
-    if (kind == "day_part") {
-        return std::string(day_part_for_hour(now.hour));
-    }
-    if (kind == "month") {
-        return with_suffix(now.month, "월");
-    }
-    if (kind == "year") {
-        return with_suffix(now.year, "년");
-    }
-    if (kind == "day") {
-        return with_suffix(now.day, "일");
-    }
-    if (kind == "tomorrow") {
-        return std::string(WEEKDAYS[static_cast<std::size_t>((now.weekday + 1) % 7)]);
+    switch (kind->kind) {
+        case DateKind::weekday:
+            return std::string(weekday_after(now, 0));
+        case DateKind::season:
+            return std::string(MONTH_SEASON(now.month));
+        case DateKind::day_part:
+            return std::string(day_part_for_hour(now.hour));
+        case DateKind::month:
+            return with_suffix(now.month, UNIT::MONTH);
+        case DateKind::year:
+            return with_suffix(now.year, UNIT::YEAR);
+        case DateKind::day:
+            return with_suffix(now.day, UNIT::DAY);
+        case DateKind::tomorrow:
+            return std::string(weekday_after(now, 1));
     }
     return {};
 }
@@ -154,38 +198,16 @@ bool answers_may_differ(const LocalDateParts& before, const LocalDateParts& afte
            day_part_for_hour(before.hour) != day_part_for_hour(after.hour);
 }
 
-Trial LevelManager::_make_trial(const std::string& kind, const LocalDateParts& now) {
+Trial LevelManager::_make_trial(const std::string& key, const LocalDateParts& now) {
     Trial trial;
-    trial.kind = kind;
-    trial.answer = answer_of_kind(kind, now);
+    trial.kind = key;
+    trial.answer = answer_of_kind(key, now);
+    const QuestionKindText* kind = find_kind(key);
+    assert(kind != nullptr && "the level plan names only the known question kinds");
     std::vector<std::string> pool;
-    if (kind == "weekday") {
-        trial.prompt = "오늘은 무슨 요일인가요?";
-        pool = texts_of(WEEKDAYS);
-    } else if (kind == "season") {
-        trial.prompt = "지금은 어느 계절인가요?";
-        pool = texts_of(SEASONS);
-    } else if (kind == "day_part") {
-        trial.prompt = "지금은 하루 중 언제인가요?";
-        pool = texts_of(DAY_PARTS);
-    } else if (kind == "month") {
-        trial.prompt = "지금은 몇 월인가요?";
-        for (int month = 1; month <= 12; ++month) {
-            pool.push_back(with_suffix(month, "월"));
-        }
-    } else if (kind == "year") {
-        trial.prompt = "올해는 몇 년도인가요?";
-        for (int year = now.year - 2; year <= now.year + 2; ++year) {
-            pool.push_back(with_suffix(year, "년"));
-        }
-    } else if (kind == "day") {
-        trial.prompt = "오늘은 며칠인가요?";
-        pool = day_option_pool(now.day);
-    } else if (kind == "tomorrow") {
-        trial.prompt = "내일은 무슨 요일인가요?";
-        pool = texts_of(WEEKDAYS);
-    } else {
-        assert(false && "the level plan names only the seven known question kinds");
+    if (kind != nullptr) {
+        trial.prompt = std::string(kind->prompt);
+        pool = option_pool(kind->kind, now);
     }
     auto [options, correct_index] = _pick_options(trial.answer, pool);
     trial.options = std::move(options);

@@ -25,8 +25,8 @@ std::string_view day_part_for_hour(int hour);
 // 3 and 7, kept within 1..28, without duplicates, sorted as texts.
 std::vector<std::string> day_option_pool(int day_of_month);
 
-// The right answer of a kind of question at a moment.
-std::string answer_of_kind(std::string_view kind, const LocalDateParts& now);
+// The right answer of the kind of question named key at a moment; empty for an unknown key.
+std::string answer_of_kind(std::string_view key, const LocalDateParts& now);
 
 // Whether a question asked at before could have another answer at after: another date, or another
 // part of the day.
@@ -51,7 +51,7 @@ public:
     std::vector<QuestionKind> question_kinds() const override;
 
     // The question of one kind for the given moment.
-    Trial _make_trial(const std::string& kind, const LocalDateParts& now);
+    Trial _make_trial(const std::string& key, const LocalDateParts& now);
     // Up to three decoys drawn from the pool, plus the answer, in random order; the second value is
     // the answer's position.
     std::pair<std::vector<std::string>, int> _pick_options(const std::string& answer,

@@ -18,7 +18,7 @@
 std::string startup_banner() {
     const std::string rule(60, '=');
     return rule + "\n" + std::string(GAME_TITLE) + "\n" + std::string(GAME_SUBTITLE) + "\n" + rule +
-           "\n" + "현재 플랫폼: " + get_platform() + "\n";
+           "\n" + std::string(CONSOLE_TEXT::PLATFORM) + get_platform() + "\n";
 }
 
 namespace {
@@ -80,7 +80,7 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
     const CommandLine line =
         parse_command_line(arguments, chosen_folder ? chosen_folder->c_str() : nullptr);
     if (!line.error.empty()) {
-        errors << "Tavlo: " << line.error << "\n옵션은 tavlo --help 로 볼 수 있습니다.\n";
+        errors << "Tavlo: " << line.error << '\n' << CONSOLE_TEXT::SEE_HELP << '\n';
         return 2;
     }
     const auto records = [&line] {

@@ -70,12 +70,11 @@ std::size_t CanvasPresenter::present(SDL_Surface* frame, Colour /*bar_colour*/,
     const std::vector<Rect> everything{{0, 0, frame->w, frame->h}};
     const bool first = !shown_;
     if (first) {
-        shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32,
-                                                    frame->format->format));
+        shown_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, frame->format->format));
     }
-    const std::vector<Rect> areas = first || !shown_ || !regions
-                                        ? everything
-                                        : differing_areas(shown_.get(), frame, *regions);
+    const std::vector<Rect> areas =
+        first || !shown_ || !regions ? everything : differing_areas(shown_.get(), frame, *regions);
     if (shown_) {
         copy_areas(frame, shown_.get(), areas);
     }

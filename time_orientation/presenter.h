@@ -1,5 +1,5 @@
-// Shows a finished logical frame to the person: in a desktop window, scaled and letterboxed when the
-// window has another size, or on the browser page's canvas, which cannot be read back cheaply.
+// Shows a finished logical frame to the person: in a desktop window, scaled and letterboxed when
+// the window has another size, or on the browser page's canvas, which cannot be read back cheaply.
 // Either way only the areas that really changed are copied, and the copied pixels are counted.
 #pragma once
 

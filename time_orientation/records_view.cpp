@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "constants.h"
+#include "language.h"
 
 std::string weekday_letter(CalendarDay day) {
     const unsigned monday_first = std::chrono::weekday{day}.iso_encoding() - 1;
@@ -12,8 +12,8 @@ std::string weekday_letter(CalendarDay day) {
 
 std::string month_and_day(CalendarDay day) {
     const std::chrono::year_month_day date{day};
-    return std::to_string(static_cast<unsigned>(date.month())) + "월 " +
-           std::to_string(static_cast<unsigned>(date.day())) + "일";
+    return std::to_string(static_cast<unsigned>(date.month())) + std::string(UNIT::MONTH) + " " +
+           std::to_string(static_cast<unsigned>(date.day())) + std::string(UNIT::DAY);
 }
 
 std::string day_number(CalendarDay day) {
@@ -77,7 +77,7 @@ std::vector<std::string> records_text_lines(const RecordsView& view) {
         std::count_if(days.begin(), days.end(), [](const DayCell& cell) { return cell.played; });
     std::vector<std::string> lines{view.sentence, std::string(RECORDS_TEXT::DAYS_HEADING) + " (" +
                                                       view.period + "): " + std::to_string(played) +
-                                                      "일 게임을 했습니다."};
+                                                      std::string(RECORDS_TEXT::DAYS_PLAYED_AFTER)};
     for (std::size_t index = 0; index < view.summary.kinds.size(); ++index) {
         lines.push_back(view.kind_labels.at(index) + ": " + share_text(view.summary.kinds[index]));
     }

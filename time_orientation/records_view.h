@@ -36,28 +36,3 @@ std::string month_and_day(CalendarDay day);
 std::string day_number(CalendarDay day);
 // "62%" and, with a change, "  +5%p" or "  -5%p" after it.
 std::string share_text(const KindShare& kind);
-
-// The screen's fixed texts.
-namespace RECORDS_TEXT {
-inline constexpr std::string_view TITLE = "기록";
-inline constexpr std::string_view OPEN = "기록 보기";
-inline constexpr std::string_view BACK = "돌아가기";
-inline constexpr std::string_view DOWNLOAD = "기록 내려받기";
-inline constexpr std::string_view DAYS_HEADING = "최근 14일";
-inline constexpr std::string_view DAYS_LEGEND = "색칠된 날은 게임을 한 날입니다";
-inline constexpr std::string_view DAILY_HEADING = "날마다 맞힌 비율 (최근 30일)";
-inline constexpr std::string_view KINDS_HEADING = "문제 종류별 맞힌 비율 (최근 30일)";
-inline constexpr std::string_view NO_ANSWERS = "아직 답한 기록이 없습니다";
-inline constexpr std::string_view NO_RECENT = "최근 답 없음";
-inline constexpr std::string_view THIRTY_DAYS_AGO = "30일 전";
-inline constexpr std::string_view TODAY = "오늘";
-inline constexpr std::string_view NO_RECORD =
-    "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 기록이 보입니다.";
-inline constexpr std::string_view TOO_FEW =
-    "문제 종류마다 답이 10개 이상 쌓이면 가장 어려워하신 문제를 알려 드립니다.";
-inline constexpr std::string_view ALL_RIGHT = "최근 30일 동안 모든 종류의 문제를 다 맞히셨습니다.";
-// Before and after the weakest kind's label and its percent.
-inline constexpr std::string_view WEAKEST_BEFORE = "최근 30일 동안 가장 어려워하신 문제는 '";
-inline constexpr std::string_view WEAKEST_MIDDLE = "' 문제입니다 (맞힌 비율 ";
-inline constexpr std::string_view WEAKEST_AFTER = "%).";
-}  // namespace RECORDS_TEXT

@@ -349,7 +349,7 @@ void RuleBook::_advance_after_feedback() {
         return;
     }
     const LevelInfo info = level_manager_->get_level_info();
-    show_level_summary({"이번 단계 점수 " + std::to_string(info.score) + " / " +
+    show_level_summary({std::string(SCORE_TEXT::LEVEL) + " " + std::to_string(info.score) + " / " +
                         std::to_string(info.total_questions)});
 }
 

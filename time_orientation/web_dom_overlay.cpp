@@ -146,34 +146,34 @@ std::string encode_payload(const OverlayPayload& payload) {
 }
 
 ModalRecord level_complete_modal(const std::vector<std::string>& summary_lines) {
-    return {"ROUND CLEAR",
-            "단계를 마쳤습니다",
-            "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+    return {std::string(MODAL_TEXT::LEVEL_KICKER),
+            std::string(MODAL_TEXT::LEVEL_TITLE),
+            std::string(MODAL_TEXT::LEVEL_BODY),
             summary_lines,
             std::string(page_action_name(PageAction::next)),
-            "다음 단계",
+            std::string(MODAL_TEXT::NEXT_LEVEL),
             std::string(page_action_name(PageAction::menu)),
-            "메인으로"};
+            std::string(MODAL_TEXT::TO_MENU)};
 }
 
 ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines) {
-    return {"COMPLETE",
-            "모든 단계를 마쳤습니다",
-            "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+    return {std::string(MODAL_TEXT::GAME_KICKER),
+            std::string(MODAL_TEXT::GAME_TITLE),
+            std::string(MODAL_TEXT::GAME_BODY),
             summary_lines,
             std::string(page_action_name(PageAction::menu)),
-            "메인으로",
+            std::string(MODAL_TEXT::TO_MENU),
             "",
             ""};
 }
 
 ModalRecord guide_modal() {
-    return {"GUIDE",
-            "게임 안내",
-            "돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+    return {std::string(MODAL_TEXT::GUIDE_KICKER),
+            std::string(MODAL_TEXT::GUIDE_TITLE),
+            std::string(MODAL_TEXT::GUIDE_BODY),
             {},
             std::string(page_action_name(PageAction::menu)),
-            "돌아가기",
+            std::string(MODAL_TEXT::BACK),
             "",
             ""};
 }
