@@ -44,10 +44,7 @@ endif()
 configure_file("${packaging}/copyright.in" "${staged}/copyright" @ONLY)
 
 install(TARGETS tavlo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/time_orientation/assets/"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/tavlo/assets" PATTERN "README.md" EXCLUDE)
-install(FILES "${TAVLO_DEFAULT_FONT_LICENSE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/tavlo/assets/fonts"
-        RENAME default-font-LICENSE.txt)
+tavlo_lay_out_assets("${CMAKE_INSTALL_DATADIR}/tavlo/assets")
 install(FILES "${packaging}/org.tavlo.Tavlo.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${packaging}/org.tavlo.Tavlo.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${packaging}/tavlo.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")

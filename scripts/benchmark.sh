@@ -7,11 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-if ! command -v valgrind >/dev/null; then
-    sudo_prefix=(); [ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq valgrind
-fi
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_BUILD_TESTS=OFF >/dev/null
+source "$root/scripts/lib.sh"
+install_missing valgrind
+configure_preset release >/dev/null
 cmake --build "$root/build/release" --target frame_benchmark tavlo >/dev/null
 benchmark="$root/build/release/frame_benchmark"
 work="$(mktemp -d)"
@@ -41,11 +39,8 @@ done
 SDL_VIDEODRIVER=dummy "$benchmark" records
 
 # The real game in a real window: CPU over ten still seconds on its menu, then on a question.
-display=":$((70 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+read -r display xvfb < <(start_xvfb 1920x1080)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
 cd "$work"
 DISPLAY="$display" "$root/build/release/tavlo" >/dev/null 2>&1 &
 game=$!

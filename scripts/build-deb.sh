@@ -6,13 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh" >&2
-source "$root/scripts/debian-sources.sh"
+source "$root/scripts/lib.sh"
 install_missing dpkg-dev lintian appstream desktop-file-utils
 
 build="$root/build/deb"
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_BUILD_TESTS=OFF \
-    -DTAVLO_WARNINGS_AS_ERRORS=ON -DCMAKE_INSTALL_PREFIX=/usr \
+configure_preset deb \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
 cmake --build "$build" --target tavlo tavlo_package_files >&2

@@ -6,13 +6,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 prefix="$(bash "$root/scripts/setup-web.sh" | tail -n 1)"
-dpkg-query -W -f='${Status}' python3-fonttools 2>/dev/null | grep -q 'install ok installed' || {
-    sudo_prefix=(); [ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends python3-fonttools >&2
-}
+source "$root/scripts/lib.sh"
+install_missing python3-fonttools
 
 # The page and the program share one font, cut down to the characters the game can show.
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_BUILD_TESTS=OFF >/dev/null
+configure_preset release >/dev/null
 cmake --build "$root/build/release" --target fixed_texts >&2
 mkdir -p "$root/build/web-font"
 "$root/build/release/fixed_texts" > "$root/build/web-font/texts.txt"
@@ -22,8 +20,7 @@ font="$root/build/web-font/TavloKorean.ttf"
     "$root/time_orientation/web/page.js"
 
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTAVLO_WARNINGS_AS_ERRORS=ON \
+emcmake cmake -S "$root" --preset web -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DTAVLO_DEFAULT_FONT="$font" >/dev/null
 cmake --build "$root/build/web" --target tavlo >&2
 site="$root/build/web-site"

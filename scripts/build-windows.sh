@@ -14,8 +14,8 @@ build=build/windows
 if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "TAVLO_WINDOWS_PREFIX:[A-Z]*=$prefix" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DTAVLO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTAVLO_WARNINGS_AS_ERRORS=ON >&2
+source scripts/lib.sh
+configure_preset windows -DTAVLO_WINDOWS_PREFIX="$prefix" >&2
 cmake --build "$build" -j "$(nproc)" >&2
 
 stage="$build/stage"

@@ -11,5 +11,5 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3
 )
 
-source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 install_missing "${packages[@]}"

@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="$(realpath "$1")"
 work="$(mktemp -d)"
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/lib.sh"
 read -r display xvfb < <(start_xvfb 1920x1080)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -42,6 +42,7 @@ kill -HUP "$pid"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status after a hang-up"; cat "$work/err"; exit 1; }
+python3 "$root/scripts/check_records.py" "$work/records" --answers 15
 
 python3 - "$work/records" <<'EOF'
 import csv, datetime, sys
@@ -67,9 +68,6 @@ def rows(name):
         return list(csv.DictReader(file))
 
 answers = rows("kelmi_34_time_orientation_answers.csv")
-sessions = rows("kelmi_34_time_orientation_sessions.csv")
-assert len(answers) == 15, f"{len(answers)} answer rows"
-assert [row["status"] for row in sessions] == ["stopped"], sessions
 crossed = wrong = 0
 for row in answers:
     pressed = datetime.datetime.fromisoformat(row["answered_at"])
@@ -127,8 +125,7 @@ small_screen() {  # width height
     [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "F11 gave $w x $h at $x, $y"; exit 1; }
     kill -TERM "$player"
     wait "$player" || { echo "the game failed on $1 x $2:"; cat "$work/err"; exit 1; }
-    local answers="$work/small-$1/kelmi_34_time_orientation_answers.csv"
-    [ "$(tail -n +2 "$answers" | wc -l)" -eq 3 ] || { echo "not three answers on $1 x $2"; cat "$answers"; exit 1; }
+    python3 "$root/scripts/check_records.py" "$work/small-$1" --answers 3
 
     DISPLAY="$screen_display" TAVLO_RECORDS_DIR="$work/small-$1" XDG_DATA_HOME="$work/data" \
         "$game" --fullscreen >/dev/null 2>"$work/err" &

@@ -3,17 +3,9 @@
 # (driven by playwright-core from the npm registry; no browser is downloaded by a tool).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-sudo_prefix=()
-[ "$(id -u)" -ne 0 ] && sudo_prefix=(sudo)
-missing=()
-for package in chromium python3; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-command -v npm >/dev/null || missing+=(nodejs npm)
-if [ ${#missing[@]} -gt 0 ]; then
-    "${sudo_prefix[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$root/scripts/lib.sh"
+install_missing chromium python3
+command -v npm >/dev/null || install_missing nodejs npm
 site="$(bash "$root/scripts/build-web.sh" | tail -n 1)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 

@@ -14,7 +14,7 @@ shots="$root/build/windows-screenshots"
 rm -rf "$shots"
 mkdir -p "$shots"
 work="$(mktemp -d)"
-source scripts/xvfb.sh
+source scripts/lib.sh
 read -r display xvfb < <(start_xvfb 1280x1024)
 
 user="김철수"
@@ -48,17 +48,10 @@ play_a_level() {  # program screenshot
     wine "$1" >"$work/out" 2>"$work/err" &
     local game=$!
     local window
-    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)" ||
-        fail "no window captioned Tavlo" "$work/err"
+    window="$(game_window)" || fail "no window captioned Tavlo" "$work/err"
     sleep 2
     import -window root "$2"
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    xdotool key space
-    for _ in 1 2 3; do
-        sleep 0.5
-        xdotool key Return
-        sleep 1.5
-    done
+    play_first_level "$window"
     xdotool key alt+F4
     timeout 30 tail --pid="$game" -f /dev/null || fail "the game did not end after Alt+F4" "$work/err"
     wait "$game" || fail "the game failed" "$work/out" "$work/err"
@@ -67,26 +60,7 @@ play_a_level() {  # program screenshot
 
 # One stopped session and three answers, every line ended by CR LF exactly once.
 check_records() {  # folder
-    python3 - "$1" <<'PYTHON'
-import sys
-from pathlib import Path
-
-folder = Path(sys.argv[1])
-expected = {"kelmi_34_time_orientation_sessions.csv": 1, "kelmi_34_time_orientation_answers.csv": 3}
-for name, rows in expected.items():
-    path = folder / name
-    if not path.is_file():
-        sys.exit(f"no {path}; the folder holds {sorted(p.name for p in folder.glob('*'))}")
-    data = path.read_bytes()
-    lines = data.split(b"\r\n")
-    if lines[-1] != b"" or any(b"\r" in line or b"\n" in line for line in lines):
-        sys.exit(f"{path} has a line not ended by exactly one CR LF: {data!r}")
-    if len(lines) - 2 != rows:
-        sys.exit(f"{path} has {len(lines) - 2} rows, not {rows}: {data.decode()}")
-    if name.endswith("sessions.csv") and b",stopped," not in lines[1]:
-        sys.exit(f"{path}: the session is not stopped: {data.decode()}")
-print(f"found one session and three answers in {folder}")
-PYTHON
+    python3 scripts/check_records.py "$1" --answers 3
 }
 
 echo "== the portable zip, unpacked into a Hangul folder"

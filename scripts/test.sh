@@ -20,27 +20,17 @@ fi
 echo "== layering of the includes"
 python3 scripts/check_includes.py
 
+source scripts/lib.sh
 jobs="$(nproc)"
-# checked: the everyday build with warnings as errors; sanitized: under ASan and UBSan;
-# release-gcc and release-clang: the optimised build that packages use, with GCC and with Clang.
+# The configurations of CMakePresets.json: checked, the everyday build with warnings as errors;
+# sanitized, under ASan and UBSan; release-gcc and release-clang, the optimised build that packages
+# use, with GCC and with Clang.
 for config in checked sanitized release-gcc release-clang; do
     echo "== $config build"
-    build="build/$config"
-    flags=(-DTAVLO_WARNINGS_AS_ERRORS=ON)
-    compilers=()
-    case "$config" in
-        checked) flags+=(-DCMAKE_BUILD_TYPE=Debug) ;;
-        sanitized) flags+=(-DCMAKE_BUILD_TYPE=Debug -DTAVLO_SANITIZE=ON) ;;
-        release-gcc) flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
-        release-clang)
-            flags+=(-DCMAKE_BUILD_TYPE=Release)
-            compilers=(CC=clang CXX=clang++)
-            ;;
-    esac
-    env "${compilers[@]}" cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
-    cmake --build "$build" -j "$jobs"
+    configure_preset "$config" >/dev/null
+    cmake --build "build/$config" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$build" --output-on-failure -j "$jobs"
+        ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
 done
 
 echo "== desktop game"

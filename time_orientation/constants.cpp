@@ -1,6 +1,7 @@
 #include "constants.h"
 
 #include "language.h"
+#include "platform.h"
 
 #include <SDL.h>
 
@@ -52,7 +53,6 @@ Settings choose_settings(std::optional<Size> desktop) {
     return settings_for_screen({width, height});
 }
 
-#ifndef __EMSCRIPTEN__
 namespace {
 
 // Takes its own reference on SDL's video subsystem for the query and gives it back, so the game's
@@ -68,14 +68,11 @@ std::optional<Size> query_desktop_size() {
 }
 
 }  // namespace
-#endif
 
 const Settings& load_settings() {
-#ifdef __EMSCRIPTEN__
-    static const Settings settings = settings_for_screen({1440, 900});
-#else
-    static const Settings settings = choose_settings(query_desktop_size());
-#endif
+    // The browser's canvas has one size, scaled by the page; a desktop window follows the desktop.
+    static const Settings settings = IS_WEB_PLATFORM ? settings_for_screen({1440, 900})
+                                                     : choose_settings(query_desktop_size());
     return settings;
 }
 

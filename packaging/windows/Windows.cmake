@@ -37,8 +37,5 @@ set_source_files_properties("${staged}/tavlo.rc" PROPERTIES OBJECT_DEPENDS "${st
 target_sources(tavlo PRIVATE "${staged}/tavlo.rc")
 
 install(TARGETS tavlo RUNTIME DESTINATION .)
-install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/time_orientation/assets/" DESTINATION assets
-        PATTERN "README.md" EXCLUDE)
-install(FILES "${TAVLO_DEFAULT_FONT_LICENSE}" DESTINATION assets/fonts
-        RENAME default-font-LICENSE.txt)
+tavlo_lay_out_assets(assets)
 install(FILES "${staged}/tavlo.ico" DESTINATION .)

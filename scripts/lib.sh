@@ -1,0 +1,64 @@
+# The steps the project's scripts share; sourced, not run: installing Debian packages, configuring
+# a build from CMakePresets.json, starting a virtual screen, and playing the first level as a
+# player would.
+
+tavlo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+sudo_prefix=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_prefix=(sudo)
+fi
+
+# Installs the named Debian packages that are missing.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}" >&2
+        "${sudo_prefix[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}" >&2
+    fi
+}
+
+# Configures build/PRESET from the preset of that name in CMakePresets.json; more cache settings
+# may follow.
+configure_preset() {  # preset [-DNAME=VALUE...]
+    cmake -S "$tavlo_root" --preset "$@"
+}
+
+# Starts Xvfb WIDTHxHEIGHT on a display number nobody uses, waits until it answers and prints the
+# display and the server's process id, e.g. ":142 12345".
+start_xvfb() {
+    local number
+    for number in $(seq 100 199 | shuf); do
+        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+    done
+    Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    local server=$!
+    for _ in $(seq 50); do
+        DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    echo ":$number $server"
+}
+
+# The id of the game's visible window on $DISPLAY, once it is there (at most a minute).
+game_window() {
+    timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1
+}
+
+# Plays the first level in the game's window on $DISPLAY: starts it from the menu, then answers
+# its three questions with Enter on whatever is focused. The keys go through the X server's test
+# extension to the focused window, as a keyboard's would: Wine takes no keys sent to a window.
+play_first_level() {  # window
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    xdotool key space
+    for _ in 1 2 3; do
+        sleep 0.5
+        xdotool key Return
+        sleep 1.5
+    done
+}
