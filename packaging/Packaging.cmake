@@ -4,12 +4,7 @@
 include(GNUInstallDirs)
 
 set(TAVLO_MAINTAINER "Tavlo team <packages@tavlo.org>" CACHE STRING "Maintainer of the packages")
-find_program(TAVLO_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(TAVLO_GZIP gzip REQUIRED)
-
-set(packaging "${CMAKE_CURRENT_SOURCE_DIR}/packaging")
-set(staged "${CMAKE_CURRENT_BINARY_DIR}/packaging")
-file(MAKE_DIRECTORY "${staged}")
 
 # The icon at the sizes menus ask for, drawn from the one scalable picture.
 set(icon_files)

@@ -24,7 +24,7 @@ DISPLAY="$display" TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-06-14 16:59:
     FAKETIME_DONT_FAKE_MONOTONIC=1 TAVLO_RECORDS_DIR="$work/records" XDG_DATA_HOME="$work/data" \
     "$game" >"$work/out" 2>"$work/err" &
 pid=$!
-window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)"
+window="$(DISPLAY="$display" game_window)"
 press() {
     DISPLAY="$display" xdotool key --window "$window" "$1"
     sleep "${2:-0.4}"
@@ -98,13 +98,17 @@ small_screen() {  # width height
     DISPLAY="$screen_display" openbox >/dev/null 2>&1 &
     local manager=$!
     sleep 1
-    DISPLAY="$screen_display" TAVLO_RECORDS_DIR="$work/small-$1" XDG_DATA_HOME="$work/data" \
-        "$game" >/dev/null 2>"$work/err" &
-    local player=$!
-    local small_window
-    small_window="$(DISPLAY="$screen_display" xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)"
-    sleep 1.5
-    read -r x y w h < <(geometry "$screen_display" "$small_window")
+    # Starts the game on this screen and reads where its window lies.
+    local player small_window
+    launch() {
+        DISPLAY="$screen_display" TAVLO_RECORDS_DIR="$work/small-$1" XDG_DATA_HOME="$work/data" \
+            "$game" "${@:3}" >/dev/null 2>"$work/err" &
+        player=$!
+        small_window="$(DISPLAY="$screen_display" game_window)"
+        sleep 1.5
+        read -r x y w h < <(geometry "$screen_display" "$small_window")
+    }
+    launch "$1" "$2"
     # The frame of the window manager adds a border of a pixel or two around the client area.
     if [ "$x" -lt 1 ] || [ "$y" -lt 1 ] || [ $((x + w)) -gt $(($1 - 1)) ] || [ $((y + h)) -gt $(($2 - 1)) ]; then
         echo "the window ($w x $h at $x, $y) is not inside the $1 x $2 screen"; exit 1
@@ -127,12 +131,7 @@ small_screen() {  # width height
     wait "$player" || { echo "the game failed on $1 x $2:"; cat "$work/err"; exit 1; }
     python3 "$root/scripts/check_records.py" "$work/small-$1" --answers 3
 
-    DISPLAY="$screen_display" TAVLO_RECORDS_DIR="$work/small-$1" XDG_DATA_HOME="$work/data" \
-        "$game" --fullscreen >/dev/null 2>"$work/err" &
-    player=$!
-    small_window="$(DISPLAY="$screen_display" xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1)"
-    sleep 1.5
-    read -r x y w h < <(geometry "$screen_display" "$small_window")
+    launch "$1" "$2" --fullscreen
     [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "--fullscreen gave $w x $h at $x, $y"; exit 1; }
     kill -TERM "$player"
     wait "$player" || true

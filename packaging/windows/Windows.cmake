@@ -1,12 +1,7 @@
 # The Windows program's icon and version resource, and what `cmake --install` stages for the
 # installer and the portable zip (scripts/build-windows.sh): tavlo.exe with assets/ beside it,
 # where the program looks for them.
-find_program(TAVLO_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(TAVLO_IMAGEMAGICK NAMES convert magick REQUIRED)
-
-set(packaging "${CMAKE_CURRENT_SOURCE_DIR}/packaging")
-set(staged "${CMAKE_CURRENT_BINARY_DIR}/packaging")
-file(MAKE_DIRECTORY "${staged}")
 
 # One icon file with the sizes Explorer, the task bar and the Start menu ask for, drawn from the
 # one scalable picture.
