@@ -12,6 +12,7 @@
 
 #include "game_fixture.h"
 #include "main_program.h"
+#include "overloaded.h"
 
 namespace {
 
@@ -231,6 +232,106 @@ TEST_F(EngineTest, EscapeWhileAQuestionWaitsAppendsOneStoppedRow) {
     EXPECT_NE(rows()[0].find(",stopped,"), std::string::npos);
 }
 
+// What an intent says, for comparing the engine's reading of an event with the expected one.
+std::string describe(const std::optional<Intent>& intent) {
+    if (!intent) {
+        return "nothing";
+    }
+    return std::visit(Overloaded{
+                          [](const intent::PressOption& press) {
+                              return "PressOption " + std::to_string(press.index);
+                          },
+                          [](const intent::MoveFocus& move) {
+                              return "MoveFocus " +
+                                     std::to_string(static_cast<int>(move.direction));
+                          },
+                          [](const intent::Confirm&) { return "Confirm"s; },
+                          [](const intent::Back&) { return "Back"s; },
+                          [](const intent::OpenGuide&) { return "OpenGuide"s; },
+                          [](const intent::OpenRecords&) { return "OpenRecords"s; },
+                          [](const intent::ScrollGuide& scroll) {
+                              return "ScrollGuide " + std::to_string(scroll.lines);
+                          },
+                          [](const intent::PressAt& press) {
+                              return "PressAt " + std::to_string(press.point.x) + "," +
+                                     std::to_string(press.point.y);
+                          },
+                      },
+                      *intent);
+}
+
+SDL_Event key_event(SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat;
+    return event;
+}
+
+SDL_Event mouse_event(int x, int y, Uint8 button, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.button = button;
+    event.button.which = which;
+    return event;
+}
+
+SDL_Event finger_event(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+SDL_Event wheel_event(int y, Uint32 direction) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    event.wheel.direction = direction;
+    return event;
+}
+
+// Every input the engine reads, and what it makes of it; the rules that follow from each intent
+// are the rule book's own tests. The window is the logical frame's size, so a pixel is a point.
+TEST_F(EngineTest, TurnsEachInputEventIntoTheIntentItStandsFor) {
+    const auto focus = [](FocusDirection direction) {
+        return describe(intent::MoveFocus{direction});
+    };
+    const struct {
+        const char* what;
+        SDL_Event event;
+        std::string intent;
+    } cases[] = {
+        {"Space", key_event(SDLK_SPACE), "Confirm"},
+        {"Return", key_event(SDLK_RETURN), "Confirm"},
+        {"a held Return's repeats", key_event(SDLK_RETURN, 1), "nothing"},
+        {"Escape", key_event(SDLK_ESCAPE), "Back"},
+        {"I", key_event(SDLK_i), "OpenGuide"},
+        {"R", key_event(SDLK_r), "OpenRecords"},
+        {"Left", key_event(SDLK_LEFT), focus(FocusDirection::left)},
+        {"Right", key_event(SDLK_RIGHT), focus(FocusDirection::right)},
+        {"Up", key_event(SDLK_UP), focus(FocusDirection::up)},
+        {"Down", key_event(SDLK_DOWN), focus(FocusDirection::down)},
+        {"a key without a use", key_event(SDLK_a), "nothing"},
+        {"the left button", mouse_event(300, 450, SDL_BUTTON_LEFT), "PressAt 300,450"},
+        {"the right button", mouse_event(300, 450, SDL_BUTTON_RIGHT), "nothing"},
+        {"the middle button", mouse_event(300, 450, SDL_BUTTON_MIDDLE), "nothing"},
+        {"the mouse press SDL adds for a touch",
+         mouse_event(300, 450, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), "nothing"},
+        {"a finger", finger_event(0.5f, 0.25f), "PressAt 720,225"},
+        {"the wheel toward the player", wheel_event(-3, SDL_MOUSEWHEEL_NORMAL), "ScrollGuide 3"},
+        {"the wheel away from the player", wheel_event(2, SDL_MOUSEWHEEL_NORMAL), "ScrollGuide -2"},
+        // A flipped wheel already carries the platform's natural direction: taken as it comes.
+        {"a flipped wheel", wheel_event(-3, SDL_MOUSEWHEEL_FLIPPED), "ScrollGuide 3"},
+    };
+    for (const auto& input : cases) {
+        EXPECT_EQ(describe(game->intent_of(input.event)), input.intent) << input.what;
+    }
+}
+
 TEST_F(EngineTest, IgnoresKeysThatDoNothingInTheirState) {
     press_key(SDLK_ESCAPE);
     EXPECT_EQ(game->state().screen, GameState::menu);
@@ -252,42 +353,6 @@ TEST_F(EngineTest, IgnoresKeysThatDoNothingInTheirState) {
     frame();
     EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_FALSE(std::filesystem::exists(game->rules().session_logger().log_path()));
-}
-
-TEST_F(EngineTest, ScrollsTheGuideButNeverAboveTheTop) {
-    press_key(SDLK_i);
-    push_wheel(-3);  // towards the player: down the text
-    frame();
-    EXPECT_EQ(game->state().guide_scroll_offset, 3);
-    push_wheel(1);
-    frame();
-    EXPECT_EQ(game->state().guide_scroll_offset, 2);
-    push_wheel(5);
-    frame();
-    EXPECT_EQ(game->state().guide_scroll_offset, 0);
-    push_wheel(-4);
-    frame();
-    click({700, 400});
-    EXPECT_EQ(game->state().screen, GameState::menu);
-    push_wheel(-2);
-    frame();
-    EXPECT_EQ(game->state().guide_scroll_offset, 4) << "the wheel does nothing outside the guide";
-    press_key(SDLK_i);
-    EXPECT_EQ(game->state().guide_scroll_offset, 4) << "the offset is kept for the next visit";
-}
-
-TEST_F(EngineTest, ScrollsTheGuideByTheWheelAsSdlReportsItFlippedOrNot) {
-    press_key(SDLK_i);
-    // A flipped wheel already carries the platform's natural direction: taken as it comes.
-    for (const Uint32 direction : {Uint32{SDL_MOUSEWHEEL_NORMAL}, Uint32{SDL_MOUSEWHEEL_FLIPPED}}) {
-        SDL_Event wheel{};
-        wheel.type = SDL_MOUSEWHEEL;
-        wheel.wheel.y = -3;
-        wheel.wheel.direction = direction;
-        SDL_PushEvent(&wheel);
-        frame();
-    }
-    EXPECT_EQ(game->state().guide_scroll_offset, 6);
 }
 
 TEST_F(EngineTest, CopiesOnlyWhatChangedToTheWindow) {
@@ -333,48 +398,6 @@ TEST_F(EngineTest, IsStillExceptWhileTheToastCountsDown) {
     EXPECT_FALSE(game->still()) << "the toast counts down";
     frames(FEEDBACK_DURATION - 1);
     EXPECT_TRUE(game->still()) << "the next question";
-}
-
-TEST_F(EngineTest, AnswersOnlyPressesInsideAButtonWithTheLeftButton) {
-    press_key(SDLK_SPACE);
-    const Rect first = game->state().option_rects[0];
-    const Rect second = game->state().option_rects[1];
-    click({first.right(), first.y + 10});   // the gap between the columns
-    click({first.x + 10, first.bottom()});  // the gap between the rows
-    click({10, 10});
-    click(centre_of_option(0), SDL_BUTTON_RIGHT);
-    click(centre_of_option(0), SDL_BUTTON_MIDDLE);
-    EXPECT_EQ(game->state().screen, GameState::playing);
-    EXPECT_EQ(game->state().total_trials, 0);
-
-    click({second.x, second.y});  // the top-left pixel belongs to the button
-    EXPECT_EQ(game->state().screen, GameState::feedback);
-    EXPECT_EQ(game->state().total_score, right_option() == 1 ? 1 : 0);
-}
-
-TEST_F(EngineTest, CountsOneTouchOnceThoughSdlAlsoReportsItAsAMousePress) {
-    press_key(SDLK_SPACE);
-    const Point target = centre_of_option(2);
-    push_finger_press(static_cast<float>(target.x) / 1440.0f,
-                      static_cast<float>(target.y) / 900.0f);
-    push_mouse_press(target.x, target.y, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
-    frame();
-    EXPECT_EQ(game->state().screen, GameState::feedback);
-    EXPECT_EQ(game->state().total_trials, 1);
-    EXPECT_EQ(game->state().total_score, right_option() == 2 ? 1 : 0);
-}
-
-TEST_F(EngineTest, MovesTheFocusWithTheArrowsByGeometry) {
-    press_key(SDLK_SPACE);
-    if (game->state().option_rects.size() < 4) {
-        GTEST_SKIP() << "the first question has three options";
-    }
-    const std::pair<SDL_Keycode, int> steps[] = {{SDLK_RIGHT, 1}, {SDLK_DOWN, 3}, {SDLK_LEFT, 2},
-                                                 {SDLK_DOWN, 2},  {SDLK_UP, 0},   {SDLK_UP, 0}};
-    for (const auto& [key, focus] : steps) {
-        press_key(key);
-        EXPECT_EQ(game->state().keyboard_focus_index, focus) << key;
-    }
 }
 
 TEST_F(EngineTest, ShowsTheLevelSummaryAndContinuesTheSameSession) {

@@ -110,9 +110,10 @@ public:
     SDL_Surface* screen() const { return media_.frame(); }
     SDL_Window* window() const { return media_.window(); }
 
-private:
     // The intent an input event stands for, if any; every SDL event is read here.
     std::optional<Intent> intent_of(const SDL_Event& event) const;
+
+private:
     // A mouse or finger position in window terms, as a point of the logical frame.
     std::optional<Point> logical_point(PointerEvent event) const;
     PointerEvent pointer_from_window_pixel(int x, int y) const;
