@@ -111,3 +111,43 @@ const std::string& CsvColumns::of(const std::vector<std::string>& row,
     const auto index = static_cast<std::size_t>(found - names_.begin());
     return index < row.size() ? row[index] : none;
 }
+
+namespace {
+
+int read_rows(std::string_view text, std::span<const std::string_view> wanted, CsvColumns& layout,
+              const std::function<bool(const CsvRow&)>& take) {
+    int passed_over = 0;
+    for (const std::string_view record : split_csv_records(text)) {
+        if (record == "\r\n" || record == "\n") {
+            continue;  // the line end written after a fragment
+        }
+        auto values = parse_csv_record(record);
+        if (values && record.ends_with('\n')) {
+            if (auto header = CsvColumns::from_header(*values, wanted)) {
+                layout = std::move(*header);
+                continue;
+            }
+        }
+        if (!record.ends_with('\n') || !values || values->size() != layout.width()) {
+            passed_over += 1;
+            const std::size_t line_end = record.find('\n');
+            if (line_end != std::string_view::npos && line_end + 1 < record.size()) {
+                passed_over += read_rows(record.substr(line_end + 1), wanted, layout, take);
+            }
+            continue;
+        }
+        if (!take(CsvRow{layout, *values})) {
+            passed_over += 1;
+        }
+    }
+    return passed_over;
+}
+
+}  // namespace
+
+int for_each_csv_row(std::string_view text, std::span<const std::string_view> columns,
+                     std::span<const std::string_view> wanted,
+                     const std::function<bool(const CsvRow&)>& take) {
+    CsvColumns layout = *CsvColumns::from_header({columns.begin(), columns.end()}, columns);
+    return read_rows(text, wanted, layout, take);
+}

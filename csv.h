@@ -2,6 +2,7 @@
 // reader that keeps a quoted line break inside its value and refuses a malformed record.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,3 +37,19 @@ public:
 private:
     std::vector<std::string> names_;
 };
+
+// One whole row of a CSV file, its values read by the names of their columns.
+struct CsvRow {
+    const CsvColumns& columns;
+    const std::vector<std::string>& values;
+    const std::string& operator[](std::string_view name) const { return columns.of(values, name); }
+};
+
+// Calls take with each whole row of text, read by the names in the file's latest header row: a row
+// that holds every wanted name (until one comes, columns gives the order). Returns how many lines
+// it passed over: a fragment (a row cut short, whose open quote may run on over whole rows: reading
+// starts again after its line end), a malformed row, a row of another width, and a row take
+// refused by returning false.
+int for_each_csv_row(std::string_view text, std::span<const std::string_view> columns,
+                     std::span<const std::string_view> wanted,
+                     const std::function<bool(const CsvRow&)>& take);

@@ -20,13 +20,6 @@ std::optional<int> parse_count(std::string_view text) {
     return value;
 }
 
-// One row's values, read by the names of their columns.
-struct NamedRow {
-    const CsvColumns& columns;
-    const std::vector<std::string>& values;
-    const std::string& operator[](std::string_view name) const { return columns.of(values, name); }
-};
-
 // The totals the rows give each day.
 struct DayTotals {
     bool played{false};
@@ -38,48 +31,14 @@ class Tally {
 public:
     Tally(std::string_view game_key, CalendarDay today) : game_key_(game_key), today_(today) {}
 
-    // Each whole row of this game in text, read by the names of the columns in the file's header
-    // row, a row holding every wanted name (the log's own columns until a header names others);
-    // counts what it passes over.
+    // Each whole row of this game in text, read by the names in the file's header row; counts what
+    // it passes over.
     template <typename Take>
     void read(std::string_view text, std::span<const std::string_view> log_columns,
               std::span<const std::string_view> wanted, Take take) {
-        auto layout = CsvColumns::from_header({log_columns.begin(), log_columns.end()}, wanted);
-        read(text, wanted, *layout, take);
-    }
-
-    template <typename Take>
-    void read(std::string_view text, std::span<const std::string_view> wanted, CsvColumns& layout,
-              Take take) {
-        for (const std::string_view record : split_csv_records(text)) {
-            if (record == "\r\n" || record == "\n") {
-                continue;  // the line end written after a fragment
-            }
-            auto values = parse_csv_record(record);
-            if (values && record.ends_with('\n')) {
-                if (auto header = CsvColumns::from_header(*values, wanted)) {
-                    layout = std::move(*header);
-                    continue;
-                }
-            }
-            if (!record.ends_with('\n') || !values || values->size() != layout.width()) {
-                summary.skipped_lines += 1;
-                const std::size_t line_end = record.find('\n');
-                if (line_end != std::string_view::npos && line_end + 1 < record.size()) {
-                    // A fragment's open quote ran on over whole rows: the fragment ends at its
-                    // line end, and reading starts again after it.
-                    read(record.substr(line_end + 1), wanted, layout, take);
-                }
-                continue;
-            }
-            const NamedRow row{layout, *values};
-            if (row["game"] != game_key_) {
-                continue;
-            }
-            if (!take(row)) {
-                summary.skipped_lines += 1;
-            }
-        }
+        summary.skipped_lines += for_each_csv_row(
+            text, log_columns, wanted,
+            [this, &take](const CsvRow& row) { return row["game"] != game_key_ || take(row); });
     }
 
     // The day a row of this game is dated; false leaves the row out (it is in the future).
@@ -162,7 +121,7 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
 
     constexpr std::string_view SESSION_READ[] = {"game", "started_at", METRICS::CORRECT_ACTIONS,
                                                  METRICS::WRONG_ACTIONS};
-    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally](const NamedRow& row) {
+    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally](const CsvRow& row) {
         const auto day = stamp_day(row["started_at"]);
         const auto right = parse_count(row[METRICS::CORRECT_ACTIONS]);
         const auto wrong = parse_count(row[METRICS::WRONG_ACTIONS]);
@@ -179,7 +138,7 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
     });
 
     constexpr std::string_view ANSWER_READ[] = {"game", "answered_at", "correct", "kind"};
-    tally.read(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&tally](const NamedRow& row) {
+    tally.read(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&tally](const CsvRow& row) {
         const auto day = stamp_day(row["answered_at"]);
         const std::string& correct = row["correct"];
         if (!day || (correct != "0" && correct != "1")) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <set>
 #include <span>
 #include <system_error>
 
@@ -22,8 +24,95 @@ std::string format_local_stamp(LocalTime moment) {
     return text;
 }
 
+std::optional<LocalTime> parse_local_stamp(std::string_view stamp) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    const std::string text(stamp);
+    if (std::sscanf(text.c_str(), "%4d-%2u-%2uT%2d:%2d:%2d", &year, &month, &day, &hour, &minute,
+                    &second) != 6) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
+    const LocalTime moment{std::chrono::local_days{date}.time_since_epoch() +
+                           std::chrono::hours{hour} + std::chrono::minutes{minute} +
+                           std::chrono::seconds{second}};
+    // Written back, only a valid moment in exactly this form gives the same text.
+    if (!date.ok() || format_local_stamp(moment) != stamp) {
+        return std::nullopt;
+    }
+    return moment;
+}
+
 long long duration_seconds(LocalTime start, LocalTime end) {
     return std::chrono::duration_cast<std::chrono::seconds>(end - start).count();
+}
+
+std::vector<std::string> rows_for_cut_off_sessions(std::string_view sessions_csv,
+                                                   std::string_view answers_csv,
+                                                   std::string_view game_key,
+                                                   std::string_view open_session) {
+    std::set<std::string, std::less<>> closed;
+    if (!open_session.empty()) {
+        closed.emplace(open_session);
+    }
+    constexpr std::string_view SESSION_READ[] = {"game", "started_at"};
+    for_each_csv_row(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&](const CsvRow& row) {
+        if (row["game"] == game_key) {
+            closed.insert(row["started_at"]);
+        }
+        return true;
+    });
+    // The sessions without a row, by their start; the stamps' fixed form sorts them in time.
+    struct CutOff {
+        LocalTime started_at;
+        LocalTime last_answer;
+        long long right{0};
+        long long wrong{0};
+    };
+    std::map<std::string, CutOff, std::less<>> cut_off;
+    constexpr std::string_view ANSWER_READ[] = {"game", "started_at", "answered_at", "correct"};
+    for_each_csv_row(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&](const CsvRow& row) {
+        const std::string& started = row["started_at"];
+        const auto start = parse_local_stamp(started);
+        const auto answered = parse_local_stamp(row["answered_at"]);
+        const std::string& correct = row["correct"];
+        if (row["game"] != game_key || closed.contains(started) || !start || !answered ||
+            (correct != "0" && correct != "1")) {
+            return true;
+        }
+        auto found = cut_off.find(started);
+        if (found == cut_off.end()) {
+            found = cut_off.emplace(started, CutOff{*start, *answered}).first;
+        }
+        CutOff& session = found->second;
+        session.last_answer = std::max(session.last_answer, *answered);
+        (correct == "1" ? session.right : session.wrong) += 1;
+        return true;
+    });
+    std::vector<std::string> rows;
+    for (const auto& [started, session] : cut_off) {
+        std::vector<std::string> values{
+            std::string(game_key),
+            "stopped",
+            started,
+            format_local_stamp(session.last_answer),
+            std::to_string(duration_seconds(session.started_at, session.last_answer)),
+            "ko"};
+        for (const std::string_view name : COUNTER_NAMES) {
+            const long long value = name == METRICS::CORRECT_ACTIONS ? session.right
+                                    : name == METRICS::WRONG_ACTIONS ? session.wrong
+                                    : name == METRICS::SCORE         ? session.right
+                                                                     : 0;
+            values.push_back(std::to_string(value));
+        }
+        rows.push_back(csv_row(values));
+    }
+    return rows;
 }
 
 std::optional<std::filesystem::path> family_log_dir() {
@@ -66,6 +155,17 @@ SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::pat
       recovery_dir_(std::move(recovery_dir)) {
     assert(clock_ && "the session logger needs a clock to stamp its rows");
     recover_kept_rows();
+    close_cut_off_sessions();
+}
+
+void SessionLogger::close_cut_off_sessions() {
+    const RecordTexts texts = read_records();
+    const std::string open = active && started_at ? format_local_stamp(*started_at) : "";
+    std::vector<std::string> rows =
+        rows_for_cut_off_sessions(texts.sessions, texts.answers, game_key, open);
+    if (!rows.empty()) {
+        append_all_to(sessions, std::move(rows));
+    }
 }
 
 SessionLogger::~SessionLogger() {
@@ -137,9 +237,14 @@ void SessionLogger::finish(std::string_view status) {
 }
 
 void SessionLogger::append_to(CsvLog& log, std::string row) {
+    append_all_to(log, {std::move(row)});
+}
+
+void SessionLogger::append_all_to(CsvLog& log, std::vector<std::string> rows) {
     const std::size_t waiting = log.pending_rows.size();
-    log.append(std::move(row));
-    if (log.pending_rows.size() > waiting) {
+    log.pending_rows.insert(log.pending_rows.end(), std::make_move_iterator(rows.begin()),
+                            std::make_move_iterator(rows.end()));
+    if (!log.write_waiting()) {
         return;
     }
     if (waiting > 0) {

@@ -1,7 +1,9 @@
 // The session and answer logs shared by the games of the family: each play session becomes one
 // CSV row of the game's session file and each answer one row of its answer file, both in the
 // records folder (session_logs/ unless the program names another). The rule book opens and closes
-// sessions and reports each answer; the logger only ever appends.
+// sessions and reports each answer; the logger only ever appends. When it is made, sessions an
+// earlier run left without their row (killed, or its power lost) get a "stopped" row from their
+// answers.
 //
 // A disk that cannot be written never stops the game: a row that cannot be appended stays in memory
 // and is appended, in order, by the next append that can write; rows still waiting when the logger
@@ -54,8 +56,22 @@ inline constexpr std::string_view ANSWER_COLUMNS[] = {
 
 // ISO 8601 local time to the whole second, without zone; the fraction is dropped.
 std::string format_local_stamp(LocalTime moment);
+// The moment a stamp in that form names; absent for any other text.
+std::optional<LocalTime> parse_local_stamp(std::string_view stamp);
 // Whole seconds from start to end, truncated toward zero; negative when the clock went back.
 long long duration_seconds(LocalTime start, LocalTime end);
+
+// The session rows still owed to sessions cut off before their row was written (the program
+// killed, the power lost, the page closed mid-level): one "stopped" row for each session of
+// game_key whose answers are in answers_csv but which has no row in sessions_csv and is not the
+// open one (its started_at stamp), in started_at order, made from its answers as the game writes
+// them: ended at its last answer, right and wrong answers and the score counted from them, the
+// other counters 0. Rows of other games, fragments and malformed rows are passed over; columns are
+// read by their header names.
+std::vector<std::string> rows_for_cut_off_sessions(std::string_view sessions_csv,
+                                                   std::string_view answers_csv,
+                                                   std::string_view game_key,
+                                                   std::string_view open_session = {});
 
 // session_logs beside this module in the family's root directory, absolute with links resolved;
 // absent in a build made for another system, which knows no root.
@@ -135,6 +151,10 @@ public:
 private:
     std::string build_row(std::string_view status, LocalTime ended_at) const;
     void append_to(CsvLog& log, std::string row);
+    // Appends the rows in one write after those still waiting.
+    void append_all_to(CsvLog& log, std::vector<std::string> rows);
+    // Gives every session cut off before its row was written its "stopped" row.
+    void close_cut_off_sessions();
     std::filesystem::path recovery_path(const CsvLog& log) const;
     // After rows that had waited were written: the kept-aside copy goes, and the hook runs.
     void forget_kept_rows(const CsvLog& log);

@@ -193,6 +193,102 @@ TEST_F(SessionLoggerTest, StartingAgainDropsTheOpenSession) {
             "0,0,0\r\n");
 }
 
+// One answer row of the kelmi game (or another) in a session that started at started.
+std::string answer_at(const std::string& started, const std::string& answered, bool correct,
+                      const std::string& game = "kelmi_34_time_orientation") {
+    return game + "," + started + "," + answered + ",1,1,weekday,오늘은 무슨 요일인가요?,수요일," +
+           (correct ? "수요일,1" : "화요일,0") + ",2100\r\n";
+}
+
+std::string stopped_row(const std::string& started, const std::string& ended, int duration,
+                        int right, int wrong) {
+    return "kelmi_34_time_orientation,stopped," + started + "," + ended + "," +
+           std::to_string(duration) + ",ko,0," + std::to_string(right) + "," +
+           std::to_string(wrong) + ",0,0," + std::to_string(right) + "\r\n";
+}
+
+TEST(CutOffSessions, OweAStoppedRowMadeFromTheirAnswersOnce) {
+    const std::string a = "2028-03-14T10:00:00";  // cut off after three answers
+    const std::string b = "2028-03-14T11:00:00";  // has its row
+    const std::string c = "2028-03-15T09:30:00";  // cut off after one answer
+    const std::string answers =
+        ANSWER_HEADER + answer_at(c, "2028-03-15T09:30:05", false) +
+        answer_at(a, "2028-03-14T10:00:07", true) + answer_at(a, "2028-03-14T10:00:15", false) +
+        answer_at(a, "2028-03-14T10:00:21", true) + answer_at(b, "2028-03-14T11:00:04", true) +
+        answer_at("2028-03-16T08:00:00", "2028-03-16T08:00:09", true, "another_game") +
+        "kelmi_34_time_orientation,2028-03-17T08:00:00,2028-03-17T08:00:0";  // a fragment
+    const std::string sessions = HEADER + stopped_row(b, "2028-03-14T11:00:04", 4, 1, 0);
+    const struct {
+        const char* what;
+        std::string sessions;
+        std::string open;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"two sessions without a row, in the order they started",
+         sessions,
+         "",
+         {stopped_row(a, "2028-03-14T10:00:21", 21, 2, 1),
+          stopped_row(c, "2028-03-15T09:30:05", 5, 0, 1)}},
+        {"the open session is left to finish",
+         sessions,
+         c,
+         {stopped_row(a, "2028-03-14T10:00:21", 21, 2, 1)}},
+        {"a row for every session: nothing owed",
+         sessions + stopped_row(a, "2028-03-14T10:00:21", 21, 2, 1) +
+             stopped_row(c, "2028-03-15T09:30:05", 5, 0, 1),
+         "",
+         {}},
+        {"a session row cut short is no row",
+         sessions + stopped_row(a, "2028-03-14T10:00:21", 21, 2, 1) +
+             "kelmi_34_time_orientation,st",
+         "",
+         {stopped_row(c, "2028-03-15T09:30:05", 5, 0, 1)}},
+        {"rows of another game close nothing",
+         HEADER + "another_game,stopped," + a + "," + a + ",0,ko,0,0,0,0,0,0\r\n" +
+             stopped_row(b, "2028-03-14T11:00:04", 4, 1, 0) +
+             stopped_row(c, "2028-03-15T09:30:05", 5, 0, 1),
+         "",
+         {stopped_row(a, "2028-03-14T10:00:21", 21, 2, 1)}},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(rows_for_cut_off_sessions(test.sessions, answers, "kelmi_34_time_orientation",
+                                            test.open),
+                  test.rows)
+            << test.what;
+    }
+}
+
+TEST(CutOffSessions, GetTheirRowWhenTheLoggerStartsAndNeverASecond) {
+    TempDir temp;
+    const std::filesystem::path logs = temp.path() / "logs";
+    std::filesystem::create_directories(logs);
+    const std::string started = "2028-03-14T10:00:00";
+    const std::string answers = ANSWER_HEADER + answer_at(started, "2028-03-14T10:00:07", true) +
+                                answer_at(started, "2028-03-14T10:00:15", true);
+    write_bytes(logs / "kelmi_34_time_orientation_answers.csv", answers);
+    int appends = 0;
+    ManualClock clock{at(2028, 3, 15, 9, 0)};
+    {
+        SessionLogger first{
+            "kelmi_34_time_orientation", logs, clock.reader(), {}, [&appends] { ++appends; }};
+    }
+    const std::string expected = HEADER + stopped_row(started, "2028-03-14T10:00:15", 15, 2, 0);
+    EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_sessions.csv"), expected);
+    EXPECT_EQ(appends, 1) << "the browser saves its storage once for the rows owed";
+    { SessionLogger second{"kelmi_34_time_orientation", logs, clock.reader()}; }
+    EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_sessions.csv"), expected)
+        << "a second start adds nothing";
+    EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_answers.csv"), answers);
+}
+
+TEST(ParseLocalStamp, ReadsOnlyTheLogsOwnForm) {
+    EXPECT_EQ(parse_local_stamp("2028-02-29T23:59:07"), at(2028, 2, 29, 23, 59, 7));
+    for (const char* text : {"2027-02-29T10:00:00", "2028-03-14T24:00:00", "2028-03-14 10:00:00",
+                             "2028-03-14T10:00", "2028-3-14T10:00:00", "2028-03-14T10:00:00Z"}) {
+        EXPECT_FALSE(parse_local_stamp(text).has_value()) << text;
+    }
+}
+
 TEST(DurationSeconds, TruncatesTheFullPrecisionDifferenceTowardZero) {
     struct DurationCase {
         LocalTime start;
