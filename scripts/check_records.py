@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the records a played game left in a folder, for the desktop, package and Windows tests:
 both logs are there with their headers, every line is ended by exactly one CR LF, and they hold
-the sessions with the statuses given, in order, and the number of answers given. Prints one line on
+the sessions with the statuses given, in order, each counting exactly its own answers right and
+wrong, and the number of answers given, none outside a session. Prints one line on
 success; on a fault prints what is wrong with the file's content and exits 1.
 
 usage: check_records.py FOLDER --answers N [--statuses stopped,...]"""
@@ -45,6 +46,13 @@ def main():
             raise ValueError(f"sessions {[row['status'] for row in sessions]}, not {statuses}")
         if len(answers) != arguments.answers:
             raise ValueError(f"{len(answers)} answer rows, not {arguments.answers}")
+        for session in sessions:
+            own = [row for row in answers if row["started_at"] == session["started_at"]]
+            right = sum(row["correct"] == "1" for row in own)
+            counted = (int(session["correct_actions"]), int(session["wrong_actions"]))
+            if counted != (right, len(own) - right):
+                raise ValueError(f"the session counts {counted} but its answers are "
+                                 f"{right} right of {len(own)}: {session}")
         opened = {row["started_at"] for row in sessions}
         strays = [row for row in answers if row["started_at"] not in opened]
         if strays:

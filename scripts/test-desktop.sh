@@ -5,8 +5,9 @@
 # answer or the truth at the press, and the session must end "stopped" with exit status 0. On
 # 1024x768 and 800x600 screens (with a window manager, openbox) the window and its frame must lie
 # inside the screen and a level be played by mouse presses on the buttons where they appear; F11 and
-# --fullscreen must fill the screen. Started where no display can be reached, it must exit with
-# status 1 and one line of explanation.
+# --fullscreen must fill the screen. Killed in the middle of a level and started twice, it must
+# leave one "stopped" row for that session, counting its answers. Started where no display can be
+# reached, it must exit with status 1 and one line of explanation.
 #
 # usage: test-desktop.sh PATH_TO_TAVLO
 set -euo pipefail
@@ -142,6 +143,26 @@ small_screen() {  # width height
 echo "-- small screens"
 small_screen 1024 768
 small_screen 800 600
+
+echo "-- killed in the middle of a level, then started twice"
+killed="$work/killed"
+DISPLAY="$display" TAVLO_RECORDS_DIR="$killed" XDG_DATA_HOME="$work/data" "$game" >/dev/null 2>&1 &
+pid=$!
+window="$(DISPLAY="$display" game_window)"
+sleep 1
+press space
+press Return 1.6
+press Return 1.6
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+for start in 1 2; do
+    DISPLAY="$display" TAVLO_RECORDS_DIR="$killed" XDG_DATA_HOME="$work/data" "$game" >/dev/null 2>&1 &
+    pid=$!
+    DISPLAY="$display" game_window >/dev/null
+    kill -TERM "$pid"
+    wait "$pid" || { echo "the game failed after a kill"; exit 1; }
+done
+python3 "$root/scripts/check_records.py" "$killed" --answers 2
 
 echo "-- no display"
 # A session's runtime folder, as a desktop has: without one, libwayland adds lines of its own.

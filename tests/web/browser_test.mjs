@@ -347,6 +347,52 @@ test("records survive a reload and a restarted browser, and download as one arch
   }
 });
 
+// The rows of one log in a ZIP archive of the records, as lists of values (no value holds a comma).
+function zipRows(path, name) {
+  const script = "import sys, zipfile\n" +
+    "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode('utf-8'))\n";
+  const text = execFileSync("python3", ["-c", script, path, name], { encoding: "utf8" });
+  return text.split("\r\n").filter((line) => line !== "").map((line) => line.split(","));
+}
+
+test("a level cut off by a reload gets one stopped row from its answers at the next start", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  try {
+    let { context, page, problems } = await openKeptGame(profile);
+    await page.locator("#start").click();
+    for (let question = 0; question < 2; ++question) await answerCurrentQuestion(page);
+    await page.reload();  // in the middle of the level
+    await page.locator("#menu").waitFor({ state: "visible" });
+    await page.reload();  // a second start owes nothing more
+    await page.locator("#menu").waitFor({ state: "visible" });
+    assert.deepEqual(problems, []);
+    await context.close();
+
+    ({ context, page, problems } = await openKeptGame(profile));
+    await page.locator("#open-records").click();
+    const [download] = await Promise.all([
+      page.waitForEvent("download"), page.locator("#download-records").click(),
+    ]);
+    const archive = join(profile, "records.zip");
+    await download.saveAs(archive);
+    const sessions = zipRows(archive, "kelmi_34_time_orientation_sessions.csv");
+    const answers = zipRows(archive, "kelmi_34_time_orientation_answers.csv");
+    assert.equal(answers.length, 3, "the header and two answers");
+    assert.equal(sessions.length, 2, "the header and one session");
+    const [header, row] = sessions;
+    const value = (name) => row[header.indexOf(name)];
+    assert.equal(value("status"), "stopped");
+    assert.equal(value("started_at"), answers[1][1]);
+    const right = answers.slice(1).filter((answer) => answer[9] === "1").length;
+    assert.equal(Number(value("correct_actions")), right);
+    assert.equal(Number(value("wrong_actions")), 2 - right);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 test("where the browser refuses storage the page says so once and the game still plays", async () => {
   const refuse = () => {
     IDBFactory.prototype.open = () => { throw new DOMException("refused", "SecurityError"); };
