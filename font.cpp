@@ -74,6 +74,7 @@ SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour back
 SDL_Surface* Font::cached(std::string key, const auto& make) const {
     if (const auto found = cache_.find(key); found != cache_.end()) {
         cache_order_.splice(cache_order_.begin(), cache_order_, found->second);
+        found->second->last_used = frame_;
         return found->second->image.get();
     }
     SurfacePtr image = make();
@@ -81,7 +82,7 @@ SDL_Surface* Font::cached(std::string key, const auto& make) const {
         return static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
     };
     cache_bytes_ += bytes_of(image);
-    cache_order_.push_front({key, std::move(image)});
+    cache_order_.push_front({key, std::move(image), frame_});
     cache_.emplace(std::move(key), cache_order_.begin());
     while (cache_order_.size() > 1 &&
            (cache_order_.size() > CACHE_MAX_IMAGES || cache_bytes_ > CACHE_MAX_BYTES)) {
@@ -90,6 +91,17 @@ SDL_Surface* Font::cached(std::string key, const auto& make) const {
         cache_order_.pop_back();
     }
     return cache_order_.front().image.get();
+}
+
+void Font::end_frame() const {
+    ++frame_;
+    // The least recently used are last: the old ones are dropped from the back.
+    while (!cache_order_.empty() && cache_order_.back().last_used + CACHE_KEEP_FRAMES < frame_) {
+        cache_bytes_ -= static_cast<std::size_t>(cache_order_.back().image->pitch) *
+                        static_cast<std::size_t>(cache_order_.back().image->h);
+        cache_.erase(cache_order_.back().key);
+        cache_order_.pop_back();
+    }
 }
 
 bool Font::has_glyph(char32_t code_point) const {

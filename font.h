@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ public:
     SurfacePtr render(std::string_view text, Colour colour) const;
     // The same image as render(), kept for the next frame that asks: the screens redraw the same
     // texts again and again. The image stays valid only until this font's next call of rendered()
-    // or rendered_on() for another text: that call may drop the least recently used images to keep
+    // or rendered_on() for another text, or of end_frame(): such a call may drop images to keep
     // at most CACHE_MAX_IMAGES images and CACHE_MAX_BYTES bytes, and one large text can take the
     // whole byte budget. Use the image at once; never keep the pointer.
     SDL_Surface* rendered(std::string_view text, Colour colour) const;
@@ -43,6 +44,12 @@ public:
                              Uint32 pixel_format) const;
     static constexpr std::size_t CACHE_MAX_IMAGES = 256;
     static constexpr std::size_t CACHE_MAX_BYTES = 8 * 1024 * 1024;
+    // One frame is over: the images no frame asked for during the last CACHE_KEEP_FRAMES frames are
+    // dropped, so texts shown for a while (one game's score lines) do not pile up over many games.
+    void end_frame() const;
+    static constexpr std::uint64_t CACHE_KEEP_FRAMES = 600;
+    // How many images the cache holds.
+    std::size_t cached_images() const { return cache_order_.size(); }
 
     // Whether the face has a glyph for the code point.
     bool has_glyph(char32_t code_point) const;
@@ -59,6 +66,7 @@ private:
     struct CachedImage {
         std::string key;
         SurfacePtr image;
+        std::uint64_t last_used{0};  // the frame that last asked for it
     };
 
     std::unique_ptr<TTF_Font, FaceDeleter> face_;
@@ -66,6 +74,7 @@ private:
     mutable std::list<CachedImage> cache_order_;
     mutable std::unordered_map<std::string, std::list<CachedImage>::iterator> cache_;
     mutable std::size_t cache_bytes_{0};
+    mutable std::uint64_t frame_{0};
     int size_{0};
     Origin origin_{Origin::built_in};
 };

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Measures the frame loop on this machine: instructions per frame under callgrind (the difference
-# between a run of N and of N+60 frames, divided by 60) for frames that change and frames that stay,
+# Measures the frame loop on this machine: instructions per frame under callgrind (counted over 60
+# frames after as many for a warm-up, in one run) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
-# window per changing frame, the records screen over a year of play, and the idle CPU of the real
-# game on its still menu and on a still question under Xvfb.
+# window per changing frame, resident memory over 200 whole games, the records screen over a year
+# of play, and the idle CPU of the real game on its still menu and on a still question under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -15,17 +15,17 @@ benchmark="$root/build/release/frame_benchmark"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-instructions() {  # scene frames mode
-    SDL_VIDEODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$work/out" \
-        "$benchmark" "$1" "$2" "$3" >/dev/null 2>"$work/log"
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+instructions() {  # scene frames mode: per frame, counted only over the frames after the warm-up
+    SDL_VIDEODRIVER=dummy valgrind --tool=callgrind --collect-atstart=no \
+        --callgrind-out-file="$work/out" "$benchmark" "$1" "$2" "$3" >/dev/null 2>"$work/log"
+    echo $(( $(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log") / $2 ))
 }
 
 printf '%-9s %14s %14s %14s %10s %12s %12s\n' scene "changing(Ir)" "still(Ir)" "cpu/frame ms" "start ms" \
     "peak MB" "copied px"
 for scene in play feedback summary guide; do
-    changing=$(( ($(instructions "$scene" 120 changing) - $(instructions "$scene" 60 changing)) / 60 ))
-    still=$(( ($(instructions "$scene" 120 still) - $(instructions "$scene" 60 still)) / 60 ))
+    changing=$(instructions "$scene" 60 changing)
+    still=$(instructions "$scene" 60 still)
     figures="$(SDL_VIDEODRIVER=dummy "$benchmark" "$scene" 600 changing)"
     cpu=$(sed 's/.*cpu_per_frame_ms=\([0-9.]*\).*/\1/' <<<"$figures")
     startup=$(sed 's/.*startup_ms=\([0-9.]*\).*/\1/' <<<"$figures")
@@ -34,6 +34,12 @@ for scene in play feedback summary guide; do
     printf '%-9s %14s %14s %14.3f %10.1f %12.1f %12s\n' "$scene" "$changing" "$still" "$cpu" "$startup" \
         "$peak" "$copied"
 done
+
+# Two hundred whole games in one run: resident memory after the 2nd and after the 200th.
+SDL_VIDEODRIVER=dummy "$benchmark" games 200 | awk '
+    /^game=2 / { split($2, second, "="); }
+    /^game=200 / { split($2, last, "=");
+        printf "resident memory after game 2: %.1f MB, after game 200: %.1f MB\n", second[2], last[2] }'
 
 # A year of daily whole games in the logs: the summary alone, and the records screen's opening.
 SDL_VIDEODRIVER=dummy "$benchmark" records

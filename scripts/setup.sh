@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev
     clang-format
     fonts-noto-cjk fonts-nanum fonts-dejavu-core
-    xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3
+    xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3 valgrind
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

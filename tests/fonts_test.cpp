@@ -140,24 +140,16 @@ TEST(LoadUiFont, EndsWithTheBuiltInFontAtTheSizeAskedFor) {
 }
 
 TEST(DefaultFont, HasEveryGlyphOfEveryFixedText) {
-    std::vector<std::string> texts{std::string(GAME_TITLE),
-                                   std::string(GAME_SUBTITLE),
-                                   std::string(PAPER_BASIS),
-                                   std::string(GUIDE_TEXT),
-                                   startup_banner(),
-                                   "이번 단계 점수 0123456789 / ",
-                                   "전체 점수 "};
-    for (const auto& [key, text] : TRANSLATIONS) {
-        texts.push_back(text);
-    }
+    // The whole catalogue, the banner and the digits.
+    std::vector<std::string> texts{startup_banner(), "0123456789 / %"};
+    for_each_catalogue_text([&texts](std::string_view text) { texts.emplace_back(text); });
     // Every question and option the generator can make: all weekdays, months, days and hours.
     LevelManager levels(ManualClock(at(2028, 1, 1, 0)).reader(), 1);
     for (int day = 0; day < 366; day += 1) {
         const LocalDateParts parts =
             split_local_time(at(2028, 1, 1, day % 24) + std::chrono::days(day));
-        for (const std::string kind :
-             {"weekday", "season", "day_part", "month", "year", "day", "tomorrow"}) {
-            const Trial trial = levels._make_trial(kind, parts);
+        for (const QuestionKindText& kind : QUESTION_KINDS) {
+            const Trial trial = levels._make_trial(std::string(kind.key), parts);
             texts.push_back(trial.prompt);
             texts.insert(texts.end(), trial.options.begin(), trial.options.end());
         }
@@ -173,6 +165,27 @@ TEST(DefaultFont, HasEveryGlyphOfEveryFixedText) {
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " code points missing, first U+" << std::hex
                                  << static_cast<unsigned>(missing.empty() ? 0 : *missing.begin());
+}
+
+// A text shown once (a game's score line) leaves the cache once no frame has asked for it during
+// the frames it keeps, while the texts still shown stay.
+TEST(FontCache, DropsTextsNoFrameHasShownForAWhile) {
+    const Font font = open_default_font(30);
+    const Colour ink{50, 55, 62};
+    font.rendered("전체 점수 12 / 98", ink);
+    font.rendered("점수 3", ink);
+    ASSERT_EQ(font.cached_images(), 2U);
+    for (std::uint64_t frame = 0; frame < Font::CACHE_KEEP_FRAMES; ++frame) {
+        font.rendered("점수 3", ink);
+        font.end_frame();
+    }
+    EXPECT_EQ(font.cached_images(), 2U) << "kept for as many frames as it promises";
+    font.rendered("점수 3", ink);
+    font.end_frame();
+    EXPECT_EQ(font.cached_images(), 1U) << "then dropped";
+    SDL_Surface* kept = font.rendered("점수 3", ink);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->w, font.measure("점수 3").width);
 }
 
 TEST(DefaultFont, RendersHangulToVisiblePixels) {

@@ -170,6 +170,10 @@ void ChoiceGame::update() {
 void ChoiceGame::draw() {
     record_frame();
     painter_.paint(recording_, *ui_renderer_, COLORS.BACKGROUND);
+    ui_renderer_->end_frame();
+    for (const auto& [size, font] : study_fonts_) {
+        font.end_frame();
+    }
 }
 
 void ChoiceGame::record_frame() {

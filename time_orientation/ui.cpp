@@ -558,3 +558,9 @@ void UIRenderer::guide_on_screen(int scroll_offset) {
     center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY,
                    COLORS.BACKGROUND);
 }
+
+void UIRenderer::end_frame() const {
+    for (const Font* font : {&font_large, &font_medium, &font_small}) {
+        font->end_frame();
+    }
+}

@@ -141,6 +141,9 @@ public:
     UIRenderer(SDL_Surface* screen, const Settings& settings,
                LanguageManager language = LanguageManager());
 
+    // One frame is over: the fonts drop the text images no frame has asked for in a while.
+    void end_frame() const;
+
     // text centred at (W/2, center_y); the rectangle where it was placed.
     Rect _center_text(const Font& font, std::string_view text, int center_y, Colour color);
     // A summary over a white veil. plain_background, when given, is the one colour the whole

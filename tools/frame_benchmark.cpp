@@ -2,13 +2,19 @@
 // scripts/benchmark.sh to measure: instructions per frame under callgrind, CPU per frame, start-up
 // and peak memory. In "changing" runs each frame differs from the last in what the screen lets
 // change (the focus, the toast, the summary line, the scroll position); "still" frames are left as
-// they are, as on a screen that waits for the player.
+// they are, as on a screen that waits for the player. The same number of frames runs first as a
+// warm-up (caches filled on first use, fonts' glyphs), and callgrind counts only the measured ones:
+// run it with --collect-atstart=no.
 //
 // usage: frame_benchmark SCENE FRAMES changing|still
 //        SCENE is one of play, feedback, summary, guide
 //        frame_benchmark records
 //        (a year of daily whole games in the logs: the summary's time and the screen's opening)
+//        frame_benchmark games N
+//        (N whole games played by keys through the event queue: resident memory after each)
 #include <sys/resource.h>
+#include <unistd.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +22,12 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "game.h"
 #include "levels.h"
@@ -95,6 +107,53 @@ int records_benchmark(const std::filesystem::path& logs) {
     return 0;
 }
 
+// The resident memory of this process in megabytes.
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// Plays count whole games by keys through SDL's event queue, as a player at the keyboard would,
+// and prints the resident memory after each game.
+int games_benchmark(int count, const std::filesystem::path& logs) {
+    EngineOptions options;
+    options.settings = settings_for_screen({1440, 900});
+    options.level_manager = std::make_unique<LevelManager>(benchmark_moment, 7);
+    options.log_dir = logs;
+    Game game(std::move(options));
+    const auto press = [&game](SDL_Keycode key) {
+        push_key(key);
+        game.handle_events();
+        game.update();
+        game.draw();
+    };
+    for (int played = 1; played <= count; ++played) {
+        press(SDLK_SPACE);
+        while (game.state().screen != GameState::game_complete) {
+            switch (game.state().screen) {
+                case GameState::playing:
+                    press(SDLK_RETURN);
+                    break;
+                case GameState::level_complete:
+                    press(SDLK_SPACE);
+                    break;
+                default:
+                    game.update();
+                    game.draw();
+                    break;
+            }
+        }
+        press(SDLK_SPACE);  // back to the menu
+        std::cout << "game=" << played << " resident_mb=" << resident_mb() << " heap=" << mallinfo2().uordblks << '\n';
+    }
+    game.stop();
+    std::filesystem::remove_all(logs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -102,6 +161,10 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::string(argv[1]) == "records") {
         return records_benchmark(std::filesystem::temp_directory_path() /
                                  "tavlo-benchmark-records");
+    }
+    if (argc == 3 && std::string(argv[1]) == "games") {
+        return games_benchmark(std::atoi(argv[2]), std::filesystem::temp_directory_path() /
+                                                       "tavlo-benchmark-games");
     }
     if (argc != 4) {
         std::cerr << "usage: frame_benchmark play|feedback|summary|guide FRAMES changing|still\n";
@@ -151,31 +214,38 @@ int main(int argc, char* argv[]) {
         }
     }
     const std::string state(game_state_name(game.state().screen));
-    const double cpu_before = cpu_seconds();
     std::size_t copied_pixels = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        const bool odd = frame % 2 == 1;
-        if (scene == "feedback") {
-            RuleScenario::hold_toast(game.rules());  // keep the toast up
-        }
-        if (changing) {
-            // What changes on each screen while it is shown: the focus, the toast, the summary
-            // line, the scroll position.
-            if (scene == "play") {
-                push_key(odd ? SDLK_LEFT : SDLK_RIGHT);
-            } else if (scene == "feedback") {
-                RuleScenario::show_toast(game.rules(), odd ? "correct" : "wrong",
-                                         odd ? COLORS.SUCCESS : COLORS.ERROR);
-            } else if (scene == "summary") {
-                RuleScenario::show_level_summary(
-                    game.rules(), {odd ? "이번 단계 점수 3 / 3" : "이번 단계 점수 2 / 3"});
-            } else {
-                game.rules().apply(intent::ScrollGuide{odd ? 1 : -1});
+    const auto run_frames = [&](int count) {
+        copied_pixels = 0;
+        for (int frame = 0; frame < count; ++frame) {
+            const bool odd = frame % 2 == 1;
+            if (scene == "feedback") {
+                RuleScenario::hold_toast(game.rules());  // keep the toast up
             }
+            if (changing) {
+                // What changes on each screen while it is shown: the focus, the toast, the summary
+                // line, the scroll position.
+                if (scene == "play") {
+                    push_key(odd ? SDLK_LEFT : SDLK_RIGHT);
+                } else if (scene == "feedback") {
+                    RuleScenario::show_toast(game.rules(), odd ? "correct" : "wrong",
+                                             odd ? COLORS.SUCCESS : COLORS.ERROR);
+                } else if (scene == "summary") {
+                    RuleScenario::show_level_summary(
+                        game.rules(), {odd ? "이번 단계 점수 3 / 3" : "이번 단계 점수 2 / 3"});
+                } else {
+                    game.rules().apply(intent::ScrollGuide{odd ? 1 : -1});
+                }
+            }
+            step();
+            copied_pixels += game.copied_pixels();
         }
-        step();
-        copied_pixels += game.copied_pixels();
-    }
+    };
+    run_frames(frames);
+    const double cpu_before = cpu_seconds();
+    CALLGRIND_TOGGLE_COLLECT;
+    run_frames(frames);
+    CALLGRIND_TOGGLE_COLLECT;
     const double cpu_per_frame_ms = (cpu_seconds() - cpu_before) * 1000.0 / std::max(frames, 1);
     game.stop();
     std::filesystem::remove_all(logs);
