@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the browser version, serves it on 127.0.0.1 and plays it in Debian's headless Chromium
-# (driven by playwright-core from the npm registry; no browser is downloaded by a tool).
+# (driven by playwright-core from the npm registry; no browser is downloaded by a tool), then plays
+# its main flow in WebKit: Debian's WebKitGTK MiniBrowser under Xvfb, driven over WebDriver by
+# WebKitWebDriver.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib.sh"
-install_missing chromium python3
+install_missing chromium python3 webkit2gtk-driver xvfb x11-utils
 command -v npm >/dev/null || install_missing nodejs npm
 site="$(bash "$root/scripts/build-web.sh" | tail -n 1)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
@@ -24,3 +26,17 @@ done
 cd "$root"
 TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SCREENSHOTS="$root/build/web-screenshots" \
     node --test tests/web/browser_test.mjs
+
+read -r display xvfb < <(start_xvfb 1280x800)
+driver_port=$((port + 1))
+DISPLAY="$display" WebKitWebDriver --port="$driver_port" >/dev/null 2>&1 &
+driver=$!
+trap 'kill "$driver" "$xvfb" "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$driver_port/status')" \
+        2>/dev/null && break
+    sleep 0.1
+done
+TAVLO_URL="http://127.0.0.1:$port/" TAVLO_WEBKIT_DRIVER="http://127.0.0.1:$driver_port" \
+    TAVLO_MINIBROWSER="$(dpkg -L libwebkit2gtk-4.1-0 | grep '/MiniBrowser$' | head -n 1)" \
+    node --test tests/web/webkit_test.mjs
