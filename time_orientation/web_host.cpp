@@ -73,12 +73,24 @@ EM_JS(void, tavlo_note_frame_ms, (double ms), {
 EM_JS(int, tavlo_canvas_metrics_present, (), {
     try { return window.__mireloCanvasMetrics ? 1 : 0; } catch (e) { return 0; }
 });
-// Mounts the browser's IndexedDB storage on the records folder and loads it, then calls
-// tavlo_records_opened(). Saving runs one sync at a time: a save asked for during one runs after
+// Keeps the records folder in the browser's IndexedDB, in the database "tavlo-records": each file
+// as chunks keyed [path, offset], so a save stores only what was appended since the last one (an
+// answer costs the same in the fifth year as on the first day), and a file replaced whole (another
+// node) or cut shorter is stored whole again. Loading joins each file's chunks into the in-memory
+// folder, and a file of many chunks is joined in storage too, then calls tavlo_records_opened().
+// Records an older build kept through Emscripten's IDBFS (a database named after the folder) are
+// carried over once, in one transaction, before the old database is deleted, so a page closed
+// during that step loses nothing. Saves run one at a time: one asked for during another runs after
 // it. Where storage is refused the game still plays, and the page hears of it once through the
-// "tavlo-records-refused" event.
+// "tavlo-records-refused" event. Module.tavloStorageStats counts the bytes and the time of the
+// last save. No loop here takes its values apart ("for (const [a, b] of ...)"): this toolchain's
+// minifier breaks that form.
 EM_JS(void, tavlo_open_records, (const char* folder), {
     const directory = UTF8ToString(folder);
+    const STORE = 'chunks';
+    const OLD_STORE = 'FILE_DATA';
+    const JOIN_OVER = 1000;
+    let db = null;
     let refused = false;
     const refuse = (reason) => {
         if (refused) return;
@@ -86,28 +98,69 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
         console.warn('records are not kept on this device: ' + reason);
         window.dispatchEvent(new CustomEvent('tavlo-records-refused'));
     };
+    const opened = () => _tavlo_records_opened();
+    // What storage holds of each file: the node it came from and its length.
+    const stored = new Map();
+    const stats = Module.tavloStorageStats = { saves: 0, bytes: 0, ms: 0 };
+    const files = (folder) => {
+        const found = [];
+        for (const name of FS.readdir(folder)) {
+            if (name === '.' || name === '..') continue;
+            const path = folder + '/' + name;
+            const mode = FS.stat(path).mode;
+            if (FS.isDir(mode)) found.push(...files(path));
+            else if (FS.isFile(mode)) found.push(path);
+        }
+        return found;
+    };
+    const readPart = (path, offset, length) => {
+        const bytes = new Uint8Array(length);
+        const stream = FS.open(path, 'r');
+        try { FS.read(stream, bytes, 0, length, offset); } finally { FS.close(stream); }
+        return bytes;
+    };
+    const wholeRange = (path) => IDBKeyRange.bound([path, 0], [path, Infinity]);
+
     let busy = false;
     let again = false;
-    // The storage copies a file whose time stamp differs from its stored one; a clock that stands
-    // still (or two appends within a millisecond) must not hide an append, so each save moves the
-    // logs' stamps forward.
-    let stamp = 0;
-    const touch = () => {
-        stamp = Math.max(Date.now(), stamp + 1);
-        for (const path of Module.tavloRecordFiles || []) {
-            try { FS.utime(path, stamp, stamp); } catch (e) {}
-        }
-    };
     const save = () => {
-        if (refused) return;
+        if (refused || !db) return;
         if (busy) { again = true; return; }
+        const started = performance.now();
+        const writes = [];
+        for (const path of files(directory)) {
+            const node = FS.stat(path);
+            const before = stored.get(path);
+            if (before && before.ino === node.ino && before.size === node.size) continue;
+            const whole = !before || before.ino !== node.ino || node.size < before.size;
+            const offset = whole ? 0 : before.size;
+            writes.push({ path, whole, offset, ino: node.ino, size: node.size,
+                          bytes: readPart(path, offset, node.size - offset) });
+        }
+        if (writes.length === 0) return;
         busy = true;
-        touch();
-        FS.syncfs(false, (error) => {
+        let transaction;
+        try {
+            transaction = db.transaction(STORE, 'readwrite');
+            const store = transaction.objectStore(STORE);
+            for (const write of writes) {
+                if (write.whole) store.delete(wholeRange(write.path));
+                store.put(write.bytes, [write.path, write.offset]);
+            }
+        } catch (e) {
             busy = false;
-            if (error) { refuse(error); return; }
+            refuse(e);
+            return;
+        }
+        transaction.oncomplete = () => {
+            for (const write of writes) stored.set(write.path, { ino: write.ino, size: write.size });
+            stats.saves += 1;
+            stats.bytes = writes.reduce((sum, write) => sum + write.bytes.length, 0);
+            stats.ms = performance.now() - started;
+            busy = false;
             if (again) { again = false; save(); }
-        });
+        };
+        transaction.onabort = () => { busy = false; refuse(transaction.error); };
     };
     Module.tavloSaveRecords = save;
     Module.tavloReadRecord = (path) => {
@@ -121,18 +174,111 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
         if (!event.persisted) _tavlo_page_closing();
         save();
     });
+
+    // The chunks of each file joined into the in-memory folder; a file of many chunks is stored
+    // joined.
+    const load = () => {
+        const joined = new Map();
+        const transaction = db.transaction(STORE, 'readonly');
+        const cursor = transaction.objectStore(STORE).openCursor();
+        cursor.onsuccess = () => {
+            const at = cursor.result;
+            if (at) {
+                const path = at.key[0];
+                const offset = at.key[1];
+                const file = joined.get(path) || { parts: [], size: 0, chunks: 0 };
+                const bytes = new Uint8Array(at.value);
+                // Chunks follow each other; one that overlaps the end gives only its new bytes.
+                if (offset <= file.size && offset + bytes.length > file.size) {
+                    file.parts.push(bytes.subarray(file.size - offset));
+                    file.size = offset + bytes.length;
+                }
+                file.chunks += 1;
+                joined.set(path, file);
+                at.continue();
+                return;
+            }
+            const rejoin = [];
+            for (const path of joined.keys()) {
+                const file = joined.get(path);
+                const whole = new Uint8Array(file.size);
+                let at = 0;
+                for (const part of file.parts) { whole.set(part, at); at += part.length; }
+                FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+                FS.writeFile(path, whole);
+                stored.set(path, { ino: FS.stat(path).ino, size: file.size });
+                if (file.chunks > JOIN_OVER) rejoin.push({ path, bytes: whole });
+            }
+            if (rejoin.length === 0) { opened(); return; }
+            const write = db.transaction(STORE, 'readwrite');
+            for (const file of rejoin) {
+                write.objectStore(STORE).delete(wholeRange(file.path));
+                write.objectStore(STORE).put(file.bytes, [file.path, 0]);
+            }
+            write.oncomplete = opened;
+            write.onabort = opened;  // the chunks stay as they were
+        };
+        cursor.onerror = () => { refuse(cursor.error); opened(); };
+    };
+
+    // The records of the older storage, carried over into an empty store in one transaction.
+    const carryOver = (done) => {
+        const request = indexedDB.open(directory, 21);
+        request.onupgradeneeded = (event) => {
+            // No such database: nothing to carry over, and none is made.
+            if (event.oldVersion === 0) request.transaction.abort();
+        };
+        request.onerror = () => done();
+        request.onsuccess = () => {
+            const old = request.result;
+            if (!old.objectStoreNames.contains(OLD_STORE)) { old.close(); done(); return; }
+            const entries = [];
+            const cursor = old.transaction(OLD_STORE, 'readonly').objectStore(OLD_STORE).openCursor();
+            cursor.onsuccess = () => {
+                const at = cursor.result;
+                if (at) {
+                    const entry = at.value;
+                    if (entry && entry.contents && FS.isFile(entry.mode) &&
+                        String(at.key).startsWith(directory + '/')) {
+                        entries.push({ path: String(at.key), bytes: new Uint8Array(entry.contents) });
+                    }
+                    at.continue();
+                    return;
+                }
+                old.close();
+                if (entries.length === 0) { indexedDB.deleteDatabase(directory); done(); return; }
+                const write = db.transaction(STORE, 'readwrite');
+                for (const file of entries) write.objectStore(STORE).put(file.bytes, [file.path, 0]);
+                write.oncomplete = () => { indexedDB.deleteDatabase(directory); done(); };
+                write.onabort = () => done();  // the old records stay for the next start
+            };
+            cursor.onerror = () => { old.close(); done(); };
+        };
+    };
+
     try {
         FS.mkdirTree(directory);
-        FS.mount(IDBFS, {}, directory);
+        const request = indexedDB.open('tavlo-records', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+        request.onerror = () => { refuse(request.error); opened(); };
+        request.onsuccess = () => {
+            db = request.result;
+            const count = db.transaction(STORE, 'readonly').objectStore(STORE).count();
+            count.onsuccess = () => {
+                if (count.result > 0) {
+                    // Carried over before; an old database left by a page closed just then goes.
+                    indexedDB.deleteDatabase(directory);
+                    load();
+                } else {
+                    carryOver(load);
+                }
+            };
+            count.onerror = () => { refuse(count.error); opened(); };
+        };
     } catch (e) {
         refuse(e);
-        _tavlo_records_opened();
-        return;
+        opened();
     }
-    FS.syncfs(true, (error) => {
-        if (error) refuse(error);
-        _tavlo_records_opened();
-    });
 });
 EM_JS(void, tavlo_save_records, (), {
     if (Module.tavloSaveRecords) Module.tavloSaveRecords();

@@ -393,6 +393,142 @@ test("a level cut off by a reload gets one stopped row from its answers at the n
   }
 });
 
+const RECORDS = "/tavlo/session_logs/kelmi_34_time_orientation";
+
+// Puts a history of whole daily games into the browser's storage before the game's page opens,
+// from another page of the same site: in the game's own store, or (old) as the older builds kept
+// it through Emscripten's IDBFS. days of play end the day before 31 December 2028.
+async function seedHistory(page, days, old) {
+  await page.goto(new globalThis.URL("fonts/TavloKorean-LICENSE.txt", URL).href);
+  await page.evaluate(async ({ days, old, records }) => {
+    const stamp = (date, seconds) => new Date(date.getTime() + seconds * 1000).toISOString()
+      .slice(0, 19);
+    let sessions = "game,status,started_at,ended_at,duration_seconds,language,levels_cleared," +
+      "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+    const answerRows = ["game,started_at,answered_at,level,question,kind,prompt,answer,chosen," +
+      "correct,response_ms\r\n"];
+    for (let back = days; back >= 1; --back) {
+      const start = new Date(Date.UTC(2028, 11, 31 - back, 10, 0, 0));
+      let answered = 0;
+      for (let level = 1; level <= 20; ++level) {
+        const questions = level <= 7 ? 3 : level <= 14 ? 5 : 7;
+        for (let question = 1; question <= questions; ++question) {
+          answered += 1;
+          answerRows.push(`kelmi_34_time_orientation,${stamp(start, 0)},${stamp(start, answered * 4)},` +
+            `${level},${question},weekday,오늘은 무슨 요일인가요?,수요일,수요일,1,2100\r\n`);
+        }
+      }
+      sessions += `kelmi_34_time_orientation,completed,${stamp(start, 0)},${stamp(start, 400)},400,` +
+        `ko,0,${answered},0,0,0,${answered}\r\n`;
+    }
+    const encoder = new TextEncoder();
+    const files = [[`${records}_sessions.csv`, encoder.encode(sessions)],
+      [`${records}_answers.csv`, encoder.encode(answerRows.join(""))]];
+    const open = (name, version, upgrade) => new Promise((resolve, reject) => {
+      const request = indexedDB.open(name, version);
+      request.onupgradeneeded = () => upgrade(request.result);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const db = old
+      ? await open("/tavlo/session_logs", 21, (made) => made.createObjectStore("FILE_DATA")
+        .createIndex("timestamp", "timestamp", { unique: false }))
+      : await open("tavlo-records", 1, (made) => made.createObjectStore("chunks"));
+    const store = old ? "FILE_DATA" : "chunks";
+    const transaction = db.transaction(store, "readwrite");
+    for (const file of files) {
+      if (old) {
+        transaction.objectStore(store).put({ timestamp: new Date(), mode: 33206, contents: file[1] },
+          file[0]);
+      } else {
+        transaction.objectStore(store).put(file[1], [file[0], 0]);
+      }
+    }
+    if (old) {
+      transaction.objectStore(store).put({ timestamp: new Date(), mode: 16895 }, "/tavlo/session_logs");
+    }
+    await new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
+      transaction.onabort = () => reject(transaction.error);
+    });
+    db.close();
+  }, { days, old, records: RECORDS });
+}
+
+// The bytes stored and the milliseconds taken by the saves of one level's three answers.
+async function levelSaves(page) {
+  const stats = () => page.evaluate(() => ({ ...window.Module.tavloStorageStats }));
+  await page.locator("#start").click();
+  let bytes = 0;
+  let ms = 0;
+  for (let question = 0; question < 3; ++question) {
+    const before = (await stats()).saves;
+    await answerCurrentQuestion(page);
+    await page.waitForFunction((saves) => window.Module.tavloStorageStats.saves > saves, before);
+    const after = await stats();
+    bytes += after.bytes;
+    ms += after.ms;
+  }
+  return { bytes, ms };
+}
+
+test("an answer is stored at the same cost with five years of history as with one", async () => {
+  const costs = {};
+  for (const years of [1, 5]) {
+    const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+    try {
+      const { context, page } = await openKeptGame(profile);
+      await seedHistory(page, 365 * years, false);
+      const loading = Date.now();
+      await page.goto(URL);
+      await page.locator("#menu").waitFor({ state: "visible" });
+      const loadMs = Date.now() - loading;
+      costs[years] = await levelSaves(page);
+      console.log(`${years} year(s) of history: opened in ${loadMs} ms; a level's three answers ` +
+        `stored ${costs[years].bytes} bytes in ${costs[years].ms.toFixed(1)} ms`);
+      await context.close();
+    } finally {
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  assert.ok(Math.abs(costs[5].bytes - costs[1].bytes) <= 0.1 * costs[1].bytes,
+    `${costs[5].bytes} bytes against ${costs[1].bytes}`);
+  assert.ok(costs[1].bytes < 2000, "only the new rows are stored");
+});
+
+test("records an older build kept are carried over once, whole", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  try {
+    const { context, page, problems } = await openKeptGame(profile);
+    await seedHistory(page, 10, true);
+    problems.length = 0;  // the plain text page has no icon: the browser's miss is no fault of ours
+    await page.goto(URL);
+    await page.locator("#menu").waitFor({ state: "visible" });
+    // The old database goes once its records are carried over.
+    await page.waitForFunction(async () => (await indexedDB.databases())
+      .map((found) => found.name).join() === "tavlo-records");
+    await page.locator("#open-records").click();
+    const [download] = await Promise.all([
+      page.waitForEvent("download"), page.locator("#download-records").click(),
+    ]);
+    const archive = join(profile, "records.zip");
+    await download.saveAs(archive);
+    assert.deepEqual(zipLines(archive), [
+      "kelmi_34_time_orientation_sessions.csv 11",  // the header and ten days
+      "kelmi_34_time_orientation_answers.csv 981",  // the header and ten whole games
+    ]);
+    await page.reload();
+    await page.locator("#menu").waitFor({ state: "visible" });
+    await page.locator("#open-records").click();
+    const lines = await page.locator("#records-lines li").allTextContents();
+    assert.match(lines[1], /10일 게임을 했습니다/);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 test("where the browser refuses storage the page says so once and the game still plays", async () => {
   const refuse = () => {
     IDBFactory.prototype.open = () => { throw new DOMException("refused", "SecurityError"); };
