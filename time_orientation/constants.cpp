@@ -71,8 +71,8 @@ std::optional<Size> query_desktop_size() {
 
 const Settings& load_settings() {
     // The browser's canvas has one size, scaled by the page; a desktop window follows the desktop.
-    static const Settings settings = IS_WEB_PLATFORM ? settings_for_screen({1440, 900})
-                                                     : choose_settings(query_desktop_size());
+    static const Settings settings =
+        IS_WEB_PLATFORM ? settings_for_screen({1440, 900}) : choose_settings(query_desktop_size());
     return settings;
 }
 

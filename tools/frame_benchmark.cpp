@@ -12,9 +12,9 @@
 //        (a year of daily whole games in the logs: the summary's time and the screen's opening)
 //        frame_benchmark games N
 //        (N whole games played by keys through the event queue: resident memory after each)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -147,7 +147,8 @@ int games_benchmark(int count, const std::filesystem::path& logs) {
             }
         }
         press(SDLK_SPACE);  // back to the menu
-        std::cout << "game=" << played << " resident_mb=" << resident_mb() << " heap=" << mallinfo2().uordblks << '\n';
+        std::cout << "game=" << played << " resident_mb=" << resident_mb()
+                  << " heap=" << mallinfo2().uordblks << '\n';
     }
     game.stop();
     std::filesystem::remove_all(logs);
@@ -163,8 +164,8 @@ int main(int argc, char* argv[]) {
                                  "tavlo-benchmark-records");
     }
     if (argc == 3 && std::string(argv[1]) == "games") {
-        return games_benchmark(std::atoi(argv[2]), std::filesystem::temp_directory_path() /
-                                                       "tavlo-benchmark-games");
+        return games_benchmark(std::atoi(argv[2]),
+                               std::filesystem::temp_directory_path() / "tavlo-benchmark-games");
     }
     if (argc != 4) {
         std::cerr << "usage: frame_benchmark play|feedback|summary|guide FRAMES changing|still\n";
