@@ -472,9 +472,10 @@ async function levelSaves(page) {
   return { bytes, ms };
 }
 
-test("an answer is stored at the same cost with five years of history as with one", async () => {
+test("an answer is stored at the same cost with five years of history as with none", async () => {
   const costs = {};
-  for (const years of [1, 5]) {
+  // No history is a pair of logs that hold their headers alone.
+  for (const years of [0, 1, 5]) {
     const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
     try {
       const { context, page } = await openKeptGame(profile);
@@ -491,9 +492,9 @@ test("an answer is stored at the same cost with five years of history as with on
       rmSync(profile, { recursive: true, force: true });
     }
   }
-  assert.ok(Math.abs(costs[5].bytes - costs[1].bytes) <= 0.1 * costs[1].bytes,
-    `${costs[5].bytes} bytes against ${costs[1].bytes}`);
-  assert.ok(costs[1].bytes < 2000, "only the new rows are stored");
+  assert.ok(Math.abs(costs[5].bytes - costs[0].bytes) <= 0.1 * costs[0].bytes,
+    `${costs[5].bytes} bytes against ${costs[0].bytes}`);
+  assert.ok(costs[0].bytes < 2000, "only the new rows are stored");
 });
 
 test("records an older build kept are carried over once, whole", async () => {
