@@ -81,35 +81,11 @@ std::optional<int> KindShare::change() const {
 }
 
 std::optional<CalendarDay> stamp_day(std::string_view stamp) {
-    if (stamp.size() != 19 || stamp[4] != '-' || stamp[7] != '-' || stamp[10] != 'T' ||
-        stamp[13] != ':' || stamp[16] != ':') {
+    const auto moment = parse_local_stamp(stamp);
+    if (!moment) {
         return std::nullopt;
     }
-    const auto number = [stamp](std::size_t from, std::size_t length) -> std::optional<int> {
-        const std::string_view digits = stamp.substr(from, length);
-        if (!std::all_of(digits.begin(), digits.end(),
-                         [](char c) { return c >= '0' && c <= '9'; })) {
-            return std::nullopt;
-        }
-        return parse_count(digits);
-    };
-    const auto year = number(0, 4);
-    const auto month = number(5, 2);
-    const auto day = number(8, 2);
-    const auto hour = number(11, 2);
-    const auto minute = number(14, 2);
-    const auto second = number(17, 2);
-    if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 ||
-        *second > 60) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{*year},
-                                           std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return CalendarDay{date};
+    return std::chrono::floor<days>(*moment);
 }
 
 RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,

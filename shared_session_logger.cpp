@@ -1,5 +1,6 @@
 #include "shared_session_logger.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cstdio>
@@ -25,27 +26,33 @@ std::string format_local_stamp(LocalTime moment) {
 }
 
 std::optional<LocalTime> parse_local_stamp(std::string_view stamp) {
-    int year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    const std::string text(stamp);
-    if (std::sscanf(text.c_str(), "%4d-%2u-%2uT%2d:%2d:%2d", &year, &month, &day, &hour, &minute,
-                    &second) != 6) {
+    if (stamp.size() != 19 || stamp[4] != '-' || stamp[7] != '-' || stamp[10] != 'T' ||
+        stamp[13] != ':' || stamp[16] != ':') {
         return std::nullopt;
     }
+    bool digits = true;
+    const auto number = [stamp, &digits](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (const char character : stamp.substr(from, length)) {
+            digits = digits && character >= '0' && character <= '9';
+            value = value * 10 + (character - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const auto month = static_cast<unsigned>(number(5, 2));
+    const auto day = static_cast<unsigned>(number(8, 2));
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
     const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
                                            std::chrono::day{day}};
-    const LocalTime moment{std::chrono::local_days{date}.time_since_epoch() +
-                           std::chrono::hours{hour} + std::chrono::minutes{minute} +
-                           std::chrono::seconds{second}};
-    // Written back, only a valid moment in exactly this form gives the same text.
-    if (!date.ok() || format_local_stamp(moment) != stamp) {
+    if (!digits || !date.ok() || hour > 23 || minute > 59 || second > 60) {
         return std::nullopt;
     }
-    return moment;
+    // A leap second counts as the last second of its minute.
+    return LocalTime{std::chrono::local_days{date}.time_since_epoch() + std::chrono::hours{hour} +
+                     std::chrono::minutes{minute} + std::chrono::seconds{std::min(second, 59)}};
 }
 
 long long duration_seconds(LocalTime start, LocalTime end) {

@@ -56,7 +56,8 @@ inline constexpr std::string_view ANSWER_COLUMNS[] = {
 
 // ISO 8601 local time to the whole second, without zone; the fraction is dropped.
 std::string format_local_stamp(LocalTime moment);
-// The moment a stamp in that form names; absent for any other text.
+// The moment a stamp in that form names (a leap second as the last second of its minute); absent
+// for any other text or an impossible date or time.
 std::optional<LocalTime> parse_local_stamp(std::string_view stamp);
 // Whole seconds from start to end, truncated toward zero; negative when the clock went back.
 long long duration_seconds(LocalTime start, LocalTime end);

@@ -260,40 +260,6 @@ std::string describe(const std::optional<Intent>& intent) {
                       *intent);
 }
 
-SDL_Event key_event(SDL_Keycode key, Uint8 repeat = 0) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.repeat = repeat;
-    return event;
-}
-
-SDL_Event mouse_event(int x, int y, Uint8 button, Uint32 which = 0) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.x = x;
-    event.button.y = y;
-    event.button.button = button;
-    event.button.which = which;
-    return event;
-}
-
-SDL_Event finger_event(float x, float y) {
-    SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    return event;
-}
-
-SDL_Event wheel_event(int y, Uint32 direction) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = y;
-    event.wheel.direction = direction;
-    return event;
-}
-
 // Every input the engine reads, and what it makes of it; the rules that follow from each intent
 // are the rule book's own tests. The window is the logical frame's size, so a pixel is a point.
 TEST_F(EngineTest, TurnsEachInputEventIntoTheIntentItStandsFor) {

@@ -87,18 +87,18 @@ inline void write_bytes(const std::filesystem::path& path, const std::string& by
     file << bytes;
 }
 
-// Real events on SDL's queue.
-inline void push_key(SDL_Keycode key, Uint8 repeat = 0) {
+// Input events as SDL makes them, to push on its real queue or to read directly.
+inline SDL_Event key_event(SDL_Keycode key, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
     event.key.repeat = repeat;
     event.key.keysym.sym = key;
     event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
+    return event;
 }
 
-inline void push_mouse_press(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+inline SDL_Event mouse_event(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;
     event.button.button = button;
@@ -107,10 +107,10 @@ inline void push_mouse_press(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint3
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
-    SDL_PushEvent(&event);
+    return event;
 }
 
-inline void push_finger_press(float x, float y) {
+inline SDL_Event finger_event(float x, float y) {
     SDL_Event event{};
     event.type = SDL_FINGERDOWN;
     event.tfinger.touchId = 1;
@@ -118,15 +118,36 @@ inline void push_finger_press(float x, float y) {
     event.tfinger.x = x;
     event.tfinger.y = y;
     event.tfinger.pressure = 1.0f;
-    SDL_PushEvent(&event);
+    return event;
 }
 
-inline void push_wheel(int amount) {
+inline SDL_Event wheel_event(int amount, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.y = amount;
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.direction = direction;
+    return event;
+}
+
+// Real events on SDL's queue.
+inline void push_event(SDL_Event event) {
     SDL_PushEvent(&event);
+}
+
+inline void push_key(SDL_Keycode key, Uint8 repeat = 0) {
+    push_event(key_event(key, repeat));
+}
+
+inline void push_mouse_press(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    push_event(mouse_event(x, y, button, which));
+}
+
+inline void push_finger_press(float x, float y) {
+    push_event(finger_event(x, y));
+}
+
+inline void push_wheel(int amount) {
+    push_event(wheel_event(amount));
 }
 
 inline void push_quit() {

@@ -3,11 +3,11 @@
 // by scripts/build-web.sh served at TAVLO_URL (scripts/test-web.sh does both).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
+import { zipLines, zipRows } from "./records_archive.mjs";
 
 const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
 const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
@@ -58,18 +58,6 @@ async function openKeptGame(profile) {
   const page = context.pages()[0] ?? await context.newPage();
   const { problems } = await openPage(page);
   return { context, page, problems };
-}
-
-// The names in a ZIP archive with their lines, read by Python's zipfile after its CRC check.
-function zipLines(path) {
-  const script = "import sys, zipfile\n" +
-    "archive = zipfile.ZipFile(sys.argv[1])\n" +
-    "assert archive.testzip() is None\n" +
-    "for name in archive.namelist():\n" +
-    "    text = archive.read(name).decode('utf-8')\n" +
-    "    assert text.endswith('\\r\\n') and '\\n' not in text.replace('\\r\\n', '')\n" +
-    "    print(name, text.count('\\r\\n'))\n";
-  return execFileSync("python3", ["-c", script, path], { encoding: "utf8" }).trim().split("\n");
 }
 
 // The CPU time, in seconds, that each of the browser's renderer and GPU processes under root has
@@ -346,14 +334,6 @@ test("records survive a reload and a restarted browser, and download as one arch
     rmSync(profile, { recursive: true, force: true });
   }
 });
-
-// The rows of one log in a ZIP archive of the records, as lists of values (no value holds a comma).
-function zipRows(path, name) {
-  const script = "import sys, zipfile\n" +
-    "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode('utf-8'))\n";
-  const text = execFileSync("python3", ["-c", script, path, name], { encoding: "utf8" });
-  return text.split("\r\n").filter((line) => line !== "").map((line) => line.split(","));
-}
 
 test("a level cut off by a reload gets one stopped row from its answers at the next start", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));

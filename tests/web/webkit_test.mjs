@@ -8,10 +8,10 @@
 // out from the page's own date.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { zipRows } from "./records_archive.mjs";
 
 const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
 const DRIVER = process.env.TAVLO_WEBKIT_DRIVER ?? "http://127.0.0.1:4444";
@@ -142,19 +142,6 @@ async function downloadedArchive(browser) {
       : setTimeout(wait, 50);
     wait();`);
   return Buffer.from(encoded, "base64");
-}
-
-// The rows of one log in a ZIP archive, as lists of values (no value holds a comma), read by
-// Python's zipfile after its CRC check; every line must end in CR LF.
-function zipRows(path, name) {
-  const script = "import sys, zipfile\n" +
-    "archive = zipfile.ZipFile(sys.argv[1])\n" +
-    "assert archive.testzip() is None\n" +
-    "text = archive.read(sys.argv[2]).decode('utf-8')\n" +
-    "assert text.endswith('\\r\\n') and '\\n' not in text.replace('\\r\\n', '')\n" +
-    "sys.stdout.write(text)\n";
-  const text = execFileSync("python3", ["-c", script, path, name], { encoding: "utf8" });
-  return text.split("\r\n").filter((line) => line !== "").map((line) => line.split(","));
 }
 
 test("WebKit: a level, a reload in its middle, the records and the download", async () => {
