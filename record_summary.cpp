@@ -29,7 +29,7 @@ struct DayTotals {
 
 class Tally {
 public:
-    Tally(std::string_view game_key, CalendarDay today) : game_key_(game_key), today_(today) {}
+    Tally(std::string_view game_key, DayRange range) : game_key_(game_key), range_(range) {}
 
     // Each whole row of this game in text, read by the names in the file's header row; counts what
     // it passes over.
@@ -44,14 +44,16 @@ public:
     // The day a row of this game is dated; false leaves the row out (it is in the future).
     bool within_reach(CalendarDay day) {
         summary.any_record = true;
-        if (day > today_) {
+        if (day > range_.to) {
             summary.future_rows += 1;
             return false;
         }
         return true;
     }
 
-    bool recent(CalendarDay day, int window) const { return day > today_ - days{window}; }
+    // In the range, or in the range of the same length before it.
+    bool recent(CalendarDay day) const { return range_.contains(day); }
+    bool earlier(CalendarDay day) const { return range_.before().contains(day); }
 
     RecordSummary summary;
     std::map<CalendarDay, DayTotals> days_seen;
@@ -59,7 +61,7 @@ public:
 
 private:
     std::string_view game_key_;
-    CalendarDay today_;
+    DayRange range_;
 };
 
 }  // namespace
@@ -92,12 +94,23 @@ std::optional<CalendarDay> stamp_day(std::string_view stamp) {
     return std::chrono::floor<days>(*moment);
 }
 
+DayRange last_days(CalendarDay today, int count) {
+    return {today - days{std::max(1, count) - 1}, today};
+}
+
 RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,
                                 std::string_view game_key, CalendarDay today,
                                 std::span<const std::string_view> kind_order) {
-    Tally tally(game_key, today);
-    tally.summary.today = today;
-    constexpr int SIXTY_DAYS = 2 * RecordSummary::WINDOW_DAYS;
+    return summarize_range(sessions_csv, answers_csv, game_key,
+                           last_days(today, RecordSummary::WINDOW_DAYS), RecordSummary::DAY_CELLS,
+                           kind_order);
+}
+
+RecordSummary summarize_range(std::string_view sessions_csv, std::string_view answers_csv,
+                              std::string_view game_key, DayRange range, int day_cells,
+                              std::span<const std::string_view> kind_order) {
+    Tally tally(game_key, range);
+    tally.summary.today = range.to;
 
     constexpr std::string_view SESSION_READ[] = {"game", "started_at", METRICS::CORRECT_ACTIONS,
                                                  METRICS::WRONG_ACTIONS};
@@ -108,7 +121,7 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
         if (!day || !right || !wrong) {
             return false;
         }
-        if (tally.within_reach(*day) && tally.recent(*day, RecordSummary::WINDOW_DAYS)) {
+        if (tally.within_reach(*day) && tally.recent(*day)) {
             DayTotals& totals = tally.days_seen[*day];
             totals.played = true;
             totals.from_sessions.right += *right;
@@ -124,11 +137,11 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
         if (!day || (correct != "0" && correct != "1")) {
             return false;
         }
-        if (!tally.within_reach(*day) || !tally.recent(*day, SIXTY_DAYS)) {
+        if (!tally.within_reach(*day) || !(tally.recent(*day) || tally.earlier(*day))) {
             return true;
         }
         const int right = correct == "1" ? 1 : 0;
-        const bool recent = tally.recent(*day, RecordSummary::WINDOW_DAYS);
+        const bool recent = tally.recent(*day);
         if (recent) {
             DayTotals& totals = tally.days_seen[*day];
             totals.played = true;
@@ -149,8 +162,8 @@ RecordSummary summarize_records(std::string_view sessions_csv, std::string_view 
     });
 
     RecordSummary summary = std::move(tally.summary);
-    for (int back = RecordSummary::DAY_CELLS - 1; back >= 0; --back) {
-        const CalendarDay day = today - days{back};
+    for (int back = std::min(day_cells, range.length()) - 1; back >= 0; --back) {
+        const CalendarDay day = range.to - days{back};
         const auto found = tally.days_seen.find(day);
         summary.recent_days.push_back(
             {day, found != tally.days_seen.end() && found->second.played});

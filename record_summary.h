@@ -13,6 +13,22 @@
 
 using CalendarDay = std::chrono::local_days;
 
+// The days from and to, both included.
+struct DayRange {
+    CalendarDay from;
+    CalendarDay to;
+
+    int length() const { return static_cast<int>((to - from).count()) + 1; }
+    bool contains(CalendarDay day) const { return from <= day && day <= to; }
+    // The range of the same length just before this one.
+    DayRange before() const {
+        return {from - std::chrono::days{length()}, from - std::chrono::days{1}};
+    }
+    friend bool operator==(const DayRange&, const DayRange&) = default;
+};
+// The last count days up to today: the staff view's range until one is chosen.
+DayRange last_days(CalendarDay today, int count = 30);
+
 // One of the last 14 days.
 struct DayCell {
     CalendarDay day;
@@ -53,15 +69,16 @@ struct KindShare {
 };
 
 struct RecordSummary {
-    CalendarDay today;
-    std::vector<DayCell> recent_days;  // 14 cells, oldest first, today last
+    CalendarDay today;                 // the range's last day
+    std::vector<DayCell> recent_days;  // the range's last days, oldest first, today last
     std::vector<DayShare> daily;       // oldest first
-    std::vector<KindShare> kinds;      // kinds answered in the last 60 days, in the game's order
+    std::vector<KindShare>
+        kinds;  // kinds answered in the range or the one before, in the game's order
     // The kind with the lowest recent share among those with at least WEAKEST_MIN_ANSWERS.
     std::optional<std::string> weakest_kind;
     bool any_record{false};  // some row of this game, of any date
     int skipped_lines{0};    // lines that are not a whole row: fragments, broken quoting
-    int future_rows{0};      // rows stamped after today, left out
+    int future_rows{0};      // rows stamped after today (the range's end), left out
 
     static constexpr int DAY_CELLS = 14;
     static constexpr int WINDOW_DAYS = 30;
@@ -75,6 +92,13 @@ struct RecordSummary {
 RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,
                                 std::string_view game_key, CalendarDay today,
                                 std::span<const std::string_view> kind_order = {});
+
+// The same over any range of days: each kind's recent share is the range's, its earlier share the
+// range of the same length before; the day cells are the range's last day_cells days (all of them
+// when it is shorter).
+RecordSummary summarize_range(std::string_view sessions_csv, std::string_view answers_csv,
+                              std::string_view game_key, DayRange range, int day_cells,
+                              std::span<const std::string_view> kind_order = {});
 
 // The calendar day of a stamp "YYYY-MM-DDTHH:MM:SS"; absent for anything else.
 std::optional<CalendarDay> stamp_day(std::string_view stamp);

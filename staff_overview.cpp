@@ -71,10 +71,6 @@ OverviewRow overview_of(const PlayerLogs& player, std::string_view game_key, Day
 
 }  // namespace
 
-DayRange last_days(CalendarDay today, int count) {
-    return {today - std::chrono::days{std::max(1, count) - 1}, today};
-}
-
 std::optional<int> OverviewRow::change() const {
     return share.change_since(share_before);
 }

@@ -11,22 +11,6 @@
 
 #include "record_summary.h"
 
-// The days from and to, both included.
-struct DayRange {
-    CalendarDay from;
-    CalendarDay to;
-
-    int length() const { return static_cast<int>((to - from).count()) + 1; }
-    bool contains(CalendarDay day) const { return from <= day && day <= to; }
-    // The range of the same length just before this one.
-    DayRange before() const {
-        return {from - std::chrono::days{length()}, from - std::chrono::days{1}};
-    }
-    friend bool operator==(const DayRange&, const DayRange&) = default;
-};
-// The last count days up to today: the staff view's range until one is chosen.
-DayRange last_days(CalendarDay today, int count = 30);
-
 // One player's logs as the records folder keeps them.
 struct PlayerLogs {
     std::string code;

@@ -10,6 +10,7 @@ packages=(
     fonts-noto-cjk fonts-nanum fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3 valgrind
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox
+    libhpdf-dev poppler-utils
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

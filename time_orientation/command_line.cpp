@@ -7,6 +7,44 @@
 #error "TAVLO_VERSION names the program's version; the build sets it."
 #endif
 
+std::optional<CalendarDay> parse_iso_day(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int fields[3] = {0, 0, 0};
+    const std::pair<std::size_t, std::size_t> spans[3] = {{0, 4}, {5, 2}, {8, 2}};
+    for (int index = 0; index < 3; ++index) {
+        for (std::size_t at = spans[index].first; at < spans[index].first + spans[index].second;
+             ++at) {
+            if (text[at] < '0' || text[at] > '9') {
+                return std::nullopt;
+            }
+            fields[index] = fields[index] * 10 + (text[at] - '0');
+        }
+    }
+    const std::chrono::year_month_day date{std::chrono::year{fields[0]},
+                                           std::chrono::month{static_cast<unsigned>(fields[1])},
+                                           std::chrono::day{static_cast<unsigned>(fields[2])}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return CalendarDay{date};
+}
+
+DayRange staff_command_range(const StaffCommand& command, CalendarDay today) {
+    constexpr std::chrono::days LAST_DAY_OF_30{29};
+    if (command.from && command.to) {
+        return {*command.from, *command.to};
+    }
+    if (command.to) {
+        return {*command.to - LAST_DAY_OF_30, *command.to};
+    }
+    if (command.from) {
+        return {*command.from, std::max(today, *command.from + LAST_DAY_OF_30)};
+    }
+    return last_days(today, 30);
+}
+
 CommandLine parse_command_line(const std::vector<std::string>& arguments,
                                const char* environment_records_dir) {
     CommandLine line;
@@ -14,7 +52,32 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
         line.records_dir = utf8_to_path(environment_records_dir);
     }
     constexpr std::string_view records_option = "--records-dir";
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
+    // The staff command seen so far, and the last option that narrows one.
+    struct {
+        std::optional<StaffCommand::Kind> kind;
+        StaffCommand command;
+        std::string narrowed;
+    } staff;
+    std::size_t index = 0;
+    // The value of an option: the next argument, or what follows "=" in "--option=value".
+    const auto value = [&arguments, &index](std::string_view option) -> std::optional<std::string> {
+        const std::string& argument = arguments[index];
+        if (argument.size() > option.size() && argument.starts_with(option) &&
+            argument[option.size()] == '=') {
+            return argument.substr(option.size() + 1);
+        }
+        if (index + 1 >= arguments.size()) {
+            return std::nullopt;
+        }
+        return arguments[++index];
+    };
+    // The option, alone or as "--option=value".
+    const auto is = [&arguments, &index](std::string_view option) {
+        const std::string& argument = arguments[index];
+        return argument.starts_with(option) &&
+               (argument.size() == option.size() || argument[option.size()] == '=');
+    };
+    for (; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
             line.help = true;
@@ -22,26 +85,63 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             line.version = true;
         } else if (argument == "--fullscreen") {
             line.fullscreen = true;
-        } else if (argument == records_option || argument.starts_with("--records-dir=")) {
-            std::string folder;
-            if (argument == records_option) {
-                if (index + 1 >= arguments.size()) {
-                    line.error = CONSOLE_TEXT::NO_FOLDER;
-                    return line;
-                }
-                folder = arguments[++index];
-            } else {
-                folder = argument.substr(records_option.size() + 1);
-            }
-            if (folder.empty()) {
+        } else if (is(records_option)) {
+            const auto folder = value(records_option);
+            if (!folder || folder->empty()) {
                 line.error = CONSOLE_TEXT::NO_FOLDER;
                 return line;
             }
-            line.records_dir = utf8_to_path(folder);
+            line.records_dir = utf8_to_path(*folder);
+        } else if (is("--report") || is("--export-csv")) {
+            const bool report = is("--report");
+            const std::string_view option = report ? "--report" : "--export-csv";
+            const auto target = value(option);
+            if (!target || target->empty()) {
+                line.error = std::string(option) + std::string(CONSOLE_TEXT::NO_TARGET);
+                return line;
+            }
+            if (staff.kind.has_value()) {
+                line.error = CONSOLE_TEXT::ONE_STAFF_COMMAND;
+                return line;
+            }
+            staff.kind = report ? StaffCommand::Kind::report : StaffCommand::Kind::export_csv;
+            staff.command.kind = *staff.kind;
+            staff.command.target = utf8_to_path(*target);
+        } else if (is("--player")) {
+            const auto name = value("--player");
+            if (!name || name->empty()) {
+                line.error = std::string("--player") + std::string(CONSOLE_TEXT::NO_NAME);
+                return line;
+            }
+            staff.command.player = *name;
+            staff.narrowed = "--player";
+        } else if (is("--from") || is("--to")) {
+            const bool from = is("--from");
+            const std::string_view option = from ? "--from" : "--to";
+            const auto text = value(option);
+            const auto day = text ? parse_iso_day(*text) : std::nullopt;
+            if (!day) {
+                line.error = std::string(option) + std::string(CONSOLE_TEXT::BAD_DATE) +
+                             (text ? *text : std::string());
+                return line;
+            }
+            (from ? staff.command.from : staff.command.to) = day;
+            staff.narrowed = option;
         } else {
             line.error = std::string(CONSOLE_TEXT::UNKNOWN_OPTION) + argument;
             return line;
         }
+    }
+    if (!staff.kind && !staff.narrowed.empty()) {
+        line.error = staff.narrowed + std::string(CONSOLE_TEXT::NEEDS_STAFF_COMMAND);
+        return line;
+    }
+    if (staff.command.from && staff.command.to && *staff.command.from > *staff.command.to) {
+        line.error = CONSOLE_TEXT::FROM_AFTER_TO;
+        return line;
+    }
+    if (staff.kind) {
+        line.staff = std::move(staff.command);
     }
     return line;
 }

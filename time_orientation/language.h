@@ -110,9 +110,11 @@ inline constexpr std::string_view NO_RECORD =
     "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 기록이 보입니다.";
 inline constexpr std::string_view TOO_FEW =
     "문제 종류마다 답이 10개 이상 쌓이면 가장 어려워하신 문제를 알려 드립니다.";
-inline constexpr std::string_view ALL_RIGHT = "최근 30일 동안 모든 종류의 문제를 다 맞히셨습니다.";
+// The period the sentence speaks of comes first: "최근 30일 동안", or a report's "이 기간 동안".
+inline constexpr std::string_view DURING_LAST_30_DAYS = "최근 30일 동안";
+inline constexpr std::string_view ALL_RIGHT = " 모든 종류의 문제를 다 맞히셨습니다.";
 // Before and after the weakest kind's label and its percent.
-inline constexpr std::string_view WEAKEST_BEFORE = "최근 30일 동안 가장 어려워하신 문제는 '";
+inline constexpr std::string_view WEAKEST_BEFORE = " 가장 어려워하신 문제는 '";
 inline constexpr std::string_view WEAKEST_MIDDLE = "' 문제입니다 (맞힌 비율 ";
 inline constexpr std::string_view WEAKEST_AFTER = "%).";
 // After the number of days played of the last 14, for screen readers.
@@ -182,12 +184,84 @@ inline constexpr std::string_view DOT_EMPTY = "○";
 inline constexpr std::string_view RECORDS_OF = " 님의 기록";
 }  // namespace PEOPLE_TEXT
 
+// The staff view ("기관 현황") and its reports.
+namespace STAFF_TEXT {
+inline constexpr std::string_view PAGE = "기관 현황";
+inline constexpr std::string_view ALL_TITLE = "기관 현황 보고서";
+inline constexpr std::string_view RECORDS_OF = " 님의 기록";
+inline constexpr std::string_view DURING = "이 기간 동안";
+inline constexpr std::string_view NO_RECORD = "이 기간에는 기록이 없습니다.";
+inline constexpr std::string_view MADE_AT = "만든 때: ";
+inline constexpr std::string_view DAYS_SUFFIX = "일";  // "(30일)"
+// Sorting the rows.
+inline constexpr std::string_view BY_NAME = "이름순";
+inline constexpr std::string_view BY_LAST = "최근에 한 순";
+inline constexpr std::string_view BY_SHARE = "정답률 낮은 순";
+// Moving the range by a week at either end, and back to the last 30 days.
+inline constexpr std::string_view FROM_EARLIER = "시작 1주 앞으로";
+inline constexpr std::string_view FROM_LATER = "시작 1주 뒤로";
+inline constexpr std::string_view TO_EARLIER = "끝 1주 앞으로";
+inline constexpr std::string_view TO_LATER = "끝 1주 뒤로";
+inline constexpr std::string_view LAST_30 = "최근 30일";
+inline constexpr std::string_view PERIOD = "기간: ";
+inline constexpr std::string_view REPORT = "보고서 만들기";
+inline constexpr std::string_view EXPORT = "표로 내보내기";
+inline constexpr std::string_view NO_PLAYERS = "아직 등록된 사람이 없습니다.";
+// A row's details and the report's table heads.
+inline constexpr std::string_view NAME = "이름";
+inline constexpr std::string_view LAST = "마지막으로 한 날";
+inline constexpr std::string_view SESSIONS = "횟수";
+inline constexpr std::string_view ANSWERS = "답한 수";
+inline constexpr std::string_view SHARE = "맞힌 비율";
+inline constexpr std::string_view CHANGE = "이전 기간보다";
+inline constexpr std::string_view WEAKEST = "어려워하는 문제";
+inline constexpr std::string_view NEVER = "없음";
+inline constexpr std::string_view NONE = "-";
+inline constexpr std::string_view TIMES_AFTER = "회";
+inline constexpr std::string_view ANSWERS_AFTER = "문제";
+// The report's parts.
+inline constexpr std::string_view DAYS_HEADING = "게임을 한 날";
+inline constexpr std::string_view DAYS_OF = "일 중 ";  // "30일 중 12일"
+inline constexpr std::string_view DAILY_HEADING = "날마다 맞힌 비율";
+inline constexpr std::string_view KINDS_HEADING = "문제 종류별 맞힌 비율";
+inline constexpr std::string_view BEFORE = "이전 기간 ";
+inline constexpr std::string_view TABLE_HEADING = "게임 기록";
+inline constexpr std::string_view DATE = "날짜";
+inline constexpr std::string_view TIME = "시각";
+inline constexpr std::string_view LEVELS = "단계";
+inline constexpr std::string_view RIGHT_OF = "맞힌 수 / 답한 수";
+inline constexpr std::string_view STATUS = "마침";
+inline constexpr std::string_view COMPLETED = "끝까지";
+inline constexpr std::string_view STOPPED = "중간에";
+inline constexpr std::string_view CONTINUED = "(다음 쪽에 이어집니다)";
+inline constexpr std::string_view LAST_DAYS_ONLY = "날 칸은 기간의 마지막 93일만 보입니다.";
+// Where the files went, or why not.
+inline constexpr std::string_view SAVED_IN = "저장했습니다: ";
+inline constexpr std::string_view NOT_SAVED = "저장하지 못했습니다: ";
+inline constexpr std::string_view NO_FOLDER = "저장할 폴더를 찾지 못했습니다.";
+// The desktop's folder for them, in the Documents folder.
+inline constexpr std::string_view REPORTS_FOLDER = "Tavlo 보고서";
+// The name in the files' names when they cover everyone.
+inline constexpr std::string_view ALL_FILE = "모든 사람";
+}  // namespace STAFF_TEXT
+
 // What the program writes on the console.
 namespace CONSOLE_TEXT {
 inline constexpr std::string_view PLATFORM = "현재 플랫폼: ";
 inline constexpr std::string_view SEE_HELP = "옵션은 tavlo --help 로 볼 수 있습니다.";
 inline constexpr std::string_view NO_FOLDER = "--records-dir 뒤에 폴더를 적어 주세요.";
 inline constexpr std::string_view UNKNOWN_OPTION = "알 수 없는 옵션입니다: ";
+// After the option's name.
+inline constexpr std::string_view NO_TARGET = " 뒤에 파일이나 폴더를 적어 주세요.";
+inline constexpr std::string_view NO_NAME = " 뒤에 이름을 적어 주세요.";
+inline constexpr std::string_view BAD_DATE = " 뒤에는 있는 날짜를 YYYY-MM-DD 꼴로 적어 주세요: ";
+inline constexpr std::string_view NEEDS_STAFF_COMMAND = "는 --report나 --export-csv와 함께 씁니다.";
+inline constexpr std::string_view ONE_STAFF_COMMAND =
+    "--report와 --export-csv는 한 번에 하나만 씁니다.";
+inline constexpr std::string_view FROM_AFTER_TO = "--from 날짜가 --to 날짜보다 늦습니다.";
+// Running a staff command.
+inline constexpr std::string_view UNKNOWN_PLAYER = "그런 이름의 사람이 없습니다: ";
+inline constexpr std::string_view NOT_WRITTEN = "파일을 쓰지 못했습니다: ";
 // The help, around the records variable's name and the records folder.
 inline constexpr std::string_view HELP_BEFORE_VARIABLE =
     "사용법: tavlo [옵션]\n"
@@ -199,6 +273,11 @@ inline constexpr std::string_view HELP_BEFORE_VARIABLE =
     "                      환경 변수 ";
 inline constexpr std::string_view HELP_BEFORE_FOLDER =
     "로도 정할 수 있습니다.\n"
+    "  --report 파일.pdf   기관 현황 보고서(PDF)를 만들고 끝냅니다.\n"
+    "  --export-csv 폴더   게임 기록과 답 기록을 표(CSV 두 개)로 이 폴더에 쓰고 끝냅니다.\n"
+    "  --player 이름       보고서나 표를 이 사람 것만 만듭니다 (없으면 모든 사람).\n"
+    "  --from YYYY-MM-DD   보고서나 표의 첫날 (없으면 끝날까지 30일).\n"
+    "  --to YYYY-MM-DD     보고서나 표의 끝날 (없으면 오늘).\n"
     "  --version           판 번호를 보여 주고 끝냅니다.\n"
     "  --help              이 도움말을 보여 주고 끝냅니다.\n"
     "\n"

@@ -147,6 +147,10 @@ LevelInfo LevelManager::get_level_info() const {
 }
 
 std::vector<QuestionKind> LevelManager::question_kinds() const {
+    return date_question_kinds();
+}
+
+std::vector<QuestionKind> date_question_kinds() {
     std::vector<QuestionKind> kinds;
     for (const QuestionKindText& kind : QUESTION_KINDS) {
         kinds.push_back({std::string(kind.key), std::string(kind.label)});

@@ -77,3 +77,6 @@ private:
     std::vector<std::string> kinds_;  // the running level's kinds, in the order asked
     LocalDateParts made_at_;          // the moment the remaining questions were made from
 };
+
+// The kinds of date question with the labels the records screen shows, in the levels' order.
+std::vector<QuestionKind> date_question_kinds();

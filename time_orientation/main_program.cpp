@@ -18,6 +18,10 @@
 #include "language.h"
 #include "platform.h"
 #include "resource_paths.h"
+#ifdef TAVLO_HAVE_PDF
+#include "levels.h"
+#include "staff_files.h"
+#endif
 #if defined(TAVLO_HAVE_SAPI)
 #include "sapi_speaker.h"
 #elif defined(TAVLO_HAVE_SPEECHD)
@@ -114,6 +118,12 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         output << version_text();
         return 0;
     }
+#ifdef TAVLO_HAVE_PDF
+    if (line.staff) {
+        return run_staff_command(*line.staff, records(), Game::CONSTANTS.SESSION_NAME,
+                                 date_question_kinds(), read_local_clock(), output, errors);
+    }
+#endif
     return run_desktop_main(output, errors, [&records, &line] {
         // The screen size is chosen before the game object exists.
         load_settings();

@@ -33,6 +33,11 @@ std::string share_text(const KindShare& kind) {
 }
 
 std::string records_sentence(const RecordSummary& summary, const std::vector<std::string>& labels) {
+    return records_sentence(summary, labels, RECORDS_TEXT::DURING_LAST_30_DAYS);
+}
+
+std::string records_sentence(const RecordSummary& summary, const std::vector<std::string>& labels,
+                             std::string_view during) {
     if (!summary.any_record) {
         return std::string(RECORDS_TEXT::NO_RECORD);
     }
@@ -46,9 +51,9 @@ std::string records_sentence(const RecordSummary& summary, const std::vector<std
         }
         const int percent = kind.recent.percent().value_or(0);
         if (kind.recent.right == kind.recent.answered) {
-            return std::string(RECORDS_TEXT::ALL_RIGHT);
+            return std::string(during) + std::string(RECORDS_TEXT::ALL_RIGHT);
         }
-        return std::string(RECORDS_TEXT::WEAKEST_BEFORE) + labels.at(index) +
+        return std::string(during) + std::string(RECORDS_TEXT::WEAKEST_BEFORE) + labels.at(index) +
                std::string(RECORDS_TEXT::WEAKEST_MIDDLE) + std::to_string(percent) +
                std::string(RECORDS_TEXT::WEAKEST_AFTER);
     }

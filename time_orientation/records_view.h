@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../record_summary.h"
@@ -22,8 +23,10 @@ struct RecordsView {
 RecordsView make_records_view(RecordSummary summary, const std::vector<QuestionKind>& kinds);
 
 // The sentence under the charts: the weakest kind when one has enough answers, a friendly word
-// when there is no record yet.
+// when there is no record yet. during names the period it speaks of, "최근 30일 동안" unless given.
 std::string records_sentence(const RecordSummary& summary, const std::vector<std::string>& labels);
+std::string records_sentence(const RecordSummary& summary, const std::vector<std::string>& labels,
+                             std::string_view during);
 
 // The screen as plain lines for a screen reader: the sentence, the days played of the last 14,
 // and each kind's share.

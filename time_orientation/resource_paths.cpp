@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 
+#ifdef _WIN32
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
+#include "../durable_file.h"
+
 #include "../utf8.h"
 #include "platform.h"
 
@@ -93,6 +100,68 @@ std::optional<std::filesystem::path> per_user_data_directory() {
     std::filesystem::path directory = utf8_to_path(found);
     SDL_free(found);
     return directory;
+}
+
+std::optional<std::filesystem::path> xdg_documents_in(std::string_view user_dirs,
+                                                      const std::filesystem::path& home) {
+    constexpr std::string_view KEY = "XDG_DOCUMENTS_DIR=\"";
+    std::size_t start = 0;
+    while (start < user_dirs.size()) {
+        std::size_t end = user_dirs.find('\n', start);
+        end = end == std::string_view::npos ? user_dirs.size() : end;
+        std::string_view line = user_dirs.substr(start, end - start);
+        start = end + 1;
+        if (!line.starts_with(KEY) || line.size() < KEY.size() + 1 || !line.ends_with('"')) {
+            continue;
+        }
+        std::string_view value = line.substr(KEY.size(), line.size() - KEY.size() - 1);
+        // Either "$HOME/..." or an absolute path; "$HOME/" alone means no Documents folder.
+        if (value.starts_with("$HOME")) {
+            value.remove_prefix(5);
+            while (value.starts_with('/')) {
+                value.remove_prefix(1);
+            }
+            if (value.empty()) {
+                return std::nullopt;
+            }
+            return home / utf8_to_path(value);
+        }
+        if (value.starts_with('/')) {
+            return utf8_to_path(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> documents_directory() {
+    if (IS_WEB_PLATFORM) {
+        return std::nullopt;
+    }
+    std::error_code error;
+#ifdef _WIN32
+    PWSTR found = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &found))) {
+        std::filesystem::path folder(found);
+        CoTaskMemFree(found);
+        return folder;
+    }
+    CoTaskMemFree(found);
+    const auto home = environment_text("USERPROFILE");
+#else
+    const auto home = environment_text("HOME");
+#endif
+    if (!home || home->empty()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path home_folder = utf8_to_path(*home);
+    const auto config = environment_text("XDG_CONFIG_HOME");
+    const std::filesystem::path user_dirs =
+        (config && !config->empty() ? utf8_to_path(*config) : home_folder / ".config") /
+        "user-dirs.dirs";
+    const std::filesystem::path documents =
+        xdg_documents_in(read_whole_file(user_dirs), home_folder)
+            .value_or(home_folder / "Documents");
+    return std::filesystem::is_directory(documents, error) ? documents : home_folder;
 }
 
 std::string get_resource_path(std::string_view relative_path) {

@@ -26,6 +26,13 @@ bool runs_installed();
 // XDG_DATA_HOME, on Linux; under %APPDATA% on Windows), made if missing; absent in the browser or
 // when it cannot be made.
 std::optional<std::filesystem::path> per_user_data_directory();
+// The user's Documents folder: Windows's known folder, or on Linux XDG_DOCUMENTS_DIR from
+// user-dirs.dirs (~/Documents when it names none), the home folder when that does not exist;
+// absent in the browser or without a home.
+std::optional<std::filesystem::path> documents_directory();
+// The Documents folder that user-dirs.dirs text names for home; absent when it names none.
+std::optional<std::filesystem::path> xdg_documents_in(std::string_view user_dirs,
+                                                      const std::filesystem::path& home);
 
 // session_logs/ beside the program in program_dir when that folder exists: a portable copy, whose
 // records travel with it (on a USB stick, say).

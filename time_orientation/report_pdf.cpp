@@ -1,0 +1,446 @@
+#include "report_pdf.h"
+
+#include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_fontdef.h>
+#include <hpdf_streams.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "default_font_data.h"
+#include "language.h"
+
+namespace {
+
+constexpr float PAGE_WIDTH = 595.276F;  // A4 in points
+constexpr float PAGE_HEIGHT = 841.89F;
+constexpr float MARGIN = 48.0F;
+constexpr float CONTENT = PAGE_WIDTH - 2 * MARGIN;
+constexpr float FOOTER = 36.0F;  // the page number's line above the bottom edge
+
+struct Ink {
+    float red;
+    float green;
+    float blue;
+};
+constexpr Ink TEXT{0.13F, 0.13F, 0.13F};
+constexpr Ink MUTED{0.38F, 0.38F, 0.38F};
+constexpr Ink ACCENT{0.306F, 0.537F, 0.690F};  // the records screen's blue
+constexpr Ink EARLIER{0.72F, 0.77F, 0.80F};
+constexpr Ink PALE{0.91F, 0.93F, 0.95F};
+constexpr Ink RULE{0.75F, 0.75F, 0.75F};
+constexpr Ink WHITE{1.0F, 1.0F, 1.0F};
+
+// libharu reports faults through a handler; the first one is kept and the writing goes on
+// harmlessly until the end, where it is checked.
+void note_fault(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
+    auto* fault = static_cast<std::string*>(data);
+    if (fault->empty()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "libharu error 0x%04X (%u)", static_cast<unsigned>(error),
+                      static_cast<unsigned>(detail));
+        *fault = text;
+    }
+}
+
+struct DocFree {
+    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+};
+
+// Pages laid out from the top down: y counts points from the top edge, as one reads.
+class Layout {
+public:
+    Layout(HPDF_Doc doc, HPDF_Font font, std::string title)
+        : doc_(doc), font_(font), title_(std::move(title)) {}
+
+    void new_page() {
+        page_ = HPDF_AddPage(doc_);
+        HPDF_Page_SetSize(page_, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+        pages_.push_back(page_);
+        y = MARGIN;
+    }
+    // Starts a new page unless height points still fit above the footer.
+    bool ensure_room(float height) {
+        if (y + height <= PAGE_HEIGHT - FOOTER - 12) {
+            return false;
+        }
+        new_page();
+        return true;
+    }
+
+    float width_of(std::string_view text, float size) const {
+        if (text.empty()) {
+            return 0;
+        }
+        HPDF_Page_SetFontAndSize(page_, font_, size);
+        return HPDF_Page_TextWidth(page_, std::string(text).c_str());
+    }
+    // text with its top at top; returns its width.
+    float text(float x, float top, std::string_view text, float size, Ink ink = TEXT) const {
+        if (text.empty()) {
+            return 0;
+        }
+        HPDF_Page_SetRGBFill(page_, ink.red, ink.green, ink.blue);
+        HPDF_Page_BeginText(page_);
+        HPDF_Page_SetFontAndSize(page_, font_, size);
+        HPDF_Page_TextOut(page_, x, PAGE_HEIGHT - top - size * 0.85F, std::string(text).c_str());
+        HPDF_Page_EndText(page_);
+        return width_of(text, size);
+    }
+    void right_text(float right, float top, std::string_view words, float size,
+                    Ink ink = TEXT) const {
+        text(right - width_of(words, size), top, words, size, ink);
+    }
+    void box(float x, float top, float w, float h, Ink fill) const {
+        HPDF_Page_SetRGBFill(page_, fill.red, fill.green, fill.blue);
+        HPDF_Page_Rectangle(page_, x, PAGE_HEIGHT - top - h, w, h);
+        HPDF_Page_Fill(page_);
+    }
+    void outline(float x, float top, float w, float h, Ink stroke, float line = 0.6F) const {
+        HPDF_Page_SetRGBStroke(page_, stroke.red, stroke.green, stroke.blue);
+        HPDF_Page_SetLineWidth(page_, line);
+        HPDF_Page_Rectangle(page_, x, PAGE_HEIGHT - top - h, w, h);
+        HPDF_Page_Stroke(page_);
+    }
+    void rule(float x1, float top1, float x2, float top2, Ink stroke, float line = 0.5F) const {
+        HPDF_Page_SetRGBStroke(page_, stroke.red, stroke.green, stroke.blue);
+        HPDF_Page_SetLineWidth(page_, line);
+        HPDF_Page_MoveTo(page_, x1, PAGE_HEIGHT - top1);
+        HPDF_Page_LineTo(page_, x2, PAGE_HEIGHT - top2);
+        HPDF_Page_Stroke(page_);
+    }
+    // Lines of at most width points, broken between words.
+    std::vector<std::string> wrap(std::string_view words, float size, float width) const {
+        std::vector<std::string> lines;
+        std::string line;
+        std::size_t start = 0;
+        while (start <= words.size()) {
+            const std::size_t end = std::min(words.find(' ', start), words.size());
+            const std::string_view word = words.substr(start, end - start);
+            const std::string tried =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && width_of(tried, size) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = tried;
+            }
+            start = end + 1;
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // Every page's foot: the title and "쪽 2 / 5".
+    void number_pages() const {
+        const std::string total = std::to_string(pages_.size());
+        for (std::size_t index = 0; index < pages_.size(); ++index) {
+            Layout foot = *this;
+            foot.page_ = pages_[index];
+            const float top = PAGE_HEIGHT - FOOTER;
+            foot.text(MARGIN, top, title_, 8, MUTED);
+            foot.right_text(PAGE_WIDTH - MARGIN, top, std::to_string(index + 1) + " / " + total, 8,
+                            MUTED);
+        }
+    }
+
+    float y{MARGIN};
+
+private:
+    HPDF_Doc doc_;
+    HPDF_Font font_;
+    std::string title_;
+    HPDF_Page page_{nullptr};
+    std::vector<HPDF_Page> pages_;
+};
+
+// The report's head: the title, the range and when it was made.
+void draw_head(Layout& page, std::string_view title, const StaffReport& report) {
+    page.text(MARGIN, page.y, title, 20);
+    page.right_text(PAGE_WIDTH - MARGIN, page.y + 6,
+                    std::string(STAFF_TEXT::MADE_AT) + report.made_at, 8, MUTED);
+    page.y += 28;
+    page.text(MARGIN, page.y, std::string(STAFF_TEXT::PERIOD) + range_text(report.range), 11,
+              MUTED);
+    page.y += 22;
+}
+
+// A table of rows under bold-looking heads, running on to new pages with the heads again.
+void draw_table(Layout& page, const std::vector<std::string>& heads,
+                const std::vector<std::vector<std::string>>& rows, const std::vector<float>& widths,
+                std::string_view continued) {
+    constexpr float SIZE = 9.5F;
+    constexpr float ROW = 17.0F;
+    const auto draw_heads = [&] {
+        page.box(MARGIN, page.y, CONTENT, ROW, PALE);
+        float x = MARGIN + 4;
+        for (std::size_t column = 0; column < heads.size(); ++column) {
+            page.text(x, page.y + 4, heads[column], SIZE);
+            x += widths[column];
+        }
+        page.y += ROW;
+    };
+    page.ensure_room(2 * ROW);
+    draw_heads();
+    for (const std::vector<std::string>& row : rows) {
+        if (page.ensure_room(ROW)) {
+            page.text(MARGIN, page.y, continued, 10, MUTED);
+            page.y += 18;
+            draw_heads();
+        }
+        float x = MARGIN + 4;
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            page.text(x, page.y + 4, row[column], SIZE);
+            x += widths[column];
+        }
+        page.rule(MARGIN, page.y + ROW, MARGIN + CONTENT, page.y + ROW, RULE, 0.3F);
+        page.y += ROW;
+    }
+    page.y += 14;
+}
+
+void draw_heading(Layout& page, std::string_view heading, float room) {
+    page.ensure_room(room + 20);
+    page.text(MARGIN, page.y, heading, 12.5F);
+    page.y += 20;
+}
+
+// The days of the range as cells, a row of up to 31 each, played days filled.
+void draw_days(Layout& page, const PlayerReport& player, const DayRange& range) {
+    const auto& cells = player.view.summary.recent_days;
+    constexpr int PER_ROW = 31;
+    constexpr float CELL = 14.5F;
+    constexpr float STEP = 16.1F;
+    const int rows = static_cast<int>((cells.size() + PER_ROW - 1) / PER_ROW);
+    draw_heading(page,
+                 std::string(STAFF_TEXT::DAYS_HEADING) + ": " + std::to_string(range.length()) +
+                     std::string(STAFF_TEXT::DAYS_OF) + std::to_string(player.days_played) +
+                     std::string(STAFF_TEXT::DAYS_SUFFIX),
+                 static_cast<float>(rows) * 30);
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const float x = MARGIN + static_cast<float>(index % PER_ROW) * STEP;
+        const float top = page.y + static_cast<float>(index / PER_ROW) * 30;
+        const DayCell& cell = cells[index];
+        if (cell.played) {
+            page.box(x, top, CELL, CELL, ACCENT);
+        } else {
+            page.outline(x, top, CELL, CELL, RULE);
+        }
+        const std::string number = day_number(cell.day);
+        page.text(x + (CELL - page.width_of(number, 6.5F)) / 2, top + 4, number, 6.5F,
+                  cell.played ? WHITE : MUTED);
+        // The month under its first day in the row, and under the row's first cell.
+        const std::chrono::year_month_day date{cell.day};
+        if (index % PER_ROW == 0 || static_cast<unsigned>(date.day()) == 1) {
+            page.text(
+                x, top + CELL + 2,
+                std::to_string(static_cast<unsigned>(date.month())) + std::string(UNIT::MONTH),
+                6.5F, MUTED);
+        }
+    }
+    page.y += static_cast<float>(rows) * 30 + 4;
+    if (range.length() > REPORT_DAY_CELLS) {
+        page.text(MARGIN, page.y, STAFF_TEXT::LAST_DAYS_ONLY, 8, MUTED);
+        page.y += 14;
+    }
+    page.y += 8;
+}
+
+// The share of right answers on each played day, a bar per day over the whole range.
+void draw_daily(Layout& page, const PlayerReport& player, const DayRange& range) {
+    constexpr float HEIGHT = 110.0F;
+    constexpr float AXIS = 30.0F;  // room for the percent labels on the left
+    draw_heading(page, STAFF_TEXT::DAILY_HEADING, HEIGHT + 30);
+    const float left = MARGIN + AXIS;
+    const float width = CONTENT - AXIS;
+    const float top = page.y + 6;
+    for (const int percent : {0, 50, 100}) {
+        const float level = top + HEIGHT * (1.0F - static_cast<float>(percent) / 100.0F);
+        page.rule(left, level, left + width, level, percent == 0 ? MUTED : RULE, 0.4F);
+        page.right_text(left - 4, level - 4, std::to_string(percent) + "%", 7, MUTED);
+    }
+    const float slot = width / static_cast<float>(range.length());
+    const float bar = std::clamp(slot * 0.7F, 1.5F, 14.0F);
+    const auto& daily = player.view.summary.daily;
+    for (const DayShare& day : daily) {
+        const auto index = static_cast<float>((day.day - range.from).count());
+        const float percent = static_cast<float>(day.share.percent().value_or(0));
+        const float height = std::max(0.8F, HEIGHT * percent / 100.0F);
+        const float x = left + slot * index + (slot - bar) / 2;
+        page.box(x, top + HEIGHT - height, bar, height, ACCENT);
+        if (daily.size() <= 31) {
+            const std::string label = std::to_string(static_cast<int>(percent));
+            page.text(x + (bar - page.width_of(label, 6)) / 2, top + HEIGHT - height - 8, label, 6,
+                      MUTED);
+        }
+    }
+    if (daily.empty()) {
+        page.text(left + 8, top + HEIGHT / 2 - 6, RECORDS_TEXT::NO_ANSWERS, 10, MUTED);
+    }
+    page.text(left, top + HEIGHT + 4, month_and_day(range.from), 7.5F, MUTED);
+    page.right_text(left + width, top + HEIGHT + 4, month_and_day(range.to), 7.5F, MUTED);
+    page.y = top + HEIGHT + 24;
+}
+
+// Each kind's share in the range as a bar, the range before as a thin one under it.
+void draw_kinds(Layout& page, const PlayerReport& player) {
+    const auto& kinds = player.view.summary.kinds;
+    constexpr float ROW = 24.0F;
+    draw_heading(page, STAFF_TEXT::KINDS_HEADING,
+                 std::max<float>(ROW, ROW * static_cast<float>(kinds.size())));
+    if (kinds.empty()) {
+        page.text(MARGIN, page.y, RECORDS_TEXT::NO_ANSWERS, 10, MUTED);
+        page.y += 22;
+        return;
+    }
+    constexpr float LABEL = 110.0F;
+    constexpr float TRACK = 230.0F;
+    for (std::size_t index = 0; index < kinds.size(); ++index) {
+        const KindShare& kind = kinds[index];
+        page.text(MARGIN, page.y + 2, player.view.kind_labels.at(index), 10);
+        const float x = MARGIN + LABEL;
+        page.box(x, page.y + 1, TRACK, 11, PALE);
+        if (const auto percent = kind.recent.percent()) {
+            page.box(x, page.y + 1, TRACK * static_cast<float>(*percent) / 100.0F, 11, ACCENT);
+        }
+        if (const auto before = kind.earlier.percent()) {
+            page.box(x, page.y + 14, TRACK * static_cast<float>(*before) / 100.0F, 3.5F, EARLIER);
+        }
+        std::string figures = share_text(kind);
+        if (const auto before = kind.earlier.percent()) {
+            figures += "   (" + std::string(STAFF_TEXT::BEFORE) + std::to_string(*before) + "%)";
+        }
+        page.text(x + TRACK + 10, page.y + 2, figures, 10);
+        page.y += ROW;
+    }
+    page.y += 10;
+}
+
+void draw_player(Layout& page, const StaffReport& report, const PlayerReport& player) {
+    page.new_page();
+    draw_head(page, player.view.title, report);
+    // The sentence, in a pale box, first: what a reader wants to know.
+    const std::vector<std::string> lines = page.wrap(player.view.sentence, 12.5F, CONTENT - 24);
+    const float box_height = 16 + 19 * static_cast<float>(lines.size());
+    page.box(MARGIN, page.y, CONTENT, box_height, PALE);
+    float line_top = page.y + 9;
+    for (const std::string& line : lines) {
+        page.text(MARGIN + 12, line_top, line, 12.5F);
+        line_top += 19;
+    }
+    page.y += box_height + 18;
+    draw_days(page, player, report.range);
+    draw_daily(page, player, report.range);
+    draw_kinds(page, player);
+
+    draw_heading(page,
+                 std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
+                     std::to_string(player.sessions.size()) + std::string(STAFF_TEXT::TIMES_AFTER) +
+                     ")",
+                 40);
+    std::vector<std::vector<std::string>> rows;
+    for (const ReportSession& session : player.sessions) {
+        rows.push_back(
+            {iso_day(session.day), session.time,
+             session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
+             std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
+             std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)});
+    }
+    draw_table(page,
+               {std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
+                std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
+                std::string(STAFF_TEXT::STATUS)},
+               rows, {100, 70, 90, 130, 100},
+               player.view.title + " " + std::string(STAFF_TEXT::CONTINUED));
+}
+
+// The built-in font from memory: no file to find, and no path in a letter set the library's
+// narrow file names cannot carry.
+HPDF_Font embed_font(HPDF_Doc doc) {
+    HPDF_Stream stream = HPDF_MemStream_New(doc->mmgr, 64 * 1024);
+    if (stream == nullptr ||
+        HPDF_Stream_Write(stream, default_font_data, static_cast<HPDF_UINT>(default_font_size)) !=
+            HPDF_OK ||
+        HPDF_Stream_Seek(stream, 0, HPDF_SEEK_SET) != HPDF_OK) {
+        if (stream != nullptr) {
+            HPDF_Stream_Free(stream);
+        }
+        return nullptr;
+    }
+    // The font definition owns the stream from here, and frees it even when loading fails.
+    HPDF_FontDef definition = HPDF_TTFontDef_Load(doc->mmgr, stream, HPDF_TRUE);
+    if (definition == nullptr) {
+        return nullptr;
+    }
+    HPDF_TTFontDef_SetTagName(definition, const_cast<char*>("TAVLOA"));
+    if (HPDF_Doc_RegisterFontDef(doc, definition) != HPDF_OK) {
+        return nullptr;
+    }
+    return HPDF_GetFont(doc, definition->base_font, "UTF-8");
+}
+
+}  // namespace
+
+PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>& kinds) {
+    PdfOutcome outcome;
+    std::string fault;
+    const std::unique_ptr<_HPDF_Doc_Rec, DocFree> doc(HPDF_New(note_fault, &fault));
+    if (!doc) {
+        outcome.error = "libharu could not start a document";
+        return outcome;
+    }
+    HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL);
+    HPDF_UseUTFEncodings(doc.get());
+    HPDF_SetInfoAttr(doc.get(), HPDF_INFO_TITLE, report.title.c_str());
+    HPDF_SetInfoAttr(doc.get(), HPDF_INFO_CREATOR, "Tavlo");
+    const HPDF_Font font = embed_font(doc.get());
+    if (font == nullptr) {
+        outcome.error = fault.empty() ? "the built-in font could not be embedded" : fault;
+        return outcome;
+    }
+    Layout page(doc.get(), font, report.title);
+    if (!report.overview.empty()) {
+        page.new_page();
+        draw_head(page, report.title, report);
+        std::vector<std::vector<std::string>> rows;
+        for (const OverviewRow& row : report.overview) {
+            rows.push_back(overview_cells(row, kinds));
+        }
+        draw_table(page, overview_heads(), rows, {88, 74, 40, 50, 58, 72, 117},
+                   report.title + " " + std::string(STAFF_TEXT::CONTINUED));
+    }
+    for (const PlayerReport& player : report.players) {
+        draw_player(page, report, player);
+    }
+    if (report.overview.empty() && report.players.empty()) {
+        page.new_page();
+        draw_head(page, report.title, report);
+        page.text(MARGIN, page.y, STAFF_TEXT::NO_PLAYERS, 12);
+    }
+    page.number_pages();
+
+    // Read back exactly the stream's size: reading past its end counts as a fault.
+    if (HPDF_SaveToStream(doc.get()) == HPDF_OK && fault.empty()) {
+        const HPDF_UINT32 total = HPDF_GetStreamSize(doc.get());
+        outcome.bytes.resize(total);
+        HPDF_UINT32 done = 0;
+        while (done < total && fault.empty()) {
+            HPDF_UINT32 size = total - done;
+            if (HPDF_ReadFromStream(doc.get(), reinterpret_cast<HPDF_BYTE*>(&outcome.bytes[done]),
+                                    &size) != HPDF_OK ||
+                size == 0) {
+                fault = fault.empty() ? "libharu could not hand over the document" : fault;
+            }
+            done += size;
+        }
+    }
+    if (!fault.empty()) {
+        outcome.bytes.clear();
+        outcome.error = fault;
+    }
+    return outcome;
+}

@@ -1,0 +1,162 @@
+#include "staff_files.h"
+
+#include <algorithm>
+
+#include "../durable_file.h"
+#include "../utf8.h"
+#include "language.h"
+#include "report_pdf.h"
+#include "resource_paths.h"
+
+std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
+                                          const std::vector<Player>& players,
+                                          std::string_view game_key) {
+    std::vector<PlayerLogs> logs;
+    logs.reserve(players.size());
+    const std::string key(game_key);
+    for (const Player& player : players) {
+        const std::filesystem::path folder = player_folder(records, player.code);
+        logs.push_back({player.code, player.name, read_whole_file(folder / (key + "_sessions.csv")),
+                        read_whole_file(folder / (key + "_answers.csv"))});
+    }
+    return logs;
+}
+
+namespace {
+
+std::string not_written(const std::filesystem::path& path) {
+    return std::string(CONSOLE_TEXT::NOT_WRITTEN) + path_to_utf8(path);
+}
+
+bool make_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
+WrittenFiles write_report_pdf(const std::filesystem::path& path, const StaffReport& report,
+                              const std::vector<QuestionKind>& kinds) {
+    WrittenFiles written;
+    const PdfOutcome pdf = report_pdf(report, kinds);
+    if (pdf.bytes.empty()) {
+        written.error = not_written(path) + " (" + pdf.error + ")";
+        return written;
+    }
+    if (!path.parent_path().empty() && !make_folder(path.parent_path())) {
+        written.error = not_written(path);
+        return written;
+    }
+    // Owner-only, as the records are: a report names a person and their answers.
+    if (!replace_file(path, pdf.bytes, true)) {
+        written.error = not_written(path);
+        return written;
+    }
+    written.paths.push_back(path);
+    return written;
+}
+
+WrittenFiles write_tables(const std::filesystem::path& folder, const ExportTables& tables,
+                          std::string_view stem) {
+    WrittenFiles written;
+    if (!make_folder(folder)) {
+        written.error = not_written(folder);
+        return written;
+    }
+    const std::string name(stem);
+    for (const auto& [suffix, text] : {std::pair{"_sessions.csv", &tables.sessions},
+                                       std::pair{"_answers.csv", &tables.answers}}) {
+        const std::filesystem::path path = folder / utf8_to_path(name + suffix);
+        if (!replace_file(path, *text, true)) {
+            written.error = not_written(path);
+            return written;
+        }
+        written.paths.push_back(path);
+    }
+    return written;
+}
+
+std::optional<std::filesystem::path> desktop_reports_folder() {
+    const auto documents = documents_directory();
+    if (!documents) {
+        return std::nullopt;
+    }
+    return *documents / utf8_to_path(STAFF_TEXT::REPORTS_FOLDER);
+}
+
+FolderDelivery::FolderDelivery(std::function<std::optional<std::filesystem::path>()> choose_folder)
+    : choose_folder_(std::move(choose_folder)) {}
+
+namespace {
+
+// "저장했습니다: <folder>" with the files' names, or what could not be written.
+std::string delivered(const WrittenFiles& written) {
+    if (!written.error.empty()) {
+        return written.error;
+    }
+    std::string line = std::string(STAFF_TEXT::SAVED_IN) +
+                       path_to_utf8(written.paths.front().parent_path()) + " (";
+    for (std::size_t index = 0; index < written.paths.size(); ++index) {
+        line += (index > 0 ? ", " : "") + path_to_utf8(written.paths[index].filename());
+    }
+    return line + ")";
+}
+
+}  // namespace
+
+std::string FolderDelivery::deliver_report(const StaffReport& report,
+                                           const std::vector<QuestionKind>& kinds,
+                                           const std::string& file_stem) {
+    const auto folder = choose_folder_();
+    if (!folder) {
+        return std::string(STAFF_TEXT::NO_FOLDER);
+    }
+    return delivered(write_report_pdf(*folder / utf8_to_path(file_stem + ".pdf"), report, kinds));
+}
+
+std::string FolderDelivery::deliver_tables(const ExportTables& tables,
+                                           const std::string& file_stem) {
+    const auto folder = choose_folder_();
+    if (!folder) {
+        return std::string(STAFF_TEXT::NO_FOLDER);
+    }
+    return delivered(write_tables(*folder, tables, file_stem));
+}
+
+int run_staff_command(const StaffCommand& command, const std::filesystem::path& records,
+                      std::string_view game_key, const std::vector<QuestionKind>& kinds,
+                      LocalTime now, std::ostream& output, std::ostream& errors) {
+    const PlayerRoster roster(records);
+    std::vector<Player> chosen = roster.players();
+    if (command.player) {
+        std::erase_if(chosen,
+                      [&command](const Player& player) { return player.name != *command.player; });
+        if (chosen.empty()) {
+            errors << "Tavlo: " << CONSOLE_TEXT::UNKNOWN_PLAYER << *command.player << '\n';
+            return 1;
+        }
+    }
+    const DayRange range = staff_command_range(command, std::chrono::floor<std::chrono::days>(now));
+    const std::vector<PlayerLogs> logs = read_players_logs(records, chosen, game_key);
+    WrittenFiles written;
+    if (command.kind == StaffCommand::Kind::report) {
+        written = write_report_pdf(
+            command.target,
+            make_staff_report(logs, game_key, range, kinds, now, !command.player.has_value()),
+            kinds);
+    } else {
+        written = write_tables(
+            command.target, export_tables(logs, game_key, range),
+            report_file_stem(command.player ? *command.player : std::string(STAFF_TEXT::ALL_FILE),
+                             range));
+    }
+    if (!written.error.empty()) {
+        errors << "Tavlo: " << written.error << '\n';
+        return 1;
+    }
+    for (const std::filesystem::path& path : written.paths) {
+        output << path_to_utf8(path) << '\n';
+    }
+    return 0;
+}

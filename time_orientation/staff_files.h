@@ -1,0 +1,56 @@
+// The staff view's files on the desktop: the players' logs read from the records folder, the PDF
+// report and the two tables written into a folder, and the command line's --report and
+// --export-csv, which a centre can run from a scheduled task.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../player_roster.h"
+#include "command_line.h"
+#include "staff_report.h"
+
+// Each player's two logs of game_key from their folder under records; a log that cannot be read
+// counts as empty.
+std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
+                                          const std::vector<Player>& players,
+                                          std::string_view game_key);
+
+// What was written, or the one Korean line that says why not.
+struct WrittenFiles {
+    std::vector<std::filesystem::path> paths;
+    std::string error;
+};
+// The report as a PDF at path (made safely: a crash leaves no half file).
+WrittenFiles write_report_pdf(const std::filesystem::path& path, const StaffReport& report,
+                              const std::vector<QuestionKind>& kinds);
+// The sessions and answers tables in folder, made if missing, as "<stem>_sessions.csv" and
+// "<stem>_answers.csv".
+WrittenFiles write_tables(const std::filesystem::path& folder, const ExportTables& tables,
+                          std::string_view stem);
+
+// The desktop's delivery: files go into the folder that choose_folder names when asked (the
+// user's Documents folder, a "Tavlo 보고서" folder in it).
+class FolderDelivery : public StaffDelivery {
+public:
+    explicit FolderDelivery(std::function<std::optional<std::filesystem::path>()> choose_folder);
+    std::string deliver_report(const StaffReport& report, const std::vector<QuestionKind>& kinds,
+                               const std::string& file_stem) override;
+    std::string deliver_tables(const ExportTables& tables, const std::string& file_stem) override;
+
+private:
+    std::function<std::optional<std::filesystem::path>()> choose_folder_;
+};
+// The folder the desktop's reports go to: "Tavlo 보고서" in the Documents folder.
+std::optional<std::filesystem::path> desktop_reports_folder();
+
+// Runs --report or --export-csv over the records folder with game_key's logs and kinds, on the
+// day today; prints each written path on output and returns 0, or one Korean line on errors and
+// returns 1 (an unknown player, nothing to write into).
+int run_staff_command(const StaffCommand& command, const std::filesystem::path& records,
+                      std::string_view game_key, const std::vector<QuestionKind>& kinds,
+                      LocalTime now, std::ostream& output, std::ostream& errors);

@@ -1,0 +1,213 @@
+#include "staff_report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "../csv.h"
+#include "../shared_session_logger.h"
+#include "language.h"
+
+namespace {
+
+std::optional<int> whole_number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string percent_text(const Share& share) {
+    const auto percent = share.percent();
+    return percent ? std::to_string(*percent) + "%" : std::string(STAFF_TEXT::NONE);
+}
+
+std::string change_text(std::optional<int> change) {
+    if (!change) {
+        return std::string(STAFF_TEXT::NONE);
+    }
+    return (*change >= 0 ? "+" : "") + std::to_string(*change) + "%p";
+}
+
+// The levels each session's answers reached, by the session's started_at.
+std::map<std::string, std::pair<int, int>, std::less<>> levels_by_session(
+    std::string_view answers_csv, std::string_view game_key) {
+    std::map<std::string, std::pair<int, int>, std::less<>> levels;
+    constexpr std::string_view READ[] = {"game", "started_at", "level"};
+    for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
+        const auto level = whole_number(row["level"]);
+        if (row["game"] != game_key || !level) {
+            return true;
+        }
+        const auto [found, added] = levels.try_emplace(row["started_at"], *level, *level);
+        if (!added) {
+            found->second.first = std::min(found->second.first, *level);
+            found->second.second = std::max(found->second.second, *level);
+        }
+        return true;
+    });
+    return levels;
+}
+
+std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_view game_key,
+                                       DayRange range) {
+    const auto levels = levels_by_session(player.answers_csv, game_key);
+    std::vector<ReportSession> sessions;
+    constexpr std::string_view READ[] = {"game", "status", "started_at", METRICS::CORRECT_ACTIONS,
+                                         METRICS::WRONG_ACTIONS};
+    for_each_csv_row(player.sessions_csv, SESSION_COLUMNS, READ, [&](const CsvRow& row) {
+        if (row["game"] != game_key) {
+            return true;
+        }
+        const auto moment = parse_local_stamp(row["started_at"]);
+        const auto right = whole_number(row[METRICS::CORRECT_ACTIONS]);
+        const auto wrong = whole_number(row[METRICS::WRONG_ACTIONS]);
+        if (!moment || !right || !wrong) {
+            return false;
+        }
+        const CalendarDay day = std::chrono::floor<std::chrono::days>(*moment);
+        if (!range.contains(day)) {
+            return true;
+        }
+        ReportSession session{day,
+                              format_local_stamp(*moment).substr(11, 5),
+                              {},
+                              Share{*right, *right + *wrong},
+                              row["status"] == "completed"};
+        if (const auto found = levels.find(row["started_at"]); found != levels.end()) {
+            const auto [lowest, highest] = found->second;
+            session.levels = std::to_string(lowest) +
+                             (lowest == highest ? "" : "~" + std::to_string(highest)) +
+                             std::string(STAFF_TEXT::LEVELS);
+        }
+        sessions.push_back(std::move(session));
+        return true;
+    });
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const ReportSession& a, const ReportSession& b) {
+                         return a.day != b.day ? a.day < b.day : a.time < b.time;
+                     });
+    return sessions;
+}
+
+PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, DayRange range,
+                           const std::vector<QuestionKind>& kinds) {
+    std::vector<std::string_view> kind_order;
+    for (const QuestionKind& kind : kinds) {
+        kind_order.push_back(kind.name);
+    }
+    const RecordSummary whole = summarize_range(player.sessions_csv, player.answers_csv, game_key,
+                                                range, range.length(), kind_order);
+    PlayerReport report;
+    report.name = player.name;
+    report.days_played =
+        static_cast<int>(std::count_if(whole.recent_days.begin(), whole.recent_days.end(),
+                                       [](const DayCell& cell) { return cell.played; }));
+    RecordSummary shown = whole;
+    if (shown.recent_days.size() > static_cast<std::size_t>(REPORT_DAY_CELLS)) {
+        shown.recent_days.erase(shown.recent_days.begin(),
+                                shown.recent_days.end() - REPORT_DAY_CELLS);
+    }
+    const bool any_in_range = report.days_played > 0;
+    report.view = make_records_view(std::move(shown), kinds);
+    report.view.title = player.name + std::string(STAFF_TEXT::RECORDS_OF);
+    report.view.period = range_text(range);
+    report.view.sentence =
+        any_in_range
+            ? records_sentence(report.view.summary, report.view.kind_labels, STAFF_TEXT::DURING)
+            : std::string(STAFF_TEXT::NO_RECORD);
+    report.sessions = sessions_of(player, game_key, range);
+    return report;
+}
+
+std::string two_digits(int value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+std::string iso_day(CalendarDay day) {
+    return format_local_stamp(LocalTime(day)).substr(0, 10);
+}
+
+std::string range_text(DayRange range) {
+    const auto long_day = [](CalendarDay day) {
+        const std::chrono::year_month_day date{day};
+        return std::to_string(static_cast<int>(date.year())) + std::string(UNIT::YEAR) + " " +
+               month_and_day(day);
+    };
+    return long_day(range.from) + " ~ " + long_day(range.to) + " (" +
+           std::to_string(range.length()) + std::string(STAFF_TEXT::DAYS_SUFFIX) + ")";
+}
+
+std::string kind_label(std::string_view kind, const std::vector<QuestionKind>& kinds) {
+    const auto named = std::find_if(kinds.begin(), kinds.end(), [kind](const QuestionKind& known) {
+        return known.name == kind;
+    });
+    return named != kinds.end() ? named->label : std::string(kind);
+}
+
+std::vector<std::string> overview_heads() {
+    return {std::string(STAFF_TEXT::NAME),     std::string(STAFF_TEXT::LAST),
+            std::string(STAFF_TEXT::SESSIONS), std::string(STAFF_TEXT::ANSWERS),
+            std::string(STAFF_TEXT::SHARE),    std::string(STAFF_TEXT::CHANGE),
+            std::string(STAFF_TEXT::WEAKEST)};
+}
+
+std::vector<std::string> overview_cells(const OverviewRow& row,
+                                        const std::vector<QuestionKind>& kinds) {
+    return {
+        row.name,
+        row.last_played ? iso_day(*row.last_played) : std::string(STAFF_TEXT::NEVER),
+        std::to_string(row.sessions),
+        std::to_string(row.answers),
+        percent_text(row.share),
+        change_text(row.change()),
+        row.weakest_kind ? kind_label(*row.weakest_kind, kinds) : std::string(STAFF_TEXT::NONE)};
+}
+
+std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds) {
+    std::string detail =
+        std::string(STAFF_TEXT::LAST) + " " +
+        (row.last_played ? month_and_day(*row.last_played) : std::string(STAFF_TEXT::NEVER)) +
+        "  ·  " + std::to_string(row.sessions) + std::string(STAFF_TEXT::TIMES_AFTER) + "  ·  " +
+        std::to_string(row.answers) + std::string(STAFF_TEXT::ANSWERS_AFTER) + "  ·  " +
+        std::string(STAFF_TEXT::SHARE) + " " + percent_text(row.share);
+    if (const auto change = row.change()) {
+        detail += " (" + change_text(change) + ")";
+    }
+    if (row.weakest_kind) {
+        detail +=
+            "  ·  " + std::string(STAFF_TEXT::WEAKEST) + " " + kind_label(*row.weakest_kind, kinds);
+    }
+    return detail;
+}
+
+StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_view game_key,
+                              DayRange range, const std::vector<QuestionKind>& kinds,
+                              LocalTime made, bool all) {
+    StaffReport report;
+    report.range = range;
+    const LocalDateParts parts = split_local_time(made);
+    report.made_at = iso_day(std::chrono::floor<std::chrono::days>(made)) + " " +
+                     two_digits(parts.hour) + ":" + two_digits(parts.minute);
+    std::vector<const PlayerLogs*> ordered;
+    for (const PlayerLogs& player : players) {
+        ordered.push_back(&player);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const PlayerLogs* a, const PlayerLogs* b) { return a->name < b->name; });
+    for (const PlayerLogs* player : ordered) {
+        report.players.push_back(player_report(*player, game_key, range, kinds));
+    }
+    if (all) {
+        report.title = std::string(STAFF_TEXT::ALL_TITLE);
+        report.overview = staff_overview(players, game_key, range);
+        sort_overview(report.overview, OverviewOrder::name);
+    } else if (!report.players.empty()) {
+        report.title = report.players.front().view.title;
+    }
+    return report;
+}

@@ -1,0 +1,79 @@
+// What the staff view's report holds, made from the players' logs and a range of days: for each
+// player the records screen's parts over the range (days played, share per day, share per kind
+// against the range before, the sentence) and a table of the sessions; for all players, the
+// overview's rows first. Text and numbers only: the PDF writer and the page lay them out.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "../local_clock.h"
+#include "../staff_overview.h"
+#include "level_contract.h"
+#include "records_view.h"
+
+// One session of the range in the report's table.
+struct ReportSession {
+    CalendarDay day;
+    std::string time;    // "10:15"
+    std::string levels;  // "3단계" or "3~5단계" from its answers; empty without answers
+    Share share;         // from the session's own counters
+    bool completed{false};
+};
+
+struct PlayerReport {
+    std::string name;
+    // The summary over the range: one day cell per day of it (its last REPORT_DAY_CELLS days
+    // at most), the share per kind against the range before, and the sentence about the weakest.
+    RecordsView view;
+    int days_played{0};                   // over the whole range
+    std::vector<ReportSession> sessions;  // oldest first
+};
+
+struct StaffReport {
+    std::string title;  // "김영희 님의 기록" for one player, "기관 현황 보고서" for all
+    DayRange range;
+    std::string made_at;                // "2026-12-16 10:15"
+    std::vector<OverviewRow> overview;  // a report of all players opens with their rows
+    std::vector<PlayerReport> players;
+};
+
+// The day cells a report draws at most: about three months.
+inline constexpr int REPORT_DAY_CELLS = 93;
+
+// The report of one player, or of all given when all is true (the overview's rows first, then a
+// part per player, by name).
+StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_view game_key,
+                              DayRange range, const std::vector<QuestionKind>& kinds,
+                              LocalTime made, bool all);
+
+// "2026년 11월 17일 ~ 2026년 12월 16일 (30일)".
+std::string range_text(DayRange range);
+// "2026-12-16".
+std::string iso_day(CalendarDay day);
+// The label of a kind: the generator's name for it, else its own.
+std::string kind_label(std::string_view kind, const std::vector<QuestionKind>& kinds);
+
+// An overview row's figures as the report's table shows them, one text per column:
+// name, last play, sessions, answers, share, change, weakest kind.
+std::vector<std::string> overview_cells(const OverviewRow& row,
+                                        const std::vector<QuestionKind>& kinds);
+// The table's column heads, in the same order.
+std::vector<std::string> overview_heads();
+// An overview row in one line under the name, for the staff page:
+// "마지막으로 한 날 12월 15일 · 12회 · 60문제 · 맞힌 비율 78% (+5%p) · 어려워하는 문제 계절".
+std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds);
+
+// Where the staff view's files go: the desktop writes them into a folder, the browser hands them
+// to its own print and downloads. Each returns the line the page shows: where they went, or why
+// they did not.
+class StaffDelivery {
+public:
+    virtual ~StaffDelivery() = default;
+    virtual std::string deliver_report(const StaffReport& report,
+                                       const std::vector<QuestionKind>& kinds,
+                                       const std::string& file_stem) = 0;
+    virtual std::string deliver_tables(const ExportTables& tables,
+                                       const std::string& file_stem) = 0;
+};
