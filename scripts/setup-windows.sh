@@ -15,6 +15,7 @@ toolchain="$tavlo_root/cmake/mingw-w64-x86_64.cmake"
 key="googletest-$(dpkg-query -W -f='${Version}' googletest);"
 key+="mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix);"
 key+="$(sha256sum <"$toolchain" | cut -c1-16);"
+key+="$(source_versions_key libharu)"
 open_library_cache tavlo-windows "${TAVLO_WINDOWS_CACHE:-}" "$key" "${LIBRARY_SOURCES[@]}"
 host=x86_64-w64-mingw32
 cmake_configure=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTAVLO_WINDOWS_PREFIX="$prefix")
@@ -23,6 +24,20 @@ make_command=(make)
 sdl_flags=()
 image_flags=(-DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_WIC=OFF)
 build_libraries
+
+# libharu, for the staff view's PDF reports. The mirror does not always serve its small Debian
+# part, which only packages it: the upstream tarball, checked against the checksum the .dsc lists,
+# is unpacked alone.
+apt-get source -qq --download-only libharu/bookworm >&2 || true
+checksum=$(sed -n 's/^ \([0-9a-f]\{64\}\) [0-9]* \(libharu_[^ ]*\.orig\.tar\.xz\)$/\1  \2/p' libharu_*.dsc)
+if [ -z "$checksum" ] || ! echo "$checksum" | sha256sum -c --quiet - >&2; then
+    echo "libharu's source tarball does not match its .dsc" >&2
+    exit 1
+fi
+tar -xf libharu_*.orig.tar.xz
+build_cmake 'libharu-*/' -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON -DLIBHPDF_EXAMPLES=OFF \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a"
 
 cp -r /usr/src/googletest googletest
 build_cmake googletest -Dgtest_disable_pthreads=OFF

@@ -320,9 +320,13 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
     page.y += 10;
 }
 
-void draw_player(Layout& page, const StaffReport& report, const PlayerReport& player) {
+void draw_player(Layout& page, const StaffReport& report, const PlayerReport& player,
+                 const std::vector<QuestionKind>& kinds) {
     page.new_page();
     draw_head(page, player.view.title, report);
+    page.y -= 6;
+    page.text(MARGIN, page.y, overview_detail(player.figures, kinds), 10);
+    page.y += 22;
     // The sentence, in a pale box, first: what a reader wants to know.
     const std::vector<std::string> lines = page.wrap(player.view.sentence, 12.5F, CONTENT - 24);
     const float box_height = 16 + 19 * static_cast<float>(lines.size());
@@ -414,7 +418,7 @@ PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>
                    report.title + " " + std::string(STAFF_TEXT::CONTINUED));
     }
     for (const PlayerReport& player : report.players) {
-        draw_player(page, report, player);
+        draw_player(page, report, player, kinds);
     }
     if (report.overview.empty() && report.players.empty()) {
         page.new_page();

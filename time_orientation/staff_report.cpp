@@ -102,6 +102,7 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
                                                 range, range.length(), kind_order);
     PlayerReport report;
     report.name = player.name;
+    report.figures = staff_overview({&player, 1}, game_key, range).front();
     report.days_played =
         static_cast<int>(std::count_if(whole.recent_days.begin(), whole.recent_days.end(),
                                        [](const DayCell& cell) { return cell.played; }));

@@ -27,6 +27,7 @@ struct PlayerReport {
     // The summary over the range: one day cell per day of it (its last REPORT_DAY_CELLS days
     // at most), the share per kind against the range before, and the sentence about the weakest.
     RecordsView view;
+    OverviewRow figures;                  // the player's row of the overview
     int days_played{0};                   // over the whole range
     std::vector<ReportSession> sessions;  // oldest first
 };

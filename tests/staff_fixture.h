@@ -1,0 +1,59 @@
+// Fixture logs for the staff view's tests: a session's row and its answers' rows, and three players
+// of March 2027 (one who plays often, one slipping, one who never played).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "shared_session_logger.h"
+#include "staff_overview.h"
+#include "test_support.h"
+
+inline constexpr std::string_view GAME = "kelmi_34_time_orientation";
+
+// Logs built a session at a time: a session's row and its answers' rows, each answer of a kind.
+struct Logs {
+    std::string sessions = csv_row({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)});
+    std::string answers = csv_row({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)});
+
+    Logs& played(CalendarDay day, std::string_view kind, int right, int wrong,
+                 std::string_view game = GAME) {
+        sessions += csv_row({std::string(game), "completed", stamp_at(day),
+                             stamp_at(day, "10:20:00"), "1200", "ko", "20", std::to_string(right),
+                             std::to_string(wrong), "0", "0", std::to_string(right)});
+        for (int answer = 0; answer < right + wrong; ++answer) {
+            const bool correct = answer < right;
+            answers += csv_row({std::string(game), stamp_at(day), stamp_at(day, "10:01:00"), "1",
+                                "1", std::string(kind), "오늘은 무슨 요일인가요?", "수요일",
+                                correct ? "수요일" : "화요일", correct ? "1" : "0", "2500"});
+        }
+        return *this;
+    }
+    PlayerLogs of(std::string code, std::string name) const {
+        return {std::move(code), std::move(name), sessions, answers};
+    }
+};
+
+inline const CalendarDay TODAY = calendar_day(2027, 3, 31);
+inline const DayRange MARCH = last_days(TODAY, 31);  // 1 to 31 March
+
+inline std::vector<PlayerLogs> three_players() {
+    return {
+        // Played often; weaker on months this March, better than in February.
+        Logs{}
+            .played(calendar_day(2027, 2, 10), "weekday", 5, 5)
+            .played(calendar_day(2027, 3, 2), "weekday", 9, 1)
+            .played(calendar_day(2027, 3, 20), "month", 4, 6)
+            .played(calendar_day(2027, 3, 21), "weekday", 10, 0)
+            .of("p1", "김영희"),
+        // Slipping: right less often than in February; rows of another game do not count.
+        Logs{}
+            .played(calendar_day(2027, 2, 3), "season", 9, 1)
+            .played(calendar_day(2027, 3, 5), "season", 5, 5)
+            .played(calendar_day(2027, 3, 6), "season", 1, 1, "other_game")
+            .of("p2", "박철수"),
+        // Never played.
+        Logs{}.of("p3", "이순자"),
+    };
+}

@@ -1,0 +1,312 @@
+// The staff view's report over fixture logs of three players: its figures, the PDF read back as
+// text with pdftotext, the command line's --report and --export-csv over a real records folder,
+// and where the desktop puts the files.
+#include "staff_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "command_line.h"
+#include "levels.h"
+#include "report_pdf.h"
+#include "resource_paths.h"
+#include "staff_files.h"
+#include "staff_fixture.h"
+#include "test_support.h"
+#include "utf8.h"
+
+namespace {
+
+const LocalTime MADE = at(2027, 3, 31, 16, 5);
+
+const PlayerReport& part_of(const StaffReport& report, std::string_view name) {
+    for (const PlayerReport& player : report.players) {
+        if (player.name == name) {
+            return player;
+        }
+    }
+    throw std::runtime_error("no part for " + std::string(name));
+}
+
+TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
+    const std::vector<PlayerLogs> players = three_players();
+    const StaffReport report =
+        make_staff_report(players, GAME, MARCH, date_question_kinds(), MADE, true);
+    EXPECT_EQ(report.title, "기관 현황 보고서");
+    EXPECT_EQ(report.made_at, "2027-03-31 16:05");
+    ASSERT_EQ(report.overview.size(), 3U);
+    // By name: 김, 박, 이.
+    EXPECT_EQ(
+        overview_cells(report.overview[0], date_question_kinds()),
+        (std::vector<std::string>{"김영희", "2027-03-21", "3", "30", "77%", "+27%p", "몇 월"}));
+    EXPECT_EQ(overview_cells(report.overview[2], date_question_kinds()),
+              (std::vector<std::string>{"이순자", "없음", "0", "0", "-", "-", "-"}));
+
+    const PlayerReport& kim = part_of(report, "김영희");
+    EXPECT_EQ(kim.view.title, "김영희 님의 기록");
+    EXPECT_EQ(kim.view.period, "2027년 3월 1일 ~ 2027년 3월 31일 (31일)");
+    EXPECT_EQ(kim.days_played, 3);
+    EXPECT_EQ(kim.view.summary.recent_days.size(), 31U) << "a cell for every day of the range";
+    EXPECT_EQ(kim.view.summary.recent_days.front().day, calendar_day(2027, 3, 1));
+    EXPECT_EQ(kim.view.sentence,
+              "이 기간 동안 가장 어려워하신 문제는 '몇 월' 문제입니다 (맞힌 비율 40%).");
+    ASSERT_EQ(kim.view.kind_labels, (std::vector<std::string>{"오늘 요일", "몇 월"}));
+    EXPECT_EQ(kim.view.summary.kinds[0].recent, (Share{19, 20}));
+    EXPECT_EQ(kim.view.summary.kinds[0].earlier, (Share{5, 10})) << "February, the range before";
+    ASSERT_EQ(kim.sessions.size(), 3U);
+    EXPECT_EQ(kim.sessions[1].day, calendar_day(2027, 3, 20));
+    EXPECT_EQ(kim.sessions[1].time, "10:00");
+    EXPECT_EQ(kim.sessions[1].levels, "1단계");
+    EXPECT_EQ(kim.sessions[1].share, (Share{4, 10}));
+    EXPECT_TRUE(kim.sessions[1].completed);
+
+    const PlayerReport& lee = part_of(report, "이순자");
+    EXPECT_EQ(lee.view.sentence, "이 기간에는 기록이 없습니다.");
+    EXPECT_TRUE(lee.sessions.empty());
+
+    const StaffReport one =
+        make_staff_report({&players[1], 1}, GAME, MARCH, date_question_kinds(), MADE, false);
+    EXPECT_EQ(one.title, "박철수 님의 기록");
+    EXPECT_TRUE(one.overview.empty());
+    ASSERT_EQ(one.players.size(), 1U);
+    EXPECT_EQ(one.players[0].sessions.size(), 1U) << "the other game's session is not listed";
+}
+
+TEST(StaffReport, ShowsTheLastThreeMonthsOfDaysOfALongerRange) {
+    const std::vector<PlayerLogs> players = three_players();
+    const DayRange year{calendar_day(2026, 4, 1), TODAY};
+    const StaffReport report =
+        make_staff_report(players, GAME, year, date_question_kinds(), MADE, false);
+    const PlayerReport& kim = report.players.front();
+    EXPECT_EQ(kim.days_played, 4) << "days played count over the whole range";
+    ASSERT_EQ(kim.view.summary.recent_days.size(), static_cast<std::size_t>(REPORT_DAY_CELLS));
+    EXPECT_EQ(kim.view.summary.recent_days.back().day, TODAY);
+}
+
+// pdftotext's text of a PDF, or absent where poppler's tools are not installed (the Windows
+// tests under Wine: the test script reads the PDF that build writes on Linux).
+std::optional<std::string> pdf_text(const std::filesystem::path& pdf) {
+    const std::filesystem::path text = pdf.parent_path() / "text.txt";
+    const std::string command = "pdftotext -enc UTF-8 \"" + path_to_utf8(pdf) + "\" \"" +
+                                path_to_utf8(text) + "\" 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        return std::nullopt;
+    }
+    return read_bytes(text);
+}
+
+TEST(ReportPdf, HoldsTheNamesRangeFiguresAndSentencesAsText) {
+    const std::vector<PlayerLogs> players = three_players();
+    const StaffReport report =
+        make_staff_report(players, GAME, MARCH, date_question_kinds(), MADE, true);
+    const PdfOutcome pdf = report_pdf(report, date_question_kinds());
+    ASSERT_EQ(pdf.error, "");
+    ASSERT_TRUE(pdf.bytes.starts_with("%PDF-1.")) << pdf.bytes.substr(0, 16);
+    EXPECT_NE(pdf.bytes.find("%%EOF"), std::string::npos);
+
+    TempDir temp;
+    const std::filesystem::path path = temp.path() / "report.pdf";
+    write_bytes(path, pdf.bytes);
+    const auto text = pdf_text(path);
+    if (!text) {
+        GTEST_SKIP() << "pdftotext is not installed here";
+    }
+    for (const std::string_view expected :
+         {"기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록", "이순자 님의 기록",
+          "2027년 3월 1일 ~ 2027년 3월 31일 (31일)", "가장 어려워하신 문제는 '몇 월' 문제입니다",
+          "맞힌 비율 40%", "이 기간에는 기록이 없습니다.", "오늘 요일", "95%", "+45%p", "77%",
+          "2027-03-20", "4 / 10", "5 / 10"}) {
+        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+    }
+}
+
+TEST(ReportPdf, RunsOnToMorePagesForALongTable) {
+    Logs logs;
+    for (unsigned day = 1; day <= 31; ++day) {
+        logs.played(calendar_day(2027, 3, day), "weekday", 3, 2)
+            .played(calendar_day(2027, 3, day), "season", 4, 1);
+    }
+    const std::vector<PlayerLogs> players{logs.of("p1", "김영희")};
+    const PdfOutcome pdf =
+        report_pdf(make_staff_report(players, GAME, MARCH, date_question_kinds(), MADE, false),
+                   date_question_kinds());
+    ASSERT_EQ(pdf.error, "");
+    TempDir temp;
+    write_bytes(temp.path() / "long.pdf", pdf.bytes);
+    const auto text = pdf_text(temp.path() / "long.pdf");
+    if (!text) {
+        GTEST_SKIP() << "pdftotext is not installed here";
+    }
+    EXPECT_NE(text->find("(다음 쪽에 이어집니다)"), std::string::npos);
+    // pdftotext may close up the small footer's spaces.
+    std::string squeezed = *text;
+    std::erase(squeezed, ' ');
+    EXPECT_NE(squeezed.find("3/3"), std::string::npos) << "the last page's number";
+    EXPECT_NE(text->find("2027-03-31"), std::string::npos) << "the table's last row";
+}
+
+// A records folder with players.csv and each player's logs where the game keeps them.
+std::filesystem::path records_of(const TempDir& temp, const std::vector<PlayerLogs>& players) {
+    const std::filesystem::path records = temp.path() / utf8_to_path("기록");
+    std::vector<Player> list;
+    for (const PlayerLogs& logs : players) {
+        list.push_back({logs.code, logs.name, "#4e89b0", "2027-01-01T10:00:00", 0, ""});
+        const std::filesystem::path folder = player_folder(records, logs.code);
+        std::filesystem::create_directories(folder);
+        write_bytes(folder / (std::string(GAME) + "_sessions.csv"), logs.sessions_csv);
+        write_bytes(folder / (std::string(GAME) + "_answers.csv"), logs.answers_csv);
+    }
+    write_bytes(records / "players.csv", players_csv(list));
+    return records;
+}
+
+struct CommandRun {
+    int status;
+    std::string output;
+    std::string errors;
+};
+CommandRun run(const std::vector<std::string>& arguments, const std::filesystem::path& records) {
+    const CommandLine line = parse_command_line(arguments, nullptr);
+    EXPECT_EQ(line.error, "");
+    std::ostringstream output;
+    std::ostringstream errors;
+    const int status =
+        run_staff_command(*line.staff, records, GAME, date_question_kinds(), MADE, output, errors);
+    return {status, output.str(), errors.str()};
+}
+
+TEST(StaffCommand, WritesTheReportAndTheTablesOfTheRecordsFolder) {
+    TempDir temp;
+    const std::filesystem::path records = records_of(temp, three_players());
+    const std::filesystem::path pdf = temp.path() / utf8_to_path("보고서/박철수.pdf");
+    const CommandRun report = run({"--report", path_to_utf8(pdf), "--player", "박철수"}, records);
+    EXPECT_EQ(report.status, 0) << report.errors;
+    EXPECT_EQ(report.output, path_to_utf8(pdf) + "\n");
+    EXPECT_TRUE(read_bytes(pdf).starts_with("%PDF-"));
+    if (const auto text = pdf_text(pdf)) {
+        EXPECT_NE(text->find("박철수 님의 기록"), std::string::npos);
+        EXPECT_NE(text->find("2027년 3월 2일 ~ 2027년 3월 31일 (30일)"), std::string::npos)
+            << "the last 30 days by default\n"
+            << *text;
+        EXPECT_EQ(text->find("김영희"), std::string::npos) << "one player's report";
+    }
+
+    const std::filesystem::path tables = temp.path() / "tables";
+    const CommandRun exported = run(
+        {"--export-csv", path_to_utf8(tables), "--from=2027-03-01", "--to=2027-03-31"}, records);
+    EXPECT_EQ(exported.status, 0) << exported.errors;
+    const std::filesystem::path sessions =
+        tables / utf8_to_path("모든 사람_2027-03-01_2027-03-31_sessions.csv");
+    EXPECT_EQ(exported.output,
+              path_to_utf8(sessions) + "\n" +
+                  path_to_utf8(tables / utf8_to_path("모든 사람_2027-03-01_2027-03-31_"
+                                                     "answers.csv")) +
+                  "\n");
+    const std::string table = read_bytes(sessions);
+    EXPECT_TRUE(table.starts_with("\xEF\xBB\xBFplayer,player_code,game,status,"));
+    EXPECT_NE(table.find("김영희,p1,"), std::string::npos);
+    EXPECT_NE(table.find("박철수,p2,"), std::string::npos);
+}
+
+TEST(StaffCommand, SaysInOneKoreanLineWhatIsWrong) {
+    TempDir temp;
+    const std::filesystem::path records = records_of(temp, three_players());
+    const CommandRun unknown =
+        run({"--report", path_to_utf8(temp.path() / "x.pdf"), "--player", "최말순"}, records);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.errors, "Tavlo: 그런 이름의 사람이 없습니다: 최말순\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "x.pdf"));
+
+    // A file stands where the folder would go.
+    write_bytes(temp.path() / "taken", "x");
+    const CommandRun blocked = run({"--export-csv", path_to_utf8(temp.path() / "taken")}, records);
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(blocked.errors.starts_with("Tavlo: 파일을 쓰지 못했습니다: ")) << blocked.errors;
+    EXPECT_EQ(blocked.output, "");
+}
+
+TEST(CommandLine, ReadsTheStaffCommands) {
+    const CommandLine line =
+        parse_command_line({"--records-dir", "/r", "--report", "월간 보고서.pdf", "--player",
+                            "김영희", "--from", "2027-02-01", "--to", "2027-02-28"},
+                           nullptr);
+    ASSERT_EQ(line.error, "");
+    ASSERT_TRUE(line.staff.has_value());
+    EXPECT_EQ(line.staff->kind, StaffCommand::Kind::report);
+    EXPECT_EQ(path_to_utf8(line.staff->target), "월간 보고서.pdf");
+    EXPECT_EQ(line.staff->player, "김영희");
+    EXPECT_EQ(line.staff->from, calendar_day(2027, 2, 1));
+    EXPECT_EQ(line.staff->to, calendar_day(2027, 2, 28));
+    EXPECT_EQ(parse_command_line({"--export-csv=/out"}, nullptr).staff->kind,
+              StaffCommand::Kind::export_csv);
+    EXPECT_FALSE(parse_command_line({"--fullscreen"}, nullptr).staff.has_value());
+
+    struct Wrong {
+        std::vector<std::string> arguments;
+        std::string_view error;
+    };
+    const Wrong wrongs[] = {
+        {{"--report"}, "--report 뒤에 파일이나 폴더를 적어 주세요."},
+        {{"--report", "a.pdf", "--from", "2027-02-30"},
+         "--from 뒤에는 있는 날짜를 YYYY-MM-DD 꼴로 적어 주세요: 2027-02-30"},
+        {{"--report", "a.pdf", "--to", "27-02-01"},
+         "--to 뒤에는 있는 날짜를 YYYY-MM-DD 꼴로 적어 주세요: 27-02-01"},
+        {{"--report", "a.pdf", "--to=2027-1-1"},
+         "--to 뒤에는 있는 날짜를 YYYY-MM-DD 꼴로 적어 주세요: 2027-1-1"},
+        {{"--player", "김영희"}, "--player는 --report나 --export-csv와 함께 씁니다."},
+        {{"--report", "a.pdf", "--export-csv", "b"},
+         "--report와 --export-csv는 한 번에 하나만 씁니다."},
+        {{"--export-csv", "b", "--from", "2027-03-02", "--to", "2027-03-01"},
+         "--from 날짜가 --to 날짜보다 늦습니다."},
+        {{"--export-csv", "b", "--player"}, "--player 뒤에 이름을 적어 주세요."},
+    };
+    for (const Wrong& wrong : wrongs) {
+        EXPECT_EQ(parse_command_line(wrong.arguments, nullptr).error, wrong.error)
+            << wrong.arguments.front();
+    }
+}
+
+TEST(CommandLine, GivesTheStaffCommandsRangeFromWhatIsGiven) {
+    const CalendarDay today = calendar_day(2027, 3, 31);
+    const auto range = [today](std::optional<CalendarDay> from, std::optional<CalendarDay> to) {
+        StaffCommand command;
+        command.from = from;
+        command.to = to;
+        return staff_command_range(command, today);
+    };
+    EXPECT_EQ(range({}, {}), (DayRange{calendar_day(2027, 3, 2), today}));
+    EXPECT_EQ(range(calendar_day(2027, 1, 1), {}), (DayRange{calendar_day(2027, 1, 1), today}));
+    EXPECT_EQ(range(calendar_day(2027, 3, 20), {}),
+              (DayRange{calendar_day(2027, 3, 20), calendar_day(2027, 4, 18)}))
+        << "thirty days even when they end after today";
+    EXPECT_EQ(range({}, calendar_day(2027, 2, 28)),
+              (DayRange{calendar_day(2027, 1, 30), calendar_day(2027, 2, 28)}));
+    EXPECT_EQ(parse_iso_day("2028-02-29"), calendar_day(2028, 2, 29));
+    EXPECT_EQ(parse_iso_day("2027-02-29"), std::nullopt);
+    EXPECT_EQ(parse_iso_day("2027-13-01"), std::nullopt);
+    EXPECT_EQ(parse_iso_day("2027-03-1x"), std::nullopt);
+}
+
+TEST(DocumentsFolder, ReadsTheUserDirsFile) {
+    const std::filesystem::path home = "/home/kim";
+    struct Case {
+        std::string_view text;
+        std::optional<std::filesystem::path> found;
+    };
+    const Case cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n",
+         home / utf8_to_path("문서")},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", std::filesystem::path("/srv/docs")},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=$HOME/Documents\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(xdg_documents_in(item.text, home), item.found) << item.text;
+    }
+}
+
+}  // namespace
