@@ -5,6 +5,7 @@
 #include <map>
 
 #include "csv.h"
+#include "durable_file.h"
 #include "shared_session_logger.h"
 
 namespace {
@@ -70,6 +71,20 @@ OverviewRow overview_of(const PlayerLogs& player, std::string_view game_key, Day
 }
 
 }  // namespace
+
+std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
+                                          const std::vector<Player>& players,
+                                          std::string_view game_key) {
+    std::vector<PlayerLogs> logs;
+    logs.reserve(players.size());
+    const std::string key(game_key);
+    for (const Player& player : players) {
+        const std::filesystem::path folder = player_folder(records, player.code);
+        logs.push_back({player.code, player.name, read_whole_file(folder / (key + "_sessions.csv")),
+                        read_whole_file(folder / (key + "_answers.csv"))});
+    }
+    return logs;
+}
 
 std::optional<int> OverviewRow::change() const {
     return share.change_since(share_before);

@@ -3,12 +3,14 @@
 // range applies to every figure, so a programme's first and last weeks can be set side by side.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "player_roster.h"
 #include "record_summary.h"
 
 // One player's logs as the records folder keeps them.
@@ -18,6 +20,12 @@ struct PlayerLogs {
     std::string sessions_csv;
     std::string answers_csv;
 };
+
+// Each player's two logs of game_key from their folder under records; a log that cannot be read
+// counts as empty.
+std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
+                                          const std::vector<Player>& players,
+                                          std::string_view game_key);
 
 struct OverviewRow {
     std::string code;

@@ -134,6 +134,11 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         // The voice and the sounds once the window exists: a start without a display ends before
         // it waits for speech-dispatcher.
         game->rules().use_voice(platform_speaker(), std::make_shared<SdlSoundPlayer>());
+#ifdef TAVLO_HAVE_PDF
+        // SDL 2 offers no folder dialog: the files go to the Documents folder, and the corner
+        // says where.
+        game->rules().use_staff_delivery(std::make_shared<FolderDelivery>(desktop_reports_folder));
+#endif
         return game;
     });
 }

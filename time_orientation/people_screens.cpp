@@ -1,6 +1,7 @@
 #include "people_screens.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 #include "../utf8.h"
@@ -192,7 +193,8 @@ int corner_rows_per_page(Size screen) {
 }
 
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
-                            const CornerState& corner, CornerSettings device, LocalTime now) {
+                            const CornerState& corner, CornerSettings device, LocalTime now,
+                            const StaffFigures& staff) {
     const bool pin_set = device.pin_set;
     const Settings settings = settings_for_screen(screen);
     const int small = settings.FONT_SIZE_SMALL;
@@ -293,6 +295,7 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                            std::string(device.wait_for_right ? PEOPLE_TEXT::ON : PEOPLE_TEXT::OFF),
                        ControlLook::secondary, {}));
             settings_row.push_back(button("voice", SPEECH_TEXT::PAGE, ControlLook::secondary, {}));
+            settings_row.push_back(button("staff", STAFF_TEXT::PAGE, ControlLook::secondary, {}));
             centred_row(built.controls, std::move(settings_row), screen.width,
                         bottom_top - button_height - GAP, button_height, small);
             const int row_height = 2 * line_of(small) + 20;
@@ -360,6 +363,86 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                         screen.width, bottom_top, button_height, small);
             break;
         }
+        case CornerPage::staff: {
+            built.title = std::string(STAFF_TEXT::PAGE);
+            built.lines.push_back(std::string(STAFF_TEXT::PERIOD) + range_text(staff.range));
+            if (staff.rows.empty()) {
+                built.lines.emplace_back(STAFF_TEXT::NO_PLAYERS);
+            }
+            // The steps first: the keyboard's focus starts on "보고서 만들기".
+            std::vector<Control> steps;
+            if (staff.can_deliver && !staff.rows.empty()) {
+                steps.push_back(button("report", STAFF_TEXT::REPORT, ControlLook::primary, {}));
+                steps.push_back(button("export", STAFF_TEXT::EXPORT, ControlLook::secondary, {}));
+            }
+            const std::size_t paging_at = steps.size();
+            steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
+
+            int top = below_lines();
+            std::vector<Control> range_row;
+            for (const auto& [action, label] : {std::pair{"from:-7", STAFF_TEXT::FROM_EARLIER},
+                                                std::pair{"from:+7", STAFF_TEXT::FROM_LATER},
+                                                std::pair{"to:-7", STAFF_TEXT::TO_EARLIER},
+                                                std::pair{"to:+7", STAFF_TEXT::TO_LATER},
+                                                std::pair{"range:last-30", STAFF_TEXT::LAST_30}}) {
+                range_row.push_back(button(action, label, ControlLook::secondary, {}));
+            }
+            // Placed apart and listed after the steps, so the keyboard's focus starts on those.
+            std::vector<Control> placed;
+            centred_row(placed, std::move(range_row), screen.width, top, button_height, small);
+            top += button_height + GAP / 2;
+            std::vector<Control> orders;
+            for (const auto& [order, action, label] :
+                 {std::tuple{OverviewOrder::name, "sort:name", STAFF_TEXT::BY_NAME},
+                  std::tuple{OverviewOrder::last_played, "sort:last", STAFF_TEXT::BY_LAST},
+                  std::tuple{OverviewOrder::share, "sort:share", STAFF_TEXT::BY_SHARE}}) {
+                Control choice = button(
+                    action, label,
+                    corner.staff_order == order ? ControlLook::primary : ControlLook::secondary,
+                    {});
+                choice.chosen = corner.staff_order == order;
+                orders.push_back(std::move(choice));
+            }
+            centred_row(placed, std::move(orders), screen.width, top, button_height, small);
+            top += button_height + GAP / 2;
+
+            const int row_height = 2 * line_of(small) + 20;
+            const int per_page = std::max(1, (bottom_top - 4 - top + 6) / (row_height + 6));
+            const int pages =
+                std::max(1, (static_cast<int>(staff.rows.size()) + per_page - 1) / per_page);
+            const int page = std::clamp(corner.list_page, 0, pages - 1);
+            if (page > 0) {
+                steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(paging_at),
+                             button("list-page:" + std::to_string(page - 1), PEOPLE_TEXT::PREVIOUS,
+                                    ControlLook::secondary, {}));
+            }
+            if (page + 1 < pages) {
+                steps.insert(steps.end() - 1,
+                             button("list-page:" + std::to_string(page + 1), PEOPLE_TEXT::NEXT,
+                                    ControlLook::secondary, {}));
+            }
+            for (int slot = 0; slot < per_page; ++slot) {
+                const auto index = static_cast<std::size_t>(page * per_page + slot);
+                if (index >= staff.rows.size()) {
+                    break;
+                }
+                const OverviewRow& listed = staff.rows[index];
+                Control line = button(
+                    "staff-player:" + listed.code, listed.name + "  ·  " + last_played_text(listed),
+                    ControlLook::row,
+                    {MARGIN, top + slot * (row_height + 6), screen.width - 2 * MARGIN, row_height});
+                const auto known = std::find_if(
+                    players.begin(), players.end(),
+                    [&listed](const Player& other) { return other.code == listed.code; });
+                line.colour = known != players.end() ? known->colour : std::string();
+                line.detail = overview_detail(listed, staff.kinds);
+                placed.push_back(std::move(line));
+            }
+            centred_row(built.controls, std::move(steps), screen.width, bottom_top, button_height,
+                        small);
+            std::move(placed.begin(), placed.end(), std::back_inserter(built.controls));
+            break;
+        }
         case CornerPage::add_name:
         case CornerPage::rename: {
             built.title = std::string(corner.page == CornerPage::add_name ? PEOPLE_TEXT::ADD
@@ -418,6 +501,10 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             centred_row(built.controls, std::move(colours), screen.width, top, swatch, small);
             std::vector<Control> row;
             row.push_back(button("remove", PEOPLE_TEXT::REMOVE, ControlLook::secondary, {}));
+            if (staff.can_deliver) {
+                row.push_back(
+                    button("report-player", STAFF_TEXT::REPORT, ControlLook::secondary, {}));
+            }
             row.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::primary, {}));
             centred_row(built.controls, std::move(row), screen.width, bottom_top, button_height,
                         small);

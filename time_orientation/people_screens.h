@@ -14,6 +14,7 @@
 #include "../geometry.h"
 #include "../player_roster.h"
 #include "read_aloud.h"
+#include "staff_report.h"
 
 // The menu's buttons: the large start button, the records and the guide, and with a player the
 // start from level 1 and the change of player; the corner's small door in the lower right corner.
@@ -83,7 +84,8 @@ enum class CornerPage {
     remove_confirm,
     removed,
     pin_set,
-    voice  // "읽기와 소리": reading aloud and the sounds
+    voice,  // "읽기와 소리": reading aloud and the sounds
+    staff   // "기관 현황": every player's figures over a range of days
 };
 
 // What the corner holds between presses.
@@ -95,6 +97,9 @@ struct CornerState {
     std::string message;
     int list_page{0};
     std::filesystem::path removed_folder;  // where a removed person's records stay
+    // The staff view's range (the last 30 days until one is chosen) and order.
+    std::optional<DayRange> staff_range;
+    OverviewOrder staff_order{OverviewOrder::name};
     friend bool operator==(const CornerState&, const CornerState&) = default;
 };
 
@@ -122,9 +127,18 @@ struct CornerSettings {
     bool has_voice{false};
     std::string voice_help;
 };
+// What the staff view shows: the range, the rows in the chosen order, the kinds' labels, and
+// whether this device can hand on a report and tables.
+struct StaffFigures {
+    DayRange range;
+    std::vector<OverviewRow> rows;
+    std::vector<QuestionKind> kinds;
+    bool can_deliver{false};
+};
 // A page of the corner; now dates the players' next levels.
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
-                            const CornerState& corner, CornerSettings settings, LocalTime now);
+                            const CornerState& corner, CornerSettings settings, LocalTime now,
+                            const StaffFigures& staff = {});
 
 // The colour a "#rrggbb" text names; fallback for any other text.
 Colour colour_from_css(std::string_view text, Colour fallback = {78, 137, 176});

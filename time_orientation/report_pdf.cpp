@@ -325,7 +325,9 @@ void draw_player(Layout& page, const StaffReport& report, const PlayerReport& pl
     page.new_page();
     draw_head(page, player.view.title, report);
     page.y -= 6;
-    page.text(MARGIN, page.y, overview_detail(player.figures, kinds), 10);
+    page.text(MARGIN, page.y,
+              last_played_text(player.figures) + "  ·  " + overview_detail(player.figures, kinds),
+              10);
     page.y += 22;
     // The sentence, in a pale box, first: what a reader wants to know.
     const std::vector<std::string> lines = page.wrap(player.view.sentence, 12.5F, CONTENT - 24);

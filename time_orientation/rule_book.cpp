@@ -413,6 +413,13 @@ void RuleBook::_go_next_level() {
 }
 
 void RuleBook::go_menu() {
+    if (state_.screen == GameState::records && records_from_staff_) {
+        records_from_staff_ = false;
+        clear_screens();
+        state_.screen = GameState::corner;
+        corner_page(CornerPage::staff);
+        return;
+    }
     stop_reading();
     _finish_session("stopped");
     clear_screens();
@@ -594,6 +601,13 @@ void RuleBook::_ensure_session_started() {
 
 void RuleBook::open_records() {
     const RecordTexts texts = session_logger_->read_records();
+    const Player* playing = player();
+    open_records_of({state_.player, playing != nullptr ? playing->name : std::string(),
+                     texts.sessions, texts.answers});
+    records_from_staff_ = false;
+}
+
+void RuleBook::open_records_of(const PlayerLogs& logs) {
     const auto today = std::chrono::floor<std::chrono::days>(session_logger_->now());
     std::vector<std::string_view> kind_order;
     const std::vector<QuestionKind> kinds = level_manager_->question_kinds();
@@ -601,15 +615,16 @@ void RuleBook::open_records() {
         kind_order.push_back(kind.name);
     }
     RecordsView view =
-        make_records_view(summarize_records(texts.sessions, texts.answers,
+        make_records_view(summarize_records(logs.sessions_csv, logs.answers_csv,
                                             session_logger_->game_key, today, kind_order),
                           kinds);
-    if (const Player* playing = player()) {
-        view.title = playing->name;
+    if (!logs.name.empty()) {
+        view.title = logs.name;
         view.title += PEOPLE_TEXT::RECORDS_OF;
     }
     state_.records = std::make_shared<const RecordsView>(std::move(view));
     stop_reading();
+    records_from_staff_ = true;
     state_.screen = GameState::records;
 }
 

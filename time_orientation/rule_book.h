@@ -198,6 +198,8 @@ public:
 
     // The voice that reads aloud and the player of the sounds; silent ones until set.
     void use_voice(std::shared_ptr<Speaker> speaker, std::shared_ptr<SoundPlayer> sounds);
+    // Where the staff view's report and tables go; without one the corner does not offer them.
+    void use_staff_delivery(std::shared_ptr<StaffDelivery> delivery);
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const;
     // The device's reading settings as the corner set them.
@@ -244,6 +246,17 @@ private:
     void _finish_session(std::string_view status);
     // Reads the logs and shows the records screen.
     void open_records();
+    // The records screen of a player the staff view lists; back from it returns there.
+    void open_records_of(const PlayerLogs& logs);
+    // The staff view ("기관 현황"), its figures made again for its range and order.
+    void open_staff();
+    void refresh_staff_rows();
+    DayRange staff_range() const;
+    // The players' logs: all of them, or the one with this code.
+    std::vector<PlayerLogs> staff_logs(std::string_view code = {}) const;
+    // Hands on the report of all players or of the corner's player, or the tables of all.
+    void deliver_report(bool all);
+    void deliver_tables();
     void open_guide();
     void open_today();
     void confirm();
@@ -318,6 +331,11 @@ private:
     bool reading_question_{false};
     // The toast waits for its reading to end, for at most TOAST_READING_FRAMES.
     bool waiting_for_reading_{false};
+    std::shared_ptr<StaffDelivery> staff_delivery_;
+    // The staff view's rows for its range, in its order.
+    std::vector<OverviewRow> staff_rows_;
+    // The records screen shows a player the staff view listed: back returns to it.
+    bool records_from_staff_{false};
     int reading_waited_{0};
 };
 

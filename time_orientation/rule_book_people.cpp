@@ -139,7 +139,9 @@ void RuleBook::refresh_controls() {
                                    device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1", auto_read(),
                                    speech_pace(), sound_on(), speaker_->has_korean_voice(),
                                    std::string(speaker_->how_to_add_voice())},
-                                  session_logger_->now());
+                                  session_logger_->now(),
+                                  {staff_range(), staff_rows_, level_manager_->question_kinds(),
+                                   staff_delivery_ != nullptr});
             break;
         default:
             state_.controls.reset();
@@ -241,7 +243,9 @@ bool RuleBook::take_control(std::string_view action) {
             case CornerPage::removed:
             case CornerPage::pin_set:
             case CornerPage::voice:
+            case CornerPage::staff:
                 corner.message.clear();
+                corner.list_page = 0;
                 corner_page(CornerPage::overview);
                 return true;
         }
@@ -285,6 +289,8 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "voice") {
                 corner.message.clear();
                 corner_page(CornerPage::voice);
+            } else if (action == "staff") {
+                open_staff();
             } else if (action == "toggle-wait") {
                 keep_setting(WAIT_FOR_RIGHT_SETTING,
                              device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1" ? "" : "1");
@@ -344,6 +350,8 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "remove") {
                 corner.message.clear();
                 corner_page(CornerPage::remove_confirm);
+            } else if (action == "report-player" && staff_delivery_) {
+                deliver_report(false);
             } else {
                 return false;
             }
@@ -370,6 +378,50 @@ bool RuleBook::take_control(std::string_view action) {
             return true;
         case CornerPage::removed:
             return false;
+        case CornerPage::staff:
+            if (const auto listed = after(action, "staff-player:")) {
+                const std::vector<PlayerLogs> logs = staff_logs(*listed);
+                if (logs.empty()) {
+                    return false;
+                }
+                open_records_of(logs.front());
+            } else if (const auto order = after(action, "sort:")) {
+                if (*order != "name" && *order != "last" && *order != "share") {
+                    return false;
+                }
+                corner.staff_order = *order == "name"   ? OverviewOrder::name
+                                     : *order == "last" ? OverviewOrder::last_played
+                                                        : OverviewOrder::share;
+                sort_overview(staff_rows_, corner.staff_order);
+                refresh_controls();
+            } else if (action == "from:-7" || action == "from:+7" || action == "to:-7" ||
+                       action == "to:+7" || action == "range:last-30") {
+                DayRange range = staff_range();
+                const std::chrono::days week{action.ends_with("-7") ? -7 : 7};
+                if (action.starts_with("from:")) {
+                    range.from = std::min(range.from + week, range.to);
+                } else if (action.starts_with("to:")) {
+                    range.to = std::max(range.to + week, range.from);
+                } else {
+                    range =
+                        last_days(std::chrono::floor<std::chrono::days>(session_logger_->now()));
+                }
+                corner.staff_range = range;
+                corner.message.clear();
+                refresh_staff_rows();
+                refresh_controls();
+            } else if (const auto page = after(action, "list-page:"); page && page_number(*page)) {
+                corner.list_page = *page_number(*page);
+                state_.keyboard_focus_index = 0;
+                refresh_controls();
+            } else if (action == "report" && staff_delivery_) {
+                deliver_report(true);
+            } else if (action == "export" && staff_delivery_) {
+                deliver_tables();
+            } else {
+                return false;
+            }
+            return true;
         case CornerPage::voice:
             // Each choice is kept at once.
             if (action == "toggle-auto-read") {
@@ -386,6 +438,62 @@ bool RuleBook::take_control(std::string_view action) {
             return true;
     }
     return false;
+}
+
+void RuleBook::use_staff_delivery(std::shared_ptr<StaffDelivery> delivery) {
+    staff_delivery_ = std::move(delivery);
+    if (state_.screen == GameState::corner) {
+        refresh_controls();
+    }
+}
+
+DayRange RuleBook::staff_range() const {
+    return state_.corner.staff_range.value_or(
+        last_days(std::chrono::floor<std::chrono::days>(session_logger_->now())));
+}
+
+std::vector<PlayerLogs> RuleBook::staff_logs(std::string_view code) const {
+    std::vector<Player> players = roster_.players();
+    if (!code.empty()) {
+        std::erase_if(players, [code](const Player& player) { return player.code != code; });
+    }
+    return read_players_logs(records_dir_, players, session_logger_->game_key);
+}
+
+void RuleBook::refresh_staff_rows() {
+    staff_rows_ = staff_overview(staff_logs(), session_logger_->game_key, staff_range());
+    sort_overview(staff_rows_, state_.corner.staff_order);
+}
+
+void RuleBook::open_staff() {
+    roster_.reload();
+    state_.corner.message.clear();
+    state_.corner.list_page = 0;
+    refresh_staff_rows();
+    corner_page(CornerPage::staff);
+}
+
+void RuleBook::deliver_report(bool all) {
+    const std::vector<PlayerLogs> logs = staff_logs(all ? std::string() : state_.corner.player);
+    if (logs.empty()) {
+        return;
+    }
+    const DayRange range = staff_range();
+    const std::vector<QuestionKind> kinds = level_manager_->question_kinds();
+    const StaffReport report = make_staff_report(logs, session_logger_->game_key, range, kinds,
+                                                 session_logger_->now(), all);
+    state_.corner.message = staff_delivery_->deliver_report(
+        report, kinds,
+        report_file_stem(all ? STAFF_TEXT::ALL_FILE : std::string_view(logs.front().name), range));
+    refresh_controls();
+}
+
+void RuleBook::deliver_tables() {
+    const DayRange range = staff_range();
+    state_.corner.message = staff_delivery_->deliver_tables(
+        export_tables(staff_logs(), session_logger_->game_key, range),
+        report_file_stem(STAFF_TEXT::ALL_FILE, range));
+    refresh_controls();
 }
 
 void RuleBook::keep_setting(std::string_view name, std::string value) {

@@ -8,20 +8,6 @@
 #include "report_pdf.h"
 #include "resource_paths.h"
 
-std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
-                                          const std::vector<Player>& players,
-                                          std::string_view game_key) {
-    std::vector<PlayerLogs> logs;
-    logs.reserve(players.size());
-    const std::string key(game_key);
-    for (const Player& player : players) {
-        const std::filesystem::path folder = player_folder(records, player.code);
-        logs.push_back({player.code, player.name, read_whole_file(folder / (key + "_sessions.csv")),
-                        read_whole_file(folder / (key + "_answers.csv"))});
-    }
-    return logs;
-}
-
 namespace {
 
 std::string not_written(const std::filesystem::path& path) {

@@ -1,5 +1,5 @@
-// The staff view's files on the desktop: the players' logs read from the records folder, the PDF
-// report and the two tables written into a folder, and the command line's --report and
+// The staff view's files on the desktop: the PDF report and the two tables written into a folder,
+// and the command line's --report and
 // --export-csv, which a centre can run from a scheduled task.
 #pragma once
 
@@ -13,12 +13,6 @@
 #include "../player_roster.h"
 #include "command_line.h"
 #include "staff_report.h"
-
-// Each player's two logs of game_key from their folder under records; a log that cannot be read
-// counts as empty.
-std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
-                                          const std::vector<Player>& players,
-                                          std::string_view game_key);
 
 // What was written, or the one Korean line that says why not.
 struct WrittenFiles {

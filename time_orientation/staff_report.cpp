@@ -169,19 +169,22 @@ std::vector<std::string> overview_cells(const OverviewRow& row,
         row.weakest_kind ? kind_label(*row.weakest_kind, kinds) : std::string(STAFF_TEXT::NONE)};
 }
 
+std::string last_played_text(const OverviewRow& row) {
+    return std::string(STAFF_TEXT::LAST) + " " +
+           (row.last_played ? month_and_day(*row.last_played) : std::string(STAFF_TEXT::NEVER));
+}
+
 std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds) {
-    std::string detail =
-        std::string(STAFF_TEXT::LAST) + " " +
-        (row.last_played ? month_and_day(*row.last_played) : std::string(STAFF_TEXT::NEVER)) +
-        "  ·  " + std::to_string(row.sessions) + std::string(STAFF_TEXT::TIMES_AFTER) + "  ·  " +
-        std::to_string(row.answers) + std::string(STAFF_TEXT::ANSWERS_AFTER) + "  ·  " +
-        std::string(STAFF_TEXT::SHARE) + " " + percent_text(row.share);
+    std::string detail = std::to_string(row.sessions) + std::string(STAFF_TEXT::TIMES_AFTER) +
+                         "  ·  " + std::to_string(row.answers) +
+                         std::string(STAFF_TEXT::ANSWERS_AFTER) + "  ·  " +
+                         std::string(STAFF_TEXT::SHARE) + " " + percent_text(row.share);
     if (const auto change = row.change()) {
         detail += " (" + change_text(change) + ")";
     }
     if (row.weakest_kind) {
-        detail +=
-            "  ·  " + std::string(STAFF_TEXT::WEAKEST) + " " + kind_label(*row.weakest_kind, kinds);
+        detail += "  ·  " + std::string(STAFF_TEXT::WEAKEST) + ": " +
+                  kind_label(*row.weakest_kind, kinds);
     }
     return detail;
 }

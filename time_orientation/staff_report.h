@@ -62,8 +62,10 @@ std::vector<std::string> overview_cells(const OverviewRow& row,
                                         const std::vector<QuestionKind>& kinds);
 // The table's column heads, in the same order.
 std::vector<std::string> overview_heads();
-// An overview row in one line under the name, for the staff page:
-// "마지막으로 한 날 12월 15일 · 12회 · 60문제 · 맞힌 비율 78% (+5%p) · 어려워하는 문제 계절".
+// "마지막으로 한 날 12월 15일", or "... 없음" for one who never played.
+std::string last_played_text(const OverviewRow& row);
+// An overview row's figures in one line, under the name on the staff page:
+// "12회 · 60문제 · 맞힌 비율 78% (+5%p) · 어려워하는 문제: 계절".
 std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds);
 
 // Where the staff view's files go: the desktop writes them into a folder, the browser hands them

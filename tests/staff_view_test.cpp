@@ -1,0 +1,191 @@
+// The corner's staff view ("기관 현황") through the rules alone, over a records folder of three
+// players: its rows and orders, its range, a row opening that player's records, and the report
+// and tables handed to the device's delivery.
+#include <gtest/gtest.h>
+
+#include "levels.h"
+#include "rule_book.h"
+#include "staff_files.h"
+#include "staff_fixture.h"
+#include "test_support.h"
+#include "utf8.h"
+
+namespace {
+
+// Keeps what it is handed and answers with a line that names it.
+class RecordingDelivery : public StaffDelivery {
+public:
+    std::string deliver_report(const StaffReport& report, const std::vector<QuestionKind>&,
+                               const std::string& file_stem) override {
+        reports.push_back(report);
+        stems.push_back(file_stem);
+        return "report " + file_stem;
+    }
+    std::string deliver_tables(const ExportTables& given, const std::string& file_stem) override {
+        tables.push_back(given);
+        stems.push_back(file_stem);
+        return "tables " + file_stem;
+    }
+    std::vector<StaffReport> reports;
+    std::vector<ExportTables> tables;
+    std::vector<std::string> stems;
+};
+
+class StaffViewTest : public ::testing::Test {
+protected:
+    TempDir temp;
+    ManualClock clock{at(2027, 3, 31, 15)};
+    std::shared_ptr<RecordingDelivery> delivery = std::make_shared<RecordingDelivery>();
+    std::unique_ptr<RuleBook> rules;
+
+    void SetUp() override {
+        std::vector<Player> list;
+        for (const PlayerLogs& logs : three_players()) {
+            list.push_back({logs.code, logs.name, "#49ab70", "2027-01-01T10:00:00", 0, ""});
+            const std::filesystem::path folder = player_folder(temp.path(), logs.code);
+            std::filesystem::create_directories(folder);
+            write_bytes(folder / (std::string(GAME) + "_sessions.csv"), logs.sessions_csv);
+            write_bytes(folder / (std::string(GAME) + "_answers.csv"), logs.answers_csv);
+        }
+        write_bytes(temp.path() / "players.csv", players_csv(list));
+        rules = std::make_unique<RuleBook>(
+            GameConstants{"Tavlo", GAME, 2}, settings_for_screen({1440, 900}),
+            std::make_unique<LevelManager>(clock.reader(), 7),
+            SessionLogger(std::string(GAME), temp.path(), clock.reader()), 3);
+        rules->use_staff_delivery(delivery);
+        rules->apply(intent::HoldCorner{});
+        for (int frame = 0; frame < DOOR_HOLD_FRAMES; ++frame) {
+            rules->tick();
+        }
+        ASSERT_TRUE(rules->take_control("staff"));
+        ASSERT_EQ(rules->state().corner.page, CornerPage::staff);
+    }
+
+    // The rows' names and details, in the page's order.
+    std::vector<std::pair<std::string, std::string>> rows() const {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const Control& control : rules->state().controls->controls) {
+            if (control.action.starts_with("staff-player:")) {
+                found.emplace_back(control.label, control.detail);
+            }
+        }
+        return found;
+    }
+    bool offers(std::string_view action) const {
+        for (const Control& control : rules->state().controls->controls) {
+            if (control.action == action) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(StaffViewTest, ListsEveryPlayersFiguresInTheChosenOrder) {
+    const ControlScreen& page = *rules->state().controls;
+    EXPECT_EQ(page.title, "기관 현황");
+    EXPECT_EQ(page.lines.front(), "기간: 2027년 3월 2일 ~ 2027년 3월 31일 (30일)");
+    EXPECT_EQ(page.controls.front().action, "report") << "the keyboard starts on the report";
+    using Row = std::pair<std::string, std::string>;
+    EXPECT_EQ(rows(), (std::vector<Row>{
+                          {"김영희  ·  마지막으로 한 날 3월 21일",
+                           "3회  ·  30문제  ·  맞힌 비율 77% (+27%p)  ·  어려워하는 문제: 몇 월"},
+                          {"박철수  ·  마지막으로 한 날 3월 5일",
+                           "1회  ·  10문제  ·  맞힌 비율 50% (-40%p)  ·  어려워하는 문제: 계절"},
+                          {"이순자  ·  마지막으로 한 날 없음", "0회  ·  0문제  ·  맞힌 비율 -"}}));
+
+    ASSERT_TRUE(rules->take_control("sort:share"));
+    EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the lowest share first";
+    EXPECT_TRUE(rows().at(2).first.starts_with("이순자")) << "no answers last";
+    ASSERT_TRUE(rules->take_control("sort:last"));
+    EXPECT_TRUE(rows().at(0).first.starts_with("김영희"));
+    EXPECT_FALSE(rules->take_control("sort:colour"));
+}
+
+TEST_F(StaffViewTest, TheRangeMovesByWeeksAndAppliesToEveryFigure) {
+    ASSERT_TRUE(rules->take_control("to:-7"));
+    ASSERT_TRUE(rules->take_control("to:-7"));
+    EXPECT_EQ(rules->state().controls->lines.front(),
+              "기간: 2027년 3월 2일 ~ 2027년 3월 17일 (16일)");
+    EXPECT_EQ(rows().at(0), (std::pair<std::string, std::string>{
+                                "김영희  ·  마지막으로 한 날 3월 2일",
+                                "1회  ·  10문제  ·  맞힌 비율 90%  ·  어려워하는 문제: 오늘 요일"}))
+        << "Kim's sessions of the 20th and 21st fall after the range, and 10 February before "
+           "the 16 days before it";
+    for (int step = 0; step < 5; ++step) {
+        ASSERT_TRUE(rules->take_control("from:+7"));
+    }
+    EXPECT_EQ(rules->state().controls->lines.front(),
+              "기간: 2027년 3월 17일 ~ 2027년 3월 17일 (1일)")
+        << "the start never passes the end";
+    ASSERT_TRUE(rules->take_control("range:last-30"));
+    EXPECT_EQ(rules->state().corner.staff_range, (DayRange{calendar_day(2027, 3, 2), TODAY}));
+}
+
+TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
+    ASSERT_TRUE(rules->take_control("sort:share"));
+    ASSERT_TRUE(rules->take_control("staff-player:p1"));
+    ASSERT_EQ(rules->state().screen, GameState::records);
+    EXPECT_EQ(rules->state().records->title, "김영희 님의 기록");
+    EXPECT_EQ(rules->state().records->summary.daily.size(), 3U);
+    rules->apply(intent::Back{});
+    EXPECT_EQ(rules->state().screen, GameState::corner);
+    EXPECT_EQ(rules->state().corner.page, CornerPage::staff);
+    EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the order chosen stays";
+    EXPECT_FALSE(rules->take_control("staff-player:nobody"));
+    // The menu's own records are the player's again, and back goes to the menu.
+    rules->apply(intent::Back{});
+    rules->apply(intent::Back{});
+    ASSERT_EQ(rules->state().screen, GameState::picker);
+}
+
+TEST_F(StaffViewTest, HandsTheReportAndTablesOfTheRangeToTheDelivery) {
+    ASSERT_TRUE(rules->take_control("report"));
+    ASSERT_EQ(delivery->reports.size(), 1U);
+    EXPECT_EQ(delivery->reports[0].title, "기관 현황 보고서");
+    EXPECT_EQ(delivery->reports[0].overview.size(), 3U);
+    EXPECT_EQ(delivery->stems.back(), "모든 사람_2027-03-02_2027-03-31");
+    EXPECT_EQ(rules->state().controls->message, "report 모든 사람_2027-03-02_2027-03-31");
+
+    ASSERT_TRUE(rules->take_control("export"));
+    ASSERT_EQ(delivery->tables.size(), 1U);
+    EXPECT_NE(delivery->tables[0].answers.find("박철수,p2,"), std::string::npos);
+
+    // One player's report from their page in the corner, for the staff view's range.
+    ASSERT_TRUE(rules->take_control("to:-7"));
+    rules->apply(intent::Back{});
+    ASSERT_TRUE(rules->take_control("player:p2"));
+    ASSERT_TRUE(rules->take_control("report-player"));
+    ASSERT_EQ(delivery->reports.size(), 2U);
+    EXPECT_EQ(delivery->reports[1].title, "박철수 님의 기록");
+    EXPECT_TRUE(delivery->reports[1].overview.empty());
+    EXPECT_EQ(delivery->stems.back(), "박철수_2027-03-02_2027-03-24");
+}
+
+TEST_F(StaffViewTest, WithoutADeliveryNothingIsOffered) {
+    EXPECT_TRUE(offers("report"));
+    rules->use_staff_delivery(nullptr);
+    EXPECT_FALSE(offers("report"));
+    EXPECT_FALSE(offers("export"));
+    EXPECT_FALSE(rules->take_control("report"));
+    EXPECT_EQ(rows().size(), 3U);
+}
+
+TEST(FolderDelivery, WritesIntoTheChosenFolderAndSaysWhere) {
+    TempDir temp;
+    const std::filesystem::path folder = temp.path() / utf8_to_path("문서/Tavlo 보고서");
+    FolderDelivery delivery([&folder] { return folder; });
+    const std::vector<PlayerLogs> players = three_players();
+    const StaffReport report =
+        make_staff_report(players, GAME, MARCH, date_question_kinds(), at(2027, 3, 31, 9), true);
+    EXPECT_EQ(delivery.deliver_report(report, date_question_kinds(), "모든 사람_2027-03-01"),
+              "저장했습니다: " + path_to_utf8(folder) + " (모든 사람_2027-03-01.pdf)");
+    EXPECT_TRUE(read_bytes(folder / utf8_to_path("모든 사람_2027-03-01.pdf")).starts_with("%PDF"));
+    EXPECT_EQ(delivery.deliver_tables(export_tables(players, GAME, MARCH), "표"),
+              "저장했습니다: " + path_to_utf8(folder) + " (표_sessions.csv, 표_answers.csv)");
+
+    FolderDelivery nowhere([] { return std::nullopt; });
+    EXPECT_EQ(nowhere.deliver_tables({}, "표"), "저장할 폴더를 찾지 못했습니다.");
+}
+
+}  // namespace
