@@ -198,10 +198,10 @@ inline constexpr std::string_view BY_NAME = "이름순";
 inline constexpr std::string_view BY_LAST = "최근에 한 순";
 inline constexpr std::string_view BY_SHARE = "정답률 낮은 순";
 // Moving the range by a week at either end, and back to the last 30 days.
-inline constexpr std::string_view FROM_EARLIER = "시작 1주 앞으로";
-inline constexpr std::string_view FROM_LATER = "시작 1주 뒤로";
-inline constexpr std::string_view TO_EARLIER = "끝 1주 앞으로";
-inline constexpr std::string_view TO_LATER = "끝 1주 뒤로";
+inline constexpr std::string_view FROM_EARLIER = "시작 -7일";
+inline constexpr std::string_view FROM_LATER = "시작 +7일";
+inline constexpr std::string_view TO_EARLIER = "끝 -7일";
+inline constexpr std::string_view TO_LATER = "끝 +7일";
 inline constexpr std::string_view LAST_30 = "최근 30일";
 inline constexpr std::string_view PERIOD = "기간: ";
 inline constexpr std::string_view REPORT = "보고서 만들기";

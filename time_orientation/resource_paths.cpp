@@ -3,12 +3,13 @@
 #include <SDL.h>
 
 #ifdef _WIN32
+#include <windows.h>
+// The shell's known folders need windows.h first.
 #include <knownfolders.h>
 #include <shlobj.h>
 #endif
 
 #include "../durable_file.h"
-
 #include "../utf8.h"
 #include "platform.h"
 

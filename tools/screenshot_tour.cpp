@@ -15,6 +15,7 @@
 #include "picture_levels.h"
 #include "player_roster.h"
 #include "sample_records.h"
+#include "staff_files.h"
 #include "utf8.h"
 
 namespace {
@@ -241,6 +242,53 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     return saved;
 }
 
+// The staff view over two months of five players' realistic play, in the order of who is slipping,
+// and one player's records opened from it.
+bool staff_tour(const std::filesystem::path& directory, const Settings& settings,
+                const std::string& size) {
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-staff";
+    std::filesystem::remove_all(logs);
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(pinned_moment());
+    const std::vector<Player> players{
+        {"p1", "김영희", "#4e89b0", "2028-10-01T10:00:00", 6, "2028-12-31T10:30:00"},
+        {"p2", "박철수", "#49ab70", "2028-10-01T10:05:00", 4, "2028-12-20T11:00:00"},
+        {"p3", "이순자 할머니", "#d9822b", "2028-10-02T09:00:00", 9, "2028-12-30T10:10:00"},
+        {"p4", "최말순", "#b05a9e", "2028-10-02T09:10:00", 2, "2028-12-29T10:00:00"},
+        {"p5", "정봉수", "#6d6bc4", "2028-12-28T09:00:00", 0, ""},
+    };
+    const double chances[] = {0.8, 0.5, 0.7, 0.4, 0.0};
+    for (std::size_t index = 0; index < players.size(); ++index) {
+        const auto folder = player_folder(logs, players[index].code);
+        std::filesystem::create_directories(folder);
+        // Mr Park stopped playing eleven days ago.
+        const CalendarDay last = index == 1 ? today - std::chrono::days{11} : today;
+        const SampleRecords records =
+            make_sample_records(last, 60, chances[index], 4, 12, static_cast<unsigned>(11 + index));
+        write_file(folder / "kelmi_34_time_orientation_sessions.csv", records.sessions);
+        write_file(folder / "kelmi_34_time_orientation_answers.csv", records.answers);
+    }
+    write_file(logs / "players.csv", players_csv(players));
+    Tour tour(directory, pinned_game(settings, logs), nullptr);
+    RuleBook& rules = tour.game().rules();
+    rules.use_staff_delivery(
+        std::make_shared<FolderDelivery>([logs] { return std::optional(logs / "reports"); }));
+    rules.apply(intent::HoldCorner{});
+    for (int frame = 0; frame <= DOOR_HOLD_FRAMES; ++frame) {
+        tour.frame();
+    }
+    bool saved = true;
+    rules.take_control("staff");
+    rules.take_control("sort:share");
+    tour.frame();
+    saved &= tour.save(size + "-26-staff");
+    rules.take_control("staff-player:p2");
+    tour.frame();
+    saved &= tour.save(size + "-27-staff-records");
+    tour.game().stop();
+    std::filesystem::remove_all(logs);
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -311,6 +359,7 @@ int main(int argc, char* argv[]) {
     saved &= picture_tour(directory, settings, logs, size);
     saved &= records_tour(directory, settings, size);
     saved &= people_tour(directory, settings, size);
+    saved &= staff_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
     return saved ? 0 : 1;
 }
