@@ -3,7 +3,7 @@
 # frames after as many for a warm-up, in one run) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
 # window per changing frame, resident memory over 200 whole games, the records screen over a year
-# of play, and the idle CPU of the real game on its still menu and on a still question under Xvfb.
+# of play, the staff view and its PDF reports over twenty players' two years, and the idle CPU of the real game on its still menu and on a still question under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -43,6 +43,9 @@ SDL_VIDEODRIVER=dummy "$benchmark" games 200 | awk '
 
 # A year of daily whole games in the logs: the summary alone, and the records screen's opening.
 SDL_VIDEODRIVER=dummy "$benchmark" records
+
+# Twenty players' two years of play: the staff view's rows and the PDF reports.
+"$benchmark" staff
 
 # The real game in a real window: CPU over ten still seconds on its menu, then on a question.
 read -r display xvfb < <(start_xvfb 1920x1080)

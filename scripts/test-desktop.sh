@@ -8,8 +8,10 @@
 # --fullscreen must fill the screen. Killed in the middle of a level and started twice, it must
 # leave one "stopped" row for that session, counting its answers. Two players added in the carer's
 # corner by typing their Hangul names must each get their own rows and go on where they stopped
-# after a restart. Today's board, left open across 17:00, must turn to the evening by itself. The L
-# key must read the question and its options aloud in Korean through a real speech-dispatcher.
+# after a restart. Today's board, left open across 17:00, must turn to the evening by itself. The
+# staff view's PDF report and tables, made from the command line, must hold the players' figures
+# as text and open in a spreadsheet with their Hangul. The L key must read the question and its
+# options aloud in Korean through a real speech-dispatcher.
 # Started where no display can be reached, it must exit with status 1 and one line of explanation.
 #
 # usage: test-desktop.sh PATH_TO_TAVLO
@@ -317,6 +319,59 @@ for player, levels in zip(players, (["1", "1", "1", "2"], ["1", "1", "1"])):
 assert not (records / "kelmi_34_time_orientation_sessions.csv").exists(), "no guest played"
 print("two players typed in Hangul, each with their own rows; the first goes on at level 2")
 EOF
+
+echo "-- the staff view's report and tables from the command line"
+staff="$work/staff"
+python3 "$root/scripts/staff_fixture.py" "$staff/records"
+range=(--from 2026-11-17 --to 2026-12-16)
+"$game" --records-dir "$staff/records" --report "$staff/all.pdf" "${range[@]}" >"$staff/out"
+[ "$(cat "$staff/out")" = "$staff/all.pdf" ] || { echo "printed: $(cat "$staff/out")"; exit 1; }
+TAVLO_RECORDS_DIR="$staff/records" "$game" --report "$staff/park.pdf" --player 박철수 "${range[@]}" \
+    >/dev/null
+"$game" --records-dir "$staff/records" --export-csv "$staff/tables" "${range[@]}" >"$staff/out"
+[ "$(wc -l <"$staff/out")" -eq 2 ] || { cat "$staff/out"; exit 1; }
+pdftotext -enc UTF-8 "$staff/all.pdf" "$staff/all.txt" 2>/dev/null
+pdftotext -enc UTF-8 "$staff/park.pdf" "$staff/park.txt" 2>/dev/null
+# Each page drawn, for a look at what a doctor would read.
+pdftoppm -r 80 -png "$staff/park.pdf" "$staff/park" 2>/dev/null
+python3 - "$staff" <<'EOF'
+import csv, sys
+from pathlib import Path
+staff = Path(sys.argv[1])
+every = (staff / "all.txt").read_text(encoding="utf-8")
+for text in ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록", "이순자 님의 기록",
+             "2026년 11월 17일 ~ 2026년 12월 16일 (30일)", "문제 종류별 맞힌 비율",
+             "가장 어려워하신 문제는 '오늘 날짜' 문제입니다", "이 기간에는 기록이 없습니다."]:
+    assert text in every, text
+park = (staff / "park.txt").read_text(encoding="utf-8")
+assert "박철수 님의 기록" in park and "김영희" not in park, park
+assert "%" in park and "오늘 날짜" in park
+for name, column in [("sessions", "started_at"), ("answers", "answered_at")]:
+    path = staff / "tables" / f"모든 사람_2026-11-17_2026-12-16_{name}.csv"
+    assert path.read_bytes().startswith(b"\xef\xbb\xbf"), "spreadsheets need the byte-order mark"
+    with open(path, newline="", encoding="utf-8-sig") as file:
+        rows = list(csv.DictReader(file))
+    assert {row["player"] for row in rows} == {"김영희", "박철수"}, {row["player"] for row in rows}
+    assert all("2026-11-17" <= row[column][:10] <= "2026-12-16" for row in rows)
+    assert {row["player_code"] for row in rows} == {"p1", "p2"}
+pages = len(list(staff.glob("park-*.png")))
+print(f"the report names everyone with their figures; {pages} pages for one player; "
+      "the tables open with Hangul")
+EOF
+# Wrong input: one Korean line and a non-zero status, and nothing written.
+for case in "1|--report $staff/x.pdf --player 최말순" "2|--report $staff/x.pdf --from 2026-02-30" \
+    "1|--export-csv /proc/tavlo-tables"; do
+    status=0
+    # shellcheck disable=SC2086 # the case's options are split on purpose
+    "$game" --records-dir "$staff/records" ${case#*|} >/dev/null 2>"$work/err" || status=$?
+    if [ "$status" -ne "${case%%|*}" ] || ! grep -qP '^Tavlo: .*[\x{AC00}-\x{D7A3}]' "$work/err"; then
+        echo "$case: status $status"
+        cat "$work/err"
+        exit 1
+    fi
+done
+[ ! -e "$staff/x.pdf" ] || { echo "a refused report was written"; exit 1; }
+echo "refused with a Korean line: an unknown player, a date that does not exist, a folder not made"
 
 echo "-- no display"
 # A session's runtime folder, as a desktop has: without one, libwayland adds lines of its own.

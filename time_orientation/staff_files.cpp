@@ -84,7 +84,8 @@ std::string delivered(const WrittenFiles& written) {
     std::string line = std::string(STAFF_TEXT::SAVED_IN) +
                        path_to_utf8(written.paths.front().parent_path()) + " (";
     for (std::size_t index = 0; index < written.paths.size(); ++index) {
-        line += (index > 0 ? ", " : "") + path_to_utf8(written.paths[index].filename());
+        line += index > 0 ? ", " : "";
+        line += path_to_utf8(written.paths[index].filename());
     }
     return line + ")";
 }

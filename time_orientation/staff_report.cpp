@@ -28,7 +28,7 @@ std::string change_text(std::optional<int> change) {
     if (!change) {
         return std::string(STAFF_TEXT::NONE);
     }
-    return (*change >= 0 ? "+" : "") + std::to_string(*change) + "%p";
+    return std::string(*change >= 0 ? "+" : "") + std::to_string(*change) + "%p";
 }
 
 // The levels each session's answers reached, by the session's started_at.
@@ -79,7 +79,7 @@ std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_vie
         if (const auto found = levels.find(row["started_at"]); found != levels.end()) {
             const auto [lowest, highest] = found->second;
             session.levels = std::to_string(lowest) +
-                             (lowest == highest ? "" : "~" + std::to_string(highest)) +
+                             (lowest == highest ? std::string() : "~" + std::to_string(highest)) +
                              std::string(STAFF_TEXT::LEVELS);
         }
         sessions.push_back(std::move(session));
@@ -113,7 +113,8 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
     }
     const bool any_in_range = report.days_played > 0;
     report.view = make_records_view(std::move(shown), kinds);
-    report.view.title = player.name + std::string(STAFF_TEXT::RECORDS_OF);
+    report.view.title = player.name;
+    report.view.title += STAFF_TEXT::RECORDS_OF;
     report.view.period = range_text(range);
     report.view.sentence =
         any_in_range
@@ -124,7 +125,7 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
 }
 
 std::string two_digits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    return std::string(value < 10 ? "0" : "") + std::to_string(value);
 }
 
 }  // namespace

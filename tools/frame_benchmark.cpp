@@ -10,6 +10,8 @@
 //        SCENE is one of play, feedback, summary, guide
 //        frame_benchmark records
 //        (a year of daily whole games in the logs: the summary's time and the screen's opening)
+//        frame_benchmark staff
+//        (twenty players' two years: the staff view's rows and the PDF reports)
 //        frame_benchmark games N
 //        (N whole games played by keys through the event queue: resident memory after each)
 #include <malloc.h>
@@ -32,6 +34,7 @@
 #include "game.h"
 #include "levels.h"
 #include "sample_records.h"
+#include "staff_files.h"
 
 namespace {
 
@@ -107,6 +110,64 @@ int records_benchmark(const std::filesystem::path& logs) {
     return 0;
 }
 
+// Twenty players' two years of play (about ten thousand sessions) in a records folder: the staff
+// view's rows from reading the logs to sorting them, one player's report made and written as a
+// PDF, and the report of all; the best of a few runs.
+int staff_benchmark(const std::filesystem::path& records) {
+    std::filesystem::remove_all(records);
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(benchmark_moment());
+    std::vector<Player> players;
+    int sessions = 0;
+    for (int index = 0; index < 20; ++index) {
+        const std::string code = "p" + std::to_string(index + 1);
+        players.push_back(
+            {code, "참가자 " + std::to_string(index + 1), "#4e89b0", "2026-12-01T10:00:00", 0, ""});
+        const SampleRecords logs =
+            make_sample_records(today, 730, 0.7, 4, 12, static_cast<unsigned>(100 + index));
+        sessions += logs.session_count;
+        const std::filesystem::path folder = player_folder(records, code);
+        std::filesystem::create_directories(folder);
+        write_file(folder / "kelmi_34_time_orientation_sessions.csv", logs.sessions);
+        write_file(folder / "kelmi_34_time_orientation_answers.csv", logs.answers);
+    }
+    write_file(records / "players.csv", players_csv(players));
+    const std::string key = "kelmi_34_time_orientation";
+    const DayRange range = last_days(today);
+    double overview_ms = 1e9;
+    double one_pdf_ms = 1e9;
+    double all_pdf_ms = 1e9;
+    std::size_t one_bytes = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<OverviewRow> rows =
+            staff_overview(read_players_logs(records, players, key), key, range);
+        sort_overview(rows, OverviewOrder::share);
+        overview_ms = std::min(overview_ms, milliseconds_since(start));
+
+        start = std::chrono::steady_clock::now();
+        const std::vector<PlayerLogs> one = read_players_logs(records, {players.front()}, key);
+        const WrittenFiles written = write_report_pdf(
+            records / "one.pdf",
+            make_staff_report(one, key, range, date_question_kinds(), benchmark_moment(), false),
+            date_question_kinds());
+        one_pdf_ms = std::min(one_pdf_ms, milliseconds_since(start));
+        one_bytes = std::filesystem::file_size(written.paths.at(0));
+
+        start = std::chrono::steady_clock::now();
+        const std::vector<PlayerLogs> all = read_players_logs(records, players, key);
+        write_report_pdf(
+            records / "all.pdf",
+            make_staff_report(all, key, range, date_question_kinds(), benchmark_moment(), true),
+            date_question_kinds());
+        all_pdf_ms = std::min(all_pdf_ms, milliseconds_since(start));
+    }
+    std::filesystem::remove_all(records);
+    std::cout << "staff players=20 sessions=" << sessions << " overview_ms=" << overview_ms
+              << " one_report_pdf_ms=" << one_pdf_ms << " one_report_bytes=" << one_bytes
+              << " all_reports_pdf_ms=" << all_pdf_ms << '\n';
+    return 0;
+}
+
 // The resident memory of this process in megabytes.
 double resident_mb() {
     std::ifstream statm("/proc/self/statm");
@@ -163,6 +224,9 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::string(argv[1]) == "records") {
         return records_benchmark(std::filesystem::temp_directory_path() /
                                  "tavlo-benchmark-records");
+    }
+    if (argc == 2 && std::string(argv[1]) == "staff") {
+        return staff_benchmark(std::filesystem::temp_directory_path() / "tavlo-benchmark-staff");
     }
     if (argc == 3 && std::string(argv[1]) == "games") {
         return games_benchmark(std::atoi(argv[2]),
