@@ -4,7 +4,9 @@
 # unpacked into a Hangul folder, where a level played by key presses must leave its session and
 # answer rows, ended by CR LF, in session_logs/ beside tavlo.exe; the installer run silently, the
 # installed game played the same way with its records in %APPDATA%\Tavlo\session_logs; and the
-# silent uninstaller, which must remove the program and its shortcuts and leave the records.
+# silent uninstaller, which must remove the program and its shortcuts and leave the records. The
+# installed program's staff report, made from the command line, must hold the same text as the
+# Linux build's.
 # Screenshots of the game under Wine go to build/windows-screenshots/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -87,6 +89,27 @@ done
 play_a_level "$installed/tavlo.exe" "$shots/installed-menu.png"
 records="$profile/AppData/Roaming/Tavlo/session_logs"
 check_records "$records"
+
+echo "== the staff report under Wine: the same PDF as the Linux build's"
+# The Linux program makes the reference from the same records.
+configure_preset release >/dev/null
+cmake --build build/release --target tavlo >/dev/null
+staff="$profile/기관 기록"
+python3 scripts/staff_fixture.py "$staff"
+range=(--from 2026-11-17 --to 2026-12-16)
+wine "$installed/tavlo.exe" --records-dir "C:\\users\\$user\\기관 기록" --report "C:\\users\\$user\\보고서.pdf" \
+    "${range[@]}" >"$work/out" 2>"$work/err" || fail "tavlo.exe --report failed" "$work/out" "$work/err"
+[ -s "$profile/보고서.pdf" ] || fail "tavlo.exe wrote no report" "$work/out" "$work/err"
+grep -q '보고서.pdf' "$work/out" || fail "tavlo.exe did not print the report's path" "$work/out"
+build/release/tavlo --records-dir "$staff" --report "$work/linux.pdf" "${range[@]}" >/dev/null
+# Everything but the minute it was made.
+pdftotext -enc UTF-8 "$profile/보고서.pdf" - 2>/dev/null | grep -v '^만든 때: ' >"$work/windows.txt"
+pdftotext -enc UTF-8 "$work/linux.pdf" - 2>/dev/null | grep -v '^만든 때: ' >"$work/linux.txt"
+cmp -s "$work/windows.txt" "$work/linux.txt" ||
+    fail "the Windows report's text differs from the Linux one's" "$work/windows.txt" "$work/linux.txt"
+grep -q '박철수 님의 기록' "$work/windows.txt" || fail "the report lacks a player" "$work/windows.txt"
+pdftoppm -r 60 -png -f 2 -l 2 "$profile/보고서.pdf" "$shots/report-wine" 2>/dev/null
+echo "the Windows build's report holds the same text as the Linux build's"
 
 echo "== the uninstaller, silent"
 wine "$installed/uninstall.exe" /S

@@ -120,6 +120,7 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         RECORDS_TEXT::TODAY,
                                         RECORDS_TEXT::NO_RECORD,
                                         RECORDS_TEXT::TOO_FEW,
+                                        RECORDS_TEXT::DURING_LAST_30_DAYS,
                                         RECORDS_TEXT::ALL_RIGHT,
                                         RECORDS_TEXT::WEAKEST_BEFORE,
                                         RECORDS_TEXT::WEAKEST_MIDDLE,
@@ -130,7 +131,35 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         CONSOLE_TEXT::NO_FOLDER,
                                         CONSOLE_TEXT::UNKNOWN_OPTION,
                                         CONSOLE_TEXT::HELP_BEFORE_VARIABLE,
-                                        CONSOLE_TEXT::HELP_BEFORE_FOLDER}) {
+                                        CONSOLE_TEXT::HELP_BEFORE_FOLDER,
+                                        CONSOLE_TEXT::NO_TARGET,
+                                        CONSOLE_TEXT::NO_NAME,
+                                        CONSOLE_TEXT::BAD_DATE,
+                                        CONSOLE_TEXT::NEEDS_STAFF_COMMAND,
+                                        CONSOLE_TEXT::ONE_STAFF_COMMAND,
+                                        CONSOLE_TEXT::FROM_AFTER_TO,
+                                        CONSOLE_TEXT::UNKNOWN_PLAYER,
+                                        CONSOLE_TEXT::NOT_WRITTEN}) {
+        visit(text);
+    }
+    for (const std::string_view text :
+         {STAFF_TEXT::PAGE,           STAFF_TEXT::ALL_TITLE,    STAFF_TEXT::RECORDS_OF,
+          STAFF_TEXT::DURING,         STAFF_TEXT::NO_RECORD,    STAFF_TEXT::MADE_AT,
+          STAFF_TEXT::DAYS_SUFFIX,    STAFF_TEXT::BY_NAME,      STAFF_TEXT::BY_LAST,
+          STAFF_TEXT::BY_SHARE,       STAFF_TEXT::FROM_EARLIER, STAFF_TEXT::FROM_LATER,
+          STAFF_TEXT::TO_EARLIER,     STAFF_TEXT::TO_LATER,     STAFF_TEXT::LAST_30,
+          STAFF_TEXT::PERIOD,         STAFF_TEXT::REPORT,       STAFF_TEXT::EXPORT,
+          STAFF_TEXT::NO_PLAYERS,     STAFF_TEXT::NAME,         STAFF_TEXT::LAST,
+          STAFF_TEXT::SESSIONS,       STAFF_TEXT::ANSWERS,      STAFF_TEXT::SHARE,
+          STAFF_TEXT::CHANGE,         STAFF_TEXT::WEAKEST,      STAFF_TEXT::NEVER,
+          STAFF_TEXT::NONE,           STAFF_TEXT::TIMES_AFTER,  STAFF_TEXT::ANSWERS_AFTER,
+          STAFF_TEXT::DAYS_HEADING,   STAFF_TEXT::DAYS_OF,      STAFF_TEXT::DAILY_HEADING,
+          STAFF_TEXT::KINDS_HEADING,  STAFF_TEXT::BEFORE,       STAFF_TEXT::TABLE_HEADING,
+          STAFF_TEXT::DATE,           STAFF_TEXT::TIME,         STAFF_TEXT::LEVELS,
+          STAFF_TEXT::RIGHT_OF,       STAFF_TEXT::STATUS,       STAFF_TEXT::COMPLETED,
+          STAFF_TEXT::STOPPED,        STAFF_TEXT::CONTINUED,    STAFF_TEXT::LAST_DAYS_ONLY,
+          STAFF_TEXT::SAVED_IN,       STAFF_TEXT::NOT_SAVED,    STAFF_TEXT::NO_FOLDER,
+          STAFF_TEXT::REPORTS_FOLDER, STAFF_TEXT::ALL_FILE}) {
         visit(text);
     }
     for (const std::string_view text : {PEOPLE_TEXT::START,

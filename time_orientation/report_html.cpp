@@ -1,0 +1,193 @@
+#include "report_html.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "language.h"
+
+namespace {
+
+// Writes "<tag class="...">text</tag>" with the text escaped.
+std::string element(std::string_view tag, std::string_view text, std::string_view css = {}) {
+    std::string html = "<" + std::string(tag);
+    if (!css.empty()) {
+        html += " class=\"" + std::string(css) + "\"";
+    }
+    return html + ">" + html_escaped(text) + "</" + std::string(tag) + ">";
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string table(const std::vector<std::string>& heads,
+                  const std::vector<std::vector<std::string>>& rows, std::string_view css) {
+    std::string html = "<table class=\"" + std::string(css) + "\"><thead><tr>";
+    for (const std::string& head : heads) {
+        html += element("th", head);
+    }
+    html += "</tr></thead><tbody>";
+    for (const std::vector<std::string>& row : rows) {
+        html += "<tr>";
+        for (const std::string& cell : row) {
+            html += element("td", cell);
+        }
+        html += "</tr>";
+    }
+    return html + "</tbody></table>";
+}
+
+std::string head(std::string_view title, const StaffReport& report) {
+    return "<header>" + element("h1", title) +
+           element("p", std::string(STAFF_TEXT::MADE_AT) + report.made_at, "made") +
+           element("p", std::string(STAFF_TEXT::PERIOD) + range_text(report.range), "range") +
+           "</header>";
+}
+
+// The share of right answers on each played day, a bar per day over the range.
+std::string daily_chart(const PlayerReport& player, DayRange range) {
+    constexpr double WIDTH = 600;
+    constexpr double HEIGHT = 120;
+    constexpr double LEFT = 36;
+    std::string svg = "<svg class=\"daily\" viewBox=\"0 0 600 140\" role=\"img\">";
+    for (const int percent : {0, 50, 100}) {
+        const double y = 6 + HEIGHT * (1.0 - percent / 100.0);
+        svg += "<line x1=\"" + number(LEFT) + "\" x2=\"" + number(WIDTH) + "\" y1=\"" + number(y) +
+               "\" y2=\"" + number(y) + "\" stroke=\"#bbb\" stroke-width=\"0.6\"/>";
+        svg += "<text x=\"" + number(LEFT - 4) + "\" y=\"" + number(y + 3) +
+               "\" text-anchor=\"end\" font-size=\"8\" fill=\"#666\">" + std::to_string(percent) +
+               "%</text>";
+    }
+    const double slot = (WIDTH - LEFT) / range.length();
+    const double bar = std::clamp(slot * 0.7, 1.5, 14.0);
+    for (const DayShare& day : player.view.summary.daily) {
+        const double percent = day.share.percent().value_or(0);
+        const double height = std::max(0.8, HEIGHT * percent / 100.0);
+        const double x = LEFT + slot * static_cast<double>((day.day - range.from).count()) +
+                         (slot - bar) / 2;
+        svg += "<rect x=\"" + number(x) + "\" y=\"" + number(6 + HEIGHT - height) +
+               "\" width=\"" + number(bar) + "\" height=\"" + number(height) +
+               "\" fill=\"#4e89b0\"><title>" + html_escaped(month_and_day(day.day)) + " " +
+               std::to_string(static_cast<int>(percent)) + "%</title></rect>";
+    }
+    svg += "<text x=\"" + number(LEFT) + "\" y=\"138\" font-size=\"8\" fill=\"#666\">" +
+           html_escaped(month_and_day(range.from)) + "</text>";
+    svg += "<text x=\"" + number(WIDTH) + "\" y=\"138\" text-anchor=\"end\" font-size=\"8\" " +
+           "fill=\"#666\">" + html_escaped(month_and_day(range.to)) + "</text>";
+    return svg + "</svg>";
+}
+
+std::string kinds_table(const PlayerReport& player) {
+    const auto& kinds = player.view.summary.kinds;
+    if (kinds.empty()) {
+        return element("p", RECORDS_TEXT::NO_ANSWERS, "none");
+    }
+    std::string html = "<table class=\"kinds\"><tbody>";
+    for (std::size_t index = 0; index < kinds.size(); ++index) {
+        const KindShare& kind = kinds[index];
+        std::string figures = share_text(kind);
+        std::string bars = "<svg viewBox=\"0 0 100 14\" class=\"bar\" role=\"img\">"
+                           "<rect width=\"100\" height=\"9\" fill=\"#e8eef3\"/>";
+        if (const auto percent = kind.recent.percent()) {
+            bars += "<rect width=\"" + std::to_string(*percent) + "\" height=\"9\" fill=\"#4e89b0\"/>";
+        }
+        if (const auto before = kind.earlier.percent()) {
+            bars += "<rect y=\"10.5\" width=\"" + std::to_string(*before) +
+                    "\" height=\"3\" fill=\"#b8c4cc\"/>";
+            figures += "   (" + std::string(STAFF_TEXT::BEFORE) + std::to_string(*before) + "%)";
+        }
+        html += "<tr>" + element("th", player.view.kind_labels.at(index)) + "<td>" + bars +
+                "</svg></td>" + element("td", figures) + "</tr>";
+    }
+    return html + "</tbody></table>";
+}
+
+std::string player_part(const StaffReport& report, const PlayerReport& player,
+                        const std::vector<QuestionKind>& kinds) {
+    std::string html = "<section class=\"page\">" + head(player.view.title, report);
+    html += element("p", last_played_text(player.figures) + "  ·  " +
+                             overview_detail(player.figures, kinds),
+                    "figures");
+    html += element("p", player.view.sentence, "sentence");
+    html += element("h2", std::string(STAFF_TEXT::DAYS_HEADING) + ": " +
+                              std::to_string(report.range.length()) +
+                              std::string(STAFF_TEXT::DAYS_OF) +
+                              std::to_string(player.days_played) +
+                              std::string(STAFF_TEXT::DAYS_SUFFIX));
+    html += "<ol class=\"days\">";
+    for (const DayCell& cell : player.view.summary.recent_days) {
+        html += "<li" + std::string(cell.played ? " class=\"played\"" : "") + " title=\"" +
+                html_escaped(month_and_day(cell.day)) + "\">" + day_number(cell.day) + "</li>";
+    }
+    html += "</ol>";
+    html += element("h2", STAFF_TEXT::DAILY_HEADING) + daily_chart(player, report.range);
+    html += element("h2", STAFF_TEXT::KINDS_HEADING) + kinds_table(player);
+    html += element("h2", std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
+                              std::to_string(player.sessions.size()) +
+                              std::string(STAFF_TEXT::TIMES_AFTER) + ")");
+    std::vector<std::vector<std::string>> rows;
+    for (const ReportSession& session : player.sessions) {
+        rows.push_back({iso_day(session.day), session.time,
+                        session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
+                        std::to_string(session.share.right) + " / " +
+                            std::to_string(session.share.answered),
+                        std::string(session.completed ? STAFF_TEXT::COMPLETED
+                                                      : STAFF_TEXT::STOPPED)});
+    }
+    html += table({std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
+                   std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
+                   std::string(STAFF_TEXT::STATUS)},
+                  rows, "sessions");
+    return html + "</section>";
+}
+
+}  // namespace
+
+std::string html_escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char letter : text) {
+        switch (letter) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += letter;
+        }
+    }
+    return escaped;
+}
+
+std::string report_html(const StaffReport& report, const std::vector<QuestionKind>& kinds) {
+    std::string html =
+        "<!doctype html><html lang=\"ko\"><head><meta charset=\"utf-8\">" +
+        element("title", report.title) +
+        "<link rel=\"stylesheet\" href=\"report.css\"></head><body>";
+    if (!report.overview.empty()) {
+        std::vector<std::vector<std::string>> rows;
+        for (const OverviewRow& row : report.overview) {
+            rows.push_back(overview_cells(row, kinds));
+        }
+        html += "<section class=\"page\">" + head(report.title, report) +
+                table(overview_heads(), rows, "overview") + "</section>";
+    }
+    for (const PlayerReport& player : report.players) {
+        html += player_part(report, player, kinds);
+    }
+    return html + "</body></html>";
+}
