@@ -239,6 +239,10 @@ inline constexpr std::string_view LAST_DAYS_ONLY = "날 칸은 기간의 마지�
 inline constexpr std::string_view SAVED_IN = "저장했습니다: ";
 inline constexpr std::string_view NOT_SAVED = "저장하지 못했습니다: ";
 inline constexpr std::string_view NO_FOLDER = "저장할 폴더를 찾지 못했습니다.";
+// The browser's own ways.
+inline constexpr std::string_view PRINTING =
+    "보고서를 인쇄 창에 열었습니다. 'PDF로 저장'을 고르면 PDF 파일이 됩니다.";
+inline constexpr std::string_view DOWNLOADED = "표 두 개(CSV)를 내려받았습니다.";
 // The desktop's folder for them, in the Documents folder.
 inline constexpr std::string_view REPORTS_FOLDER = "Tavlo 보고서";
 // The name in the files' names when they cover everyone.

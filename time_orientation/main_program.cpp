@@ -9,6 +9,7 @@
 #include <emscripten/eventloop.h>
 
 #include "../durable_file.h"
+#include "report_html.h"
 #include "web_dom_overlay.h"
 #include "web_host.h"
 #endif
@@ -230,6 +231,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_wake() {
     }
 }
 
+namespace {
+
+// The browser's delivery: the tables are downloaded, the report goes to the browser's print.
+class PageStaffDelivery : public StaffDelivery {
+public:
+    std::string deliver_report(const StaffReport& report, const std::vector<QuestionKind>& kinds,
+                               const std::string&) override {
+        page_print(report_html(report, kinds));
+        return std::string(STAFF_TEXT::PRINTING);
+    }
+    std::string deliver_tables(const ExportTables& tables, const std::string& file_stem) override {
+        page_download(file_stem + "_sessions.csv", tables.sessions, "text/csv;charset=utf-8");
+        page_download(file_stem + "_answers.csv", tables.answers, "text/csv;charset=utf-8");
+        return std::string(STAFF_TEXT::DOWNLOADED);
+    }
+};
+
+}  // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
     WebLoop& loop = web_loop();
     if (loop.game) {
@@ -243,6 +263,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
         options.speaker = browser_speaker();
         options.sounds = browser_sounds();
         loop.game = std::make_unique<Game>(std::move(options));
+        loop.game->rules().use_staff_delivery(std::make_shared<PageStaffDelivery>());
         loop.page = std::make_unique<WebDomOverlay>(&browser_host_link());
     } catch (...) {
         end_web_loop();

@@ -66,11 +66,11 @@ std::string daily_chart(const PlayerReport& player, DayRange range) {
     for (const DayShare& day : player.view.summary.daily) {
         const double percent = day.share.percent().value_or(0);
         const double height = std::max(0.8, HEIGHT * percent / 100.0);
-        const double x = LEFT + slot * static_cast<double>((day.day - range.from).count()) +
-                         (slot - bar) / 2;
-        svg += "<rect x=\"" + number(x) + "\" y=\"" + number(6 + HEIGHT - height) +
-               "\" width=\"" + number(bar) + "\" height=\"" + number(height) +
-               "\" fill=\"#4e89b0\"><title>" + html_escaped(month_and_day(day.day)) + " " +
+        const double x =
+            LEFT + slot * static_cast<double>((day.day - range.from).count()) + (slot - bar) / 2;
+        svg += "<rect x=\"" + number(x) + "\" y=\"" + number(6 + HEIGHT - height) + "\" width=\"" +
+               number(bar) + "\" height=\"" + number(height) + "\" fill=\"#4e89b0\"><title>" +
+               html_escaped(month_and_day(day.day)) + " " +
                std::to_string(static_cast<int>(percent)) + "%</title></rect>";
     }
     svg += "<text x=\"" + number(LEFT) + "\" y=\"138\" font-size=\"8\" fill=\"#666\">" +
@@ -89,10 +89,12 @@ std::string kinds_table(const PlayerReport& player) {
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         const KindShare& kind = kinds[index];
         std::string figures = share_text(kind);
-        std::string bars = "<svg viewBox=\"0 0 100 14\" class=\"bar\" role=\"img\">"
-                           "<rect width=\"100\" height=\"9\" fill=\"#e8eef3\"/>";
+        std::string bars =
+            "<svg viewBox=\"0 0 100 14\" class=\"bar\" role=\"img\">"
+            "<rect width=\"100\" height=\"9\" fill=\"#e8eef3\"/>";
         if (const auto percent = kind.recent.percent()) {
-            bars += "<rect width=\"" + std::to_string(*percent) + "\" height=\"9\" fill=\"#4e89b0\"/>";
+            bars +=
+                "<rect width=\"" + std::to_string(*percent) + "\" height=\"9\" fill=\"#4e89b0\"/>";
         }
         if (const auto before = kind.earlier.percent()) {
             bars += "<rect y=\"10.5\" width=\"" + std::to_string(*before) +
@@ -108,15 +110,14 @@ std::string kinds_table(const PlayerReport& player) {
 std::string player_part(const StaffReport& report, const PlayerReport& player,
                         const std::vector<QuestionKind>& kinds) {
     std::string html = "<section class=\"page\">" + head(player.view.title, report);
-    html += element("p", last_played_text(player.figures) + "  ·  " +
-                             overview_detail(player.figures, kinds),
-                    "figures");
+    html += element(
+        "p", last_played_text(player.figures) + "  ·  " + overview_detail(player.figures, kinds),
+        "figures");
     html += element("p", player.view.sentence, "sentence");
-    html += element("h2", std::string(STAFF_TEXT::DAYS_HEADING) + ": " +
-                              std::to_string(report.range.length()) +
-                              std::string(STAFF_TEXT::DAYS_OF) +
-                              std::to_string(player.days_played) +
-                              std::string(STAFF_TEXT::DAYS_SUFFIX));
+    html += element(
+        "h2", std::string(STAFF_TEXT::DAYS_HEADING) + ": " + std::to_string(report.range.length()) +
+                  std::string(STAFF_TEXT::DAYS_OF) + std::to_string(player.days_played) +
+                  std::string(STAFF_TEXT::DAYS_SUFFIX));
     html += "<ol class=\"days\">";
     for (const DayCell& cell : player.view.summary.recent_days) {
         html += "<li" + std::string(cell.played ? " class=\"played\"" : "") + " title=\"" +
@@ -130,12 +131,11 @@ std::string player_part(const StaffReport& report, const PlayerReport& player,
                               std::string(STAFF_TEXT::TIMES_AFTER) + ")");
     std::vector<std::vector<std::string>> rows;
     for (const ReportSession& session : player.sessions) {
-        rows.push_back({iso_day(session.day), session.time,
-                        session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
-                        std::to_string(session.share.right) + " / " +
-                            std::to_string(session.share.answered),
-                        std::string(session.completed ? STAFF_TEXT::COMPLETED
-                                                      : STAFF_TEXT::STOPPED)});
+        rows.push_back(
+            {iso_day(session.day), session.time,
+             session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
+             std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
+             std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)});
     }
     html += table({std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
                    std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
@@ -174,10 +174,9 @@ std::string html_escaped(std::string_view text) {
 }
 
 std::string report_html(const StaffReport& report, const std::vector<QuestionKind>& kinds) {
-    std::string html =
-        "<!doctype html><html lang=\"ko\"><head><meta charset=\"utf-8\">" +
-        element("title", report.title) +
-        "<link rel=\"stylesheet\" href=\"report.css\"></head><body>";
+    std::string html = "<!doctype html><html lang=\"ko\"><head><meta charset=\"utf-8\">" +
+                       element("title", report.title) +
+                       "<link rel=\"stylesheet\" href=\"report.css\"></head><body>";
     if (!report.overview.empty()) {
         std::vector<std::vector<std::string>> rows;
         for (const OverviewRow& row : report.overview) {

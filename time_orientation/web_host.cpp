@@ -46,6 +46,12 @@ EM_JS(void, tavlo_play_notes, (const double* notes, int count), {
         window.__tavloSpeech.play(list);
     } catch (e) {}
 });
+EM_JS(void, tavlo_files_download, (const char* name, const char* text, const char* type), {
+    try { window.__tavloFiles.download(UTF8ToString(name), UTF8ToString(text), UTF8ToString(type)); } catch (e) {}
+});
+EM_JS(void, tavlo_files_print, (const char* html), {
+    try { window.__tavloFiles.print(UTF8ToString(html)); } catch (e) {}
+});
 EM_JS(void, tavlo_host_set_state, (const char* text), {
     try { window.__mireloGameUi.setState(UTF8ToString(text)); } catch (e) {}
 });
@@ -468,4 +474,13 @@ std::shared_ptr<Speaker> browser_speaker() {
 
 std::shared_ptr<SoundPlayer> browser_sounds() {
     return std::make_shared<PageSounds>();
+}
+
+void page_download(std::string_view name, std::string_view text, std::string_view type) {
+    tavlo_files_download(std::string(name).c_str(), std::string(text).c_str(),
+                         std::string(type).c_str());
+}
+
+void page_print(std::string_view html) {
+    tavlo_files_print(std::string(html).c_str());
 }

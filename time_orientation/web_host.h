@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "../geometry.h"
@@ -24,6 +25,11 @@ const CanvasMetricsSource& browser_canvas_metrics();
 // Audio): neither blocks the page, and a browser without them stays silent.
 std::shared_ptr<Speaker> browser_speaker();
 std::shared_ptr<SoundPlayer> browser_sounds();
+
+// The staff view's files in the browser: a download of text under a name, and an HTML document
+// handed to the browser's print (whose dialog also saves a PDF).
+void page_download(std::string_view name, std::string_view text, std::string_view type);
+void page_print(std::string_view html);
 
 // The records folder kept in the browser's persistent storage: mounted and loaded, after which the
 // page calls tavlo_records_opened() (also when storage is refused: the game then plays without

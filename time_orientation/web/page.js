@@ -252,6 +252,35 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
+  // The staff view's files: the tables are downloaded as they are (UTF-8 with its byte-order
+  // mark), and the report is printed from a frame of its own, where the browser's print dialog
+  // also saves it as a PDF.
+  window.__tavloFiles = {
+    download(name, text, type) {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([text], { type }));
+      link.download = name;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    },
+    print(html) {
+      byId("report-frame")?.remove();
+      const frame = document.createElement("iframe");
+      frame.id = "report-frame";
+      frame.title = "보고서";
+      frame.className = "report-frame";
+      frame.addEventListener("load", () => {
+        const shown = frame.contentWindow;
+        // The font first, so the pages print in the game's type.
+        shown.document.fonts.ready.then(() => shown.print());
+      }, { once: true });
+      frame.srcdoc = html;
+      document.body.append(frame);
+    },
+  };
+
   // A button that acts only after being held down for two seconds (the carer's corner), so a
   // stray tap does nothing. Mouse, finger and the keyboard's Space or Enter can hold it.
   const HOLD_MS = 2000;
