@@ -10,11 +10,19 @@ namespace {
 
 // Writes "<tag class="...">text</tag>" with the text escaped.
 std::string element(std::string_view tag, std::string_view text, std::string_view css = {}) {
-    std::string html = "<" + std::string(tag);
+    std::string html = "<";
+    html += tag;
     if (!css.empty()) {
-        html += " class=\"" + std::string(css) + "\"";
+        html += " class=\"";
+        html += css;
+        html += '"';
     }
-    return html + ">" + html_escaped(text) + "</" + std::string(tag) + ">";
+    html += '>';
+    html += html_escaped(text);
+    html += "</";
+    html += tag;
+    html += '>';
+    return html;
 }
 
 std::string number(double value) {
@@ -25,7 +33,9 @@ std::string number(double value) {
 
 std::string table(const std::vector<std::string>& heads,
                   const std::vector<std::vector<std::string>>& rows, std::string_view css) {
-    std::string html = "<table class=\"" + std::string(css) + "\"><thead><tr>";
+    std::string html = "<table class=\"";
+    html += css;
+    html += "\"><thead><tr>";
     for (const std::string& head : heads) {
         html += element("th", head);
     }
@@ -99,7 +109,9 @@ std::string kinds_table(const PlayerReport& player) {
         if (const auto before = kind.earlier.percent()) {
             bars += "<rect y=\"10.5\" width=\"" + std::to_string(*before) +
                     "\" height=\"3\" fill=\"#b8c4cc\"/>";
-            figures += "   (" + std::string(STAFF_TEXT::BEFORE) + std::to_string(*before) + "%)";
+            figures += "   (";
+            figures += STAFF_TEXT::BEFORE;
+            figures += std::to_string(*before) + "%)";
         }
         html += "<tr>" + element("th", player.view.kind_labels.at(index)) + "<td>" + bars +
                 "</svg></td>" + element("td", figures) + "</tr>";
@@ -120,8 +132,9 @@ std::string player_part(const StaffReport& report, const PlayerReport& player,
                   std::string(STAFF_TEXT::DAYS_SUFFIX));
     html += "<ol class=\"days\">";
     for (const DayCell& cell : player.view.summary.recent_days) {
-        html += "<li" + std::string(cell.played ? " class=\"played\"" : "") + " title=\"" +
-                html_escaped(month_and_day(cell.day)) + "\">" + day_number(cell.day) + "</li>";
+        html += cell.played ? "<li class=\"played\"" : "<li";
+        html += " title=\"" + html_escaped(month_and_day(cell.day)) + "\">" + day_number(cell.day) +
+                "</li>";
     }
     html += "</ol>";
     html += element("h2", STAFF_TEXT::DAILY_HEADING) + daily_chart(player, report.range);

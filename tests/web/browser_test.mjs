@@ -3,6 +3,7 @@
 // by scripts/build-web.sh served at TAVLO_URL (scripts/test-web.sh does both).
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -778,6 +779,83 @@ test("two players added by touch in the corner keep their own rows and level thr
     }
     assert.equal(listed.length, 5, listed.join(" | "));
     assert.ok(!listed.some((line) => line.startsWith("settings.csv")));
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test("the staff view lists the players, downloads the tables with their byte-order mark and prints the report through the browser", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
+    acceptDownloads: true,
+  });
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    const { problems } = await openPage(page);
+    await holdByTouch(page, "#menu-door");
+    await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+    await addInCorner(page, "김영희");
+    await addInCorner(page, "박철수");
+    await page.locator('#people-controls [data-action="back"]').tap();
+    await pickPlayer(page, "김영희");
+    await playFirstLevelByTouch(page);
+
+    await holdByTouch(page, "#menu-door");
+    await page.locator('#people-controls [data-action="staff"]').tap();
+    await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
+    const rows = page.locator('#people-controls [data-action^="staff-player:"]');
+    assert.equal(await rows.count(), 2);
+    assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회.*3문제.*맞힌 비율 100%/s);
+    assert.match(await rows.nth(1).textContent(), /박철수.*없음.*0회/s);
+    await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });
+
+    const downloads = [];
+    page.on("download", (download) => downloads.push(download));
+    await page.locator('#people-controls [data-action="export"]').tap();
+    await page.locator("#people-message").filter({ hasText: "내려받았습니다" }).waitFor();
+    await page.waitForTimeout(500);
+    const names = downloads.map((download) => download.suggestedFilename()).sort();
+    assert.deepEqual(names, ["모든 사람_2028-12-02_2028-12-31_answers.csv",
+      "모든 사람_2028-12-02_2028-12-31_sessions.csv"]);
+    const answers = readFileSync(await downloads.find((d) => d.suggestedFilename().includes("answers")).path());
+    assert.deepEqual([...answers.subarray(0, 3)], [0xef, 0xbb, 0xbf], "the byte-order mark");
+    const lines = answers.toString("utf8").slice(1).split("\r\n").filter(Boolean);
+    assert.equal(lines.length, 4, lines.join(" | "));
+    assert.ok(lines[0].startsWith("player,player_code,game,started_at,"), lines[0]);
+    assert.ok(lines.slice(1).every((line) => line.startsWith("김영희,p")), lines.join(" | "));
+
+    // The report: printed from a frame of its own; the browser's print to PDF holds its text.
+    await page.locator('#people-controls [data-action="report"]').tap();
+    await page.locator("#people-message").filter({ hasText: "인쇄 창" }).waitFor();
+    const report = page.frameLocator("#report-frame");
+    await report.locator("h1").first().filter({ hasText: "기관 현황 보고서" }).waitFor();
+    const html = await page.locator("#report-frame").evaluate((frame) =>
+      frame.contentDocument.documentElement.outerHTML);
+    const printed = await context.newPage();
+    await printed.goto(new globalThis.URL("fonts/TavloKorean-LICENSE.txt", URL).href);
+    await printed.setContent(html, { waitUntil: "load" });
+    await printed.evaluate(() => document.fonts.ready);
+    const pdf = join(profile, "report.pdf");
+    await printed.pdf({ path: pdf, format: "A4" });
+    const text = execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"],
+      { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+    for (const part of ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록",
+      "2028년 12월 2일 ~ 2028년 12월 31일 (30일)", "문제 종류별 맞힌 비율", "100%",
+      "이 기간에는 기록이 없습니다."]) {
+      assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
+    }
+    await printed.screenshot({ path: `${SHOTS}/report-print.png`, fullPage: false });
+    await printed.close();
+
+    // A row opens that player's records; back returns to the staff view.
+    await rows.nth(0).tap();
+    await page.locator("#records").waitFor({ state: "visible" });
+    assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
+    await page.locator("#close-records").tap();
+    await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
