@@ -46,8 +46,11 @@ EM_JS(void, tavlo_play_notes, (const double* notes, int count), {
         window.__tavloSpeech.play(list);
     } catch (e) {}
 });
-EM_JS(void, tavlo_files_download, (const char* name, const char* text, const char* type), {
-    try { window.__tavloFiles.download(UTF8ToString(name), UTF8ToString(text), UTF8ToString(type)); } catch (e) {}
+// The bytes as they are: a text decoder would drop the tables' byte-order mark.
+EM_JS(void, tavlo_files_download, (const char* name, const char* bytes, int size, const char* type), {
+    try {
+        window.__tavloFiles.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
+    } catch (e) {}
 });
 EM_JS(void, tavlo_files_print, (const char* html), {
     try { window.__tavloFiles.print(UTF8ToString(html)); } catch (e) {}
@@ -477,7 +480,7 @@ std::shared_ptr<SoundPlayer> browser_sounds() {
 }
 
 void page_download(std::string_view name, std::string_view text, std::string_view type) {
-    tavlo_files_download(std::string(name).c_str(), std::string(text).c_str(),
+    tavlo_files_download(std::string(name).c_str(), text.data(), static_cast<int>(text.size()),
                          std::string(type).c_str());
 }
 

@@ -26,7 +26,7 @@ const CanvasMetricsSource& browser_canvas_metrics();
 std::shared_ptr<Speaker> browser_speaker();
 std::shared_ptr<SoundPlayer> browser_sounds();
 
-// The staff view's files in the browser: a download of text under a name, and an HTML document
+// The staff view's files in the browser: a download of bytes under a name, and an HTML document
 // handed to the browser's print (whose dialog also saves a PDF).
 void page_download(std::string_view name, std::string_view text, std::string_view type);
 void page_print(std::string_view html);

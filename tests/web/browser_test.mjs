@@ -835,7 +835,8 @@ test("the staff view lists the players, downloads the tables with their byte-ord
     const html = await page.locator("#report-frame").evaluate((frame) =>
       frame.contentDocument.documentElement.outerHTML);
     const printed = await context.newPage();
-    await printed.goto(new globalThis.URL("fonts/TavloKorean-LICENSE.txt", URL).href);
+    // A page of the same site at its root, so the report finds report.css as its frame does.
+    await printed.goto(new globalThis.URL("RESEARCH_BASIS.md", URL).href);
     await printed.setContent(html, { waitUntil: "load" });
     await printed.evaluate(() => document.fonts.ready);
     const pdf = join(profile, "report.pdf");
@@ -847,7 +848,8 @@ test("the staff view lists the players, downloads the tables with their byte-ord
       "이 기간에는 기록이 없습니다."]) {
       assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
     }
-    await printed.screenshot({ path: `${SHOTS}/report-print.png`, fullPage: false });
+    await printed.setViewportSize({ width: 800, height: 1130 });
+    await printed.screenshot({ path: `${SHOTS}/report-print.png` });
     await printed.close();
 
     // A row opens that player's records; back returns to the staff view.

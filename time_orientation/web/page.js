@@ -256,9 +256,9 @@
   // mark), and the report is printed from a frame of its own, where the browser's print dialog
   // also saves it as a PDF.
   window.__tavloFiles = {
-    download(name, text, type) {
+    download(name, bytes, type) {
       const link = document.createElement("a");
-      link.href = URL.createObjectURL(new Blob([text], { type }));
+      link.href = URL.createObjectURL(new Blob([bytes], { type }));
       link.download = name;
       document.body.append(link);
       link.click();
