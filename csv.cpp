@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include <charconv>
+
 #include <algorithm>
 
 std::string csv_field(std::string_view value) {
@@ -150,4 +152,13 @@ int for_each_csv_row(std::string_view text, std::span<const std::string_view> co
                      const std::function<bool(const CsvRow&)>& take) {
     CsvColumns layout = *CsvColumns::from_header({columns.begin(), columns.end()}, columns);
     return read_rows(text, wanted, layout, take);
+}
+
+std::optional<int> csv_count(std::string_view field) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc{} || end != field.data() + field.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
 }

@@ -45,6 +45,9 @@ struct CsvRow {
     const std::string& operator[](std::string_view name) const { return columns.of(values, name); }
 };
 
+// A field that holds a count: a whole number from 0 up, digits alone; absent for anything else.
+std::optional<int> csv_count(std::string_view field);
+
 // Calls take with each whole row of text, read by the names in the file's latest header row: a row
 // that holds every wanted name (until one comes, columns gives the order). Returns how many lines
 // it passed over: a fragment (a row cut short, whose open quote may run on over whole rows: reading

@@ -34,10 +34,8 @@ bool valid_stamp(std::string_view stamp) {
 }
 
 std::optional<int> whole_level(std::string_view text) {
-    int value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-        value > PLAYER_LAST_LEVEL) {
+    const auto value = csv_count(text);
+    if (!value || *value > PLAYER_LAST_LEVEL) {
         return std::nullopt;
     }
     return value;

@@ -11,15 +11,6 @@ namespace {
 
 using std::chrono::days;
 
-std::optional<int> parse_count(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // The totals the rows give each day.
 struct DayTotals {
     bool played{false};
@@ -116,8 +107,8 @@ RecordSummary summarize_range(std::string_view sessions_csv, std::string_view an
                                                  METRICS::WRONG_ACTIONS};
     tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally](const CsvRow& row) {
         const auto day = stamp_day(row["started_at"]);
-        const auto right = parse_count(row[METRICS::CORRECT_ACTIONS]);
-        const auto wrong = parse_count(row[METRICS::WRONG_ACTIONS]);
+        const auto right = csv_count(row[METRICS::CORRECT_ACTIONS]);
+        const auto wrong = csv_count(row[METRICS::WRONG_ACTIONS]);
         if (!day || !right || !wrong) {
             return false;
         }

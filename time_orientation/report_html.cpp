@@ -144,16 +144,9 @@ std::string player_part(const StaffReport& report, const PlayerReport& player,
                               std::string(STAFF_TEXT::TIMES_AFTER) + ")");
     std::vector<std::vector<std::string>> rows;
     for (const ReportSession& session : player.sessions) {
-        rows.push_back(
-            {iso_day(session.day), session.time,
-             session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
-             std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
-             std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)});
+        rows.push_back(session_cells(session));
     }
-    html += table({std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
-                   std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
-                   std::string(STAFF_TEXT::STATUS)},
-                  rows, "sessions");
+    html += table(session_heads(), rows, "sessions");
     return html + "</section>";
 }
 

@@ -350,17 +350,9 @@ void draw_player(Layout& page, const StaffReport& report, const PlayerReport& pl
                  40);
     std::vector<std::vector<std::string>> rows;
     for (const ReportSession& session : player.sessions) {
-        rows.push_back(
-            {iso_day(session.day), session.time,
-             session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
-             std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
-             std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)});
+        rows.push_back(session_cells(session));
     }
-    draw_table(page,
-               {std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
-                std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
-                std::string(STAFF_TEXT::STATUS)},
-               rows, {100, 70, 90, 130, 100},
+    draw_table(page, session_heads(), rows, {100, 70, 90, 130, 100},
                player.view.title + " " + std::string(STAFF_TEXT::CONTINUED));
 }
 

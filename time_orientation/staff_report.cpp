@@ -10,15 +10,6 @@
 
 namespace {
 
-std::optional<int> whole_number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::string percent_text(const Share& share) {
     const auto percent = share.percent();
     return percent ? std::to_string(*percent) + "%" : std::string(STAFF_TEXT::NONE);
@@ -37,7 +28,7 @@ std::map<std::string, std::pair<int, int>, std::less<>> levels_by_session(
     std::map<std::string, std::pair<int, int>, std::less<>> levels;
     constexpr std::string_view READ[] = {"game", "started_at", "level"};
     for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
-        const auto level = whole_number(row["level"]);
+        const auto level = csv_count(row["level"]);
         if (row["game"] != game_key || !level) {
             return true;
         }
@@ -62,8 +53,8 @@ std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_vie
             return true;
         }
         const auto moment = parse_local_stamp(row["started_at"]);
-        const auto right = whole_number(row[METRICS::CORRECT_ACTIONS]);
-        const auto wrong = whole_number(row[METRICS::WRONG_ACTIONS]);
+        const auto right = csv_count(row[METRICS::CORRECT_ACTIONS]);
+        const auto wrong = csv_count(row[METRICS::WRONG_ACTIONS]);
         if (!moment || !right || !wrong) {
             return false;
         }
@@ -132,6 +123,19 @@ std::string two_digits(int value) {
 
 std::string iso_day(CalendarDay day) {
     return format_local_stamp(LocalTime(day)).substr(0, 10);
+}
+
+std::vector<std::string> session_heads() {
+    return {std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
+            std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
+            std::string(STAFF_TEXT::STATUS)};
+}
+
+std::vector<std::string> session_cells(const ReportSession& session) {
+    return {iso_day(session.day), session.time,
+            session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
+            std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
+            std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)};
 }
 
 std::string range_text(DayRange range) {

@@ -53,6 +53,10 @@ StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_v
 std::string range_text(DayRange range);
 // "2026-12-16".
 std::string iso_day(CalendarDay day);
+// The table of sessions' heads, and a session's cells: date, time, levels, right / answered and
+// whether it was finished.
+std::vector<std::string> session_heads();
+std::vector<std::string> session_cells(const ReportSession& session);
 // The label of a kind: the generator's name for it, else its own.
 std::string kind_label(std::string_view kind, const std::vector<QuestionKind>& kinds);
 
