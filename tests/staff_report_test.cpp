@@ -27,7 +27,7 @@ const PlayerReport& part_of(const StaffReport& report, std::string_view name) {
             return player;
         }
     }
-    throw std::runtime_error("no part for " + std::string(name));
+    throw std::runtime_error(std::string(name) + ": no part");
 }
 
 TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
@@ -89,8 +89,11 @@ TEST(StaffReport, ShowsTheLastThreeMonthsOfDaysOfALongerRange) {
 // tests under Wine: the test script reads the PDF that build writes on Linux).
 std::optional<std::string> pdf_text(const std::filesystem::path& pdf) {
     const std::filesystem::path text = pdf.parent_path() / "text.txt";
-    const std::string command = "pdftotext -enc UTF-8 \"" + path_to_utf8(pdf) + "\" \"" +
-                                path_to_utf8(text) + "\" 2>/dev/null";
+    std::string command = "pdftotext -enc UTF-8 \"";
+    command += path_to_utf8(pdf);
+    command += "\" \"";
+    command += path_to_utf8(text);
+    command += "\" 2>/dev/null";
     if (std::system(command.c_str()) != 0) {
         return std::nullopt;
     }

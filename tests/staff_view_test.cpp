@@ -179,10 +179,11 @@ TEST(FolderDelivery, WritesIntoTheChosenFolderAndSaysWhere) {
     const StaffReport report =
         make_staff_report(players, GAME, MARCH, date_question_kinds(), at(2027, 3, 31, 9), true);
     EXPECT_EQ(delivery.deliver_report(report, date_question_kinds(), "모든 사람_2027-03-01"),
-              "저장했습니다: " + path_to_utf8(folder) + " (모든 사람_2027-03-01.pdf)");
+              std::string("저장했습니다: ") + path_to_utf8(folder) + " (모든 사람_2027-03-01.pdf)");
     EXPECT_TRUE(read_bytes(folder / utf8_to_path("모든 사람_2027-03-01.pdf")).starts_with("%PDF"));
     EXPECT_EQ(delivery.deliver_tables(export_tables(players, GAME, MARCH), "표"),
-              "저장했습니다: " + path_to_utf8(folder) + " (표_sessions.csv, 표_answers.csv)");
+              std::string("저장했습니다: ") + path_to_utf8(folder) +
+                  " (표_sessions.csv, 표_answers.csv)");
 
     FolderDelivery nowhere([] { return std::nullopt; });
     EXPECT_EQ(nowhere.deliver_tables({}, "표"), "저장할 폴더를 찾지 못했습니다.");

@@ -133,8 +133,11 @@ std::string player_part(const StaffReport& report, const PlayerReport& player,
     html += "<ol class=\"days\">";
     for (const DayCell& cell : player.view.summary.recent_days) {
         html += cell.played ? "<li class=\"played\"" : "<li";
-        html += " title=\"" + html_escaped(month_and_day(cell.day)) + "\">" + day_number(cell.day) +
-                "</li>";
+        html += " title=\"";
+        html += html_escaped(month_and_day(cell.day));
+        html += "\">";
+        html += day_number(cell.day);
+        html += "</li>";
     }
     html += "</ol>";
     html += element("h2", STAFF_TEXT::DAILY_HEADING) + daily_chart(player, report.range);

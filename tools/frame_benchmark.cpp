@@ -119,9 +119,11 @@ int staff_benchmark(const std::filesystem::path& records) {
     std::vector<Player> players;
     int sessions = 0;
     for (int index = 0; index < 20; ++index) {
-        const std::string code = "p" + std::to_string(index + 1);
-        players.push_back(
-            {code, "참가자 " + std::to_string(index + 1), "#4e89b0", "2026-12-01T10:00:00", 0, ""});
+        std::string code = "p";
+        code += std::to_string(index + 1);
+        std::string name = "참가자 ";
+        name += std::to_string(index + 1);
+        players.push_back({code, name, "#4e89b0", "2026-12-01T10:00:00", 0, ""});
         const SampleRecords logs =
             make_sample_records(today, 730, 0.7, 4, 12, static_cast<unsigned>(100 + index));
         sessions += logs.session_count;
