@@ -19,7 +19,7 @@ public:
                                const std::string& file_stem) override {
         reports.push_back(report);
         stems.push_back(file_stem);
-        return "report " + file_stem;
+        return answer.empty() ? "report " + file_stem : answer;
     }
     std::string deliver_tables(const ExportTables& given, const std::string& file_stem) override {
         tables.push_back(given);
@@ -29,6 +29,7 @@ public:
     std::vector<StaffReport> reports;
     std::vector<ExportTables> tables;
     std::vector<std::string> stems;
+    std::string answer;  // the line to answer a report with, when set
 };
 
 class StaffViewTest : public ::testing::Test {
@@ -160,6 +161,25 @@ TEST_F(StaffViewTest, HandsTheReportAndTablesOfTheRangeToTheDelivery) {
     EXPECT_EQ(delivery->reports[1].title, "박철수 님의 기록");
     EXPECT_TRUE(delivery->reports[1].overview.empty());
     EXPECT_EQ(delivery->stems.back(), "박철수_2027-03-02_2027-03-24");
+}
+
+TEST_F(StaffViewTest, ALongAnswerTakesTwoLinesAndTheButtonsMoveBelowIt) {
+    const auto range_top = [this] {
+        for (const Control& control : rules->state().controls->controls) {
+            if (control.action == "from:-7") {
+                return control.rect.y;
+            }
+        }
+        return -1;
+    };
+    const int alone = range_top();
+    ASSERT_TRUE(rules->take_control("report"));
+    EXPECT_EQ(range_top(), alone) << "a short answer fits the line kept for it";
+    delivery->answer =
+        "저장했습니다: /home/김영희/문서/Tavlo 보고서 (모든 사람_2027-03-02_2027-03-31.pdf)";
+    ASSERT_TRUE(rules->take_control("report"));
+    EXPECT_EQ(rules->state().controls->message, delivery->answer);
+    EXPECT_GT(range_top(), alone + 40) << "the second line of the answer is kept clear";
 }
 
 TEST_F(StaffViewTest, WithoutADeliveryNothingIsOffered) {

@@ -378,7 +378,11 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             const std::size_t paging_at = steps.size();
             steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
 
+            // Where the files went can take a second line (a long folder's path).
             int top = below_lines();
+            if (label_width(built.message, small) > screen.width - 2 * MARGIN) {
+                top += line_of(small);
+            }
             std::vector<Control> range_row;
             for (const auto& [action, label] : {std::pair{"from:-7", STAFF_TEXT::FROM_EARLIER},
                                                 std::pair{"from:+7", STAFF_TEXT::FROM_LATER},

@@ -281,6 +281,10 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
     rules.take_control("sort:share");
     tour.frame();
     saved &= tour.save(size + "-26-staff");
+    // The report written, and the corner saying where.
+    rules.take_control("report");
+    tour.frame();
+    saved &= tour.save(size + "-28-staff-report-saved");
     rules.take_control("staff-player:p2");
     tour.frame();
     saved &= tour.save(size + "-27-staff-records");
