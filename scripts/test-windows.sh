@@ -32,7 +32,9 @@ profile="$WINEPREFIX/drive_c/users/$user"
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 
 echo "== Windows tests under Wine"
-ctest --test-dir build/windows --output-on-failure -j "$(nproc)"
+# A suite that fails is run once more: Wine now and then ends a process that has passed every test
+# with a failing status (seen once, on a suite GoogleTest reported all OK). A real fault fails twice.
+ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat until-pass:2
 
 fail() {
     echo "$1"
