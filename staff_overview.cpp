@@ -86,6 +86,10 @@ std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
     return logs;
 }
 
+std::string iso_day(CalendarDay day) {
+    return format_local_stamp(LocalTime(day)).substr(0, 10);
+}
+
 std::optional<int> OverviewRow::change() const {
     return share.change_since(share_before);
 }
@@ -126,10 +130,6 @@ void sort_overview(std::vector<OverviewRow>& rows, OverviewOrder order) {
 }
 
 namespace {
-
-std::string day_text(CalendarDay day) {
-    return format_local_stamp(LocalTime(day)).substr(0, 10);  // YYYY-MM-DD
-}
 
 // The rows of one log of this game dated in the range, each led by the player's name and code.
 void add_rows(std::string& table, std::string_view text, std::span<const std::string_view> columns,
@@ -216,8 +216,8 @@ std::string safe_file_name(std::string_view text) {
 std::string report_file_stem(std::string_view name, DayRange range) {
     std::string stem = safe_file_name(name);
     stem += '_';
-    stem += day_text(range.from);
+    stem += iso_day(range.from);
     stem += '_';
-    stem += day_text(range.to);
+    stem += iso_day(range.to);
     return stem;
 }

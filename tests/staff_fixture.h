@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "player_roster.h"
 #include "shared_session_logger.h"
 #include "staff_overview.h"
 #include "test_support.h"
@@ -56,4 +57,19 @@ inline std::vector<PlayerLogs> three_players() {
         // Never played.
         Logs{}.of("p3", "이순자"),
     };
+}
+
+// A records folder as the game keeps it: players.csv listing the players, and each one's logs in
+// their own folder.
+inline void write_records_folder(const std::filesystem::path& records,
+                                 const std::vector<PlayerLogs>& players) {
+    std::vector<Player> list;
+    for (const PlayerLogs& logs : players) {
+        list.push_back({logs.code, logs.name, "#4e89b0", "2027-01-01T10:00:00", 0, ""});
+        const std::filesystem::path folder = player_folder(records, logs.code);
+        std::filesystem::create_directories(folder);
+        write_bytes(folder / (std::string(GAME) + "_sessions.csv"), logs.sessions_csv);
+        write_bytes(folder / (std::string(GAME) + "_answers.csv"), logs.answers_csv);
+    }
+    write_bytes(records / "players.csv", players_csv(list));
 }

@@ -153,15 +153,7 @@ TEST(ReportPdf, RunsOnToMorePagesForALongTable) {
 // A records folder with players.csv and each player's logs where the game keeps them.
 std::filesystem::path records_of(const TempDir& temp, const std::vector<PlayerLogs>& players) {
     const std::filesystem::path records = temp.path() / utf8_to_path("기록");
-    std::vector<Player> list;
-    for (const PlayerLogs& logs : players) {
-        list.push_back({logs.code, logs.name, "#4e89b0", "2027-01-01T10:00:00", 0, ""});
-        const std::filesystem::path folder = player_folder(records, logs.code);
-        std::filesystem::create_directories(folder);
-        write_bytes(folder / (std::string(GAME) + "_sessions.csv"), logs.sessions_csv);
-        write_bytes(folder / (std::string(GAME) + "_answers.csv"), logs.answers_csv);
-    }
-    write_bytes(records / "players.csv", players_csv(list));
+    write_records_folder(records, players);
     return records;
 }
 

@@ -40,15 +40,7 @@ protected:
     std::unique_ptr<RuleBook> rules;
 
     void SetUp() override {
-        std::vector<Player> list;
-        for (const PlayerLogs& logs : three_players()) {
-            list.push_back({logs.code, logs.name, "#49ab70", "2027-01-01T10:00:00", 0, ""});
-            const std::filesystem::path folder = player_folder(temp.path(), logs.code);
-            std::filesystem::create_directories(folder);
-            write_bytes(folder / (std::string(GAME) + "_sessions.csv"), logs.sessions_csv);
-            write_bytes(folder / (std::string(GAME) + "_answers.csv"), logs.answers_csv);
-        }
-        write_bytes(temp.path() / "players.csv", players_csv(list));
+        write_records_folder(temp.path(), three_players());
         rules = std::make_unique<RuleBook>(
             GameConstants{"Tavlo", GAME, 2}, settings_for_screen({1440, 900}),
             std::make_unique<LevelManager>(clock.reader(), 7),

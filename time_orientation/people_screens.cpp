@@ -208,9 +208,12 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
         std::find_if(players.begin(), players.end(),
                      [&corner](const Player& player) { return player.code == corner.player; });
     const Player* player = found == players.end() ? nullptr : &*found;
-    // Text lines take one small line each, below the title and the message.
-    const auto below_lines = [&built, small] {
-        return built.lines_top + static_cast<int>(built.lines.size() + 1) * line_of(small) + 14;
+    // Text lines take one small line each, below the title, and the message one or, when too
+    // wide for one (a long folder's path), the two the screen wraps it to.
+    const int message_lines = label_width(built.message, small) > screen.width - 2 * MARGIN ? 2 : 1;
+    const auto below_lines = [&built, small, message_lines] {
+        return built.lines_top +
+               (static_cast<int>(built.lines.size()) + message_lines) * line_of(small) + 14;
     };
 
     switch (corner.page) {
@@ -378,11 +381,7 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             const std::size_t paging_at = steps.size();
             steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
 
-            // Where the files went can take a second line (a long folder's path).
             int top = below_lines();
-            if (label_width(built.message, small) > screen.width - 2 * MARGIN) {
-                top += line_of(small);
-            }
             std::vector<Control> range_row;
             for (const auto& [action, label] : {std::pair{"from:-7", STAFF_TEXT::FROM_EARLIER},
                                                 std::pair{"from:+7", STAFF_TEXT::FROM_LATER},

@@ -98,7 +98,6 @@ std::string kinds_table(const PlayerReport& player) {
     std::string html = "<table class=\"kinds\"><tbody>";
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         const KindShare& kind = kinds[index];
-        std::string figures = share_text(kind);
         std::string bars =
             "<svg viewBox=\"0 0 100 14\" class=\"bar\" role=\"img\">"
             "<rect width=\"100\" height=\"9\" fill=\"#e8eef3\"/>";
@@ -109,27 +108,18 @@ std::string kinds_table(const PlayerReport& player) {
         if (const auto before = kind.earlier.percent()) {
             bars += "<rect y=\"10.5\" width=\"" + std::to_string(*before) +
                     "\" height=\"3\" fill=\"#b8c4cc\"/>";
-            figures += "   (";
-            figures += STAFF_TEXT::BEFORE;
-            figures += std::to_string(*before) + "%)";
         }
         html += "<tr>" + element("th", player.view.kind_labels.at(index)) + "<td>" + bars +
-                "</svg></td>" + element("td", figures) + "</tr>";
+                "</svg></td>" + element("td", player.kind_figures.at(index)) + "</tr>";
     }
     return html + "</tbody></table>";
 }
 
-std::string player_part(const StaffReport& report, const PlayerReport& player,
-                        const std::vector<QuestionKind>& kinds) {
+std::string player_part(const StaffReport& report, const PlayerReport& player) {
     std::string html = "<section class=\"page\">" + head(player.view.title, report);
-    html += element(
-        "p", last_played_text(player.figures) + "  ·  " + overview_detail(player.figures, kinds),
-        "figures");
+    html += element("p", player.figures_line, "figures");
     html += element("p", player.view.sentence, "sentence");
-    html += element(
-        "h2", std::string(STAFF_TEXT::DAYS_HEADING) + ": " + std::to_string(report.range.length()) +
-                  std::string(STAFF_TEXT::DAYS_OF) + std::to_string(player.days_played) +
-                  std::string(STAFF_TEXT::DAYS_SUFFIX));
+    html += element("h2", player.days_heading);
     html += "<ol class=\"days\">";
     for (const DayCell& cell : player.view.summary.recent_days) {
         html += cell.played ? "<li class=\"played\"" : "<li";
@@ -142,9 +132,7 @@ std::string player_part(const StaffReport& report, const PlayerReport& player,
     html += "</ol>";
     html += element("h2", STAFF_TEXT::DAILY_HEADING) + daily_chart(player, report.range);
     html += element("h2", STAFF_TEXT::KINDS_HEADING) + kinds_table(player);
-    html += element("h2", std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
-                              std::to_string(player.sessions.size()) +
-                              std::string(STAFF_TEXT::TIMES_AFTER) + ")");
+    html += element("h2", player.table_heading);
     std::vector<std::vector<std::string>> rows;
     for (const ReportSession& session : player.sessions) {
         rows.push_back(session_cells(session));
@@ -195,7 +183,7 @@ std::string report_html(const StaffReport& report, const std::vector<QuestionKin
                 table(overview_heads(), rows, "overview") + "</section>";
     }
     for (const PlayerReport& player : report.players) {
-        html += player_part(report, player, kinds);
+        html += player_part(report, player);
     }
     return html + "</body></html>";
 }

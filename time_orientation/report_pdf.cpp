@@ -136,15 +136,14 @@ public:
         return lines;
     }
     // Every page's foot: the title and "쪽 2 / 5".
-    void number_pages() const {
+    void number_pages() {
         const std::string total = std::to_string(pages_.size());
         for (std::size_t index = 0; index < pages_.size(); ++index) {
-            Layout foot = *this;
-            foot.page_ = pages_[index];
+            page_ = pages_[index];
             const float top = PAGE_HEIGHT - FOOTER;
-            foot.text(MARGIN, top, title_, 8, MUTED);
-            foot.right_text(PAGE_WIDTH - MARGIN, top, std::to_string(index + 1) + " / " + total, 8,
-                            MUTED);
+            text(MARGIN, top, title_, 8, MUTED);
+            right_text(PAGE_WIDTH - MARGIN, top, std::to_string(index + 1) + " / " + total, 8,
+                       MUTED);
         }
     }
 
@@ -216,11 +215,7 @@ void draw_days(Layout& page, const PlayerReport& player, const DayRange& range) 
     constexpr float CELL = 14.5F;
     constexpr float STEP = 16.1F;
     const int rows = static_cast<int>((cells.size() + PER_ROW - 1) / PER_ROW);
-    draw_heading(page,
-                 std::string(STAFF_TEXT::DAYS_HEADING) + ": " + std::to_string(range.length()) +
-                     std::string(STAFF_TEXT::DAYS_OF) + std::to_string(player.days_played) +
-                     std::string(STAFF_TEXT::DAYS_SUFFIX),
-                 static_cast<float>(rows) * 30);
+    draw_heading(page, player.days_heading, static_cast<float>(rows) * 30);
     for (std::size_t index = 0; index < cells.size(); ++index) {
         const float x = MARGIN + static_cast<float>(index % PER_ROW) * STEP;
         const float top = page.y + static_cast<float>(index / PER_ROW) * 30;
@@ -310,24 +305,17 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
         if (const auto before = kind.earlier.percent()) {
             page.box(x, page.y + 14, TRACK * static_cast<float>(*before) / 100.0F, 3.5F, EARLIER);
         }
-        std::string figures = share_text(kind);
-        if (const auto before = kind.earlier.percent()) {
-            figures += "   (" + std::string(STAFF_TEXT::BEFORE) + std::to_string(*before) + "%)";
-        }
-        page.text(x + TRACK + 10, page.y + 2, figures, 10);
+        page.text(x + TRACK + 10, page.y + 2, player.kind_figures.at(index), 10);
         page.y += ROW;
     }
     page.y += 10;
 }
 
-void draw_player(Layout& page, const StaffReport& report, const PlayerReport& player,
-                 const std::vector<QuestionKind>& kinds) {
+void draw_player(Layout& page, const StaffReport& report, const PlayerReport& player) {
     page.new_page();
     draw_head(page, player.view.title, report);
     page.y -= 6;
-    page.text(MARGIN, page.y,
-              last_played_text(player.figures) + "  ·  " + overview_detail(player.figures, kinds),
-              10);
+    page.text(MARGIN, page.y, player.figures_line, 10);
     page.y += 22;
     // The sentence, in a pale box, first: what a reader wants to know.
     const std::vector<std::string> lines = page.wrap(player.view.sentence, 12.5F, CONTENT - 24);
@@ -343,11 +331,7 @@ void draw_player(Layout& page, const StaffReport& report, const PlayerReport& pl
     draw_daily(page, player, report.range);
     draw_kinds(page, player);
 
-    draw_heading(page,
-                 std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
-                     std::to_string(player.sessions.size()) + std::string(STAFF_TEXT::TIMES_AFTER) +
-                     ")",
-                 40);
+    draw_heading(page, player.table_heading, 40);
     std::vector<std::vector<std::string>> rows;
     for (const ReportSession& session : player.sessions) {
         rows.push_back(session_cells(session));
@@ -412,7 +396,7 @@ PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>
                    report.title + " " + std::string(STAFF_TEXT::CONTINUED));
     }
     for (const PlayerReport& player : report.players) {
-        draw_player(page, report, player, kinds);
+        draw_player(page, report, player);
     }
     if (report.overview.empty() && report.players.empty()) {
         page.new_page();

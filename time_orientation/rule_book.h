@@ -252,7 +252,7 @@ private:
     void open_staff();
     void refresh_staff_rows();
     DayRange staff_range() const;
-    // The players' logs: all of them, or the one with this code.
+    // The players' logs read from their folders: all of them, or the one with this code.
     std::vector<PlayerLogs> staff_logs(std::string_view code = {}) const;
     // Hands on the report of all players or of the corner's player, or the tables of all.
     void deliver_report(bool all);
@@ -332,7 +332,9 @@ private:
     // The toast waits for its reading to end, for at most TOAST_READING_FRAMES.
     bool waiting_for_reading_{false};
     std::shared_ptr<StaffDelivery> staff_delivery_;
-    // The staff view's rows for its range, in its order.
+    // The players' logs as the staff view read them when it opened, and its rows for its range,
+    // in its order.
+    std::vector<PlayerLogs> staff_logs_;
     std::vector<OverviewRow> staff_rows_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};

@@ -106,6 +106,7 @@ void RuleBook::open_corner() {
 
 void RuleBook::leave_corner() {
     state_.corner = {};
+    staff_logs_.clear();
     // The person playing may have been removed or renamed meanwhile.
     if (player() == nullptr) {
         choose_player({});
@@ -380,11 +381,13 @@ bool RuleBook::take_control(std::string_view action) {
             return false;
         case CornerPage::staff:
             if (const auto listed = after(action, "staff-player:")) {
-                const std::vector<PlayerLogs> logs = staff_logs(*listed);
-                if (logs.empty()) {
+                const auto found = std::find_if(
+                    staff_logs_.begin(), staff_logs_.end(),
+                    [&listed](const PlayerLogs& logs) { return logs.code == *listed; });
+                if (found == staff_logs_.end()) {
                     return false;
                 }
-                open_records_of(logs.front());
+                open_records_of(*found);
             } else if (const auto order = after(action, "sort:")) {
                 if (*order != "name" && *order != "last" && *order != "share") {
                     return false;
@@ -461,7 +464,7 @@ std::vector<PlayerLogs> RuleBook::staff_logs(std::string_view code) const {
 }
 
 void RuleBook::refresh_staff_rows() {
-    staff_rows_ = staff_overview(staff_logs(), session_logger_->game_key, staff_range());
+    staff_rows_ = staff_overview(staff_logs_, session_logger_->game_key, staff_range());
     sort_overview(staff_rows_, state_.corner.staff_order);
 }
 
@@ -469,12 +472,16 @@ void RuleBook::open_staff() {
     roster_.reload();
     state_.corner.message.clear();
     state_.corner.list_page = 0;
+    // Read once for the page's visit: nobody plays while the corner shows, so the logs stay as
+    // they are while the range, the order and the files change.
+    staff_logs_ = staff_logs();
     refresh_staff_rows();
     corner_page(CornerPage::staff);
 }
 
 void RuleBook::deliver_report(bool all) {
-    const std::vector<PlayerLogs> logs = staff_logs(all ? std::string() : state_.corner.player);
+    // All from the staff view's logs; one player's, from their page, read now.
+    const std::vector<PlayerLogs> logs = all ? staff_logs_ : staff_logs(state_.corner.player);
     if (logs.empty()) {
         return;
     }
@@ -491,7 +498,7 @@ void RuleBook::deliver_report(bool all) {
 void RuleBook::deliver_tables() {
     const DayRange range = staff_range();
     state_.corner.message = staff_delivery_->deliver_tables(
-        export_tables(staff_logs(), session_logger_->game_key, range),
+        export_tables(staff_logs_, session_logger_->game_key, range),
         report_file_stem(STAFF_TEXT::ALL_FILE, range));
     refresh_controls();
 }

@@ -112,18 +112,28 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
             ? records_sentence(report.view.summary, report.view.kind_labels, STAFF_TEXT::DURING)
             : std::string(STAFF_TEXT::NO_RECORD);
     report.sessions = sessions_of(player, game_key, range);
+
+    report.figures_line =
+        last_played_text(report.figures) + "  ·  " + overview_detail(report.figures, kinds);
+    report.days_heading = std::string(STAFF_TEXT::DAYS_HEADING) + ": " +
+                          std::to_string(range.length()) + std::string(STAFF_TEXT::DAYS_OF) +
+                          std::to_string(report.days_played) + std::string(STAFF_TEXT::DAYS_SUFFIX);
+    for (const KindShare& kind : report.view.summary.kinds) {
+        std::string figures = share_text(kind);
+        if (const auto before = kind.earlier.percent()) {
+            figures += "   (";
+            figures += STAFF_TEXT::BEFORE;
+            figures += std::to_string(*before) + "%)";
+        }
+        report.kind_figures.push_back(std::move(figures));
+    }
+    report.table_heading = std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
+                           std::to_string(report.sessions.size()) +
+                           std::string(STAFF_TEXT::TIMES_AFTER) + ")";
     return report;
 }
 
-std::string two_digits(int value) {
-    return std::string(value < 10 ? "0" : "") + std::to_string(value);
-}
-
 }  // namespace
-
-std::string iso_day(CalendarDay day) {
-    return format_local_stamp(LocalTime(day)).substr(0, 10);
-}
 
 std::vector<std::string> session_heads() {
     return {std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
@@ -199,9 +209,9 @@ StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_v
                               LocalTime made, bool all) {
     StaffReport report;
     report.range = range;
-    const LocalDateParts parts = split_local_time(made);
-    report.made_at = iso_day(std::chrono::floor<std::chrono::days>(made)) + " " +
-                     two_digits(parts.hour) + ":" + two_digits(parts.minute);
+    // "YYYY-MM-DDTHH:MM:SS" read as "YYYY-MM-DD HH:MM".
+    report.made_at = format_local_stamp(made).substr(0, 16);
+    report.made_at[10] = ' ';
     std::vector<const PlayerLogs*> ordered;
     for (const PlayerLogs& player : players) {
         ordered.push_back(&player);
@@ -213,8 +223,10 @@ StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_v
     }
     if (all) {
         report.title = std::string(STAFF_TEXT::ALL_TITLE);
-        report.overview = staff_overview(players, game_key, range);
-        sort_overview(report.overview, OverviewOrder::name);
+        // Each part's figures are the overview's rows, already in the order of names.
+        for (const PlayerReport& part : report.players) {
+            report.overview.push_back(part.figures);
+        }
     } else if (!report.players.empty()) {
         report.title = report.players.front().view.title;
     }

@@ -30,6 +30,13 @@ struct PlayerReport {
     OverviewRow figures;                  // the player's row of the overview
     int days_played{0};                   // over the whole range
     std::vector<ReportSession> sessions;  // oldest first
+    // The texts both layouts show: the figures in one line, the days' heading ("게임을 한 날:
+    // 30일 중 12일"), each kind's figures ("62%  +5%p   (이전 기간 57%)", one per summary kind)
+    // and the table's heading ("게임 기록 (13회)").
+    std::string figures_line;
+    std::string days_heading;
+    std::vector<std::string> kind_figures;
+    std::string table_heading;
 };
 
 struct StaffReport {
@@ -51,8 +58,6 @@ StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_v
 
 // "2026년 11월 17일 ~ 2026년 12월 16일 (30일)".
 std::string range_text(DayRange range);
-// "2026-12-16".
-std::string iso_day(CalendarDay day);
 // The table of sessions' heads, and a session's cells: date, time, levels, right / answered and
 // whether it was finished.
 std::vector<std::string> session_heads();

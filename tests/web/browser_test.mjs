@@ -690,6 +690,14 @@ test("a tablet plays by taps alone, and every screen size shows the whole game",
   }
 });
 
+// A 1024x600 touch tablet whose browser keeps its profile (and so its storage) in profile.
+function openTablet(profile) {
+  return chromium.launchPersistentContext(profile, {
+    ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
+    acceptDownloads: true,
+  });
+}
+
 // Holds a page button down for two seconds and a little more with a real finger.
 async function holdByTouch(page, selector) {
   const box = await page.locator(selector).boundingBox();
@@ -728,10 +736,7 @@ async function playFirstLevelByTouch(page) {
 
 test("two players added by touch in the corner keep their own rows and level through a reload", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
-    acceptDownloads: true,
-  });
+  const context = await openTablet(profile);
   try {
     const page = context.pages()[0] ?? await context.newPage();
     const { problems } = await openPage(page);
@@ -788,10 +793,7 @@ test("two players added by touch in the corner keep their own rows and level thr
 
 test("the staff view lists the players, downloads the tables with their byte-order mark and prints the report through the browser", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
-    acceptDownloads: true,
-  });
+  const context = await openTablet(profile);
   try {
     const page = context.pages()[0] ?? await context.newPage();
     const { problems } = await openPage(page);
