@@ -1,10 +1,10 @@
 # The one recipe for the static libraries that the browser and Windows builds link: zlib, libpng,
-# FreeType, SDL2, SDL2_ttf and SDL2_image compiled from Debian's source packages into a cache
+# FreeType, SDL2, SDL2_ttf, SDL2_image and libsodium compiled from Debian's source packages into a cache
 # outside the repository; sourced, not run, by scripts/setup-web.sh and scripts/setup-windows.sh.
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-LIBRARY_SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image)
+LIBRARY_SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsodium)
 
 # Source packages need deb-src entries: the machine's own entries with that type added.
 enable_source_packages() {
@@ -85,7 +85,14 @@ build_cmake() {  # folder flags...
 #   zlib_configure   the command that runs zlib's own configure script for the target
 #   make_command     make, or its wrapper for the target
 #   sdl_flags, image_flags  the target's own settings for SDL2 and SDL2_image
+#   sodium_configure the command that runs libsodium's configure script for the target
 build_libraries() {
+    # libsodium seals the session files a centre gathers. Its Debian source is a plain checkout,
+    # whose configure script autoreconf makes; it is built without the compiler's stack
+    # protector, whose runtime neither target links.
+    (cd libsodium-*/ && autoreconf -fi >&2 && "${sodium_configure[@]}" --prefix="$prefix" --disable-shared --enable-static \
+        --disable-ssp >&2 && "${make_command[@]}" -j"$(nproc)" install >&2)
+
     (cd zlib-*/ && "${zlib_configure[@]}" --static --prefix="$prefix" >&2 &&
         "${make_command[@]}" -j"$(nproc)" install >&2)
     local zlib=(-DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/library-recipe.sh"
-install_missing emscripten dpkg-dev
+install_missing emscripten dpkg-dev autoconf automake libtool
 enable_source_packages
 
 open_library_cache tavlo-web "${TAVLO_WEB_CACHE:-}" \
@@ -15,6 +15,8 @@ export NODE_PATH=/usr/share/nodejs
 cmake_configure=(emcmake cmake -DCMAKE_FIND_ROOT_PATH="$prefix")
 zlib_configure=(env CHOST= emconfigure ./configure)
 make_command=(emmake make)
+# Plain C without threads or assembly: randomness comes from the browser's crypto.getRandomValues.
+sodium_configure=(emconfigure ./configure --without-pthreads --disable-asm --disable-pie)
 sdl_flags=(-DSDL_PTHREADS=OFF)
 image_flags=()
 build_libraries

@@ -8,7 +8,7 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/library-recipe.sh"
 install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    wine wine64 nsis dpkg-dev googletest cmake ninja-build librsvg2-bin imagemagick python3
+    wine wine64 nsis dpkg-dev autoconf automake libtool googletest cmake ninja-build librsvg2-bin imagemagick python3
 enable_source_packages
 
 toolchain="$tavlo_root/cmake/mingw-w64-x86_64.cmake"
@@ -21,6 +21,7 @@ host=x86_64-w64-mingw32
 cmake_configure=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTAVLO_WINDOWS_PREFIX="$prefix")
 zlib_configure=(env CHOST="$host" CC="$host-gcc-posix" ./configure)
 make_command=(make)
+sodium_configure=(./configure --host="$host" CC="$host-gcc-posix")
 sdl_flags=()
 image_flags=(-DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_WIC=OFF)
 build_libraries

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3 valgrind
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox
     libhpdf-dev poppler-utils
+    libsodium-dev libcurl4-openssl-dev apache2 apache2-utils nginx
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

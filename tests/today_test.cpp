@@ -29,7 +29,7 @@ TEST_F(TodayTest, FollowsTheClockWhileItIsOpen) {
     ASSERT_EQ(game->state().screen, GameState::today);
     EXPECT_EQ(board(), (std::vector<std::string>{"2027년 7월 14일", "수요일", "여름 · 낮"}));
     EXPECT_TRUE(game->rules().follows_clock());
-    EXPECT_EQ(game->rules().ms_until_clock_look(), 2'005) << "the window sleeps until 17:00";
+    EXPECT_EQ(game->rules().ms_until_look(), 2'005) << "the window sleeps until 17:00";
     clock.set(at(2027, 7, 14, 17));
     frame();
     EXPECT_EQ(board().at(2), "여름 · 저녁") << "17:00 while the board is open";
@@ -64,7 +64,7 @@ TEST_F(TodayTest, OpensAndClosesEveryWay) {
             way_out();
             frame();
             ASSERT_EQ(game->state().screen, GameState::menu);
-            ASSERT_EQ(game->rules().ms_until_clock_look(), std::nullopt) << "the menu sleeps";
+            ASSERT_EQ(game->rules().ms_until_look(), std::nullopt) << "the menu sleeps";
         }
     }
     press_key(SDLK_t);

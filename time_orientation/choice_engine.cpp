@@ -501,7 +501,7 @@ void ChoiceGame::run() {
         if (!running) {
             break;
         }
-        if (const std::optional<int> look = rules_.ms_until_clock_look(); still() && look) {
+        if (const std::optional<int> look = rules_.ms_until_look(); still() && look) {
             // Today's board changes with the clock: sleep until it may read differently.
             SDL_WaitEventTimeout(nullptr, *look);
         } else if (still()) {

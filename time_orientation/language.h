@@ -249,6 +249,59 @@ inline constexpr std::string_view REPORTS_FOLDER = "Tavlo 보고서";
 inline constexpr std::string_view ALL_FILE = "모든 사람";
 }  // namespace STAFF_TEXT
 
+// Joining a centre ("기관 연결") and gathering its devices' records.
+namespace CENTRE_TEXT {
+inline constexpr std::string_view PAGE = "기관 연결";
+inline constexpr std::string_view HINT =
+    "기관의 WebDAV 폴더 주소와 이 기기의 계정을 적고 연결하기를 누르세요.";
+inline constexpr std::string_view ADDRESS = "주소";
+inline constexpr std::string_view USER = "기기 이름";
+inline constexpr std::string_view PASSWORD = "비밀번호";
+inline constexpr std::string_view EDIT_ADDRESS = "주소 적기";
+inline constexpr std::string_view EDIT_USER = "기기 이름 적기";
+inline constexpr std::string_view EDIT_PASSWORD = "비밀번호 적기";
+inline constexpr std::string_view JOIN = "연결하기";
+inline constexpr std::string_view SEND_NOW = "지금 보내기";
+inline constexpr std::string_view LEAVE = "연결 끊기";
+inline constexpr std::string_view PASSWORD_KEPT = "비밀번호: 적어 두었습니다";
+inline constexpr std::string_view PASSWORD_MISSING = "비밀번호: 아직 없습니다";
+inline constexpr std::string_view FINGERPRINT = "기관 열쇠 지문: ";
+inline constexpr std::string_view COMPARE = "기관 컴퓨터의 지문과 같은지 확인하세요.";
+inline constexpr std::string_view OWN_FINGERPRINT = "이 컴퓨터의 기관 열쇠 지문: ";
+inline constexpr std::string_view WAITING_BEFORE = "보낼 기록 ";
+inline constexpr std::string_view WAITING_AFTER = "개가 기다립니다";
+inline constexpr std::string_view ALL_SENT = "보낼 기록이 없습니다. 모두 보냈습니다.";
+inline constexpr std::string_view UNREACHABLE =
+    "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요.";
+inline constexpr std::string_view LOGIN_REFUSED = "기기 이름이나 비밀번호가 맞지 않습니다.";
+inline constexpr std::string_view SERVER_FULL = "서버의 디스크가 가득 찼습니다.";
+inline constexpr std::string_view SERVER_FAULT = "서버가 받지 않았습니다: ";
+inline constexpr std::string_view BAD_ADDRESS = "주소는 http:// 또는 https://로 시작해야 합니다.";
+inline constexpr std::string_view BAD_USER = "기기 이름은 영문자, 숫자, -, _로 32자까지 적습니다.";
+inline constexpr std::string_view EMPTY_PASSWORD = "비밀번호를 적어 주세요.";
+inline constexpr std::string_view NOT_COMPLETE = "주소, 기기 이름, 비밀번호를 모두 적어 주세요.";
+inline constexpr std::string_view NO_KEY_YET =
+    "기관 열쇠가 아직 없습니다. 기관 컴퓨터에서 '기관 기록 가져오기'를 먼저 누르세요.";
+inline constexpr std::string_view BAD_KEY = "폴더의 centre.pub이 기관 열쇠가 아닙니다.";
+inline constexpr std::string_view JOINED = "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요.";
+inline constexpr std::string_view LEFT =
+    "연결을 끊었습니다. 기다리던 기록은 이 기기에 남아 있습니다.";
+inline constexpr std::string_view FETCH = "기관 기록 가져오기";
+inline constexpr std::string_view FETCHED_BEFORE = "가져왔습니다: 새 기록 ";
+inline constexpr std::string_view FETCHED_AFTER = "개";
+inline constexpr std::string_view NEW_PLAYERS = "새 사람: ";
+inline constexpr std::string_view ALREADY = "이미 받은 파일 ";
+inline constexpr std::string_view SET_ASIDE = "따로 둔 파일 ";
+inline constexpr std::string_view NOT_SEALED = "열 수 없는 파일";
+inline constexpr std::string_view OTHER_KEY = "다른 열쇠로 잠긴 파일";
+inline constexpr std::string_view NOT_A_SESSION = "기록이 아닌 파일";
+inline constexpr std::string_view OTHER_CENTRE =
+    "폴더의 centre.pub이 이 컴퓨터의 열쇠가 아닙니다. 다른 기관의 폴더인지 확인하세요.";
+inline constexpr std::string_view RECORDS_REFUSED = "기록 폴더에 쓰지 못해 멈췄습니다.";
+inline constexpr std::string_view NO_KEYS = "기관 열쇠를 읽거나 만들지 못했습니다: ";
+inline constexpr std::string_view STOPPED = "가져오다 멈췄습니다: ";
+}  // namespace CENTRE_TEXT
+
 // What the program writes on the console.
 namespace CONSOLE_TEXT {
 inline constexpr std::string_view PLATFORM = "현재 플랫폼: ";

@@ -22,6 +22,9 @@
 #ifdef TAVLO_HAVE_PDF
 #include "levels.h"
 #include "staff_files.h"
+#ifdef TAVLO_HAVE_CURL
+#include "curl_transport.h"
+#endif
 #endif
 #if defined(TAVLO_HAVE_SAPI)
 #include "sapi_speaker.h"
@@ -140,6 +143,15 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         // says where.
         game->rules().use_staff_delivery(std::make_shared<FolderDelivery>(desktop_reports_folder));
 #endif
+#ifdef TAVLO_HAVE_CURL
+        // A staff computer keeps the centre's keys in the user's own data folder, beside nothing
+        // that travels with the records.
+        std::optional<std::filesystem::path> keys;
+        if (const auto data = per_user_data_directory()) {
+            keys = *data / "centre-keys.txt";
+        }
+        game->rules().use_centre(std::make_shared<CurlTransport>(), std::move(keys));
+#endif
         return game;
     });
 }
@@ -201,7 +213,7 @@ void web_frame() {
             // board may read differently.
             emscripten_pause_main_loop();
             loop.asleep = true;
-            if (const std::optional<int> look = loop.game->rules().ms_until_clock_look()) {
+            if (const std::optional<int> look = loop.game->rules().ms_until_look()) {
                 loop.clock_timer = emscripten_set_timeout(
                     [](void*) {
                         web_loop().clock_timer.reset();

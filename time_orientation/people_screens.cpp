@@ -299,6 +299,10 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                        ControlLook::secondary, {}));
             settings_row.push_back(button("voice", SPEECH_TEXT::PAGE, ControlLook::secondary, {}));
             settings_row.push_back(button("staff", STAFF_TEXT::PAGE, ControlLook::secondary, {}));
+            if (device.centre_offered) {
+                settings_row.push_back(
+                    button("centre", CENTRE_TEXT::PAGE, ControlLook::secondary, {}));
+            }
             centred_row(built.controls, std::move(settings_row), screen.width,
                         bottom_top - button_height - GAP, button_height, small);
             const int row_height = 2 * line_of(small) + 20;
@@ -378,6 +382,11 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                 steps.push_back(button("report", STAFF_TEXT::REPORT, ControlLook::primary, {}));
                 steps.push_back(button("export", STAFF_TEXT::EXPORT, ControlLook::secondary, {}));
             }
+            if (staff.can_fetch) {
+                steps.push_back(
+                    button("centre-fetch", CENTRE_TEXT::FETCH,
+                           staff.rows.empty() ? ControlLook::primary : ControlLook::secondary, {}));
+            }
             const std::size_t paging_at = steps.size();
             steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
 
@@ -444,6 +453,91 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             centred_row(built.controls, std::move(steps), screen.width, bottom_top, button_height,
                         small);
             std::move(placed.begin(), placed.end(), std::back_inserter(built.controls));
+            break;
+        }
+        case CornerPage::centre: {
+            built.title = std::string(CENTRE_TEXT::PAGE);
+            const auto line = [&built](std::string_view label, const std::string& value) {
+                built.lines.push_back(std::string(label) + ": " +
+                                      (value.empty() ? std::string(STAFF_TEXT::NONE) : value));
+            };
+            if (device.centre_address.empty()) {
+                built.lines.emplace_back(CENTRE_TEXT::HINT);
+            }
+            line(CENTRE_TEXT::ADDRESS, device.centre_address);
+            line(CENTRE_TEXT::USER, device.centre_user);
+            built.lines.emplace_back(device.centre_password ? CENTRE_TEXT::PASSWORD_KEPT
+                                                            : CENTRE_TEXT::PASSWORD_MISSING);
+            if (!device.centre_fingerprint.empty()) {
+                built.lines.push_back(std::string(CENTRE_TEXT::FINGERPRINT) +
+                                      device.centre_fingerprint + "  " +
+                                      std::string(CENTRE_TEXT::COMPARE));
+                built.lines.push_back(
+                    device.centre_waiting == 0
+                        ? std::string(CENTRE_TEXT::ALL_SENT)
+                        : std::string(CENTRE_TEXT::WAITING_BEFORE) +
+                              std::to_string(device.centre_waiting) +
+                              std::string(CENTRE_TEXT::WAITING_AFTER) +
+                              (device.centre_problem.empty() ? "" : ": " + device.centre_problem));
+            }
+            if (!device.own_fingerprint.empty()) {
+                built.lines.push_back(std::string(CENTRE_TEXT::OWN_FINGERPRINT) +
+                                      device.own_fingerprint);
+            }
+            std::vector<Control> steps;
+            steps.push_back(button(
+                "centre-join", CENTRE_TEXT::JOIN,
+                device.centre_fingerprint.empty() ? ControlLook::primary : ControlLook::secondary,
+                {}));
+            if (!device.centre_fingerprint.empty()) {
+                steps.push_back(
+                    button("centre-send", CENTRE_TEXT::SEND_NOW, ControlLook::primary, {}));
+            }
+            if (!device.centre_address.empty()) {
+                steps.push_back(
+                    button("centre-leave", CENTRE_TEXT::LEAVE, ControlLook::secondary, {}));
+            }
+            steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
+            centred_row(built.controls, std::move(steps), screen.width, bottom_top, button_height,
+                        small);
+            centred_row(
+                built.controls,
+                {button("centre-edit:address", CENTRE_TEXT::EDIT_ADDRESS, ControlLook::secondary,
+                        {}),
+                 button("centre-edit:user", CENTRE_TEXT::EDIT_USER, ControlLook::secondary, {}),
+                 button("centre-edit:password", CENTRE_TEXT::EDIT_PASSWORD, ControlLook::secondary,
+                        {})},
+                screen.width, bottom_top - button_height - GAP, button_height, small);
+            break;
+        }
+        case CornerPage::centre_field: {
+            const CentreField which = corner.centre_field;
+            const std::string_view label = which == CentreField::address ? CENTRE_TEXT::ADDRESS
+                                           : which == CentreField::user  ? CENTRE_TEXT::USER
+                                                                         : CENTRE_TEXT::PASSWORD;
+            built.title = std::string(CENTRE_TEXT::PAGE);
+            const int field_width = std::min(1000, screen.width - 2 * MARGIN - 220);
+            const int field_top = below_lines();
+            TextField field;
+            field.rect = {half(screen.width - field_width) + 100, field_top, field_width,
+                          line_of(medium) + 24};
+            field.label = std::string(label);
+            // A password shows as dots, one per letter typed.
+            if (which == CentreField::password) {
+                for (std::size_t letter = 0; letter < decode_utf8(corner.typed).size(); ++letter) {
+                    field.text += PEOPLE_TEXT::DOT_FILLED;
+                }
+            } else {
+                field.text = corner.typed;
+                field.composing = corner.composing;
+            }
+            built.field = std::move(field);
+            std::vector<Control> row;
+            row.push_back(button("save", PEOPLE_TEXT::SAVE, ControlLook::primary, {}));
+            row.push_back(button("back", PEOPLE_TEXT::CANCEL, ControlLook::secondary, {}));
+            centred_row(built.controls, std::move(row), screen.width,
+                        field_top + line_of(medium) + 24 + 2 * GAP, line_of(medium) + 20, medium,
+                        true);
             break;
         }
         case CornerPage::add_name:

@@ -84,9 +84,14 @@ enum class CornerPage {
     remove_confirm,
     removed,
     pin_set,
-    voice,  // "읽기와 소리": reading aloud and the sounds
-    staff   // "기관 현황": every player's figures over a range of days
+    voice,         // "읽기와 소리": reading aloud and the sounds
+    staff,         // "기관 현황": every player's figures over a range of days
+    centre,        // "기관 연결": the centre's folder, this device's account and its outbox
+    centre_field,  // typing the centre's address, the device's name or its password
 };
+
+// The field of "기관 연결" being typed.
+enum class CentreField { address, user, password };
 
 // What the corner holds between presses.
 struct CornerState {
@@ -100,6 +105,7 @@ struct CornerState {
     // The staff view's range (the last 30 days until one is chosen) and order.
     std::optional<DayRange> staff_range;
     OverviewOrder staff_order{OverviewOrder::name};
+    CentreField centre_field{CentreField::address};
     friend bool operator==(const CornerState&, const CornerState&) = default;
 };
 
@@ -126,6 +132,15 @@ struct CornerSettings {
     // Whether a Korean voice can read here, and if not, how to add one.
     bool has_voice{false};
     std::string voice_help;
+    // "기관 연결", offered where the device has a way to a centre's folder.
+    bool centre_offered{false};
+    std::string centre_address;
+    std::string centre_user;
+    bool centre_password{false};     // one is kept (it is never shown)
+    std::string centre_fingerprint;  // of the key this device seals for; empty before joining
+    std::string own_fingerprint;     // the staff computer's own centre key, when it has one
+    std::size_t centre_waiting{0};   // sealed files in the outbox
+    std::string centre_problem;      // why the last try to send failed, as shown; empty for none
 };
 // What the staff view shows: the range, the rows in the chosen order, the kinds' labels, and
 // whether this device can hand on a report and tables.
@@ -134,6 +149,7 @@ struct StaffFigures {
     std::vector<OverviewRow> rows;
     std::vector<QuestionKind> kinds;
     bool can_deliver{false};
+    bool can_fetch{false};  // "기관 기록 가져오기": a centre's folder is set
 };
 // A page of the corner; now dates the players' next levels.
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,

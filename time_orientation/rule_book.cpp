@@ -45,7 +45,8 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       roster_(records_dir_, session_logger_->after_append),
       device_settings_(records_dir_, session_logger_->after_append),
       elapsed_(std::move(elapsed)),
-      recovery_dir_(session_logger_->recovery_dir()) {
+      recovery_dir_(session_logger_->recovery_dir()),
+      outbox_(records_dir_ / OUTBOX_FOLDER) {
     assert(level_manager_ != nullptr && "the rule book needs a question generator");
     go_home();
 }
@@ -229,6 +230,7 @@ bool RuleBook::take_page_action(PageAction action) {
 }
 
 void RuleBook::tick() {
+    pump_outbox();
     if (state_.door_held && ++*state_.door_held >= DOOR_HOLD_FRAMES) {
         state_.door_held.reset();
         open_corner();
@@ -649,7 +651,11 @@ void RuleBook::open_today() {
 
 void RuleBook::_finish_session(std::string_view status) {
     if (state_.session_active) {
+        const std::string started = session_logger_->started_at
+                                        ? format_local_stamp(*session_logger_->started_at)
+                                        : std::string();
         session_logger_->finish(status);
+        send_session(state_.player, started);
         state_.session_active = false;
         if (state_.total_trials > 0) {
             note_play(0);

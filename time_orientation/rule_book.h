@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "../centre_outbox.h"
 #include "../geometry.h"
 #include "../keyboard_nav.h"
 #include "../player_roster.h"
@@ -135,6 +136,17 @@ inline constexpr std::string_view WAIT_FOR_RIGHT_SETTING = "press_right_answer";
 inline constexpr std::string_view AUTO_READ_SETTING = "auto_read";
 inline constexpr std::string_view SPEECH_PACE_SETTING = "speech_pace";
 inline constexpr std::string_view SOUND_SETTING = "sound";
+// The centre this device sends its sessions to ("기관 연결"): the folder's address, the device's
+// account, its password (kept in the settings file, which only its owner can read), the centre's
+// public key as its centre.pub held it, and the number of the last sealed file.
+inline constexpr std::string_view CENTRE_ADDRESS_SETTING = "centre_address";
+inline constexpr std::string_view CENTRE_USER_SETTING = "centre_user";
+inline constexpr std::string_view CENTRE_PASSWORD_SETTING = "centre_password";
+inline constexpr std::string_view CENTRE_KEY_SETTING = "centre_key";
+inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
+// The outbox's folder in the records folder.
+inline constexpr std::string_view OUTBOX_FOLDER = "outbox";
+
 // The longest a toast waits for its reading to end: ten seconds.
 inline constexpr int TOAST_READING_FRAMES = 10 * FPS;
 // How long the corner's door must be held: two seconds.
@@ -200,6 +212,12 @@ public:
     void use_voice(std::shared_ptr<Speaker> speaker, std::shared_ptr<SoundPlayer> sounds);
     // Where the staff view's report and tables go; without one the corner does not offer them.
     void use_staff_delivery(std::shared_ptr<StaffDelivery> delivery);
+    // The way to a centre's folder; without one the corner offers no "기관 연결". keys_file is
+    // where a staff computer keeps the centre's keys ("기관 기록 가져오기" is offered with one).
+    void use_centre(std::shared_ptr<DavTransport> transport,
+                    std::optional<std::filesystem::path> keys_file = {});
+    // The sealed sessions waiting to go to the centre.
+    const CentreOutbox& outbox() const { return outbox_; }
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const;
     // The device's reading settings as the corner set them.
@@ -213,10 +231,9 @@ public:
     bool in_play() const;
     // Today's board shows: it follows the clock, so the window wakes to look at it now and then.
     bool follows_clock() const { return state_.screen == GameState::today; }
-    // While the board shows, how long the window may sleep before it looks at the clock again.
-    std::optional<int> ms_until_clock_look() const {
-        return follows_clock() ? level_manager_->ms_until_today_changes() : std::nullopt;
-    }
+    // How long the window may sleep before the rules want a tick: while the board shows, until it
+    // may read differently; while the outbox has a request on its way or a try due, until then.
+    std::optional<int> ms_until_look() const;
     // The generator has a board of today to show ("오늘 보기").
     bool offers_today() const { return !level_manager_->today_board().empty(); }
     // Something changes with time alone: the toast counts down, the corner's door is held, or a
@@ -302,6 +319,21 @@ private:
     void press_control(const Control& control);
     void save_corner_name();
     void type_pin_digit(std::string_view digit);
+    // "기관 연결" and the staff view's "기관 기록 가져오기" (rule_book_centre.cpp).
+    bool take_centre_control(std::string_view action);
+    void save_centre_field();
+    void join_centre();
+    void fetch_centre();
+    CentreLink centre_link() const;
+    // The device joined a centre: it has the folder, an account and the centre's key.
+    bool joined_centre() const;
+    // Seals the session of the player with this code that started at started_at and keeps it in
+    // the outbox; nothing for a guest or a device that joined no centre.
+    void send_session(const std::string& code, const std::string& started_at);
+    // One step of the outbox, every frame.
+    void pump_outbox();
+    // The corner's lines about the centre.
+    void fill_centre_settings(CornerSettings& settings) const;
     // A level was finished (level 1-based) or a session with answers ended (level 0): the
     // player's list keeps the highest level and the day.
     void note_play(int finished_level);
@@ -332,6 +364,9 @@ private:
     // The toast waits for its reading to end, for at most TOAST_READING_FRAMES.
     bool waiting_for_reading_{false};
     std::shared_ptr<StaffDelivery> staff_delivery_;
+    std::shared_ptr<DavTransport> centre_transport_;
+    std::optional<std::filesystem::path> centre_keys_file_;
+    CentreOutbox outbox_;
     // The players' logs as the staff view read them when it opened, and its rows for its range,
     // in its order.
     std::vector<PlayerLogs> staff_logs_;

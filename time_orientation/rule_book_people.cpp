@@ -43,8 +43,9 @@ bool RuleBook::on_control_screen() const {
 }
 
 bool RuleBook::wants_text() const {
-    return state_.screen == GameState::corner &&
-           (state_.corner.page == CornerPage::add_name || state_.corner.page == CornerPage::rename);
+    return state_.screen == GameState::corner && (state_.corner.page == CornerPage::add_name ||
+                                                  state_.corner.page == CornerPage::rename ||
+                                                  state_.corner.page == CornerPage::centre_field);
 }
 
 void RuleBook::go_home() {
@@ -134,16 +135,23 @@ void RuleBook::refresh_controls() {
                 std::clamp(state_.picker_page, 0, picker_pages(roster_.players().size()) - 1);
             built = picker_screen(screen, roster_.players(), state_.picker_page);
             break;
-        case GameState::corner:
-            built = corner_screen(screen, roster_.players(), state_.corner,
-                                  {!device_settings_.get(PIN_SETTING).empty(),
-                                   device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1", auto_read(),
-                                   speech_pace(), sound_on(), speaker_->has_korean_voice(),
-                                   std::string(speaker_->how_to_add_voice())},
-                                  session_logger_->now(),
-                                  {staff_range(), staff_rows_, level_manager_->question_kinds(),
-                                   staff_delivery_ != nullptr});
+        case GameState::corner: {
+            CornerSettings device;
+            device.pin_set = !device_settings_.get(PIN_SETTING).empty();
+            device.wait_for_right = device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1";
+            device.auto_read = auto_read();
+            device.pace = speech_pace();
+            device.sound = sound_on();
+            device.has_voice = speaker_->has_korean_voice();
+            device.voice_help = std::string(speaker_->how_to_add_voice());
+            fill_centre_settings(device);
+            built = corner_screen(
+                screen, roster_.players(), state_.corner, std::move(device), session_logger_->now(),
+                {staff_range(), staff_rows_, level_manager_->question_kinds(),
+                 staff_delivery_ != nullptr,
+                 centre_transport_ && centre_keys_file_ && !centre_link().address.empty()});
             break;
+        }
         default:
             state_.controls.reset();
             return;
@@ -245,9 +253,16 @@ bool RuleBook::take_control(std::string_view action) {
             case CornerPage::pin_set:
             case CornerPage::voice:
             case CornerPage::staff:
+            case CornerPage::centre:
                 corner.message.clear();
                 corner.list_page = 0;
                 corner_page(CornerPage::overview);
+                return true;
+            case CornerPage::centre_field:
+                corner.message.clear();
+                corner.typed.clear();
+                corner.composing.clear();
+                corner_page(CornerPage::centre);
                 return true;
         }
     }
@@ -290,6 +305,9 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "voice") {
                 corner.message.clear();
                 corner_page(CornerPage::voice);
+            } else if (action == "centre" && centre_transport_) {
+                corner.message.clear();
+                corner_page(CornerPage::centre);
             } else if (action == "staff") {
                 open_staff();
             } else if (action == "toggle-wait") {
@@ -421,10 +439,15 @@ bool RuleBook::take_control(std::string_view action) {
                 deliver_report(true);
             } else if (action == "export" && staff_delivery_) {
                 deliver_tables();
+            } else if (action == "centre-fetch" && centre_transport_ && centre_keys_file_) {
+                fetch_centre();
             } else {
                 return false;
             }
             return true;
+        case CornerPage::centre:
+        case CornerPage::centre_field:
+            return take_centre_control(action);
         case CornerPage::voice:
             // Each choice is kept at once.
             if (action == "toggle-auto-read") {
@@ -531,6 +554,10 @@ void RuleBook::type_pin_digit(std::string_view digit) {
 }
 
 void RuleBook::save_corner_name() {
+    if (state_.corner.page == CornerPage::centre_field) {
+        save_centre_field();
+        return;
+    }
     CornerState& corner = state_.corner;
     // Text still being composed counts as typed.
     const std::string name = corner.typed + corner.composing;

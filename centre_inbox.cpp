@@ -1,0 +1,464 @@
+#include "centre_inbox.h"
+
+#include <algorithm>
+#include <set>
+
+#include "csv.h"
+#include "durable_file.h"
+#include "shared_session_logger.h"
+#include "utf8.h"
+
+namespace {
+
+int hex_value(char character) {
+    if (character >= '0' && character <= '9') {
+        return character - '0';
+    }
+    if (character >= 'a' && character <= 'f') {
+        return character - 'a' + 10;
+    }
+    if (character >= 'A' && character <= 'F') {
+        return character - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string percent_decoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '%' && index + 2 < text.size() && hex_value(text[index + 1]) >= 0 &&
+            hex_value(text[index + 2]) >= 0) {
+            decoded +=
+                static_cast<char>(hex_value(text[index + 1]) * 16 + hex_value(text[index + 2]));
+            index += 2;
+        } else {
+            decoded += text[index];
+        }
+    }
+    return decoded;
+}
+
+// The path of an href: a whole address loses its scheme and host.
+std::string_view href_path(std::string_view href) {
+    const std::size_t scheme = href.find("://");
+    if (scheme != std::string_view::npos) {
+        const std::size_t path = href.find('/', scheme + 3);
+        return path == std::string_view::npos ? std::string_view{"/"} : href.substr(path);
+    }
+    return href;
+}
+
+// The path part of the folder's address: "http://host:8080/centre/" gives "/centre/".
+std::string address_path(const CentreLink& link) {
+    return percent_decoded(href_path(link.address));
+}
+
+bool succeeded(int status) {
+    return status >= 200 && status < 300;
+}
+
+FetchStop stop_for(int status) {
+    return status == 0                      ? FetchStop::unreachable
+           : status == 401 || status == 403 ? FetchStop::login_refused
+                                            : FetchStop::server_fault;
+}
+
+std::string header_of(std::span<const std::string_view> columns) {
+    return csv_row({columns.begin(), columns.end()});
+}
+
+// The sort key of one record: its order columns' values, one after another.
+std::optional<std::vector<std::string>> order_key(std::string_view record,
+                                                  const std::vector<std::size_t>& positions) {
+    const auto values = parse_csv_record(record);
+    if (!values) {
+        return std::nullopt;
+    }
+    std::vector<std::string> key;
+    for (const std::size_t position : positions) {
+        if (position >= values->size()) {
+            return std::nullopt;
+        }
+        key.push_back((*values)[position]);
+    }
+    return key;
+}
+
+class Fetcher {
+public:
+    Fetcher(DavTransport& transport, const CentreLink& link, const CentreKeys& keys,
+            PlayerRoster& roster, std::string_view game_key, LocalTime now)
+        : transport_(transport),
+          link_(link),
+          keys_(keys),
+          roster_(roster),
+          game_key_(game_key),
+          now_(now) {}
+
+    CentreFetch run() {
+        if (!publish_key()) {
+            return result_;
+        }
+        const auto devices = list("inbox/");
+        if (!devices) {
+            return result_;
+        }
+        for (const std::string& folder : *devices) {
+            if (!folder.ends_with('/')) {
+                continue;
+            }
+            const std::string device = folder.substr(0, folder.size() - 1);
+            if (!take_device(device)) {
+                break;
+            }
+        }
+        return result_;
+    }
+
+private:
+    DavResponse ask(DavRequest request) {
+        return run_request(transport_, link_, std::move(request));
+    }
+
+    bool stop(int status, FetchStop why) {
+        result_.stop = why;
+        result_.stop_status = status;
+        return false;
+    }
+
+    bool publish_key() {
+        const DavResponse found = ask({"GET", "centre.pub", {}, {}});
+        if (found.status == 404) {
+            const DavResponse put = ask({"PUT",
+                                         "centre.pub",
+                                         public_key_file(keys_.public_key),
+                                         {{"Content-Type", "text/plain"}}});
+            return succeeded(put.status) || stop(put.status, stop_for(put.status));
+        }
+        if (!succeeded(found.status)) {
+            return stop(found.status, stop_for(found.status));
+        }
+        const auto published = parse_public_key_file(found.body);
+        if (!published || *published != keys_.public_key) {
+            return stop(found.status, FetchStop::other_centre_key);
+        }
+        return true;
+    }
+
+    // The names below a folder of the centre's; absent (the fetch stopped) when it cannot be read.
+    std::optional<std::vector<std::string>> list(const std::string& path) {
+        const DavResponse listing = ask(
+            {"PROPFIND",
+             path,
+             R"(<?xml version="1.0" encoding="utf-8"?><propfind xmlns="DAV:"><prop><resourcetype/></prop></propfind>)",
+             {{"Depth", "1"}, {"Content-Type", "application/xml"}}});
+        if (listing.status == 404) {
+            return std::vector<std::string>{};
+        }
+        if (listing.status != 207) {
+            stop(listing.status, stop_for(listing.status));
+            return std::nullopt;
+        }
+        return names_below(multistatus_hrefs(listing.body), address_path(link_) + path);
+    }
+
+    bool make_folder(const std::string& path) {
+        if (made_.contains(path)) {
+            return true;
+        }
+        const DavResponse made = ask({"MKCOL", path, {}, {}});
+        if (!succeeded(made.status) && made.status != 405) {
+            return stop(made.status, stop_for(made.status));
+        }
+        made_.insert(path);
+        return true;
+    }
+
+    // Moves a file of the inbox to the same place under done/ or set-aside/.
+    bool move(const std::string& device, const std::string& file, const std::string& to) {
+        if (!make_folder(to + "/") || !make_folder(to + "/" + device + "/")) {
+            return false;
+        }
+        const DavResponse moved =
+            ask({"MOVE",
+                 "inbox/" + device + "/" + file,
+                 {},
+                 {{"Destination", centre_url(link_, to + "/" + device + "/" + file)},
+                  {"Overwrite", "T"}}});
+        return succeeded(moved.status) || stop(moved.status, stop_for(moved.status));
+    }
+
+    bool take_device(const std::string& device) {
+        const auto files = list("inbox/" + device + "/");
+        if (!files) {
+            return false;
+        }
+        for (const std::string& file : *files) {
+            if (!file.ends_with(".sealed") || !take_file(device, file)) {
+                if (result_.stop != FetchStop::none) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool take_file(const std::string& device, const std::string& file) {
+        const DavResponse fetched = ask({"GET", "inbox/" + device + "/" + file, {}, {}});
+        if (!succeeded(fetched.status)) {
+            return stop(fetched.status, stop_for(fetched.status));
+        }
+        const OpenedText opened = open_sealed(keys_, fetched.body);
+        std::optional<SessionParcel> parcel;
+        if (opened.fault == OpenFault::none) {
+            parcel = unpack_parcel(opened.text);
+        }
+        if (!parcel || !parcel_fits(*parcel, device, game_key_)) {
+            const SetAsideReason reason =
+                opened.fault == OpenFault::not_sealed  ? SetAsideReason::not_sealed
+                : opened.fault == OpenFault::other_key ? SetAsideReason::other_key
+                                                       : SetAsideReason::not_a_session;
+            result_.set_aside.push_back({device, file, reason});
+            return move(device, file, "set-aside");
+        }
+        bool added = false;
+        bool new_player = false;
+        if (!merge_parcel(*parcel, roster_, game_key_, now_, added, new_player)) {
+            return stop(0, FetchStop::records_refused);
+        }
+        (added ? result_.sessions_added : result_.files_already_taken) += 1;
+        if (new_player) {
+            result_.new_players.push_back(parcel->name);
+        }
+        return move(device, file, "done");
+    }
+
+    DavTransport& transport_;
+    const CentreLink& link_;
+    const CentreKeys& keys_;
+    PlayerRoster& roster_;
+    std::string game_key_;
+    LocalTime now_;
+    std::set<std::string> made_;
+    CentreFetch result_;
+};
+
+}  // namespace
+
+std::vector<std::string> multistatus_hrefs(std::string_view xml) {
+    std::vector<std::string> hrefs;
+    std::size_t at = 0;
+    while ((at = xml.find('<', at)) != std::string_view::npos) {
+        const std::size_t close = xml.find('>', at);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        std::string_view tag = xml.substr(at + 1, close - at - 1);
+        at = close + 1;
+        // "href" or "D:href", with any prefix; not "/D:href" or an empty "<D:href/>".
+        if (const std::size_t colon = tag.find(':'); colon != std::string_view::npos) {
+            tag.remove_prefix(colon + 1);
+        }
+        if (tag != "href") {
+            continue;
+        }
+        const std::size_t end = xml.find('<', at);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        std::string value = percent_decoded(xml.substr(at, end - at));
+        // The XML escapes a name may carry.
+        for (const auto& [escaped, plain] : {std::pair{"&amp;", "&"},
+                                             {"&lt;", "<"},
+                                             {"&gt;", ">"},
+                                             {"&quot;", "\""},
+                                             {"&apos;", "'"}}) {
+            for (std::size_t found = value.find(escaped); found != std::string::npos;
+                 found = value.find(escaped, found + 1)) {
+                value.replace(found, std::string_view(escaped).size(), plain);
+            }
+        }
+        hrefs.push_back(std::move(value));
+        at = end;
+    }
+    return hrefs;
+}
+
+std::vector<std::string> names_below(const std::vector<std::string>& hrefs, std::string_view path) {
+    std::string folder(path);
+    if (!folder.ends_with('/')) {
+        folder += '/';
+    }
+    std::vector<std::string> names;
+    for (const std::string& href : hrefs) {
+        const std::string_view below = href_path(href);
+        if (!below.starts_with(folder) || below.size() == folder.size()) {
+            continue;
+        }
+        const std::string_view name = below.substr(folder.size());
+        const std::size_t slash = name.find('/');
+        // Only what lies directly below: "a" or "a/", never "a/b".
+        if (slash != std::string_view::npos && slash + 1 != name.size()) {
+            continue;
+        }
+        if (name != "/" && name != "./" && name != "../") {
+            names.emplace_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::optional<std::string> merged_log(std::string_view existing, std::string_view more,
+                                      std::span<const std::string_view> columns,
+                                      std::span<const std::string_view> order_columns) {
+    const std::string header = header_of(columns);
+    std::vector<std::size_t> positions;
+    for (const std::string_view name : order_columns) {
+        positions.push_back(static_cast<std::size_t>(
+            std::find(columns.begin(), columns.end(), name) - columns.begin()));
+    }
+    std::vector<std::string> records;
+    for (const std::string_view record : split_csv_records(existing)) {
+        records.emplace_back(record);
+    }
+    // A row cut off mid-write must not run on into the next one.
+    if (!records.empty() && !records.back().ends_with('\n')) {
+        records.back() += "\r\n";
+    }
+    // Rows go in among the others only under this program's header; under any other (or none)
+    // they follow a header of their own at the end, where a reader by header names finds them.
+    const bool sorted_in = !records.empty() && records.front() == header &&
+                           std::count(records.begin(), records.end(), header) == 1;
+    std::set<std::string, std::less<>> present(records.begin(), records.end());
+    bool added = false;
+    bool header_added = false;
+    const auto incoming = split_csv_records(more);
+    for (std::size_t index = 1; index < incoming.size(); ++index) {
+        std::string row(incoming[index]);
+        if (!row.ends_with("\r\n") || present.contains(row)) {
+            continue;
+        }
+        const auto key = order_key(row, positions);
+        if (!key) {
+            continue;
+        }
+        present.insert(row);
+        added = true;
+        if (!sorted_in) {
+            if (!header_added) {
+                records.push_back(header);
+                header_added = true;
+            }
+            records.push_back(std::move(row));
+            continue;
+        }
+        // After the last row that began no later; a row that cannot be read stays where it is.
+        std::size_t place = records.size();
+        while (place > 1) {
+            const auto other = order_key(records[place - 1], positions);
+            if (!other || *other <= *key) {
+                break;
+            }
+            --place;
+        }
+        records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
+    }
+    if (!added) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (const std::string& record : records) {
+        text += record;
+    }
+    return text;
+}
+
+bool parcel_fits(const SessionParcel& parcel, std::string_view device, std::string_view game_key) {
+    if (parcel.device != device || !valid_player_code(parcel.code) ||
+        check_player_name(parcel.name) != NameProblem::none) {
+        return false;
+    }
+    std::string started;
+    int sessions = 0;
+    const int passed_over = for_each_csv_row(
+        parcel.sessions_csv, SESSION_COLUMNS, SESSION_COLUMNS, [&](const CsvRow& row) {
+            started = row["started_at"];
+            ++sessions;
+            return row["game"] == game_key && parse_local_stamp(started).has_value();
+        });
+    if (passed_over != 0 || sessions != 1) {
+        return false;
+    }
+    const int answers_passed_over = for_each_csv_row(
+        parcel.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
+        [&](const CsvRow& row) { return row["game"] == game_key && row["started_at"] == started; });
+    return answers_passed_over == 0 &&
+           parcel.sessions_csv.starts_with(header_of(SESSION_COLUMNS)) &&
+           parcel.answers_csv.starts_with(header_of(ANSWER_COLUMNS));
+}
+
+bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
+                  LocalTime now, bool& added, bool& new_player) {
+    added = false;
+    new_player = roster.find(parcel.code) == nullptr;
+    if (new_player) {
+        const bool listed = roster.update([&](std::vector<Player>& players) {
+            const std::string colour(PLAYER_COLOURS[players.size() % std::size(PLAYER_COLOURS)]);
+            players.push_back({parcel.code, parcel.name, colour, format_local_stamp(now), 0, {}});
+        });
+        if (!listed) {
+            return false;
+        }
+    }
+    const std::filesystem::path folder = player_folder(roster.records(), parcel.code);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string key(game_key);
+    const std::filesystem::path sessions_path = folder / (key + "_sessions.csv");
+    const std::filesystem::path answers_path = folder / (key + "_answers.csv");
+    // The answers first: a session row without its answers would look complete. Merging the same
+    // parcel again adds nothing, so a fetch cut off between the two mends itself the next time.
+    constexpr std::string_view ANSWER_ORDER[] = {"started_at", "answered_at"};
+    constexpr std::string_view SESSION_ORDER[] = {"started_at"};
+    if (const auto answers = merged_log(read_whole_file(answers_path), parcel.answers_csv,
+                                        ANSWER_COLUMNS, ANSWER_ORDER)) {
+        if (!replace_file(answers_path, *answers)) {
+            return false;
+        }
+        added = true;
+    }
+    if (const auto sessions = merged_log(read_whole_file(sessions_path), parcel.sessions_csv,
+                                         SESSION_COLUMNS, SESSION_ORDER)) {
+        if (!replace_file(sessions_path, *sessions)) {
+            return false;
+        }
+        added = true;
+    }
+    return true;
+}
+
+CentreFetch fetch_centre_records(DavTransport& transport, const CentreLink& link,
+                                 const CentreKeys& keys, PlayerRoster& roster,
+                                 std::string_view game_key, LocalTime now) {
+    return Fetcher(transport, link, keys, roster, game_key, now).run();
+}
+
+std::optional<CentreKeys> load_or_make_centre_keys(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        auto keys = parse_keys_file(read_whole_file(path));
+        if (!keys) {
+            report_file_failure(path, "read", "it holds no centre keys; it is left as it is");
+        }
+        return keys;
+    }
+    const CentreKeys keys = make_centre_keys();
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (!replace_file(path, keys_file(keys), true)) {
+        report_file_failure(path, "write", "the centre's new keys could not be kept");
+        return std::nullopt;
+    }
+    return keys;
+}

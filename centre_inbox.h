@@ -1,0 +1,88 @@
+// The staff computer's side of a centre's folder: it publishes the centre's public key, fetches the
+// sealed session files every device put in the inbox, opens them with the secret key and merges
+// each into the records of the player with its code, so each session counts once however often its
+// file was fetched or uploaded. Files it took move to done/, files it cannot take to set-aside/.
+// The staff view calls it when "기관 기록 가져오기" is pressed; it waits for each answer.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "centre_outbox.h"
+#include "local_clock.h"
+#include "player_roster.h"
+#include "sealed_session.h"
+
+// The href values of a WebDAV multistatus answer, percent-decoding undone, whatever prefix the
+// server gives the DAV namespace.
+std::vector<std::string> multistatus_hrefs(std::string_view xml);
+
+// The names directly below the folder at path (an address's path, "/centre/inbox/") among hrefs,
+// which may be whole addresses or paths; a folder's name keeps its trailing "/". The folder itself
+// is left out.
+std::vector<std::string> names_below(const std::vector<std::string>& hrefs, std::string_view path);
+
+// A log's text with the rows of more (a header and rows in the standard columns) that it lacks,
+// each put after the last row that began no later (order_columns compared in turn); absent when
+// nothing was new. Rows already in the text keep their place and bytes.
+std::optional<std::string> merged_log(std::string_view existing, std::string_view more,
+                                      std::span<const std::string_view> columns,
+                                      std::span<const std::string_view> order_columns);
+
+// Why a file was set aside.
+enum class SetAsideReason {
+    not_sealed,    // cut short, damaged or no sealed file at all
+    other_key,     // sealed for another centre's key, or changed on the way
+    not_a_session  // opens, but holds no session of this game from this device
+};
+
+struct SetAside {
+    std::string device;
+    std::string file;
+    SetAsideReason reason{SetAsideReason::not_sealed};
+};
+
+// Why a fetch stopped before it went through the inbox.
+enum class FetchStop {
+    none,
+    unreachable,       // no answer
+    login_refused,     // 401 or 403
+    other_centre_key,  // the folder's centre.pub is not this computer's key
+    server_fault,      // any other answer
+    records_refused    // this computer's disk refused the merged records
+};
+
+struct CentreFetch {
+    int sessions_added{0};
+    int files_already_taken{0};  // fetched again, or uploaded twice: nothing new in them
+    std::vector<SetAside> set_aside;
+    std::vector<std::string> new_players;  // names, in the order they came
+    FetchStop stop{FetchStop::none};
+    int stop_status{0};  // the HTTP status that stopped it, 0 for none
+};
+
+// Checks an opened parcel from device's inbox folder: its device is that folder's, its code one
+// this program makes, a name, exactly one session row of game_key whose started_at is a stamp, and
+// answer rows of that session alone.
+bool parcel_fits(const SessionParcel& parcel, std::string_view device, std::string_view game_key);
+
+// Merges a parcel that fits into the records of the player with its code (a code not yet listed
+// becomes a new player with the parcel's name); false when the disk refused. added tells whether a
+// row was new, new_player whether the player was.
+bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
+                  LocalTime now, bool& added, bool& new_player);
+
+// Publishes keys' public key as centre.pub when the folder has none, then takes every sealed file
+// of every device folder under inbox/.
+CentreFetch fetch_centre_records(DavTransport& transport, const CentreLink& link,
+                                 const CentreKeys& keys, PlayerRoster& roster,
+                                 std::string_view game_key, LocalTime now);
+
+// The staff computer's keys in the file at path, made and written (readable by its owner alone) on
+// first use; absent when the file is damaged or cannot be written. A damaged file is never
+// replaced: the files sealed for its key could not be opened again.
+std::optional<CentreKeys> load_or_make_centre_keys(const std::filesystem::path& path);

@@ -1,0 +1,330 @@
+// The pieces of a centre's records that need no server: the parcel and its seal, the key files,
+// the sealed files' names, reading a WebDAV listing, merging rows into a player's logs in time
+// order, and the checks an opened parcel must pass.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "centre_inbox.h"
+#include "centre_outbox.h"
+#include "csv.h"
+#include "durable_file.h"
+#include "sealed_session.h"
+#include "shared_session_logger.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr std::string_view GAME = "time_orientation";
+
+std::string header(std::span<const std::string_view> columns) {
+    return csv_row({columns.begin(), columns.end()});
+}
+
+std::string session_row(std::string_view started, std::string_view ended = "2027-03-01T10:05:00") {
+    return csv_row({std::string(GAME), "completed", std::string(started), std::string(ended), "300",
+                    "ko", "1", "3", "0", "0", "0", "3"});
+}
+
+std::string answer_row(std::string_view started, std::string_view answered,
+                       std::string_view prompt = "오늘은 무슨 요일인가요?") {
+    return csv_row({std::string(GAME), std::string(started), std::string(answered), "1", "1",
+                    "weekday", std::string(prompt), "월요일", "월요일", "1", "2300"});
+}
+
+SessionParcel parcel_at(std::string_view started, std::string_view device = "tab1") {
+    return {std::string(device), "p0123456789", "김영희",
+            header(SESSION_COLUMNS) + session_row(started),
+            header(ANSWER_COLUMNS) + answer_row(started, started)};
+}
+
+TEST(SealedSession, APackedParcelReadsBackWhateverItsValuesHold) {
+    SessionParcel parcel = parcel_at("2027-03-01T10:00:00");
+    // A comma, a quote and a line break in a value, and Hangul.
+    parcel.name = "이\"순\",자\r\n";
+    parcel.answers_csv += answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:09", "둘,\r\n셋");
+    EXPECT_EQ(unpack_parcel(pack_parcel(parcel)), parcel);
+}
+
+TEST(SealedSession, TextsThatAreNoParcelAreRefused) {
+    const std::string packed = pack_parcel(parcel_at("2027-03-01T10:00:00"));
+    const std::string other_form = "tavlo-session 2" + packed.substr(packed.find("\r\n"));
+    for (const auto& [why, text] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"empty", ""},
+             {"cut short", packed.substr(0, packed.size() - 5)},
+             {"a byte more", packed + "x"},
+             {"another form", other_form},
+             {"a length that is no number", [&] {
+                  std::string bad = packed;
+                  bad.replace(bad.find("player ") + 7, 1, "x");
+                  return bad;
+              }()}}) {
+        EXPECT_FALSE(unpack_parcel(text).has_value()) << why;
+    }
+}
+
+TEST(SealedSession, OnlyTheCentresSecretKeyOpensASealedText) {
+    const CentreKeys centre = make_centre_keys();
+    const CentreKeys other = make_centre_keys();
+    const std::string text = pack_parcel(parcel_at("2027-03-01T10:00:00"));
+    const std::string sealed = seal_text(centre.public_key, text);
+
+    EXPECT_EQ(open_sealed(centre, sealed).text, text);
+    EXPECT_EQ(sealed.find("김영희"), std::string::npos) << "the name must not be readable";
+    EXPECT_EQ(sealed.find("2027-03-01"), std::string::npos) << "nor the time of play";
+
+    std::string altered = sealed;
+    altered[altered.size() / 2] ^= 1;
+    for (const auto& [why, keys, bytes, fault] :
+         std::initializer_list<std::tuple<const char*, CentreKeys, std::string, OpenFault>>{
+             {"another centre's key", other, sealed, OpenFault::other_key},
+             {"a byte changed on the way", centre, altered, OpenFault::other_key},
+             {"cut short", centre, sealed.substr(0, sealed.size() - 1), OpenFault::other_key},
+             {"cut to its first line", centre, sealed.substr(0, 20), OpenFault::not_sealed},
+             {"plain text", centre, text, OpenFault::not_sealed}}) {
+        const OpenedText opened = open_sealed(keys, bytes);
+        EXPECT_EQ(opened.fault, fault) << why;
+        EXPECT_TRUE(opened.text.empty()) << why;
+    }
+}
+
+TEST(SealedSession, KeyFilesReadBackAndAMismatchedPairIsRefused) {
+    const CentreKeys keys = make_centre_keys();
+    const auto read = parse_keys_file(keys_file(keys));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->public_key, keys.public_key);
+    EXPECT_EQ(read->secret_key, keys.secret_key);
+    EXPECT_EQ(parse_public_key_file(public_key_file(keys.public_key)), keys.public_key);
+
+    CentreKeys mixed = keys;
+    mixed.public_key = make_centre_keys().public_key;
+    EXPECT_FALSE(parse_keys_file(keys_file(mixed)).has_value())
+        << "a public key that is not the secret key's would seal files nobody can open";
+    EXPECT_FALSE(parse_public_key_file("tavlo-centre-key 1\nAAAA\n").has_value());
+    EXPECT_FALSE(parse_public_key_file(keys_file(keys)).has_value());
+}
+
+TEST(SealedSession, AFingerprintIsFourGroupsOfFourAndTellsKeysApart) {
+    const CentreKeys first = make_centre_keys();
+    const std::string print = key_fingerprint(first.public_key);
+    ASSERT_EQ(print.size(), 19U);
+    for (std::size_t index = 0; index < print.size(); ++index) {
+        const char character = print[index];
+        if (index % 5 == 4) {
+            EXPECT_EQ(character, '-');
+        } else {
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(character)) &&
+                        !std::islower(static_cast<unsigned char>(character)))
+                << print;
+        }
+    }
+    EXPECT_EQ(key_fingerprint(first.public_key), print);
+    EXPECT_NE(key_fingerprint(make_centre_keys().public_key), print);
+}
+
+TEST(SealedSession, FileNamesNeverRepeatEvenForTheSameNumber) {
+    std::set<std::string> names;
+    for (int round = 0; round < 50; ++round) {
+        const std::string name = sealed_file_name(7);
+        EXPECT_TRUE(valid_sealed_file_name(name)) << name;
+        EXPECT_TRUE(name.starts_with("s000007-")) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 50U) << "a device whose number started again must not overwrite";
+    EXPECT_TRUE(valid_sealed_file_name(sealed_file_name(12'345'678)));
+    for (const std::string_view bad :
+         {"", "s000001-0123456789abcdef", "s000001-0123456789abcdeg.sealed",
+          "s00001-0123456789abcdef.sealed", "../000001-0123456789abcdef.sealed",
+          "s000001-0123456789ABCDEF.sealed", "s000001_0123456789abcdef.sealed"}) {
+        EXPECT_FALSE(valid_sealed_file_name(bad)) << bad;
+    }
+}
+
+TEST(SealedSession, TheParcelOfASessionHoldsItsRowAndOnlyItsAnswers) {
+    const std::string sessions = header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
+                                 session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00");
+    const std::string answers = header(ANSWER_COLUMNS) +
+                                answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:05") +
+                                answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
+                                answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09");
+    const auto parcel = parcel_of_session(sessions, answers, GAME, "2027-03-02T10:00:00");
+    ASSERT_TRUE(parcel.has_value());
+    EXPECT_EQ(parcel->sessions_csv,
+              header(SESSION_COLUMNS) + session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00"));
+    EXPECT_EQ(parcel->answers_csv, header(ANSWER_COLUMNS) +
+                                       answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
+                                       answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09"));
+    EXPECT_FALSE(parcel_of_session(sessions, answers, GAME, "2027-03-03T10:00:00").has_value());
+    EXPECT_FALSE(parcel_of_session(sessions, answers, "other_game", "2027-03-02T10:00:00"));
+}
+
+TEST(CentreAddress, OnlyWebAddressesWithoutCredentialsAreTaken) {
+    for (const auto& [typed, tidy] :
+         std::initializer_list<std::pair<std::string_view, std::optional<std::string>>>{
+             {"http://192.168.0.10:8080/centre", "http://192.168.0.10:8080/centre/"},
+             {"  https://nas.local/dav/tavlo/ ", "https://nas.local/dav/tavlo/"},
+             {"http://host", "http://host/"},
+             {"ftp://host/centre/", std::nullopt},
+             {"host/centre/", std::nullopt},
+             {"http://", std::nullopt},
+             {"http://user:secret@host/centre/", std::nullopt},
+             {"http://host/my centre/", std::nullopt}}) {
+        EXPECT_EQ(tidy_centre_address(typed), tidy) << typed;
+    }
+    EXPECT_EQ(centre_url({"http://h/c/", "u", "p"}, "inbox/기기 1/a b.sealed"),
+              "http://h/c/inbox/%EA%B8%B0%EA%B8%B0%201/a%20b.sealed");
+}
+
+TEST(CentreOutbox, TriesBackOffFromFiveSecondsToFiveMinutes) {
+    using std::chrono::milliseconds;
+    for (const auto& [failures, wait] :
+         std::initializer_list<std::pair<int, milliseconds>>{{1, milliseconds{5'000}},
+                                                             {2, milliseconds{10'000}},
+                                                             {4, milliseconds{40'000}},
+                                                             {7, milliseconds{300'000}},
+                                                             {100, milliseconds{300'000}}}) {
+        EXPECT_EQ(outbox_backoff(failures), wait) << failures << " failures";
+    }
+}
+
+TEST(DavListing, NamesDirectlyBelowAFolderAreReadFromAnyServersAnswer) {
+    // Apache writes paths with a "D:" prefix; nginx whole addresses with "D:" too; others use a
+    // default namespace and percent-encode.
+    const std::string apache = R"(<?xml version="1.0" encoding="utf-8"?>
+<D:multistatus xmlns:D="DAV:"><D:response><D:href>/centre/inbox/</D:href></D:response>
+<D:response><D:href>/centre/inbox/tab1/</D:href></D:response>
+<D:response><D:href>/centre/inbox/%ea%b8%b0%ea%b8%b0/</D:href></D:response>
+<D:response><D:href>/centre/inbox/tab1/deep/</D:href></D:response></D:multistatus>)";
+    EXPECT_EQ(names_below(multistatus_hrefs(apache), "/centre/inbox/"),
+              (std::vector<std::string>{"tab1/", "기기/"}));
+
+    const std::string nginx = R"(<?xml version="1.0" encoding="utf-8" ?>
+<D:multistatus xmlns:D="DAV:"><D:response><D:href>http://127.0.0.1:9/centre/inbox/tab1/</D:href>
+</D:response><D:response><D:href>http://127.0.0.1:9/centre/inbox/tab1/s000001-0123456789abcdef.sealed</D:href>
+</D:response></D:multistatus>)";
+    EXPECT_EQ(names_below(multistatus_hrefs(nginx), "/centre/inbox/tab1/"),
+              (std::vector<std::string>{"s000001-0123456789abcdef.sealed"}));
+
+    const std::string plain =
+        R"(<multistatus xmlns="DAV:"><response><href>/c/a%20b&amp;c.sealed</href>
+</response><response><href/></response></multistatus>)";
+    EXPECT_EQ(names_below(multistatus_hrefs(plain), "/c"),
+              (std::vector<std::string>{"a b&c.sealed"}));
+}
+
+class MergedLog : public ::testing::Test {
+protected:
+    static constexpr std::string_view ORDER[] = {"started_at"};
+    std::optional<std::string> merge(std::string_view existing, std::string_view more) {
+        return merged_log(existing, more, SESSION_COLUMNS, ORDER);
+    }
+    const std::string head = header(SESSION_COLUMNS);
+    const std::string monday = session_row("2027-03-01T10:00:00");
+    const std::string tuesday = session_row("2027-03-02T10:00:00");
+    const std::string wednesday = session_row("2027-03-03T10:00:00");
+};
+
+TEST_F(MergedLog, RowsGoInTimeOrderAndOnlyOnce) {
+    for (const auto& [why, existing, more, merged] : std::initializer_list<
+             std::tuple<const char*, std::string, std::string, std::optional<std::string>>>{
+             {"into a new log", "", head + tuesday, head + tuesday},
+             {"a later row at the end", head + monday, head + tuesday, head + monday + tuesday},
+             {"an earlier row before the later ones", head + monday + wednesday, head + tuesday,
+              head + monday + tuesday + wednesday},
+             {"before every row", head + tuesday, head + monday, head + monday + tuesday},
+             {"a row that is there already", head + monday + tuesday, head + monday, std::nullopt},
+             {"a row cut off mid-write keeps its place and gets its line end",
+              head + monday + "time_orientation,comp", head + tuesday,
+              head + monday + "time_orientation,comp\r\n" + tuesday},
+             {"under another header, after a header of its own",
+              "game,status\r\ntime_orientation,completed\r\n", head + monday,
+              "game,status\r\ntime_orientation,completed\r\n" + head + monday}}) {
+        EXPECT_EQ(merge(existing, more), merged) << why;
+    }
+}
+
+TEST(ParcelFits, OnlyOneSessionOfThisGameFromItsOwnDeviceFolderIsTaken) {
+    const SessionParcel good = parcel_at("2027-03-01T10:00:00");
+    EXPECT_TRUE(parcel_fits(good, "tab1", GAME));
+    const auto changed = [&good](auto change) {
+        SessionParcel parcel = good;
+        change(parcel);
+        return parcel;
+    };
+    for (const auto& [why, parcel] : std::initializer_list<std::pair<const char*, SessionParcel>>{
+             {"from another device's folder", changed([](SessionParcel& p) { p.device = "tab2"; })},
+             {"a code this program would not make",
+              changed([](SessionParcel& p) { p.code = "../p1"; })},
+             {"no name", changed([](SessionParcel& p) { p.name = " "; })},
+             {"two sessions", changed([](SessionParcel& p) {
+                  p.sessions_csv += session_row("2027-03-02T10:00:00");
+              })},
+             {"no session",
+              changed([](SessionParcel& p) { p.sessions_csv = header(SESSION_COLUMNS); })},
+             {"another game", changed([](SessionParcel& p) {
+                  p.sessions_csv =
+                      header(SESSION_COLUMNS) +
+                      csv_row({"other", "completed", "2027-03-01T10:00:00", "2027-03-01T10:05:00",
+                               "300", "ko", "1", "3", "0", "0", "0", "3"});
+              })},
+             {"an answer of another session", changed([](SessionParcel& p) {
+                  p.answers_csv += answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:01");
+              })},
+             {"a start that is no stamp", changed([](SessionParcel& p) {
+                  p.sessions_csv = header(SESSION_COLUMNS) + session_row("yesterday");
+                  p.answers_csv = header(ANSWER_COLUMNS);
+              })}}) {
+        EXPECT_FALSE(parcel_fits(parcel, "tab1", GAME)) << why;
+    }
+}
+
+TEST(MergeParcel, ANewCodeBecomesAPlayerAndASecondMergeAddsNothing) {
+    TempDir temp;
+    PlayerRoster roster(temp.path());
+    const LocalTime now = at(2027, 3, 5, 9);
+    bool added = false;
+    bool new_player = false;
+    ASSERT_TRUE(
+        merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, GAME, now, added, new_player));
+    EXPECT_TRUE(added && new_player);
+    ASSERT_EQ(roster.players().size(), 1U);
+    EXPECT_EQ(roster.players()[0].code, "p0123456789");
+    EXPECT_EQ(roster.players()[0].name, "김영희");
+
+    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-01T10:00:00", "tab2"), roster, GAME, now, added,
+                             new_player));
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(new_player);
+    ASSERT_TRUE(
+        merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, GAME, now, added, new_player));
+    EXPECT_FALSE(added) << "a file fetched twice adds nothing";
+
+    const std::filesystem::path folder = player_folder(temp.path(), "p0123456789");
+    EXPECT_EQ(read_whole_file(folder / "time_orientation_sessions.csv"),
+              header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
+                  session_row("2027-03-02T10:00:00"));
+    EXPECT_EQ(read_whole_file(folder / "time_orientation_answers.csv"),
+              header(ANSWER_COLUMNS) + answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:00") +
+                  answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00"));
+}
+
+TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
+    TempDir temp;
+    const std::filesystem::path path = temp.path() / "data" / "centre-keys.txt";
+    const auto made = load_or_make_centre_keys(path);
+    ASSERT_TRUE(made.has_value());
+    const auto again = load_or_make_centre_keys(path);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->secret_key, made->secret_key);
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
+    ASSERT_TRUE(replace_file(path, "damaged"));
+    CapturedErrors errors;
+    EXPECT_FALSE(load_or_make_centre_keys(path).has_value());
+    EXPECT_EQ(read_whole_file(path), "damaged")
+        << "files sealed for the old key must stay openable";
+}
+
+}  // namespace
