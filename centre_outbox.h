@@ -79,8 +79,8 @@ public:
     // One step, called every frame: takes the answer that came, and while idle (no question on
     // screen) starts the next request when one is due. A file leaves the outbox only after the
     // folder answered its PUT with 2xx (or 412: it is there already from a try whose answer was
-    // lost); a missing inbox folder is made with MKCOL first. The device's files go under
-    // inbox/<link.user>/.
+    // lost); a missing inbox folder is made with MKCOL and the PUT tried once more. The device's
+    // files go under inbox/<link.user>/.
     void pump(DavTransport& transport, const CentreLink& link, std::chrono::milliseconds now,
               bool idle);
 

@@ -16,7 +16,8 @@ cmake_configure=(emcmake cmake -DCMAKE_FIND_ROOT_PATH="$prefix")
 zlib_configure=(env CHOST= emconfigure ./configure)
 make_command=(emmake make)
 # Plain C without threads or assembly: randomness comes from the browser's crypto.getRandomValues.
-sodium_configure=(emconfigure ./configure --without-pthreads --disable-asm --disable-pie)
+sodium_configure=(emconfigure ./configure --host=wasm32-unknown-emscripten --without-pthreads --disable-asm
+    --disable-pie)
 sdl_flags=(-DSDL_PTHREADS=OFF)
 image_flags=()
 build_libraries

@@ -1,0 +1,517 @@
+// A centre's records through real servers on loopback (tests/centre_servers.sh starts them):
+// devices that join in the carer's corner, play and send their sealed sessions to Apache with
+// mod_dav, the staff computer fetching them into its records, and the faults of a real network: a
+// server down during play, an answer lost, a wrong password, damaged and foreign files, and nginx,
+// which overwrites a file silently.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "centre_inbox.h"
+#include "csv.h"
+#include "curl_transport.h"
+#include "durable_file.h"
+#include "levels.h"
+#include "rule_book.h"
+#include "sealed_session.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr GameConstants GAME{"Tavlo", "time_orientation", 2};
+constexpr int TOAST_FRAMES = 3;
+constexpr std::string_view CODE = "p0123456789";
+constexpr std::string_view NAME = "김영희";
+
+// What tests/centre_servers.sh wrote about the servers it started.
+std::map<std::string, std::string> read_servers() {
+    std::map<std::string, std::string> values;
+    const char* folder = std::getenv("TAVLO_CENTRE_SERVERS");
+    if (folder == nullptr) {
+        return values;
+    }
+    std::ifstream file(std::filesystem::path(folder) / "servers.env");
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return values;
+}
+
+// Runs scripts/centre-server.sh on the tests' Apache: "stop" or "start".
+void apache(const std::string& what, const std::string& folder) {
+    const std::string command = "bash '" TAVLO_SOURCE_DIR "/scripts/centre-server.sh' " + what +
+                                " '" + folder + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Passes every request to the real server, but loses the answer to the first PUT, as a network
+// that drops the connection after the server took the file.
+class LosingTransport final : public DavTransport {
+public:
+    void begin(const CentreLink& link, DavRequest request) override {
+        putting_ = request.method == "PUT";
+        real_.begin(link, std::move(request));
+    }
+    std::optional<DavResponse> poll() override {
+        auto response = real_.poll();
+        if (response && putting_ && !lost_) {
+            lost_ = true;
+            taken_status = response->status;
+            return DavResponse{0, {}, "the connection was reset"};
+        }
+        return response;
+    }
+    int taken_status{0};
+
+private:
+    CurlTransport real_;
+    bool putting_{false};
+    bool lost_{false};
+};
+
+// One computer of the centre: its records folder, its clocks and its rule book.
+class Computer {
+public:
+    explicit Computer(LocalTime now, bool staff = false) : clock_(now), staff_(staff) {
+        PlayerRoster(records_.path()).update([](std::vector<Player>& players) {
+            players.push_back(
+                {std::string(CODE), std::string(NAME), "#4e89b0", "2028-01-01T09:00:00", 0, {}});
+        });
+        start();
+    }
+    // A new start of the program over the same folder.
+    void start() {
+        rules_.reset();
+        rules_ = std::make_unique<RuleBook>(
+            GAME, settings_for_screen({1440, 900}),
+            std::make_unique<LevelManager>(clock_.reader(), 7),
+            SessionLogger(std::string(GAME.SESSION_NAME), records_.path(), clock_.reader()),
+            TOAST_FRAMES, [this] { return elapsed_; });
+        std::optional<std::filesystem::path> keys;
+        if (staff_) {
+            keys = keys_.path() / "centre-keys.txt";
+        }
+        rules_->use_centre(std::make_shared<CurlTransport>(), keys);
+    }
+    RuleBook& rules() { return *rules_; }
+    const std::filesystem::path& records() const { return records_.path(); }
+    void set_clock(LocalTime now) { clock_.set(now); }
+
+    void open_corner() {
+        rules_->apply(intent::HoldCorner{});
+        for (int frame = 0; frame < DOOR_HOLD_FRAMES; ++frame) {
+            rules_->tick();
+        }
+        ASSERT_EQ(rules_->state().screen, GameState::corner);
+    }
+    // Types the folder, the account and its password on "기관 연결", as a carer would.
+    void enter_link(const std::string& address, const std::string& user,
+                    const std::string& password) {
+        open_corner();
+        ASSERT_TRUE(rules_->take_control("centre"));
+        for (const auto& [field, text] :
+             {std::pair{"centre-edit:address", address}, std::pair{"centre-edit:user", user},
+              std::pair{"centre-edit:password", password}}) {
+            ASSERT_TRUE(rules_->take_control(field));
+            // The address and the name come with what was kept; a carer clears them first.
+            for (std::size_t letter = 0; letter < 100; ++letter) {
+                rules_->apply(intent::EraseBack{});
+            }
+            rules_->apply(intent::TypeText{text});
+            rules_->apply(intent::Confirm{});
+            ASSERT_EQ(rules_->state().corner.page, CornerPage::centre)
+                << rules_->state().corner.message;
+        }
+    }
+    // Joins: the centre's key is read from its folder.
+    std::string join(const std::string& address, const std::string& user,
+                     const std::string& password) {
+        enter_link(address, user, password);
+        EXPECT_TRUE(rules_->take_control("centre-join"));
+        const std::string message = rules_->state().corner.message;
+        rules_->apply(intent::Back{});
+        rules_->apply(intent::Back{});
+        return message;
+    }
+    // Plays one level as the player and goes back to the menu: one session, "stopped".
+    void play_session() {
+        if (rules_->state().screen == GameState::picker) {
+            ASSERT_TRUE(rules_->take_control("pick:" + std::string(CODE)));
+        }
+        ASSERT_EQ(rules_->state().player, CODE);
+        ASSERT_TRUE(rules_->take_page_action(PageAction::start));
+        while (rules_->in_play()) {
+            rules_->apply(
+                intent::PressOption{rules_->level_manager().get_current_trial().correct_index});
+            for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
+                rules_->tick();
+            }
+        }
+        ASSERT_TRUE(rules_->take_page_action(PageAction::menu));
+    }
+    // Frames go by, with time, until the outbox is empty or ten seconds passed.
+    bool send_all() {
+        for (int round = 0; round < 2'000 && rules_->outbox().waiting() > 0; ++round) {
+            rules_->tick();
+            elapsed_ += std::chrono::milliseconds{50};
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+        }
+        return rules_->outbox().waiting() == 0;
+    }
+    // Frames go by until the outbox tried and failed once.
+    void fail_once() {
+        for (int round = 0; round < 2'000; ++round) {
+            rules_->tick();
+            if (!rules_->outbox().busy() && rules_->outbox().problem() != OutboxProblem::none) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+        }
+    }
+    // "기관 기록 가져오기" on the staff view; the corner's answer.
+    std::string fetch() {
+        open_corner();
+        EXPECT_TRUE(rules_->take_control("staff"));
+        EXPECT_TRUE(rules_->take_control("centre-fetch"));
+        const std::string message = rules_->state().corner.message;
+        rules_->apply(intent::Back{});
+        rules_->apply(intent::Back{});
+        return message;
+    }
+    // The session rows the records hold for the player, in file order.
+    std::vector<std::string> sessions() const {
+        std::vector<std::string> started;
+        constexpr std::string_view WANTED[] = {"started_at"};
+        for_each_csv_row(
+            read_whole_file(player_folder(records_.path(), CODE) / "time_orientation_sessions.csv"),
+            SESSION_COLUMNS, WANTED, [&started](const CsvRow& row) {
+                started.push_back(row["started_at"]);
+                return true;
+            });
+        return started;
+    }
+    std::string corner_lines() {
+        open_corner();
+        rules_->take_control("centre");
+        std::string text;
+        for (const std::string& line : rules_->state().controls->lines) {
+            text += line + "\n";
+        }
+        rules_->apply(intent::Back{});
+        rules_->apply(intent::Back{});
+        return text;
+    }
+
+private:
+    TempDir records_;
+    TempDir keys_;
+    ManualClock clock_;
+    bool staff_{false};
+    std::chrono::milliseconds elapsed_{0};
+    std::unique_ptr<RuleBook> rules_;
+};
+
+class CentreServerTest : public ::testing::Test {
+protected:
+    std::map<std::string, std::string> servers = read_servers();
+    std::string url;
+    std::filesystem::path served;  // the Apache folder's files
+
+    void SetUp() override {
+        ASSERT_FALSE(servers.empty())
+            << "TAVLO_CENTRE_SERVERS names no folder of tests/centre_servers.sh; run through ctest";
+        url = servers["apache_url"];
+        served = std::filesystem::path(servers["apache_folder"]) / "centre";
+        // Each test starts with an empty folder, as a new centre does.
+        for (const char* part : {"done", "set-aside", "centre.pub"}) {
+            std::filesystem::remove_all(served / part);
+        }
+        for (const char* device : {"tab1", "tab2"}) {
+            std::filesystem::remove_all(served / "inbox" / device);
+            std::filesystem::create_directories(served / "inbox" / device);
+        }
+    }
+    CentreLink link(const std::string& user) { return {url, user, servers[user + "_password"]}; }
+    std::string join(Computer& device, const std::string& user) {
+        return device.join(url, user, servers[user + "_password"]);
+    }
+    std::string staff_fetch(Computer& staff) {
+        staff.enter_link(url, "staff", servers["staff_password"]);
+        staff.rules().apply(intent::Back{});
+        staff.rules().apply(intent::Back{});
+        return staff.fetch();
+    }
+    // Every file the server holds, as bytes.
+    std::string everything_served() const {
+        std::string all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(served)) {
+            if (entry.is_regular_file()) {
+                all += read_whole_file(entry.path());
+            }
+        }
+        return all;
+    }
+    std::size_t files_in(const std::filesystem::path& folder) const {
+        std::size_t count = 0;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            count += entry->is_regular_file() ? 1U : 0U;
+        }
+        return count;
+    }
+};
+
+TEST_F(CentreServerTest, TwoDevicesAndOnePlayerMergeOnceAndInTimeOrder) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    EXPECT_EQ(staff_fetch(staff), "가져왔습니다: 새 기록 0개")
+        << "the first fetch publishes the key";
+    ASSERT_TRUE(std::filesystem::exists(served / "centre.pub"));
+
+    Computer tab1(at(2028, 3, 2, 10));
+    Computer tab2(at(2028, 3, 2, 9));
+    EXPECT_EQ(join(tab1, "tab1"), "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요.");
+    EXPECT_EQ(join(tab2, "tab2"), "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요.");
+    const std::string fingerprint = staff.corner_lines();
+    EXPECT_NE(tab1.corner_lines().find(fingerprint.substr(fingerprint.rfind(": ") + 2, 19)),
+              std::string::npos)
+        << "the device shows the fingerprint the staff computer shows:\n"
+        << fingerprint << tab1.corner_lines();
+
+    tab2.play_session();  // 09:00, sent last
+    tab1.play_session();  // 10:00
+    tab1.set_clock(at(2028, 3, 2, 11));
+    tab1.play_session();  // 11:00
+    ASSERT_TRUE(tab1.send_all());
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
+    ASSERT_TRUE(tab2.send_all());
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
+    EXPECT_EQ(staff.sessions(),
+              (std::vector<std::string>{"2028-03-02T09:00:00", "2028-03-02T10:00:00",
+                                        "2028-03-02T11:00:00"}));
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 0개") << "the inbox was emptied";
+    EXPECT_EQ(files_in(served / "done" / "tab1"), 2U);
+    EXPECT_EQ(files_in(served / "done" / "tab2"), 1U);
+
+    // Nothing on the server tells who played, when, or what they answered.
+    const std::string all = everything_served();
+    for (const std::string_view readable :
+         {NAME, CODE, std::string_view{"2028-03-02"}, std::string_view{"time_orientation"},
+          std::string_view{"요일"}}) {
+        EXPECT_EQ(all.find(readable), std::string::npos) << readable;
+    }
+}
+
+TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterARestart) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_fetch(staff);
+    Computer tab1(at(2028, 3, 2, 10));
+    join(tab1, "tab1");
+
+    apache("stop", servers["apache_folder"]);
+    tab1.play_session();
+    tab1.set_clock(at(2028, 3, 2, 10, 30));
+    tab1.play_session();
+    tab1.fail_once();
+    EXPECT_EQ(tab1.rules().outbox().problem(), OutboxProblem::unreachable);
+    EXPECT_NE(
+        tab1.corner_lines().find(
+            "보낼 기록 2개가 기다립니다: 서버에 닿지 않습니다. 주소와 네트워크를 확인하세요."),
+        std::string::npos)
+        << tab1.corner_lines();
+
+    tab1.start();  // the game closed and opened again
+    EXPECT_EQ(tab1.rules().outbox().waiting(), 2U);
+    apache("start", servers["apache_folder"]);
+    ASSERT_TRUE(tab1.send_all());
+    EXPECT_EQ(tab1.corner_lines().find("보낼 기록 2개"), std::string::npos);
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
+    EXPECT_EQ(staff.sessions(),
+              (std::vector<std::string>{"2028-03-02T10:00:00", "2028-03-02T10:30:00"}));
+}
+
+TEST_F(CentreServerTest, AnUploadWhoseAnswerWasLostIsSentAgainAndCountsOnce) {
+    const CentreKeys keys = make_centre_keys();
+    TempDir outbox_folder;
+    CentreOutbox outbox(outbox_folder.path());
+    const SessionParcel parcel{
+        "tab1", std::string(CODE), std::string(NAME),
+        csv_row({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)}) +
+            csv_row({"time_orientation", "completed", "2028-03-02T10:00:00", "2028-03-02T10:03:00",
+                     "180", "ko", "1", "3", "0", "0", "0", "3"}),
+        csv_row({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)})};
+    ASSERT_TRUE(outbox.keep(sealed_file_name(1), seal_text(keys.public_key, pack_parcel(parcel))));
+
+    LosingTransport transport;
+    std::chrono::milliseconds now{0};
+    const auto step_until = [&](auto done) {
+        for (int round = 0; round < 2'000 && !done(); ++round) {
+            outbox.pump(transport, link("tab1"), now, true);
+            now += std::chrono::milliseconds{50};
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        }
+    };
+    step_until([&] { return outbox.problem() != OutboxProblem::none; });
+    EXPECT_EQ(transport.taken_status, 201) << "the server took the file";
+    EXPECT_EQ(outbox.waiting(), 1U) << "a file stays until an answer says it arrived";
+    step_until([&] { return outbox.waiting() == 0; });
+    EXPECT_EQ(outbox.waiting(), 0U) << "the second PUT was answered 412: it is there already";
+    EXPECT_EQ(files_in(served / "inbox" / "tab1"), 1U);
+
+    TempDir staff_records;
+    PlayerRoster roster(staff_records.path());
+    CurlTransport staff_transport;
+    const CentreFetch fetched = fetch_centre_records(staff_transport, link("staff"), keys, roster,
+                                                     "time_orientation", at(2028, 3, 3, 9));
+    EXPECT_EQ(fetched.stop, FetchStop::none);
+    EXPECT_EQ(fetched.sessions_added, 1);
+    EXPECT_EQ(fetched.new_players, std::vector<std::string>{std::string(NAME)});
+}
+
+TEST_F(CentreServerTest, AWrongPasswordKeepsFilesQueuedAndSaysSo) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_fetch(staff);
+    Computer tab1(at(2028, 3, 2, 10));
+    join(tab1, "tab1");
+    tab1.enter_link(url, "tab1", "not-the-password");
+    tab1.rules().apply(intent::Back{});
+    tab1.rules().apply(intent::Back{});
+
+    tab1.play_session();
+    tab1.fail_once();
+    EXPECT_EQ(tab1.rules().outbox().problem(), OutboxProblem::login_refused);
+    EXPECT_NE(tab1.corner_lines().find(
+                  "보낼 기록 1개가 기다립니다: 기기 이름이나 비밀번호가 맞지 않습니다."),
+              std::string::npos)
+        << tab1.corner_lines();
+    EXPECT_EQ(files_in(tab1.records() / OUTBOX_FOLDER), 1U);
+    EXPECT_EQ(files_in(served / "inbox" / "tab1"), 0U);
+
+    // The right password again, and "지금 보내기": it goes at once.
+    tab1.enter_link(url, "tab1", servers["tab1_password"]);
+    EXPECT_TRUE(tab1.rules().take_control("centre-send"));
+    tab1.rules().apply(intent::Back{});
+    tab1.rules().apply(intent::Back{});
+    ASSERT_TRUE(tab1.send_all());
+    EXPECT_EQ(files_in(tab1.records() / OUTBOX_FOLDER), 0U);
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
+}
+
+TEST_F(CentreServerTest, DamagedAndForeignFilesAreSetAsideAndTheRestAreTaken) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_fetch(staff);
+    Computer tab1(at(2028, 3, 2, 10));
+    join(tab1, "tab1");
+    tab1.play_session();
+    const std::filesystem::path sealed =
+        std::filesystem::directory_iterator(tab1.records() / OUTBOX_FOLDER)->path();
+    const std::string good = read_whole_file(sealed);
+
+    // Put straight into tab1's folder with tab1's account, as a broken or hostile device might.
+    CurlTransport transport;
+    const auto put = [&](const std::string& name, std::string bytes) {
+        return run_request(transport, link("tab1"),
+                           {"PUT", "inbox/tab1/" + name, std::move(bytes), {}})
+            .status;
+    };
+    SessionParcel posing_as_tab2{"tab2", std::string(CODE), "남의 이름", "", ""};
+    const CentrePublicKey centre_key =
+        *parse_public_key_file(read_whole_file(served / "centre.pub"));
+    ASSERT_EQ(put("s000001-0000000000000001.sealed", good.substr(0, good.size() / 2)), 201);
+    ASSERT_EQ(put("s000002-0000000000000002.sealed",
+                  seal_text(make_centre_keys().public_key, pack_parcel(posing_as_tab2))),
+              201);
+    ASSERT_EQ(
+        put("s000003-0000000000000003.sealed", seal_text(centre_key, pack_parcel(posing_as_tab2))),
+        201);
+    ASSERT_TRUE(tab1.send_all());
+
+    EXPECT_EQ(staff.fetch(),
+              "가져왔습니다: 새 기록 1개"
+              ". 따로 둔 파일 tab1/s000001-0000000000000001.sealed: 다른 열쇠로 잠긴 파일"
+              ". 따로 둔 파일 tab1/s000002-0000000000000002.sealed: 다른 열쇠로 잠긴 파일"
+              ". 따로 둔 파일 tab1/s000003-0000000000000003.sealed: 기록이 아닌 파일");
+    EXPECT_EQ(files_in(served / "set-aside" / "tab1"), 3U);
+    EXPECT_EQ(files_in(served / "done" / "tab1"), 1U);
+    EXPECT_EQ(staff.sessions(), std::vector<std::string>{"2028-03-02T10:00:00"});
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 0개") << "what was set aside stays aside";
+}
+
+TEST_F(CentreServerTest, DeviceAccountsOnlyPutIntoTheirOwnFolder) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_fetch(staff);
+    CurlTransport transport;
+    const auto status = [&](const std::string& user, DavRequest request) {
+        return run_request(transport, link(user), std::move(request)).status;
+    };
+    ASSERT_EQ(status("tab1", {"PUT", "inbox/tab1/s000001-00000000000000aa.sealed", "x", {}}), 201);
+    for (const auto& [why, request] : std::initializer_list<std::pair<const char*, DavRequest>>{
+             {"reading its own inbox",
+              {"GET", "inbox/tab1/s000001-00000000000000aa.sealed", {}, {}}},
+             {"listing the inbox", {"PROPFIND", "inbox/", {}, {{"Depth", "1"}}}},
+             {"putting into another device's folder",
+              {"PUT", "inbox/tab2/s000001-00000000000000bb.sealed", "x", {}}},
+             {"replacing the centre's key", {"PUT", "centre.pub", "x", {}}},
+             {"reading what was taken", {"PROPFIND", "done/", {}, {{"Depth", "1"}}}}}) {
+        EXPECT_EQ(status("tab1", request), 401) << why;
+    }
+    EXPECT_EQ(status("tab1", {"GET", "centre.pub", {}, {}}), 200);
+}
+
+TEST_F(CentreServerTest, AnotherCentresKeyInTheFolderStopsTheFetch) {
+    TempDir records;
+    PlayerRoster roster(records.path());
+    CurlTransport transport;
+    const CentreKeys ours = make_centre_keys();
+    EXPECT_EQ(fetch_centre_records(transport, link("staff"), ours, roster, "time_orientation",
+                                   at(2028, 3, 3, 9))
+                  .stop,
+              FetchStop::none);
+    EXPECT_EQ(fetch_centre_records(transport, link("staff"), make_centre_keys(), roster,
+                                   "time_orientation", at(2028, 3, 3, 9))
+                  .stop,
+              FetchStop::other_centre_key);
+    EXPECT_EQ(parse_public_key_file(read_whole_file(served / "centre.pub")), ours.public_key)
+        << "the folder's key is never replaced";
+}
+
+TEST_F(CentreServerTest, NginxOverwritesSilentlySoNoTwoFilesEverShareAName) {
+    const CentreLink nginx{servers["nginx_url"], "tab1", servers["tab1_password"]};
+    const std::filesystem::path inbox =
+        std::filesystem::path(servers["nginx_folder"]) / "centre" / "inbox" / "tab1";
+    std::filesystem::remove_all(inbox.parent_path());
+
+    CurlTransport transport;
+    // What the outbox guards against: nginx answers a second PUT of a name with 204, If-None-Match
+    // or not, and the first file is gone.
+    ASSERT_EQ(run_request(transport, nginx, {"MKCOL", "inbox/", {}, {}}).status, 201);
+    ASSERT_EQ(run_request(transport, nginx, {"MKCOL", "inbox/tab1/", {}, {}}).status, 201);
+    const DavRequest first{"PUT", "inbox/tab1/same.sealed", "first", {{"If-None-Match", "*"}}};
+    const DavRequest second{"PUT", "inbox/tab1/same.sealed", "second", {{"If-None-Match", "*"}}};
+    ASSERT_EQ(run_request(transport, nginx, first).status, 201);
+    ASSERT_EQ(run_request(transport, nginx, second).status, 204);
+    EXPECT_EQ(read_whole_file(inbox / "same.sealed"), "second");
+    std::filesystem::remove_all(inbox.parent_path());
+
+    // A device whose numbers started again (its settings lost) sends number 1 twice: both arrive,
+    // through an inbox folder the outbox makes itself.
+    TempDir folder;
+    CentreOutbox outbox(folder.path());
+    ASSERT_TRUE(outbox.keep(sealed_file_name(1), "one"));
+    ASSERT_TRUE(outbox.keep(sealed_file_name(1), "two"));
+    std::chrono::milliseconds now{0};
+    for (int round = 0; round < 2'000 && outbox.waiting() > 0; ++round) {
+        outbox.pump(transport, nginx, now, true);
+        now += std::chrono::milliseconds{50};
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    EXPECT_EQ(outbox.waiting(), 0U) << static_cast<int>(outbox.problem());
+    EXPECT_EQ(files_in(inbox), 2U);
+}
+
+}  // namespace
