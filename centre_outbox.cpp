@@ -207,7 +207,7 @@ void CentreOutbox::answered(DavTransport& transport, const CentreLink& link,
                 next_try_ = now;
                 step_ = Step::idle;
             } else if ((status == 404 || status == 409 || status == 500) && step_ == Step::put) {
-            // The inbox folder is missing: Apache says 409, nginx 500, some servers 404.
+                // The inbox folder is missing: Apache says 409, nginx 500, some servers 404.
                 start(transport, link, Step::make_inbox);
             } else {
                 failed(response, now);
