@@ -1,5 +1,7 @@
 #include "centre_outbox.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cassert>
 #include <thread>
@@ -66,6 +68,17 @@ std::optional<std::string> tidy_centre_address(std::string_view typed) {
     return address;
 }
 
+std::string basic_authorization(const CentreLink& link) {
+    const std::string credentials = link.user + ":" + link.password;
+    std::string encoded(
+        sodium_base64_ENCODED_LEN(credentials.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(encoded.data(), encoded.size(),
+                      reinterpret_cast<const unsigned char*>(credentials.data()),
+                      credentials.size(), sodium_base64_VARIANT_ORIGINAL);
+    encoded.resize(encoded.find('\0'));
+    return "Basic " + encoded;
+}
+
 std::string centre_url(const CentreLink& link, std::string_view path) {
     return link.address + percent_encoded(path);
 }
@@ -90,7 +103,8 @@ std::chrono::milliseconds outbox_backoff(int failures) {
     return std::min(wait, longest);
 }
 
-CentreOutbox::CentreOutbox(std::filesystem::path folder) : folder_(std::move(folder)) {
+CentreOutbox::CentreOutbox(std::filesystem::path folder, std::function<void()> saved)
+    : folder_(std::move(folder)), saved_(std::move(saved)) {
     read_queue();
 }
 
@@ -118,6 +132,9 @@ bool CentreOutbox::keep(std::string_view name, std::string_view bytes) {
         return false;
     }
     const bool kept = replace_file(folder_ / utf8_to_path(name), bytes, true);
+    if (kept && saved_) {
+        saved_();
+    }
     if (kept && step_ == Step::idle) {
         read_queue();
     } else if (kept) {
@@ -200,6 +217,9 @@ void CentreOutbox::answered(DavTransport& transport, const CentreLink& link,
             if (succeeded(status) || status == 412) {
                 std::error_code error;
                 std::filesystem::remove(folder_ / utf8_to_path(sending_), error);
+                if (saved_) {
+                    saved_();
+                }
                 queue_.erase(std::remove(queue_.begin(), queue_.end(), sending_), queue_.end());
                 problem_ = OutboxProblem::none;
                 problem_status_ = 0;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct CentreLink {
 // The folder's address as the carer typed it, tidied: surrounding spaces gone, "/" at the end;
 // absent unless it starts with http:// or https:// and names a host.
 std::optional<std::string> tidy_centre_address(std::string_view typed);
+
+// The value of the Authorization header that carries the link's user and password (Basic).
+std::string basic_authorization(const CentreLink& link);
 
 // A path below the folder with each part percent-encoded as an address needs it.
 std::string centre_url(const CentreLink& link, std::string_view path);
@@ -70,8 +74,9 @@ std::chrono::milliseconds outbox_backoff(int failures);
 
 class CentreOutbox {
 public:
-    // folder holds the waiting files; made when the first file comes.
-    explicit CentreOutbox(std::filesystem::path folder);
+    // folder holds the waiting files; made when the first file comes. saved runs after a file
+    // came or went (the browser saves its storage then).
+    explicit CentreOutbox(std::filesystem::path folder, std::function<void()> saved = {});
 
     // Keeps one sealed file until the centre takes it; false when the disk refused it.
     bool keep(std::string_view name, std::string_view bytes);
@@ -108,6 +113,7 @@ private:
     void failed(const DavResponse& response, std::chrono::milliseconds now);
 
     std::filesystem::path folder_;
+    std::function<void()> saved_;
     std::vector<std::string> queue_;  // file names, oldest first
     Step step_{Step::idle};
     std::string sending_;  // the file the request is about

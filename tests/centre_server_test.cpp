@@ -11,9 +11,9 @@
 
 #include "centre_inbox.h"
 #include "csv.h"
-#include "curl_transport.h"
 #include "durable_file.h"
 #include "levels.h"
+#include "platform_transport.h"
 #include "rule_book.h"
 #include "sealed_session.h"
 #include "test_support.h"
@@ -55,10 +55,10 @@ class LosingTransport final : public DavTransport {
 public:
     void begin(const CentreLink& link, DavRequest request) override {
         putting_ = request.method == "PUT";
-        real_.begin(link, std::move(request));
+        real_->begin(link, std::move(request));
     }
     std::optional<DavResponse> poll() override {
-        auto response = real_.poll();
+        auto response = real_->poll();
         if (response && putting_ && !lost_) {
             lost_ = true;
             taken_status = response->status;
@@ -69,7 +69,7 @@ public:
     int taken_status{0};
 
 private:
-    CurlTransport real_;
+    std::shared_ptr<DavTransport> real_ = platform_dav_transport();
     bool putting_{false};
     bool lost_{false};
 };
@@ -96,7 +96,7 @@ public:
         if (staff_) {
             keys = keys_.path() / "centre-keys.txt";
         }
-        rules_->use_centre(std::make_shared<CurlTransport>(), keys);
+        rules_->use_centre(platform_dav_transport(), keys);
     }
     RuleBook& rules() { return *rules_; }
     const std::filesystem::path& records() const { return records_.path(); }
@@ -308,6 +308,9 @@ TEST_F(CentreServerTest, TwoDevicesAndOnePlayerMergeOnceAndInTimeOrder) {
 }
 
 TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterARestart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the server is stopped and started by a shell script, which Wine cannot run";
+#endif
     Computer staff(at(2028, 3, 2, 18), true);
     staff_fetch(staff);
     Computer tab1(at(2028, 3, 2, 10));
@@ -365,8 +368,8 @@ TEST_F(CentreServerTest, AnUploadWhoseAnswerWasLostIsSentAgainAndCountsOnce) {
 
     TempDir staff_records;
     PlayerRoster roster(staff_records.path());
-    CurlTransport staff_transport;
-    const CentreFetch fetched = fetch_centre_records(staff_transport, link("staff"), keys, roster,
+    const auto staff_transport = platform_dav_transport();
+    const CentreFetch fetched = fetch_centre_records(*staff_transport, link("staff"), keys, roster,
                                                      "time_orientation", at(2028, 3, 3, 9));
     EXPECT_EQ(fetched.stop, FetchStop::none);
     EXPECT_EQ(fetched.sessions_added, 1);
@@ -413,9 +416,9 @@ TEST_F(CentreServerTest, DamagedAndForeignFilesAreSetAsideAndTheRestAreTaken) {
     const std::string good = read_whole_file(sealed);
 
     // Put straight into tab1's folder with tab1's account, as a broken or hostile device might.
-    CurlTransport transport;
+    const auto transport = platform_dav_transport();
     const auto put = [&](const std::string& name, std::string bytes) {
-        return run_request(transport, link("tab1"),
+        return run_request(*transport, link("tab1"),
                            {"PUT", "inbox/tab1/" + name, std::move(bytes), {}})
             .status;
     };
@@ -445,9 +448,9 @@ TEST_F(CentreServerTest, DamagedAndForeignFilesAreSetAsideAndTheRestAreTaken) {
 TEST_F(CentreServerTest, DeviceAccountsOnlyPutIntoTheirOwnFolder) {
     Computer staff(at(2028, 3, 2, 18), true);
     staff_fetch(staff);
-    CurlTransport transport;
+    const auto transport = platform_dav_transport();
     const auto status = [&](const std::string& user, DavRequest request) {
-        return run_request(transport, link(user), std::move(request)).status;
+        return run_request(*transport, link(user), std::move(request)).status;
     };
     ASSERT_EQ(status("tab1", {"PUT", "inbox/tab1/s000001-00000000000000aa.sealed", "x", {}}), 201);
     for (const auto& [why, request] : std::initializer_list<std::pair<const char*, DavRequest>>{
@@ -466,13 +469,13 @@ TEST_F(CentreServerTest, DeviceAccountsOnlyPutIntoTheirOwnFolder) {
 TEST_F(CentreServerTest, AnotherCentresKeyInTheFolderStopsTheFetch) {
     TempDir records;
     PlayerRoster roster(records.path());
-    CurlTransport transport;
+    const auto transport = platform_dav_transport();
     const CentreKeys ours = make_centre_keys();
-    EXPECT_EQ(fetch_centre_records(transport, link("staff"), ours, roster, "time_orientation",
+    EXPECT_EQ(fetch_centre_records(*transport, link("staff"), ours, roster, "time_orientation",
                                    at(2028, 3, 3, 9))
                   .stop,
               FetchStop::none);
-    EXPECT_EQ(fetch_centre_records(transport, link("staff"), make_centre_keys(), roster,
+    EXPECT_EQ(fetch_centre_records(*transport, link("staff"), make_centre_keys(), roster,
                                    "time_orientation", at(2028, 3, 3, 9))
                   .stop,
               FetchStop::other_centre_key);
@@ -486,15 +489,15 @@ TEST_F(CentreServerTest, NginxOverwritesSilentlySoNoTwoFilesEverShareAName) {
         std::filesystem::path(servers["nginx_folder"]) / "centre" / "inbox" / "tab1";
     std::filesystem::remove_all(inbox.parent_path());
 
-    CurlTransport transport;
+    const auto transport = platform_dav_transport();
     // What the outbox guards against: nginx answers a second PUT of a name with 204, If-None-Match
     // or not, and the first file is gone.
-    ASSERT_EQ(run_request(transport, nginx, {"MKCOL", "inbox/", {}, {}}).status, 201);
-    ASSERT_EQ(run_request(transport, nginx, {"MKCOL", "inbox/tab1/", {}, {}}).status, 201);
+    ASSERT_EQ(run_request(*transport, nginx, {"MKCOL", "inbox/", {}, {}}).status, 201);
+    ASSERT_EQ(run_request(*transport, nginx, {"MKCOL", "inbox/tab1/", {}, {}}).status, 201);
     const DavRequest first{"PUT", "inbox/tab1/same.sealed", "first", {{"If-None-Match", "*"}}};
     const DavRequest second{"PUT", "inbox/tab1/same.sealed", "second", {{"If-None-Match", "*"}}};
-    ASSERT_EQ(run_request(transport, nginx, first).status, 201);
-    ASSERT_EQ(run_request(transport, nginx, second).status, 204);
+    ASSERT_EQ(run_request(*transport, nginx, first).status, 201);
+    ASSERT_EQ(run_request(*transport, nginx, second).status, 204);
     EXPECT_EQ(read_whole_file(inbox / "same.sealed"), "second");
     std::filesystem::remove_all(inbox.parent_path());
 
@@ -506,7 +509,7 @@ TEST_F(CentreServerTest, NginxOverwritesSilentlySoNoTwoFilesEverShareAName) {
     ASSERT_TRUE(outbox.keep(sealed_file_name(1), "two"));
     std::chrono::milliseconds now{0};
     for (int round = 0; round < 2'000 && outbox.waiting() > 0; ++round) {
-        outbox.pump(transport, nginx, now, true);
+        outbox.pump(*transport, nginx, now, true);
         now += std::chrono::milliseconds{50};
         std::this_thread::sleep_for(std::chrono::milliseconds{2});
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform_transport.h"
+
 namespace {
 
 std::size_t take_received(char* data, std::size_t size, std::size_t count, void* target) {
@@ -109,4 +111,8 @@ std::optional<DavResponse> CurlTransport::poll() {
         return response;
     }
     return std::nullopt;
+}
+
+std::shared_ptr<DavTransport> platform_dav_transport() {
+    return std::make_shared<CurlTransport>();
 }

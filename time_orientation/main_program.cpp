@@ -21,10 +21,8 @@
 #include "resource_paths.h"
 #ifdef TAVLO_HAVE_PDF
 #include "levels.h"
+#include "platform_transport.h"
 #include "staff_files.h"
-#ifdef TAVLO_HAVE_CURL
-#include "curl_transport.h"
-#endif
 #endif
 #if defined(TAVLO_HAVE_SAPI)
 #include "sapi_speaker.h"
@@ -143,15 +141,13 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         // says where.
         game->rules().use_staff_delivery(std::make_shared<FolderDelivery>(desktop_reports_folder));
 #endif
-#ifdef TAVLO_HAVE_CURL
         // A staff computer keeps the centre's keys in the user's own data folder, beside nothing
         // that travels with the records.
         std::optional<std::filesystem::path> keys;
         if (const auto data = per_user_data_directory()) {
             keys = *data / "centre-keys.txt";
         }
-        game->rules().use_centre(std::make_shared<CurlTransport>(), std::move(keys));
-#endif
+        game->rules().use_centre(platform_dav_transport(), std::move(keys));
         return game;
     });
 }
@@ -276,6 +272,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
         options.sounds = browser_sounds();
         loop.game = std::make_unique<Game>(std::move(options));
         loop.game->rules().use_staff_delivery(std::make_shared<PageStaffDelivery>());
+        // A tablet sends its sessions to the centre; fetching them is the staff computer's.
+        loop.game->rules().use_centre(platform_dav_transport());
         loop.page = std::make_unique<WebDomOverlay>(&browser_host_link());
     } catch (...) {
         end_web_loop();

@@ -527,6 +527,7 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                 for (std::size_t letter = 0; letter < decode_utf8(corner.typed).size(); ++letter) {
                     field.text += PEOPLE_TEXT::DOT_FILLED;
                 }
+                field.secret = true;
             } else {
                 field.text = corner.typed;
                 field.composing = corner.composing;

@@ -61,6 +61,8 @@ struct TextField {
     std::string label;
     std::string text;       // what is typed so far
     std::string composing;  // what the input method composes, not yet typed
+    // A password: text shows one dot per letter, and the page gets an empty password field.
+    bool secret{false};
     friend bool operator==(const TextField&, const TextField&) = default;
 };
 

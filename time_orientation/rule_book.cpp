@@ -46,7 +46,7 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       device_settings_(records_dir_, session_logger_->after_append),
       elapsed_(std::move(elapsed)),
       recovery_dir_(session_logger_->recovery_dir()),
-      outbox_(records_dir_ / OUTBOX_FOLDER) {
+      outbox_(records_dir_ / OUTBOX_FOLDER, session_logger_->after_append) {
     assert(level_manager_ != nullptr && "the rule book needs a question generator");
     go_home();
 }

@@ -171,7 +171,11 @@ void RuleBook::fill_centre_settings(CornerSettings& settings) const {
 bool RuleBook::take_centre_control(std::string_view action) {
     CornerState& corner = state_.corner;
     if (corner.page == CornerPage::centre_field) {
-        if (action != "save") {
+        // The page sends what its field holds with the press.
+        if (action.starts_with("name:")) {
+            corner.typed = std::string(action.substr(5));
+            corner.composing.clear();
+        } else if (action != "save") {
             return false;
         }
         save_centre_field();

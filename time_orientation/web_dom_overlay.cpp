@@ -145,9 +145,14 @@ std::string json_field(const std::optional<TextField>& field) {
         return "null";
     }
     const std::pair<const char*, std::string> members[] = {
-        {"label", json_string(field->label)}, {"text", json_string(field->text)},
-        {"x", std::to_string(field->rect.x)}, {"y", std::to_string(field->rect.y)},
-        {"w", std::to_string(field->rect.w)}, {"h", std::to_string(field->rect.h)},
+        {"label", json_string(field->label)},
+        // A password never travels in the page's state, not even as dots.
+        {"text", json_string(field->secret ? std::string() : field->text)},
+        {"secret", field->secret ? "true" : "false"},
+        {"x", std::to_string(field->rect.x)},
+        {"y", std::to_string(field->rect.y)},
+        {"w", std::to_string(field->rect.w)},
+        {"h", std::to_string(field->rect.h)},
     };
     return json_object(members);
 }

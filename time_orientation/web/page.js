@@ -390,6 +390,7 @@
         width: `${state.field.w}px`, height: `${state.field.h}px`,
       });
       byId("people-label").textContent = state.field.label;
+      name.type = state.field.secret ? "password" : "text";
       if (shown !== peopleShown) {
         name.value = state.field.text;
         name.focus();
