@@ -38,6 +38,11 @@ std::string percent_encoded(std::string_view part) {
 
 }  // namespace
 
+CentreLink centre_link_from(const DeviceSettings& settings) {
+    return {settings.get(CENTRE_ADDRESS_SETTING), settings.get(CENTRE_USER_SETTING),
+            settings.get(CENTRE_PASSWORD_SETTING)};
+}
+
 std::optional<std::string> tidy_centre_address(std::string_view typed) {
     while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) {
         typed.remove_prefix(1);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "player_roster.h"
+
 // The centre's folder and this device's account there. The password travels only in the
 // transport's authentication, never in an address or a log.
 struct CentreLink {
@@ -22,6 +24,20 @@ struct CentreLink {
     std::string password;
     friend bool operator==(const CentreLink&, const CentreLink&) = default;
 };
+
+// The centre this device sends its sessions to ("기관 연결"): the folder's address, the device's
+// account, its password (kept in the settings file, which only its owner can read), the centre's
+// public key as its centre.pub held it, and the number of the last sealed file.
+inline constexpr std::string_view CENTRE_ADDRESS_SETTING = "centre_address";
+inline constexpr std::string_view CENTRE_USER_SETTING = "centre_user";
+inline constexpr std::string_view CENTRE_PASSWORD_SETTING = "centre_password";
+inline constexpr std::string_view CENTRE_KEY_SETTING = "centre_key";
+inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
+// The outbox's folder in the records folder.
+inline constexpr std::string_view OUTBOX_FOLDER = "outbox";
+
+// The link the device's settings hold; empty parts where a setting is unset.
+CentreLink centre_link_from(const DeviceSettings& settings);
 
 // The folder's address as the carer typed it, tidied: surrounding spaces gone, "/" at the end;
 // absent unless it starts with http:// or https:// and names a host.

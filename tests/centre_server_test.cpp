@@ -7,7 +7,9 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "centre_inbox.h"
 #include "csv.h"
@@ -16,6 +18,7 @@
 #include "platform_transport.h"
 #include "rule_book.h"
 #include "sealed_session.h"
+#include "staff_files.h"
 #include "test_support.h"
 
 namespace {
@@ -464,6 +467,39 @@ TEST_F(CentreServerTest, DeviceAccountsOnlyPutIntoTheirOwnFolder) {
         EXPECT_EQ(status("tab1", request), 401) << why;
     }
     EXPECT_EQ(status("tab1", {"GET", "centre.pub", {}, {}}), 200);
+}
+
+TEST_F(CentreServerTest, TheCommandLineFetchesLikeTheStaffView) {
+    Computer tab1(at(2028, 3, 2, 10));
+    TempDir staff_records;
+    TempDir keys;
+    const auto fetch = [&] {
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = run_centre_fetch(staff_records.path(), keys.path() / "centre-keys.txt",
+                                            "time_orientation", at(2028, 3, 3, 9),
+                                            *platform_dav_transport(), output, errors);
+        return std::tuple{status, output.str(), errors.str()};
+    };
+    EXPECT_EQ(fetch(), std::tuple(1, std::string(),
+                                  std::string("Tavlo: 기관 연결이 없습니다. 관리의 '기관 연결'에서 "
+                                              "주소, 기기 이름, 비밀번호를 적어 주세요.\n")));
+    DeviceSettings settings(staff_records.path());
+    settings.set(CENTRE_ADDRESS_SETTING, url);
+    settings.set(CENTRE_USER_SETTING, "staff");
+    settings.set(CENTRE_PASSWORD_SETTING, servers["staff_password"]);
+    EXPECT_EQ(std::get<0>(fetch()), 0) << "the first fetch publishes the key";
+
+    join(tab1, "tab1");
+    tab1.play_session();
+    ASSERT_TRUE(tab1.send_all());
+    EXPECT_EQ(fetch(), std::tuple(0, std::string("가져왔습니다: 새 기록 1개, 새 사람: 김영희\n"),
+                                  std::string()));
+    settings.set(CENTRE_PASSWORD_SETTING, "wrong");
+    EXPECT_EQ(fetch(),
+              std::tuple(1, std::string(),
+                         std::string("가져왔습니다: 새 기록 0개. 가져오다 멈췄습니다: 기기 "
+                                     "이름이나 비밀번호가 맞지 않습니다.\n")));
 }
 
 TEST_F(CentreServerTest, AnotherCentresKeyInTheFolderStopsTheFetch) {

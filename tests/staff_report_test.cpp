@@ -237,6 +237,7 @@ TEST(CommandLine, ReadsTheStaffCommands) {
     EXPECT_EQ(parse_command_line({"--export-csv=/out"}, nullptr).staff->kind,
               StaffCommand::Kind::export_csv);
     EXPECT_FALSE(parse_command_line({"--fullscreen"}, nullptr).staff.has_value());
+    EXPECT_TRUE(parse_command_line({"--fetch-centre"}, nullptr).fetch_centre);
 
     struct Wrong {
         std::vector<std::string> arguments;
@@ -256,6 +257,8 @@ TEST(CommandLine, ReadsTheStaffCommands) {
         {{"--export-csv", "b", "--from", "2027-03-02", "--to", "2027-03-01"},
          "--from 날짜가 --to 날짜보다 늦습니다."},
         {{"--export-csv", "b", "--player"}, "--player 뒤에 이름을 적어 주세요."},
+        {{"--fetch-centre", "--report", "a.pdf"},
+         "--fetch-centre는 --report나 --export-csv와 함께 쓰지 않습니다."},
     };
     for (const Wrong& wrong : wrongs) {
         EXPECT_EQ(parse_command_line(wrong.arguments, nullptr).error, wrong.error)

@@ -83,6 +83,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             line.help = true;
         } else if (argument == "--version") {
             line.version = true;
+        } else if (argument == "--fetch-centre") {
+            line.fetch_centre = true;
         } else if (argument == "--fullscreen") {
             line.fullscreen = true;
         } else if (is(records_option)) {
@@ -138,6 +140,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
     }
     if (staff.command.from && staff.command.to && *staff.command.from > *staff.command.to) {
         line.error = CONSOLE_TEXT::FROM_AFTER_TO;
+        return line;
+    }
+    if (staff.kind && line.fetch_centre) {
+        line.error = CONSOLE_TEXT::FETCH_ALONE;
         return line;
     }
     if (staff.kind) {

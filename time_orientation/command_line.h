@@ -1,7 +1,7 @@
 // The program's command line: --fullscreen, --records-dir DIR (or --records-dir=DIR), --version,
 // --help, and the staff view's files without a window: --report FILE.pdf or --export-csv FOLDER,
-// with --player NAME, --from YYYY-MM-DD and --to YYYY-MM-DD. The records folder can also come
-// from the environment variable TAVLO_RECORDS_DIR; the command line's choice wins.
+// with --player NAME, --from YYYY-MM-DD and --to YYYY-MM-DD, or --fetch-centre. The records folder
+// can also come from the environment variable TAVLO_RECORDS_DIR; the command line's choice wins.
 #pragma once
 
 #include <filesystem>
@@ -34,6 +34,8 @@ struct CommandLine {
     bool fullscreen{false};
     std::optional<std::filesystem::path> records_dir;
     std::optional<StaffCommand> staff;
+    // --fetch-centre: the staff view's "기관 기록 가져오기" without a window.
+    bool fetch_centre{false};
     // What was wrong with the command line, in Korean; empty when nothing was.
     std::string error;
 };

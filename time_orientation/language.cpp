@@ -138,6 +138,8 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         CONSOLE_TEXT::NEEDS_STAFF_COMMAND,
                                         CONSOLE_TEXT::ONE_STAFF_COMMAND,
                                         CONSOLE_TEXT::FROM_AFTER_TO,
+                                        CONSOLE_TEXT::FETCH_ALONE,
+                                        CONSOLE_TEXT::NO_CENTRE,
                                         CONSOLE_TEXT::UNKNOWN_PLAYER,
                                         CONSOLE_TEXT::NOT_WRITTEN}) {
         visit(text);

@@ -316,6 +316,10 @@ inline constexpr std::string_view NEEDS_STAFF_COMMAND = "는 --report나 --expor
 inline constexpr std::string_view ONE_STAFF_COMMAND =
     "--report와 --export-csv는 한 번에 하나만 씁니다.";
 inline constexpr std::string_view FROM_AFTER_TO = "--from 날짜가 --to 날짜보다 늦습니다.";
+inline constexpr std::string_view FETCH_ALONE =
+    "--fetch-centre는 --report나 --export-csv와 함께 쓰지 않습니다.";
+inline constexpr std::string_view NO_CENTRE =
+    "기관 연결이 없습니다. 관리의 '기관 연결'에서 주소, 기기 이름, 비밀번호를 적어 주세요.";
 // Running a staff command.
 inline constexpr std::string_view UNKNOWN_PLAYER = "그런 이름의 사람이 없습니다: ";
 inline constexpr std::string_view NOT_WRITTEN = "파일을 쓰지 못했습니다: ";
@@ -335,6 +339,7 @@ inline constexpr std::string_view HELP_BEFORE_FOLDER =
     "  --player 이름       보고서나 표를 이 사람 것만 만듭니다 (없으면 모든 사람).\n"
     "  --from YYYY-MM-DD   보고서나 표의 첫날 (없으면 끝날까지 30일).\n"
     "  --to YYYY-MM-DD     보고서나 표의 끝날 (없으면 오늘).\n"
+    "  --fetch-centre      기관 폴더에 온 기록을 가져와 이 컴퓨터의 기록에 합치고 끝냅니다.\n"
     "  --version           판 번호를 보여 주고 끝냅니다.\n"
     "  --help              이 도움말을 보여 주고 끝냅니다.\n"
     "\n"

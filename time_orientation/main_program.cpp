@@ -99,6 +99,19 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
     return status;
 }
 
+namespace {
+
+// A staff computer keeps the centre's keys in the user's own data folder, apart from the records,
+// which may travel on a stick or be shared.
+std::optional<std::filesystem::path> centre_keys_file() {
+    if (const auto data = per_user_data_directory()) {
+        return *data / "centre-keys.txt";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
                   std::ostream& errors) {
     const auto chosen_folder = environment_text(RECORDS_DIR_VARIABLE);
@@ -125,6 +138,10 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         return run_staff_command(*line.staff, records(), Game::CONSTANTS.SESSION_NAME,
                                  date_question_kinds(), read_local_clock(), output, errors);
     }
+    if (line.fetch_centre) {
+        return run_centre_fetch(records(), centre_keys_file(), Game::CONSTANTS.SESSION_NAME,
+                                read_local_clock(), *platform_dav_transport(), output, errors);
+    }
 #endif
     return run_desktop_main(output, errors, [&records, &line] {
         // The screen size is chosen before the game object exists.
@@ -141,13 +158,7 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         // says where.
         game->rules().use_staff_delivery(std::make_shared<FolderDelivery>(desktop_reports_folder));
 #endif
-        // A staff computer keeps the centre's keys in the user's own data folder, beside nothing
-        // that travels with the records.
-        std::optional<std::filesystem::path> keys;
-        if (const auto data = per_user_data_directory()) {
-            keys = *data / "centre-keys.txt";
-        }
-        game->rules().use_centre(platform_dav_transport(), std::move(keys));
+        game->rules().use_centre(platform_dav_transport(), centre_keys_file());
         return game;
     });
 }

@@ -136,17 +136,6 @@ inline constexpr std::string_view WAIT_FOR_RIGHT_SETTING = "press_right_answer";
 inline constexpr std::string_view AUTO_READ_SETTING = "auto_read";
 inline constexpr std::string_view SPEECH_PACE_SETTING = "speech_pace";
 inline constexpr std::string_view SOUND_SETTING = "sound";
-// The centre this device sends its sessions to ("기관 연결"): the folder's address, the device's
-// account, its password (kept in the settings file, which only its owner can read), the centre's
-// public key as its centre.pub held it, and the number of the last sealed file.
-inline constexpr std::string_view CENTRE_ADDRESS_SETTING = "centre_address";
-inline constexpr std::string_view CENTRE_USER_SETTING = "centre_user";
-inline constexpr std::string_view CENTRE_PASSWORD_SETTING = "centre_password";
-inline constexpr std::string_view CENTRE_KEY_SETTING = "centre_key";
-inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
-// The outbox's folder in the records folder.
-inline constexpr std::string_view OUTBOX_FOLDER = "outbox";
-
 // The longest a toast waits for its reading to end: ten seconds.
 inline constexpr int TOAST_READING_FRAMES = 10 * FPS;
 // How long the corner's door must be held: two seconds.

@@ -7,6 +7,7 @@
 #include "../centre_inbox.h"
 #include "../sealed_session.h"
 #include "../utf8.h"
+#include "centre_texts.h"
 #include "rule_book.h"
 
 namespace {
@@ -22,52 +23,6 @@ bool valid_device_name(std::string_view name) {
     });
 }
 
-std::string problem_text(OutboxProblem problem, int status) {
-    switch (problem) {
-        case OutboxProblem::none:
-            return {};
-        case OutboxProblem::unreachable:
-            return std::string(CENTRE_TEXT::UNREACHABLE);
-        case OutboxProblem::login_refused:
-            return std::string(CENTRE_TEXT::LOGIN_REFUSED);
-        case OutboxProblem::server_full:
-            return std::string(CENTRE_TEXT::SERVER_FULL);
-        case OutboxProblem::server_fault:
-            break;
-    }
-    return std::string(CENTRE_TEXT::SERVER_FAULT) + std::to_string(status);
-}
-
-std::string fetch_stop_text(FetchStop stop, int status) {
-    switch (stop) {
-        case FetchStop::none:
-            return {};
-        case FetchStop::unreachable:
-            return problem_text(OutboxProblem::unreachable, status);
-        case FetchStop::login_refused:
-            return problem_text(OutboxProblem::login_refused, status);
-        case FetchStop::other_centre_key:
-            return std::string(CENTRE_TEXT::OTHER_CENTRE);
-        case FetchStop::records_refused:
-            return std::string(CENTRE_TEXT::RECORDS_REFUSED);
-        case FetchStop::server_fault:
-            break;
-    }
-    return problem_text(OutboxProblem::server_fault, status);
-}
-
-std::string_view set_aside_text(SetAsideReason reason) {
-    switch (reason) {
-        case SetAsideReason::not_sealed:
-            return CENTRE_TEXT::NOT_SEALED;
-        case SetAsideReason::other_key:
-            return CENTRE_TEXT::OTHER_KEY;
-        case SetAsideReason::not_a_session:
-            break;
-    }
-    return CENTRE_TEXT::NOT_A_SESSION;
-}
-
 }  // namespace
 
 void RuleBook::use_centre(std::shared_ptr<DavTransport> transport,
@@ -80,8 +35,7 @@ void RuleBook::use_centre(std::shared_ptr<DavTransport> transport,
 }
 
 CentreLink RuleBook::centre_link() const {
-    return {device_settings_.get(CENTRE_ADDRESS_SETTING), device_settings_.get(CENTRE_USER_SETTING),
-            device_settings_.get(CENTRE_PASSWORD_SETTING)};
+    return centre_link_from(device_settings_);
 }
 
 bool RuleBook::joined_centre() const {
@@ -159,7 +113,7 @@ void RuleBook::fill_centre_settings(CornerSettings& settings) const {
         settings.centre_fingerprint = key_fingerprint(*key);
     }
     settings.centre_waiting = outbox_.waiting();
-    settings.centre_problem = problem_text(outbox_.problem(), outbox_.problem_status());
+    settings.centre_problem = outbox_problem_text(outbox_.problem(), outbox_.problem_status());
     std::error_code error;
     if (centre_keys_file_ && std::filesystem::exists(*centre_keys_file_, error)) {
         if (const auto keys = parse_keys_file(read_whole_file(*centre_keys_file_))) {
@@ -289,7 +243,7 @@ void RuleBook::join_centre() {
                                       : found.status == 401 || found.status == 403
                                           ? OutboxProblem::login_refused
                                           : OutboxProblem::server_fault;
-        corner.message = problem_text(problem, found.status);
+        corner.message = outbox_problem_text(problem, found.status);
     }
     refresh_controls();
 }
@@ -305,28 +259,7 @@ void RuleBook::fetch_centre() {
     const CentreFetch fetched =
         fetch_centre_records(*centre_transport_, centre_link(), *keys, roster_,
                              session_logger_->game_key, session_logger_->now());
-    std::string message = std::string(CENTRE_TEXT::FETCHED_BEFORE) +
-                          std::to_string(fetched.sessions_added) +
-                          std::string(CENTRE_TEXT::FETCHED_AFTER);
-    if (!fetched.new_players.empty()) {
-        message += ", " + std::string(CENTRE_TEXT::NEW_PLAYERS);
-        for (std::size_t index = 0; index < fetched.new_players.size(); ++index) {
-            message += (index > 0 ? ", " : "") + fetched.new_players[index];
-        }
-    }
-    if (fetched.files_already_taken > 0) {
-        message += ", " + std::string(CENTRE_TEXT::ALREADY) +
-                   std::to_string(fetched.files_already_taken) +
-                   std::string(CENTRE_TEXT::FETCHED_AFTER);
-    }
-    for (const SetAside& aside : fetched.set_aside) {
-        message += ". " + std::string(CENTRE_TEXT::SET_ASIDE) + aside.device + "/" + aside.file +
-                   ": " + std::string(set_aside_text(aside.reason));
-    }
-    if (fetched.stop != FetchStop::none) {
-        message += ". " + std::string(CENTRE_TEXT::STOPPED) +
-                   fetch_stop_text(fetched.stop, fetched.stop_status);
-    }
+    std::string message = centre_fetch_text(fetched);
     // The rows and figures now hold what came.
     roster_.reload();
     staff_logs_ = staff_logs();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "../centre_inbox.h"
 #include "../durable_file.h"
 #include "../utf8.h"
+#include "centre_texts.h"
 #include "language.h"
 #include "report_pdf.h"
 #include "resource_paths.h"
@@ -109,6 +111,27 @@ std::string FolderDelivery::deliver_tables(const ExportTables& tables,
         return std::string(STAFF_TEXT::NO_FOLDER);
     }
     return delivered(write_tables(*folder, tables, file_stem));
+}
+
+int run_centre_fetch(const std::filesystem::path& records,
+                     const std::optional<std::filesystem::path>& keys_file,
+                     std::string_view game_key, LocalTime now, DavTransport& transport,
+                     std::ostream& output, std::ostream& errors) {
+    PlayerRoster roster(records);
+    const CentreLink link = centre_link_from(DeviceSettings(records));
+    if (link.address.empty() || link.user.empty() || link.password.empty()) {
+        errors << "Tavlo: " << CONSOLE_TEXT::NO_CENTRE << '\n';
+        return 1;
+    }
+    const auto keys = keys_file ? load_or_make_centre_keys(*keys_file) : std::nullopt;
+    if (!keys) {
+        errors << "Tavlo: " << CENTRE_TEXT::NO_KEYS
+               << (keys_file ? path_to_utf8(*keys_file) : std::string()) << '\n';
+        return 1;
+    }
+    const CentreFetch fetched = fetch_centre_records(transport, link, *keys, roster, game_key, now);
+    (fetched.stop == FetchStop::none ? output : errors) << centre_fetch_text(fetched) << '\n';
+    return fetched.stop == FetchStop::none ? 0 : 1;
 }
 
 int run_staff_command(const StaffCommand& command, const std::filesystem::path& records,

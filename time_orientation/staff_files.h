@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../centre_outbox.h"
 #include "../player_roster.h"
 #include "command_line.h"
 #include "staff_report.h"
@@ -41,6 +42,15 @@ private:
 };
 // The folder the desktop's reports go to: "Tavlo 보고서" in the Documents folder.
 std::optional<std::filesystem::path> desktop_reports_folder();
+
+// Runs --fetch-centre: takes what the centre's folder (the records folder's "기관 연결") holds into
+// the records with the keys in keys_file (made on first use), like "기관 기록 가져오기"; prints
+// what it took and returns 0, or returns 1 with one Korean line on errors when the device joined
+// no centre, the keys cannot be had, or the fetch stopped.
+int run_centre_fetch(const std::filesystem::path& records,
+                     const std::optional<std::filesystem::path>& keys_file,
+                     std::string_view game_key, LocalTime now, DavTransport& transport,
+                     std::ostream& output, std::ostream& errors);
 
 // Runs --report or --export-csv over the records folder with game_key's logs and kinds, on the
 // day today; prints each written path on output and returns 0, or one Korean line on errors and
