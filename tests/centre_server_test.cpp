@@ -20,6 +20,7 @@
 #include "sealed_session.h"
 #include "staff_files.h"
 #include "test_support.h"
+#include "utf8.h"
 
 namespace {
 
@@ -467,6 +468,33 @@ TEST_F(CentreServerTest, DeviceAccountsOnlyPutIntoTheirOwnFolder) {
         EXPECT_EQ(status("tab1", request), 401) << why;
     }
     EXPECT_EQ(status("tab1", {"GET", "centre.pub", {}, {}}), 200);
+}
+
+TEST_F(CentreServerTest, TheStaffComputerBacksUpItsKeysForItsOwnerAlone) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    TempDir documents;
+    staff.rules().use_staff_delivery(
+        std::make_shared<FolderDelivery>([&documents] { return documents.path(); }));
+    staff.open_corner();
+    ASSERT_TRUE(staff.rules().take_control("staff"));
+    EXPECT_FALSE(staff.rules().take_control("centre-backup")) << "no keys yet, nothing to back up";
+    staff.rules().apply(intent::Back{});
+    staff.rules().apply(intent::Back{});
+    staff_fetch(staff);
+
+    staff.open_corner();
+    ASSERT_TRUE(staff.rules().take_control("staff"));
+    ASSERT_TRUE(staff.rules().take_control("centre-backup"));
+    const std::filesystem::path copy = documents.path() / utf8_to_path("Tavlo 기관 열쇠 백업.txt");
+    EXPECT_EQ(staff.rules().state().corner.message,
+              "저장했습니다: " + path_to_utf8(documents.path()) + " (Tavlo 기관 열쇠 백업.txt)");
+    const auto keys = parse_keys_file(read_whole_file(copy));
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ(keys->public_key, *parse_public_key_file(read_whole_file(served / "centre.pub")));
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
 }
 
 TEST_F(CentreServerTest, TheCommandLineFetchesLikeTheStaffView) {

@@ -26,8 +26,13 @@ public:
         stems.push_back(file_stem);
         return "tables " + file_stem;
     }
+    std::string deliver_key_backup(const std::string& keys_text) override {
+        backups.push_back(keys_text);
+        return "backup";
+    }
     std::vector<StaffReport> reports;
     std::vector<ExportTables> tables;
+    std::vector<std::string> backups;
     std::vector<std::string> stems;
     std::string answer;  // the line to answer a report with, when set
 };

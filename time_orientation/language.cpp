@@ -208,7 +208,9 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         CENTRE_TEXT::OTHER_CENTRE,
                                         CENTRE_TEXT::RECORDS_REFUSED,
                                         CENTRE_TEXT::NO_KEYS,
-                                        CENTRE_TEXT::STOPPED}) {
+                                        CENTRE_TEXT::STOPPED,
+                                        CENTRE_TEXT::BACKUP,
+                                        CENTRE_TEXT::BACKUP_FILE}) {
         visit(text);
     }
     for (const std::string_view text : {PEOPLE_TEXT::START,

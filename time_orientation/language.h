@@ -300,6 +300,9 @@ inline constexpr std::string_view OTHER_CENTRE =
 inline constexpr std::string_view RECORDS_REFUSED = "기록 폴더에 쓰지 못해 멈췄습니다.";
 inline constexpr std::string_view NO_KEYS = "기관 열쇠를 읽거나 만들지 못했습니다: ";
 inline constexpr std::string_view STOPPED = "가져오다 멈췄습니다: ";
+inline constexpr std::string_view BACKUP = "열쇠 백업";
+// The backup's file name in the reports folder.
+inline constexpr std::string_view BACKUP_FILE = "Tavlo 기관 열쇠 백업.txt";
 }  // namespace CENTRE_TEXT
 
 // What the program writes on the console.

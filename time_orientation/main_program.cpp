@@ -265,6 +265,10 @@ public:
         page_download(file_stem + "_answers.csv", tables.answers, "text/csv;charset=utf-8");
         return std::string(STAFF_TEXT::DOWNLOADED);
     }
+    std::string deliver_key_backup(const std::string& keys_text) override {
+        page_download(std::string(CENTRE_TEXT::BACKUP_FILE), keys_text, "text/plain");
+        return std::string(STAFF_TEXT::DOWNLOADED);
+    }
 };
 
 }  // namespace

@@ -387,6 +387,10 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                     button("centre-fetch", CENTRE_TEXT::FETCH,
                            staff.rows.empty() ? ControlLook::primary : ControlLook::secondary, {}));
             }
+            if (staff.can_back_up && staff.can_deliver) {
+                steps.push_back(
+                    button("centre-backup", CENTRE_TEXT::BACKUP, ControlLook::secondary, {}));
+            }
             const std::size_t paging_at = steps.size();
             steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
 

@@ -151,7 +151,8 @@ struct StaffFigures {
     std::vector<OverviewRow> rows;
     std::vector<QuestionKind> kinds;
     bool can_deliver{false};
-    bool can_fetch{false};  // "기관 기록 가져오기": a centre's folder is set
+    bool can_fetch{false};    // "기관 기록 가져오기": a centre's folder is set
+    bool can_back_up{false};  // "열쇠 백업": this computer holds the centre's keys
 };
 // A page of the corner; now dates the players' next levels.
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,

@@ -313,6 +313,8 @@ private:
     void save_centre_field();
     void join_centre();
     void fetch_centre();
+    // Hands a copy of the centre's keys file to the staff view's delivery.
+    void back_up_centre_keys();
     CentreLink centre_link() const;
     // The device joined a centre: it has the folder, an account and the centre's key.
     bool joined_centre() const;

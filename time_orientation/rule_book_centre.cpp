@@ -248,6 +248,14 @@ void RuleBook::join_centre() {
     refresh_controls();
 }
 
+void RuleBook::back_up_centre_keys() {
+    const std::string text = read_whole_file(*centre_keys_file_);
+    state_.corner.message = parse_keys_file(text) ? staff_delivery_->deliver_key_backup(text)
+                                                  : std::string(CENTRE_TEXT::NO_KEYS) +
+                                                        path_to_utf8(*centre_keys_file_);
+    refresh_controls();
+}
+
 void RuleBook::fetch_centre() {
     CornerState& corner = state_.corner;
     const auto keys = load_or_make_centre_keys(*centre_keys_file_);

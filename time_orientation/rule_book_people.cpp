@@ -145,11 +145,13 @@ void RuleBook::refresh_controls() {
             device.has_voice = speaker_->has_korean_voice();
             device.voice_help = std::string(speaker_->how_to_add_voice());
             fill_centre_settings(device);
+            const bool holds_centre_keys = !device.own_fingerprint.empty();
             built = corner_screen(
                 screen, roster_.players(), state_.corner, std::move(device), session_logger_->now(),
                 {staff_range(), staff_rows_, level_manager_->question_kinds(),
                  staff_delivery_ != nullptr,
-                 centre_transport_ && centre_keys_file_ && !centre_link().address.empty()});
+                 centre_transport_ && centre_keys_file_ && !centre_link().address.empty(),
+                 holds_centre_keys});
             break;
         }
         default:
@@ -441,6 +443,9 @@ bool RuleBook::take_control(std::string_view action) {
                 deliver_tables();
             } else if (action == "centre-fetch" && centre_transport_ && centre_keys_file_) {
                 fetch_centre();
+            } else if (action == "centre-backup" && staff_delivery_ && centre_keys_file_ &&
+                       std::filesystem::exists(*centre_keys_file_)) {
+                back_up_centre_keys();
             } else {
                 return false;
             }

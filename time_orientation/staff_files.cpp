@@ -113,6 +113,20 @@ std::string FolderDelivery::deliver_tables(const ExportTables& tables,
     return delivered(write_tables(*folder, tables, file_stem));
 }
 
+std::string FolderDelivery::deliver_key_backup(const std::string& keys_text) {
+    const auto folder = choose_folder_();
+    if (!folder) {
+        return std::string(STAFF_TEXT::NO_FOLDER);
+    }
+    const std::filesystem::path path = *folder / utf8_to_path(CENTRE_TEXT::BACKUP_FILE);
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (!replace_file(path, keys_text, true)) {
+        return std::string(STAFF_TEXT::NOT_SAVED) + path_to_utf8(path);
+    }
+    return delivered({{path}, {}});
+}
+
 int run_centre_fetch(const std::filesystem::path& records,
                      const std::optional<std::filesystem::path>& keys_file,
                      std::string_view game_key, LocalTime now, DavTransport& transport,

@@ -36,6 +36,7 @@ public:
     std::string deliver_report(const StaffReport& report, const std::vector<QuestionKind>& kinds,
                                const std::string& file_stem) override;
     std::string deliver_tables(const ExportTables& tables, const std::string& file_stem) override;
+    std::string deliver_key_backup(const std::string& keys_text) override;
 
 private:
     std::function<std::optional<std::filesystem::path>()> choose_folder_;

@@ -88,4 +88,7 @@ public:
                                        const std::string& file_stem) = 0;
     virtual std::string deliver_tables(const ExportTables& tables,
                                        const std::string& file_stem) = 0;
+    // A copy of the centre's keys, to keep somewhere safe: without them no file sealed for the
+    // centre can be opened again. Only its owner can read the copy.
+    virtual std::string deliver_key_backup(const std::string& keys_text) = 0;
 };
