@@ -382,15 +382,19 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                 steps.push_back(button("report", STAFF_TEXT::REPORT, ControlLook::primary, {}));
                 steps.push_back(button("export", STAFF_TEXT::EXPORT, ControlLook::secondary, {}));
             }
+            // The centre's steps in a row of their own above, where a staff computer has them.
+            std::vector<Control> centre_steps;
             if (staff.can_fetch) {
-                steps.push_back(
+                centre_steps.push_back(
                     button("centre-fetch", CENTRE_TEXT::FETCH,
                            staff.rows.empty() ? ControlLook::primary : ControlLook::secondary, {}));
             }
             if (staff.can_back_up && staff.can_deliver) {
-                steps.push_back(
+                centre_steps.push_back(
                     button("centre-backup", CENTRE_TEXT::BACKUP, ControlLook::secondary, {}));
             }
+            const int rows_bottom =
+                centre_steps.empty() ? bottom_top : bottom_top - button_height - GAP;
             const std::size_t paging_at = steps.size();
             steps.push_back(button("back", PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
 
@@ -423,7 +427,7 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             top += button_height + GAP / 2;
 
             const int row_height = 2 * line_of(small) + 20;
-            const int per_page = std::max(1, (bottom_top - 4 - top + 6) / (row_height + 6));
+            const int per_page = std::max(1, (rows_bottom - 4 - top + 6) / (row_height + 6));
             const int pages =
                 std::max(1, (static_cast<int>(staff.rows.size()) + per_page - 1) / per_page);
             const int page = std::clamp(corner.list_page, 0, pages - 1);
@@ -456,6 +460,10 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             }
             centred_row(built.controls, std::move(steps), screen.width, bottom_top, button_height,
                         small);
+            if (!centre_steps.empty()) {
+                centred_row(built.controls, std::move(centre_steps), screen.width, rows_bottom,
+                            button_height, small);
+            }
             std::move(placed.begin(), placed.end(), std::back_inserter(built.controls));
             break;
         }

@@ -15,6 +15,7 @@
 #include "picture_levels.h"
 #include "player_roster.h"
 #include "sample_records.h"
+#include "sealed_session.h"
 #include "staff_files.h"
 #include "utf8.h"
 
@@ -242,6 +243,52 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     return saved;
 }
 
+// A network that is down: every request ends without an answer, as when the centre's server is
+// off. The tour shows what the corner says then, without a server.
+class DownNetwork final : public DavTransport {
+public:
+    void begin(const CentreLink&, DavRequest) override {}
+    std::optional<DavResponse> poll() override { return DavResponse{0, {}, "the network is down"}; }
+};
+
+// A device that joined a centre whose server is down, two sessions waiting, and its password typed.
+bool centre_tour(const std::filesystem::path& directory, const Settings& settings,
+                 const std::string& size) {
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-centre";
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_directories(logs);
+    write_file(logs / "players.csv",
+               players_csv({{"p1", "김영희", "#4e89b0", "2028-10-01T10:00:00", 6, ""}}));
+    DeviceSettings device(logs);
+    device.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10:8080/centre/");
+    device.set(CENTRE_USER_SETTING, "tablet-3");
+    device.set(CENTRE_PASSWORD_SETTING, "tour-password");
+    const CentreKeys keys = make_centre_keys();
+    device.set(CENTRE_KEY_SETTING, public_key_file(keys.public_key));
+    CentreOutbox outbox(logs / OUTBOX_FOLDER);
+    outbox.keep(sealed_file_name(1), seal_text(keys.public_key, "one"));
+    outbox.keep(sealed_file_name(2), seal_text(keys.public_key, "two"));
+
+    Tour tour(directory, pinned_game(settings, logs), nullptr);
+    RuleBook& rules = tour.game().rules();
+    rules.use_centre(std::make_shared<DownNetwork>());
+    rules.apply(intent::HoldCorner{});
+    for (int frame = 0; frame <= DOOR_HOLD_FRAMES; ++frame) {
+        tour.frame();
+    }
+    bool saved = tour.save(size + "-29-corner-centre-door");
+    rules.take_control("centre");
+    tour.frame();
+    saved &= tour.save(size + "-30-centre-waiting");
+    rules.take_control("centre-edit:password");
+    rules.apply(intent::TypeText{"secret"});
+    tour.frame();
+    saved &= tour.save(size + "-31-centre-password");
+    tour.game().stop();
+    std::filesystem::remove_all(logs);
+    return saved;
+}
+
 // The staff view over two months of five players' realistic play, in the order of who is slipping,
 // and one player's records opened from it.
 bool staff_tour(const std::filesystem::path& directory, const Settings& settings,
@@ -268,10 +315,17 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
         write_file(folder / "kelmi_34_time_orientation_answers.csv", records.answers);
     }
     write_file(logs / "players.csv", players_csv(players));
+    // A staff computer of a centre, with its keys: it offers to fetch and to back them up.
+    DeviceSettings device(logs);
+    device.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10:8080/centre/");
+    device.set(CENTRE_USER_SETTING, "staff");
+    device.set(CENTRE_PASSWORD_SETTING, "tour-password");
+    write_file(logs / "centre-keys.txt", keys_file(make_centre_keys()));
     Tour tour(directory, pinned_game(settings, logs), nullptr);
     RuleBook& rules = tour.game().rules();
     rules.use_staff_delivery(
         std::make_shared<FolderDelivery>([logs] { return std::optional(logs / "reports"); }));
+    rules.use_centre(std::make_shared<DownNetwork>(), logs / "centre-keys.txt");
     rules.apply(intent::HoldCorner{});
     for (int frame = 0; frame <= DOOR_HOLD_FRAMES; ++frame) {
         tour.frame();
@@ -364,6 +418,7 @@ int main(int argc, char* argv[]) {
     saved &= records_tour(directory, settings, size);
     saved &= people_tour(directory, settings, size);
     saved &= staff_tour(directory, settings, size);
+    saved &= centre_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
     return saved ? 0 : 1;
 }

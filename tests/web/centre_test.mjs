@@ -1,0 +1,134 @@
+// A tablet of a centre, by touch in Debian's headless Chromium against the real Apache the test
+// script started (scripts/test-centre.sh): the page comes from the centre's server, joins it in the
+// carer's corner, and sends each session sealed; played while the server is down, a session waits
+// through a reload and goes when the server is back. The script then plays the desktop game as the
+// same player and fetches both devices' sessions on the staff computer.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join } from "node:path";
+import { URL, addInCorner, holdByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch }
+  from "./game_page.mjs";
+
+const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
+const CENTRE = process.env.TAVLO_CENTRE_FOLDER;
+const SCRIPT = process.env.TAVLO_CENTRE_SCRIPT;
+const SITE = process.env.TAVLO_SITE;
+const DEVICE = "tab-web";
+const inbox = () => join(CENTRE, "centre", "inbox", DEVICE);
+const sent = () => (existsSync(inbox()) ? readdirSync(inbox()) : []).length;
+
+async function waitFor(what, check, seconds = 30) {
+  for (let tenth = 0; tenth < seconds * 10; ++tenth) {
+    if (check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.fail(`${what} within ${seconds} seconds`);
+}
+
+async function tapControl(page, action) {
+  await page.locator(`#people-controls [data-action="${action}"]`).tap();
+}
+
+// Types one field of "기관 연결" and saves it.
+async function enterField(page, action, text) {
+  await tapControl(page, action);
+  await page.locator("#people-name").waitFor({ state: "visible" });
+  await page.locator("#people-name").fill("");
+  await page.locator("#people-name").tap();
+  await page.keyboard.insertText(text);
+  await tapControl(page, "save");
+  await page.locator("#people-controls [data-action=\"centre-join\"]").waitFor();
+}
+
+async function openCentrePage(page) {
+  const door = page.locator("#menu-door");
+  await holdByTouch(page, (await door.isVisible()) ? "#menu-door"
+    : '#people-controls [data-action="corner"]');
+  await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+  await tapControl(page, "centre");
+  await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
+}
+
+async function leaveCorner(page) {
+  await tapControl(page, "back");
+  await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+  await tapControl(page, "back");
+}
+
+const lines = async (page) => (await page.locator("#people-lines").innerText()).split("\n");
+
+test("a tablet joins the centre by touch and its sessions arrive once, through a reload while the server is down", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = await openTablet(profile);
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    // The page itself comes from the centre's server.
+    const { problems } = await openPage(page);
+
+    await holdByTouch(page, "#menu-door");
+    await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+    await addInCorner(page, "김영희");
+    await tapControl(page, "centre");
+    await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/tablet-centre-empty.png` });
+    await enterField(page, "centre-edit:address", `${URL}centre`);
+    await enterField(page, "centre-edit:user", DEVICE);
+    await tapControl(page, "centre-edit:password");
+    assert.equal(await page.locator("#people-name").getAttribute("type"), "password");
+    assert.equal(await page.locator("#people-name").inputValue(), "");
+    await page.locator("#people-name").tap();
+    await page.keyboard.insertText(process.env.TAVLO_DEVICE_PASSWORD);
+    await tapControl(page, "save");
+    await tapControl(page, "centre-join");
+    await page.locator("#people-message")
+      .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
+    assert.ok((await lines(page)).includes(
+      `기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT}  기관 컴퓨터의 지문과 같은지 확인하세요.`),
+    (await lines(page)).join(" | "));
+    await page.screenshot({ path: `${SHOTS}/tablet-centre-joined.png` });
+    await leaveCorner(page);
+
+    const code = (await page.locator("#people-controls .tile", { hasText: "김영희" })
+      .getAttribute("data-action")).replace("pick:", "");
+    writeFileSync(process.env.TAVLO_PLAYER_CODE_FILE, code);
+    await pickPlayer(page, "김영희");
+    await playFirstLevelByTouch(page);
+    await waitFor("the first session on the server", () => sent() === 1);
+
+    // The server goes down; the page, reloaded, comes from what the tablet has of it.
+    execFileSync("bash", [SCRIPT, "stop", CENTRE]);
+    await page.route("**/*", (route) => {
+      const path = new globalThis.URL(route.request().url()).pathname;
+      if (path.startsWith("/centre/")) return route.continue();
+      const file = join(SITE, path === "/" ? "index.html" : decodeURIComponent(path));
+      const types = { ".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html" };
+      return route.fulfill({ path: file, contentType: types[extname(file)] });
+    });
+    await page.clock.setFixedTime(new Date("2028-12-31T21:10:00Z"));
+    await playFirstLevelByTouch(page);
+    await openCentrePage(page);
+    await page.locator("#people-lines").filter({
+      hasText: "보낼 기록 1개가 기다립니다: 서버에 닿지 않습니다. 주소와 네트워크를 확인하세요.",
+    }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
+    await page.reload();
+    await openCentrePage(page);
+    await page.locator("#people-lines").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
+
+    execFileSync("bash", [SCRIPT, "start", CENTRE]);
+    await page.unroute("**/*");
+    await tapControl(page, "centre-send");
+    await page.locator("#people-lines").filter({ hasText: "보낼 기록이 없습니다. 모두 보냈습니다." })
+      .waitFor({ timeout: 30000 });
+    await waitFor("both sessions on the server", () => sent() === 2);
+    // The page reported no error but the connections refused while the server was down.
+    assert.deepEqual(problems.filter((problem) => !problem.includes("ERR_CONNECTION_REFUSED")
+      && !problem.includes("Failed to load resource")), []);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
