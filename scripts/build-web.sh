@@ -20,6 +20,11 @@ font="$root/build/web-font/TavloKorean.ttf"
     "$root/time_orientation/web/page.js"
 
 export NODE_PATH=/usr/share/nodejs
+# Libraries found in an older cache would be stale: a new prefix starts the build afresh.
+build="$root/build/web"
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "SDL2_DIR:PATH=$prefix/lib/cmake/SDL2" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 emcmake cmake -S "$root" --preset web -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DTAVLO_DEFAULT_FONT="$font" >/dev/null
 cmake --build "$root/build/web" --target tavlo >&2

@@ -43,7 +43,7 @@ write_link() {  # records user password [centre.pub]
 import csv, sys
 records, user, password = sys.argv[1:4]
 address = sys.argv[-1]
-key = open(sys.argv[4]).read() if len(sys.argv) > 6 else ""
+key = open(sys.argv[4]).read() if len(sys.argv) > 5 else ""
 rows = [("centre_address", address), ("centre_user", user), ("centre_password", password)]
 if key:
     rows.append(("centre_key", key))
@@ -94,7 +94,10 @@ DISPLAY="$display" xdotool windowactivate --sync "$window" 2>/dev/null || true
 DISPLAY="$display" xdotool key Return
 sleep 0.5
 DISPLAY="$display" play_first_level "$window"
-# Back to the menu: the session ends, and the game sends it while nobody plays.
+# On to the next level and back to the menu from its first question: the session ends, and the
+# game sends it while nobody plays.
+DISPLAY="$display" xdotool key space
+sleep 0.5
 DISPLAY="$display" xdotool key Escape
 for _ in $(seq 300); do
     [ -n "$(ls -A "$centre/centre/inbox/tab-desk" 2>/dev/null)" ] && break
@@ -102,7 +105,13 @@ for _ in $(seq 300); do
 done
 kill -HUP "$pid"
 wait "$pid"
-[ -n "$(ls -A "$centre/centre/inbox/tab-desk")" ] || { echo "the desktop's session never arrived"; cat "$work/desk-out"; exit 1; }
+if [ -z "$(ls -A "$centre/centre/inbox/tab-desk")" ]; then
+    echo "the desktop's session never arrived"
+    cat "$work/desk-out"
+    find "$desk" -type f | sed "s|^$desk/|   |"
+    tail -n 5 "$centre/logs/access.log"
+    exit 1
+fi
 [ -z "$(ls -A "$desk/outbox")" ] || { echo "the desktop's outbox still holds files"; exit 1; }
 
 echo "-- the staff computer fetches: every session once, in time order"
@@ -116,7 +125,9 @@ folder = records / "players" / code
 [answers] = folder.glob("*_answers.csv")
 rows = list(csv.DictReader(sessions.open(encoding="utf-8", newline="")))
 started = [row["started_at"] for row in rows]
-assert started == ["2028-12-31T20:00:00", "2028-12-31T21:00:00", "2028-12-31T21:10:00"], started
+# The desktop's clock runs on from 20:00; the page's is pinned.
+assert started[0].startswith("2028-12-31T20:00:"), started
+assert started[1:] == ["2028-12-31T21:00:00", "2028-12-31T21:10:00"], started
 answered = list(csv.DictReader(answers.open(encoding="utf-8", newline="")))
 for start in started:
     assert sum(row["started_at"] == start for row in answered) == 3, (start, len(answered))

@@ -5,8 +5,9 @@
 # normal build with warnings as errors, under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # in optimised builds with GCC and with Clang. Then it plays the optimised desktop game under Xvfb
 # with a faked clock, builds the Debian package and plays it as installed, builds the Windows
-# program, its installer and its tests and runs them all under Wine, and last it builds the browser
-# version and plays it in headless Chromium.
+# program, its installer and its tests and runs them all under Wine, builds the browser version and
+# plays it in headless Chromium, and last gathers a centre's records from a tablet in Chromium and
+# the desktop game through a real Apache with mod_dav.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -48,3 +49,6 @@ bash scripts/test-windows.sh
 
 echo "== browser build"
 bash scripts/test-web.sh
+
+echo "== a centre's records through Apache"
+bash scripts/test-centre.sh build/release-gcc/tavlo

@@ -137,6 +137,12 @@ public:
                      const std::string& password) {
         enter_link(address, user, password);
         EXPECT_TRUE(rules_->take_control("centre-join"));
+        // The answer comes in a later frame.
+        for (int round = 0;
+             round < 2'000 && rules_->state().corner.message == "연결하는 중입니다..."; ++round) {
+            rules_->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+        }
         const std::string message = rules_->state().corner.message;
         rules_->apply(intent::Back{});
         rules_->apply(intent::Back{});

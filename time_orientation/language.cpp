@@ -194,6 +194,7 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         CENTRE_TEXT::NOT_COMPLETE,
                                         CENTRE_TEXT::NO_KEY_YET,
                                         CENTRE_TEXT::BAD_KEY,
+                                        CENTRE_TEXT::CONNECTING,
                                         CENTRE_TEXT::JOINED,
                                         CENTRE_TEXT::LEFT,
                                         CENTRE_TEXT::FETCH,

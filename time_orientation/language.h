@@ -283,6 +283,7 @@ inline constexpr std::string_view NOT_COMPLETE = "주소, 기기 이름, 비밀�
 inline constexpr std::string_view NO_KEY_YET =
     "기관 열쇠가 아직 없습니다. 기관 컴퓨터에서 '기관 기록 가져오기'를 먼저 누르세요.";
 inline constexpr std::string_view BAD_KEY = "폴더의 centre.pub이 기관 열쇠가 아닙니다.";
+inline constexpr std::string_view CONNECTING = "연결하는 중입니다...";
 inline constexpr std::string_view JOINED = "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요.";
 inline constexpr std::string_view LEFT =
     "연결을 끊었습니다. 기다리던 기록은 이 기기에 남아 있습니다.";

@@ -18,10 +18,10 @@
 #include "game_sounds.h"
 #include "language.h"
 #include "platform.h"
+#include "platform_transport.h"
 #include "resource_paths.h"
 #ifdef TAVLO_HAVE_PDF
 #include "levels.h"
-#include "platform_transport.h"
 #include "staff_files.h"
 #endif
 #if defined(TAVLO_HAVE_SAPI)

@@ -312,6 +312,9 @@ private:
     bool take_centre_control(std::string_view action);
     void save_centre_field();
     void join_centre();
+    void take_join_answer(const DavResponse& found);
+    // Waits for the outbox's request on its way, before a request that waits for its answer.
+    void settle_outbox();
     void fetch_centre();
     // Hands a copy of the centre's keys file to the staff view's delivery.
     void back_up_centre_keys();
@@ -358,6 +361,9 @@ private:
     std::shared_ptr<DavTransport> centre_transport_;
     std::optional<std::filesystem::path> centre_keys_file_;
     CentreOutbox outbox_;
+    // "연결하기" asks for the centre's key: due, then asked, then answered in a later frame.
+    enum class Joining { no, due, asked };
+    Joining joining_{Joining::no};
     // The players' logs as the staff view read them when it opened, and its rows for its range,
     // in its order.
     std::vector<PlayerLogs> staff_logs_;

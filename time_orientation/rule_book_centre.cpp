@@ -3,6 +3,7 @@
 // "기관 기록 가져오기".
 #include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "../centre_inbox.h"
 #include "../sealed_session.h"
@@ -69,7 +70,22 @@ void RuleBook::send_session(const std::string& code, const std::string& started_
 }
 
 void RuleBook::pump_outbox() {
-    if (!centre_transport_ || !joined_centre()) {
+    if (!centre_transport_) {
+        return;
+    }
+    if (joining_ != Joining::no) {
+        // The outbox's request, if one is on its way, is answered first: one at a time.
+        if (joining_ == Joining::due && !outbox_.busy()) {
+            centre_transport_->begin(centre_link(), {"GET", "centre.pub", {}, {}});
+            joining_ = Joining::asked;
+        } else if (joining_ == Joining::due) {
+            outbox_.pump(*centre_transport_, centre_link(), elapsed_(), false);
+        } else if (const auto answer = centre_transport_->poll()) {
+            take_join_answer(*answer);
+        }
+        return;
+    }
+    if (!joined_centre()) {
         return;
     }
     const std::size_t waiting = outbox_.waiting();
@@ -85,9 +101,9 @@ void RuleBook::pump_outbox() {
 std::optional<int> RuleBook::ms_until_look() const {
     std::optional<int> look =
         follows_clock() ? level_manager_->ms_until_today_changes() : std::nullopt;
-    if (centre_transport_ && joined_centre()) {
+    if (centre_transport_ && (joined_centre() || joining_ != Joining::no)) {
         std::optional<int> outbox;
-        if (outbox_.busy()) {
+        if (outbox_.busy() || joining_ != Joining::no) {
             // The answer is polled for, a frame or so apart.
             outbox = 20;
         } else if (const auto next = outbox_.until_next_try(elapsed_())) {
@@ -228,24 +244,44 @@ void RuleBook::join_centre() {
         refresh_controls();
         return;
     }
-    const DavResponse found = run_request(*centre_transport_, link, {"GET", "centre.pub", {}, {}});
+    // The centre's key is asked for by the next frames (the page's fetch answers only between
+    // them); the outbox pauses meanwhile.
+    joining_ = Joining::due;
+    corner.message = std::string(CENTRE_TEXT::CONNECTING);
+    refresh_controls();
+}
+
+void RuleBook::take_join_answer(const DavResponse& found) {
+    joining_ = Joining::no;
     const auto key = found.status == 200 ? parse_public_key_file(found.body) : std::nullopt;
+    std::string message;
     if (key) {
         const bool saved = device_settings_.set(CENTRE_KEY_SETTING, public_key_file(*key));
         outbox_.try_now();
-        corner.message = std::string(saved ? CENTRE_TEXT::JOINED : PEOPLE_TEXT::NOT_SAVED);
+        message = std::string(saved ? CENTRE_TEXT::JOINED : PEOPLE_TEXT::NOT_SAVED);
     } else if (found.status == 404) {
-        corner.message = std::string(CENTRE_TEXT::NO_KEY_YET);
+        message = std::string(CENTRE_TEXT::NO_KEY_YET);
     } else if (found.status == 200) {
-        corner.message = std::string(CENTRE_TEXT::BAD_KEY);
+        message = std::string(CENTRE_TEXT::BAD_KEY);
     } else {
         const OutboxProblem problem = found.status == 0 ? OutboxProblem::unreachable
                                       : found.status == 401 || found.status == 403
                                           ? OutboxProblem::login_refused
                                           : OutboxProblem::server_fault;
-        corner.message = outbox_problem_text(problem, found.status);
+        message = outbox_problem_text(problem, found.status);
     }
-    refresh_controls();
+    // Said on the centre's page, if the carer is still there.
+    if (state_.screen == GameState::corner && state_.corner.page == CornerPage::centre) {
+        state_.corner.message = std::move(message);
+        refresh_controls();
+    }
+}
+
+void RuleBook::settle_outbox() {
+    while (outbox_.busy()) {
+        outbox_.pump(*centre_transport_, centre_link(), elapsed_(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
 }
 
 void RuleBook::back_up_centre_keys() {
@@ -258,6 +294,8 @@ void RuleBook::back_up_centre_keys() {
 
 void RuleBook::fetch_centre() {
     CornerState& corner = state_.corner;
+    // The fetch waits for each answer, on the same way to the server as the outbox.
+    settle_outbox();
     const auto keys = load_or_make_centre_keys(*centre_keys_file_);
     if (!keys) {
         corner.message = std::string(CENTRE_TEXT::NO_KEYS) + path_to_utf8(*centre_keys_file_);

@@ -77,6 +77,7 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     await enterField(page, "centre-edit:address", `${URL}centre`);
     await enterField(page, "centre-edit:user", DEVICE);
     await tapControl(page, "centre-edit:password");
+    await page.locator("#people-label").filter({ hasText: "비밀번호" }).waitFor();
     assert.equal(await page.locator("#people-name").getAttribute("type"), "password");
     assert.equal(await page.locator("#people-name").inputValue(), "");
     await page.locator("#people-name").tap();
@@ -85,9 +86,9 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     await tapControl(page, "centre-join");
     await page.locator("#people-message")
       .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
-    assert.ok((await lines(page)).includes(
-      `기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT}  기관 컴퓨터의 지문과 같은지 확인하세요.`),
-    (await lines(page)).join(" | "));
+    // The fingerprint the staff computer's key gives, for the carer to compare.
+    assert.ok((await lines(page)).some((line) =>
+      line.startsWith(`기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT} `)), (await lines(page)).join(" | "));
     await page.screenshot({ path: `${SHOTS}/tablet-centre-joined.png` });
     await leaveCorner(page);
 
@@ -110,18 +111,18 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     await page.clock.setFixedTime(new Date("2028-12-31T21:10:00Z"));
     await playFirstLevelByTouch(page);
     await openCentrePage(page);
-    await page.locator("#people-lines").filter({
+    await page.locator("#people-lines > div").filter({
       hasText: "보낼 기록 1개가 기다립니다: 서버에 닿지 않습니다. 주소와 네트워크를 확인하세요.",
     }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
     await page.reload();
     await openCentrePage(page);
-    await page.locator("#people-lines").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
+    await page.locator("#people-lines > div").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
 
     execFileSync("bash", [SCRIPT, "start", CENTRE]);
     await page.unroute("**/*");
     await tapControl(page, "centre-send");
-    await page.locator("#people-lines").filter({ hasText: "보낼 기록이 없습니다. 모두 보냈습니다." })
+    await page.locator("#people-lines > div").filter({ hasText: "보낼 기록이 없습니다. 모두 보냈습니다." })
       .waitFor({ timeout: 30000 });
     await waitFor("both sessions on the server", () => sent() === 2);
     // The page reported no error but the connections refused while the server was down.
