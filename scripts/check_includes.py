@@ -17,7 +17,9 @@ ENGINE = {"rule_book", "choice_engine", "frame_record", "ui", "web_dom_overlay",
           "game", "levels", "records_view", "command_line"}
 PLATFORM = {"web_host", "game_window", "presenter", "platform", "resource_paths", "ui_fonts",
             "pointer_input", "screen_ops", "font", "utf8", "geometry", "local_clock", "page_link",
-            "overloaded", "csv", "durable_file", "speech_dispatcher", "sapi_speaker", "game_sounds"}
+            "overloaded", "csv", "durable_file", "speech_dispatcher", "sapi_speaker", "game_sounds",
+            "centre_outbox", "platform_transport", "curl_transport", "winhttp_transport",
+            "page_fetch_transport"}
 # The lowest modules, which the web host and the presenter alone may include besides SDL.
 GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud"}
 NEAR_GROUND = {"web_host", "presenter"}
