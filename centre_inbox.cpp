@@ -399,20 +399,57 @@ bool parcel_fits(const SessionParcel& parcel, std::string_view device, std::stri
            parcel.answers_csv.starts_with(header_of(ANSWER_COLUMNS));
 }
 
+std::optional<std::string> centre_player_for(const SessionParcel& parcel, PlayerRoster& roster) {
+    if (roster.find(parcel.code) != nullptr) {
+        return parcel.code;
+    }
+    const std::filesystem::path path = roster.records() / utf8_to_path(CENTRE_CODES_FILE);
+    constexpr std::string_view COLUMNS[] = {"code", "player"};
+    std::optional<std::string> known;
+    for_each_csv_row(read_whole_file(path), COLUMNS, COLUMNS, [&](const CsvRow& row) {
+        if (row["code"] == parcel.code && roster.find(row["player"]) != nullptr) {
+            known = row["player"];
+        }
+        return true;
+    });
+    if (known) {
+        return known;
+    }
+    const auto& players = roster.players();
+    const auto named =
+        std::find_if(players.begin(), players.end(),
+                     [&parcel](const Player& player) { return player.name == parcel.name; });
+    if (named == players.end()) {
+        return parcel.code;
+    }
+    // Kept, so the player stays found by this code after a change of name.
+    CsvLog codes(path, header_of(COLUMNS));
+    codes.append(csv_row({parcel.code, named->code}));
+    if (!codes.pending_rows.empty()) {
+        return std::nullopt;
+    }
+    return named->code;
+}
+
 bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
                   LocalTime now, bool& added, bool& new_player) {
     added = false;
-    new_player = roster.find(parcel.code) == nullptr;
-    if (new_player) {
+    new_player = false;
+    const auto player = centre_player_for(parcel, roster);
+    if (!player) {
+        return false;
+    }
+    if (roster.find(*player) == nullptr) {
+        new_player = true;
         const bool listed = roster.update([&](std::vector<Player>& players) {
             const std::string colour(PLAYER_COLOURS[players.size() % std::size(PLAYER_COLOURS)]);
-            players.push_back({parcel.code, parcel.name, colour, format_local_stamp(now), 0, {}});
+            players.push_back({*player, parcel.name, colour, format_local_stamp(now), 0, {}});
         });
         if (!listed) {
             return false;
         }
     }
-    const std::filesystem::path folder = player_folder(roster.records(), parcel.code);
+    const std::filesystem::path folder = player_folder(roster.records(), *player);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string key(game_key);

@@ -70,9 +70,18 @@ struct CentreFetch {
 // answer rows of that session alone.
 bool parcel_fits(const SessionParcel& parcel, std::string_view device, std::string_view game_key);
 
-// Merges a parcel that fits into the records of the player with its code (a code not yet listed
-// becomes a new player with the parcel's name); false when the disk refused. added tells whether a
-// row was new, new_player whether the player was.
+// Where the staff computer keeps which device's code belongs to which of its players.
+inline constexpr std::string_view CENTRE_CODES_FILE = "centre_codes.csv";
+
+// The code of the staff computer's player a parcel belongs to: the player with the parcel's code;
+// else the one an earlier parcel with that code went to; else the player with the parcel's name,
+// whom the code is then kept for (a device that added the same person itself gave them a code of
+// its own); else the parcel's code, for a new player. Absent when the disk refused to keep a code.
+std::optional<std::string> centre_player_for(const SessionParcel& parcel, PlayerRoster& roster);
+
+// Merges a parcel that fits into the records of the player centre_player_for names (a code not
+// yet listed becomes a new player with the parcel's name); false when the disk refused. added
+// tells whether a row was new, new_player whether the player was.
 bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
                   LocalTime now, bool& added, bool& new_player);
 

@@ -78,11 +78,12 @@ TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SCREENSHOTS="$root/build/web-screensho
     TAVLO_PLAYER_CODE_FILE="$work/code" node --test "$root/tests/web/centre_test.mjs"
 code="$(cat "$work/code")"
 
-echo "-- the desktop game under Xvfb, as the same player, an hour earlier"
+echo "-- the desktop game under Xvfb, as the same person added there by a carer, an hour earlier"
 desk="$work/desk"
 write_link "$desk" tab-desk "$desk_password" "$centre/centre/centre.pub"
-printf 'code,name,colour,created_at,last_level,last_played_at\r\n%s,김영희,#4e89b0,2028-12-01T09:00:00,0,\r\n' \
-    "$code" >"$desk/players.csv"
+# Her own code on this device: the staff computer matches her by name, then by this code.
+printf 'code,name,colour,created_at,last_level,last_played_at\r\npdesk0000001,김영희,#4e89b0,2028-12-01T09:00:00,0,\r\n' \
+    >"$desk/players.csv"
 libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
 DISPLAY="$display" TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-12-31 20:00:00" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 XDG_DATA_HOME="$work/desk-data" \
@@ -117,9 +118,13 @@ fi
 echo "-- the staff computer fetches: every session once, in time order"
 [ "$(run_staff)" = "가져왔습니다: 새 기록 3개, 새 사람: 김영희" ]
 [ "$(run_staff)" = "가져왔습니다: 새 기록 0개" ]
-python3 - "$staff" "$code" <<'PYTHON'
+python3 - "$staff" <<'PYTHON'
 import csv, pathlib, sys
-records, code = pathlib.Path(sys.argv[1]), sys.argv[2]
+records = pathlib.Path(sys.argv[1])
+# One person, whichever device's code the staff computer met first.
+players = list(csv.DictReader((records / "players.csv").open(encoding="utf-8", newline="")))
+assert [p["name"] for p in players] == ["김영희"], players
+code = players[0]["code"]
 folder = records / "players" / code
 [sessions] = folder.glob("*_sessions.csv")
 [answers] = folder.glob("*_answers.csv")
@@ -131,13 +136,11 @@ assert started[1:] == ["2028-12-31T21:00:00", "2028-12-31T21:10:00"], started
 answered = list(csv.DictReader(answers.open(encoding="utf-8", newline="")))
 for start in started:
     assert sum(row["started_at"] == start for row in answered) == 3, (start, len(answered))
-players = list(csv.DictReader((records / "players.csv").open(encoding="utf-8", newline="")))
-assert [(p["code"], p["name"]) for p in players] == [(code, "김영희")], players
 print(f"   {len(rows)} sessions and {len(answered)} answers of {code}, in time order")
 PYTHON
 
 echo "-- nothing on the server is readable"
-for readable in 김영희 "$code" 2028-12-31 kelmi "$web_password" "$desk_password"; do
+for readable in 김영희 "$code" pdesk0000001 2028-12-31 kelmi "$web_password" "$desk_password"; do
     if grep -rqF -- "$readable" "$centre/centre"; then
         echo "the server's folder holds '$readable' readable"
         exit 1

@@ -9,6 +9,7 @@
 #include "centre_outbox.h"
 #include "csv.h"
 #include "durable_file.h"
+#include "people_screens.h"
 #include "sealed_session.h"
 #include "shared_session_logger.h"
 #include "test_support.h"
@@ -308,6 +309,52 @@ TEST(MergeParcel, ANewCodeBecomesAPlayerAndASecondMergeAddsNothing) {
                   answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00"));
 }
 
+TEST(MergeParcel, ADeviceThatAddedThePersonItselfIsMatchedByNameThenByItsCode) {
+    TempDir temp;
+    PlayerRoster roster(temp.path());
+    const LocalTime now = at(2027, 3, 5, 9);
+    bool added = false;
+    bool new_player = false;
+    ASSERT_TRUE(
+        merge_parcel(parcel_at("2027-03-01T10:00:00"), roster, GAME, now, added, new_player));
+
+    // The second tablet gave 김영희 a code of its own.
+    SessionParcel other = parcel_at("2027-03-02T10:00:00", "tab2");
+    other.code = "ptab2000001";
+    ASSERT_TRUE(merge_parcel(other, roster, GAME, now, added, new_player));
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(new_player);
+    ASSERT_EQ(roster.players().size(), 1U);
+
+    // Renamed on the staff computer, she is still found by the second tablet's code.
+    ASSERT_TRUE(roster.update_player("p0123456789",
+                                     [](Player& player) { player.name = "김영희 (301호)"; }));
+    other = parcel_at("2027-03-03T10:00:00", "tab2");
+    other.code = "ptab2000001";
+    ASSERT_TRUE(merge_parcel(other, roster, GAME, now, added, new_player));
+    EXPECT_FALSE(new_player);
+    ASSERT_EQ(roster.players().size(), 1U);
+
+    // Another device's 이순자 is someone new.
+    SessionParcel someone = parcel_at("2027-03-03T11:00:00", "tab3");
+    someone.code = "ptab3000001";
+    someone.name = "이순자";
+    ASSERT_TRUE(merge_parcel(someone, roster, GAME, now, added, new_player));
+    EXPECT_TRUE(new_player);
+    EXPECT_EQ(roster.players().size(), 2U);
+
+    std::vector<std::string> started;
+    constexpr std::string_view WANTED[] = {"started_at"};
+    for_each_csv_row(read_whole_file(player_folder(temp.path(), "p0123456789") /
+                                     "time_orientation_sessions.csv"),
+                     SESSION_COLUMNS, WANTED, [&started](const CsvRow& row) {
+                         started.push_back(row["started_at"]);
+                         return true;
+                     });
+    EXPECT_EQ(started, (std::vector<std::string>{"2027-03-01T10:00:00", "2027-03-02T10:00:00",
+                                                 "2027-03-03T10:00:00"}));
+}
+
 TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
     TempDir temp;
     const std::filesystem::path path = temp.path() / "data" / "centre-keys.txt";
@@ -325,6 +372,53 @@ TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
     EXPECT_FALSE(load_or_make_centre_keys(path).has_value());
     EXPECT_EQ(read_whole_file(path), "damaged")
         << "files sealed for the old key must stay openable";
+}
+
+// Every step the centre adds, on every page it touches, lies on the screen at both sizes: with many
+// players (the overview's paging), with all the staff view's steps, and with a long address.
+TEST(CornerScreens, TheCentresStepsFitBothScreens) {
+    std::vector<Player> players;
+    for (int index = 0; index < 14; ++index) {
+        players.push_back({"p" + std::to_string(index), "이순자 할머니 " + std::to_string(index),
+                           "#4e89b0", "2028-12-01T10:00:00", 3, ""});
+    }
+    CornerSettings device;
+    device.centre_offered = true;
+    device.centre_address = "https://nas.example.local:5006/webdav/tavlo/centre/";
+    device.centre_user = "tablet-12";
+    device.centre_password = true;
+    device.centre_fingerprint = "EE33-1486-79C4-F2C8";
+    device.own_fingerprint = "EE33-1486-79C4-F2C8";
+    device.centre_waiting = 12;
+    device.centre_problem = "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요.";
+    StaffFigures staff;
+    staff.range = {calendar_day(2028, 12, 2), calendar_day(2028, 12, 31)};
+    for (const Player& player : players) {
+        staff.rows.push_back({player.code, player.name, {}, 3, 9, {}, {}, {}});
+    }
+    staff.can_deliver = true;
+    staff.can_fetch = true;
+    staff.can_back_up = true;
+    for (const Size screen : {Size{1440, 900}, Size{1100, 740}}) {
+        for (const CornerPage page : {CornerPage::overview, CornerPage::staff, CornerPage::centre,
+                                      CornerPage::centre_field}) {
+            for (const int list_page : {0, 1}) {
+                CornerState corner;
+                corner.page = page;
+                corner.list_page = list_page;
+                const ControlScreen built =
+                    corner_screen(screen, players, corner, device, at(2028, 12, 31, 10), staff);
+                for (const Control& control : built.controls) {
+                    const Rect& rect = control.rect;
+                    EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.right() <= screen.width &&
+                                rect.bottom() <= screen.height)
+                        << control.label << " at " << rect.x << "," << rect.y << " " << rect.w
+                        << "x" << rect.h << " on page " << static_cast<int>(page) << " of "
+                        << screen.width << "x" << screen.height;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -44,14 +44,30 @@ Control button(std::string action, std::string_view label, ControlLook look, Rec
 // The buttons centred in one row whose top is top, each as wide as its label needs.
 void centred_row(std::vector<Control>& controls, std::vector<Control> row, int screen_width,
                  int top, int height, int size, bool big = false) {
-    int total = 0;
+    // Controls that come with a width (swatches, digits) keep it.
+    std::vector<bool> sized;
     for (Control& control : row) {
-        control.rect.w = control.rect.w > 0 ? control.rect.w : button_width(control.label, size);
+        sized.push_back(control.rect.w > 0);
         control.rect.h = height;
         control.big = control.big || big;
-        total += control.rect.w;
     }
-    total += GAP * (static_cast<int>(row.size()) - 1);
+    const auto widths = [&row, &sized, size](int padding, int least) {
+        int total = GAP * (static_cast<int>(row.size()) - 1);
+        for (std::size_t index = 0; index < row.size(); ++index) {
+            Control& control = row[index];
+            if (!sized[index]) {
+                control.rect.w = std::max(least, label_width(control.label, size) + padding);
+            }
+            total += control.rect.w;
+        }
+        return total;
+    };
+    // A row too wide for the screen (a small screen, many steps) gets narrower margins in its
+    // buttons before it would run off the edge.
+    int total = widths(56, 160);
+    if (total > screen_width - 2 * GAP) {
+        total = widths(28, 0);
+    }
     int x = half(screen_width - total);
     for (Control& control : row) {
         control.rect.x = x;

@@ -172,6 +172,14 @@ bool records_tour(const std::filesystem::path& directory, const Settings& settin
     return saved;
 }
 
+// A network that is down: every request ends without an answer, as when the centre's server is
+// off. The tour shows what the corner says then, without a server.
+class DownNetwork final : public DavTransport {
+public:
+    void begin(const CentreLink&, DavRequest) override {}
+    std::optional<DavResponse> poll() override { return DavResponse{0, {}, "the network is down"}; }
+};
+
 // The picker, the menu for a player and the carer's corner, with three players and then fourteen.
 bool people_tour(const std::filesystem::path& directory, const Settings& settings,
                  const std::string& size) {
@@ -186,6 +194,8 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     write_file(logs / "players.csv", players_csv(players));
     Tour tour(directory, pinned_game(settings, logs), nullptr);
     RuleBook& rules = tour.game().rules();
+    // As in the desktop program, the corner offers "기관 연결".
+    rules.use_centre(std::make_shared<DownNetwork>());
     bool saved = true;
     tour.frame();
     saved &= tour.save(size + "-16-picker");
@@ -242,14 +252,6 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     std::filesystem::remove_all(logs);
     return saved;
 }
-
-// A network that is down: every request ends without an answer, as when the centre's server is
-// off. The tour shows what the corner says then, without a server.
-class DownNetwork final : public DavTransport {
-public:
-    void begin(const CentreLink&, DavRequest) override {}
-    std::optional<DavResponse> poll() override { return DavResponse{0, {}, "the network is down"}; }
-};
 
 // A device that joined a centre whose server is down, two sessions waiting, and its password typed.
 bool centre_tour(const std::filesystem::path& directory, const Settings& settings,
