@@ -232,6 +232,21 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                (static_cast<int>(built.lines.size()) + message_lines) * line_of(small) + 14;
     };
 
+    // A text field below the lines, at most widest wide and shifted right by label_room for its
+    // label, with "저장" and "취소" under it.
+    const auto field_with_steps = [&](TextField field, int widest, int label_room) {
+        const int field_width = std::min(widest, screen.width - 2 * MARGIN - 2 * label_room - 40);
+        const int field_top = below_lines();
+        field.rect = {half(screen.width - field_width) + label_room, field_top, field_width,
+                      line_of(medium) + 24};
+        built.field = std::move(field);
+        std::vector<Control> row;
+        row.push_back(button("save", PEOPLE_TEXT::SAVE, ControlLook::primary, {}));
+        row.push_back(button("back", PEOPLE_TEXT::CANCEL, ControlLook::secondary, {}));
+        centred_row(built.controls, std::move(row), screen.width,
+                    field_top + line_of(medium) + 24 + 2 * GAP, line_of(medium) + 20, medium, true);
+    };
+
     switch (corner.page) {
         case CornerPage::pin_check:
         case CornerPage::pin_set: {
@@ -544,11 +559,7 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                                            : which == CentreField::user  ? CENTRE_TEXT::USER
                                                                          : CENTRE_TEXT::PASSWORD;
             built.title = std::string(CENTRE_TEXT::PAGE);
-            const int field_width = std::min(1000, screen.width - 2 * MARGIN - 220);
-            const int field_top = below_lines();
             TextField field;
-            field.rect = {half(screen.width - field_width) + 100, field_top, field_width,
-                          line_of(medium) + 24};
             field.label = std::string(label);
             // A password shows as dots, one per letter typed.
             if (which == CentreField::password) {
@@ -560,13 +571,7 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                 field.text = corner.typed;
                 field.composing = corner.composing;
             }
-            built.field = std::move(field);
-            std::vector<Control> row;
-            row.push_back(button("save", PEOPLE_TEXT::SAVE, ControlLook::primary, {}));
-            row.push_back(button("back", PEOPLE_TEXT::CANCEL, ControlLook::secondary, {}));
-            centred_row(built.controls, std::move(row), screen.width,
-                        field_top + line_of(medium) + 24 + 2 * GAP, line_of(medium) + 20, medium,
-                        true);
+            field_with_steps(std::move(field), 1000, 100);
             break;
         }
         case CornerPage::add_name:
@@ -574,21 +579,11 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
             built.title = std::string(corner.page == CornerPage::add_name ? PEOPLE_TEXT::ADD
                                                                           : PEOPLE_TEXT::RENAME);
             built.lines.emplace_back(PEOPLE_TEXT::NAME_HINT);
-            const int field_width = std::min(720, screen.width - 2 * MARGIN - 200);
-            const int field_top = below_lines();
             TextField field;
-            field.rect = {half(screen.width - field_width) + 80, field_top, field_width,
-                          line_of(medium) + 24};
             field.label = std::string(PEOPLE_TEXT::NAME);
             field.text = corner.typed;
             field.composing = corner.composing;
-            built.field = std::move(field);
-            std::vector<Control> row;
-            row.push_back(button("save", PEOPLE_TEXT::SAVE, ControlLook::primary, {}));
-            row.push_back(button("back", PEOPLE_TEXT::CANCEL, ControlLook::secondary, {}));
-            centred_row(built.controls, std::move(row), screen.width,
-                        field_top + line_of(medium) + 24 + 2 * GAP, line_of(medium) + 20, medium,
-                        true);
+            field_with_steps(std::move(field), 720, 80);
             break;
         }
         case CornerPage::player: {
