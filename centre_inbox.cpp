@@ -53,18 +53,10 @@ std::string address_path(const CentreLink& link) {
     return percent_decoded(href_path(link.address));
 }
 
-bool succeeded(int status) {
-    return status >= 200 && status < 300;
-}
-
 FetchStop stop_for(int status) {
     return status == 0                      ? FetchStop::unreachable
            : status == 401 || status == 403 ? FetchStop::login_refused
                                             : FetchStop::server_fault;
-}
-
-std::string header_of(std::span<const std::string_view> columns) {
-    return csv_row({columns.begin(), columns.end()});
 }
 
 // The sort key of one record: its order columns' values, one after another.
@@ -133,9 +125,9 @@ private:
                                          "centre.pub",
                                          public_key_file(keys_.public_key),
                                          {{"Content-Type", "text/plain"}}});
-            return succeeded(put.status) || stop(put.status, stop_for(put.status));
+            return http_succeeded(put.status) || stop(put.status, stop_for(put.status));
         }
-        if (!succeeded(found.status)) {
+        if (!http_succeeded(found.status)) {
             return stop(found.status, stop_for(found.status));
         }
         const auto published = parse_public_key_file(found.body);
@@ -167,7 +159,7 @@ private:
             return true;
         }
         const DavResponse made = ask({"MKCOL", path, {}, {}});
-        if (!succeeded(made.status) && made.status != 405) {
+        if (!http_succeeded(made.status) && made.status != 405) {
             return stop(made.status, stop_for(made.status));
         }
         made_.insert(path);
@@ -185,7 +177,7 @@ private:
                  {},
                  {{"Destination", centre_url(link_, to + "/" + device + "/" + file)},
                   {"Overwrite", "T"}}});
-        return succeeded(moved.status) || stop(moved.status, stop_for(moved.status));
+        return http_succeeded(moved.status) || stop(moved.status, stop_for(moved.status));
     }
 
     bool take_device(const std::string& device) {
@@ -205,7 +197,7 @@ private:
 
     bool take_file(const std::string& device, const std::string& file) {
         const DavResponse fetched = ask({"GET", "inbox/" + device + "/" + file, {}, {}});
-        if (!succeeded(fetched.status)) {
+        if (!http_succeeded(fetched.status)) {
             return stop(fetched.status, stop_for(fetched.status));
         }
         const OpenedText opened = open_sealed(keys_, fetched.body);
@@ -313,7 +305,7 @@ std::vector<std::string> names_below(const std::vector<std::string>& hrefs, std:
 std::optional<std::string> merged_log(std::string_view existing, std::string_view more,
                                       std::span<const std::string_view> columns,
                                       std::span<const std::string_view> order_columns) {
-    const std::string header = header_of(columns);
+    const std::string header = csv_header(columns);
     std::vector<std::size_t> positions;
     for (const std::string_view name : order_columns) {
         positions.push_back(static_cast<std::size_t>(
@@ -395,8 +387,8 @@ bool parcel_fits(const SessionParcel& parcel, std::string_view device, std::stri
         parcel.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
         [&](const CsvRow& row) { return row["game"] == game_key && row["started_at"] == started; });
     return answers_passed_over == 0 &&
-           parcel.sessions_csv.starts_with(header_of(SESSION_COLUMNS)) &&
-           parcel.answers_csv.starts_with(header_of(ANSWER_COLUMNS));
+           parcel.sessions_csv.starts_with(csv_header(SESSION_COLUMNS)) &&
+           parcel.answers_csv.starts_with(csv_header(ANSWER_COLUMNS));
 }
 
 std::optional<std::string> centre_player_for(const SessionParcel& parcel, PlayerRoster& roster) {
@@ -423,7 +415,7 @@ std::optional<std::string> centre_player_for(const SessionParcel& parcel, Player
         return parcel.code;
     }
     // Kept, so the player stays found by this code after a change of name.
-    CsvLog codes(path, header_of(COLUMNS));
+    CsvLog codes(path, csv_header(COLUMNS));
     codes.append(csv_row({parcel.code, named->code}));
     if (!codes.pending_rows.empty()) {
         return std::nullopt;

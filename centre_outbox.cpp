@@ -1,21 +1,16 @@
 #include "centre_outbox.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cassert>
 #include <thread>
 
 #include "durable_file.h"
+#include "sealed_session.h"
 #include "utf8.h"
 
 namespace {
 
 constexpr std::string_view SEALED_SUFFIX = ".sealed";
-
-bool succeeded(int status) {
-    return status >= 200 && status < 300;
-}
 
 std::string percent_encoded(std::string_view part) {
     static constexpr char HEX[] = "0123456789ABCDEF";
@@ -75,13 +70,8 @@ std::optional<std::string> tidy_centre_address(std::string_view typed) {
 
 std::string basic_authorization(const CentreLink& link) {
     const std::string credentials = link.user + ":" + link.password;
-    std::string encoded(
-        sodium_base64_ENCODED_LEN(credentials.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(encoded.data(), encoded.size(),
-                      reinterpret_cast<const unsigned char*>(credentials.data()),
-                      credentials.size(), sodium_base64_VARIANT_ORIGINAL);
-    encoded.resize(encoded.find('\0'));
-    return "Basic " + encoded;
+    return "Basic " + base64_of({reinterpret_cast<const std::uint8_t*>(credentials.data()),
+                                 credentials.size()});
 }
 
 std::string centre_url(const CentreLink& link, std::string_view path) {
@@ -96,6 +86,17 @@ DavResponse run_request(DavTransport& transport, const CentreLink& link, DavRequ
         }
         std::this_thread::sleep_for(std::chrono::milliseconds{2});
     }
+}
+
+bool http_succeeded(int status) {
+    return status >= 200 && status < 300;
+}
+
+OutboxProblem outbox_problem_of(int status) {
+    return status == 0                      ? OutboxProblem::unreachable
+           : status == 401 || status == 403 ? OutboxProblem::login_refused
+           : status == 507                  ? OutboxProblem::server_full
+                                            : OutboxProblem::server_fault;
 }
 
 std::chrono::milliseconds outbox_backoff(int failures) {
@@ -215,11 +216,11 @@ void CentreOutbox::answered(DavTransport& transport, const CentreLink& link,
                             const DavResponse& response, std::chrono::milliseconds now) {
     const int status = response.status;
     // A folder that exists already answers MKCOL with 405.
-    const bool folder_there = succeeded(status) || status == 405;
+    const bool folder_there = http_succeeded(status) || status == 405;
     switch (step_) {
         case Step::put:
         case Step::put_again:
-            if (succeeded(status) || status == 412) {
+            if (http_succeeded(status) || status == 412) {
                 std::error_code error;
                 std::filesystem::remove(folder_ / utf8_to_path(sending_), error);
                 if (saved_) {
@@ -250,12 +251,8 @@ void CentreOutbox::answered(DavTransport& transport, const CentreLink& link,
 }
 
 void CentreOutbox::failed(const DavResponse& response, std::chrono::milliseconds now) {
-    const int status = response.status;
-    problem_ = status == 0                      ? OutboxProblem::unreachable
-               : status == 401 || status == 403 ? OutboxProblem::login_refused
-               : status == 507                  ? OutboxProblem::server_full
-                                                : OutboxProblem::server_fault;
-    problem_status_ = status;
+    problem_ = outbox_problem_of(response.status);
+    problem_status_ = response.status;
     ++failures_;
     next_try_ = now + outbox_backoff(failures_);
     step_ = Step::idle;

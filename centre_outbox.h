@@ -84,6 +84,12 @@ enum class OutboxProblem {
     server_fault,   // any other answer
 };
 
+// Whether an HTTP status says the request was done (2xx).
+bool http_succeeded(int status);
+
+// What an answer that did not deliver says: no answer (status 0), 401 or 403, 507, or another.
+OutboxProblem outbox_problem_of(int status);
+
 // The wait before the next try after a failed one: 5 s, doubled after each failure up to 5
 // minutes.
 std::chrono::milliseconds outbox_backoff(int failures);

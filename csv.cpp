@@ -31,6 +31,10 @@ std::string csv_row(const std::vector<std::string>& values) {
     return row;
 }
 
+std::string csv_header(std::span<const std::string_view> columns) {
+    return csv_row({columns.begin(), columns.end()});
+}
+
 std::vector<std::string_view> split_csv_records(std::string_view text) {
     std::vector<std::string_view> records;
     std::size_t start = 0;

@@ -13,6 +13,8 @@
 std::string csv_field(std::string_view value);
 // Values joined by commas and ended with CR LF.
 std::string csv_row(const std::vector<std::string>& values);
+// The header row of a file with these columns.
+std::string csv_header(std::span<const std::string_view> columns);
 // The records of a CSV text, each with its line end; a quoted line break stays inside its record.
 // The last record lacks a line end when the text stops in the middle of one.
 std::vector<std::string_view> split_csv_records(std::string_view text);

@@ -19,10 +19,6 @@ constexpr std::string_view PUBLIC_KEY_FORM = "tavlo-centre-key 1\n";
 constexpr std::string_view KEYS_FORM = "tavlo-centre-keys 1\n";
 constexpr std::string_view PLAYER_COLUMNS_OF_PARCEL[] = {"device", "code", "name"};
 
-std::string header_of(std::span<const std::string_view> columns) {
-    return csv_row({columns.begin(), columns.end()});
-}
-
 void add_part(std::string& text, std::string_view name, std::string_view part) {
     text += name;
     text += ' ';
@@ -53,14 +49,6 @@ std::optional<std::string_view> take_part(std::string_view& text, std::string_vi
     const std::string_view part = text.substr(0, length);
     text.remove_prefix(length);
     return part;
-}
-
-std::string to_base64(std::span<const std::uint8_t> bytes) {
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.find('\0'));
-    return text;
 }
 
 template <std::size_t N>
@@ -95,11 +83,19 @@ std::optional<std::vector<std::string_view>> key_lines(std::string_view text,
 
 }  // namespace
 
+std::string base64_of(std::span<const std::uint8_t> bytes) {
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    text.resize(text.find('\0'));
+    return text;
+}
+
 std::string pack_parcel(const SessionParcel& parcel) {
     std::string text(PARCEL_FORM);
     add_part(
         text, "player",
-        header_of(PLAYER_COLUMNS_OF_PARCEL) + csv_row({parcel.device, parcel.code, parcel.name}));
+        csv_header(PLAYER_COLUMNS_OF_PARCEL) + csv_row({parcel.device, parcel.code, parcel.name}));
     add_part(text, "sessions", parcel.sessions_csv);
     add_part(text, "answers", parcel.answers_csv);
     return text;
@@ -138,34 +134,32 @@ std::optional<SessionParcel> parcel_of_session(std::string_view sessions_csv,
                                                std::string_view answers_csv,
                                                std::string_view game_key,
                                                std::string_view started_at) {
-    SessionParcel parcel;
-    parcel.sessions_csv = header_of(SESSION_COLUMNS);
-    bool found = false;
-    for_each_csv_row(sessions_csv, SESSION_COLUMNS, SESSION_COLUMNS, [&](const CsvRow& row) {
-        if (row["game"] == game_key && row["started_at"] == started_at && !found) {
-            std::vector<std::string> values;
-            for (const std::string_view column : SESSION_COLUMNS) {
-                values.push_back(row[column]);
+    // The rows of this session, in the logs' own columns whatever order the file keeps them in.
+    const auto rows_of = [&](std::string_view text, std::span<const std::string_view> columns,
+                             bool first_only) {
+        std::string rows = csv_header(columns);
+        bool found = false;
+        for_each_csv_row(text, columns, columns, [&](const CsvRow& row) {
+            if (row["game"] == game_key && row["started_at"] == started_at &&
+                !(first_only && found)) {
+                std::vector<std::string> values;
+                for (const std::string_view column : columns) {
+                    values.push_back(row[column]);
+                }
+                rows += csv_row(values);
+                found = true;
             }
-            parcel.sessions_csv += csv_row(values);
-            found = true;
-        }
-        return true;
-    });
+            return true;
+        });
+        return std::pair{rows, found};
+    };
+    auto [sessions, found] = rows_of(sessions_csv, SESSION_COLUMNS, true);
     if (!found) {
         return std::nullopt;
     }
-    parcel.answers_csv = header_of(ANSWER_COLUMNS);
-    for_each_csv_row(answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS, [&](const CsvRow& row) {
-        if (row["game"] == game_key && row["started_at"] == started_at) {
-            std::vector<std::string> values;
-            for (const std::string_view column : ANSWER_COLUMNS) {
-                values.push_back(row[column]);
-            }
-            parcel.answers_csv += csv_row(values);
-        }
-        return true;
-    });
+    SessionParcel parcel;
+    parcel.sessions_csv = std::move(sessions);
+    parcel.answers_csv = rows_of(answers_csv, ANSWER_COLUMNS, false).first;
     return parcel;
 }
 
@@ -209,7 +203,7 @@ OpenedText open_sealed(const CentreKeys& keys, std::string_view bytes) {
 }
 
 std::string public_key_file(const CentrePublicKey& key) {
-    return std::string(PUBLIC_KEY_FORM) + to_base64(key) + "\n";
+    return std::string(PUBLIC_KEY_FORM) + base64_of(key) + "\n";
 }
 
 std::optional<CentrePublicKey> parse_public_key_file(std::string_view text) {
@@ -222,8 +216,8 @@ std::optional<CentrePublicKey> parse_public_key_file(std::string_view text) {
 }
 
 std::string keys_file(const CentreKeys& keys) {
-    return std::string(KEYS_FORM) + "public " + to_base64(keys.public_key) + "\nsecret " +
-           to_base64(keys.secret_key) + "\n";
+    return std::string(KEYS_FORM) + "public " + base64_of(keys.public_key) + "\nsecret " +
+           base64_of(keys.secret_key) + "\n";
 }
 
 std::optional<CentreKeys> parse_keys_file(std::string_view text) {

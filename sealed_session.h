@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,9 @@ struct OpenedText {
 // Opens a sealed file with the centre's keys: its text, or not_sealed for bytes of another form or
 // cut short, other_key for a box sealed for another key or altered on the way.
 OpenedText open_sealed(const CentreKeys& keys, std::string_view bytes);
+
+// Bytes as base64 text (the standard alphabet, with padding).
+std::string base64_of(std::span<const std::uint8_t> bytes);
 
 // centre.pub as the staff computer publishes it: a first line naming the form, the key in base64.
 std::string public_key_file(const CentrePublicKey& key);

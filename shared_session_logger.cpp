@@ -142,22 +142,14 @@ std::filesystem::path default_log_dir() {
     return std::filesystem::current_path(ignored) / "session_logs";
 }
 
-namespace {
-
-std::string header_of(std::span<const std::string_view> columns) {
-    return csv_row({columns.begin(), columns.end()});
-}
-
-}  // namespace
-
 SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::path> directory,
                              LocalClock clock, std::optional<std::filesystem::path> recovery_dir,
                              std::function<void()> appended)
     : after_append(std::move(appended)),
       game_key(std::move(key)),
       log_dir(directory ? *directory : default_log_dir()),
-      sessions(log_dir / (game_key + "_sessions.csv"), header_of(SESSION_COLUMNS)),
-      answers(log_dir / (game_key + "_answers.csv"), header_of(ANSWER_COLUMNS)),
+      sessions(log_dir / (game_key + "_sessions.csv"), csv_header(SESSION_COLUMNS)),
+      answers(log_dir / (game_key + "_answers.csv"), csv_header(ANSWER_COLUMNS)),
       clock_(std::move(clock)),
       recovery_dir_(std::move(recovery_dir)) {
     assert(clock_ && "the session logger needs a clock to stamp its rows");

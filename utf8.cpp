@@ -79,6 +79,22 @@ std::string encode_utf8(std::u32string_view code_points) {
     return result;
 }
 
+std::wstring utf8_to_wide(std::string_view text) {
+    std::wstring wide;
+    for (const char32_t letter : decode_utf8(text)) {
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (letter > 0xFFFF) {
+                const char32_t beyond = letter - 0x10000;
+                wide += static_cast<wchar_t>(0xD800 + (beyond >> 10));
+                wide += static_cast<wchar_t>(0xDC00 + (beyond & 0x3FF));
+                continue;
+            }
+        }
+        wide += static_cast<wchar_t>(letter);
+    }
+    return wide;
+}
+
 std::string path_to_utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());

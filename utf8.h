@@ -10,6 +10,9 @@ inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 std::u32string decode_utf8(std::string_view text);
 std::string encode_utf8(std::u32string_view code_points);
+// UTF-8 text as the system's wide characters, for Windows's own calls: UTF-16 where wchar_t has 16
+// bits (a letter beyond the first plane takes two), one letter each where it has 32.
+std::wstring utf8_to_wide(std::string_view text);
 
 // A path as UTF-8 text, and UTF-8 text as a path. Windows keeps paths in UTF-16 and would turn them
 // into the system's code page through path::string(), losing Hangul on most machines; these keep

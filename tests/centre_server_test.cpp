@@ -354,10 +354,10 @@ TEST_F(CentreServerTest, AnUploadWhoseAnswerWasLostIsSentAgainAndCountsOnce) {
     CentreOutbox outbox(outbox_folder.path());
     const SessionParcel parcel{
         "tab1", std::string(CODE), std::string(NAME),
-        csv_row({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)}) +
+        csv_header(SESSION_COLUMNS) +
             csv_row({"time_orientation", "completed", "2028-03-02T10:00:00", "2028-03-02T10:03:00",
                      "180", "ko", "1", "3", "0", "0", "0", "3"}),
-        csv_row({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)})};
+        csv_header(ANSWER_COLUMNS)};
     ASSERT_TRUE(outbox.keep(sealed_file_name(1), seal_text(keys.public_key, pack_parcel(parcel))));
 
     LosingTransport transport;

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::string_view GAME = "time_orientation";
 
-std::string header(std::span<const std::string_view> columns) {
-    return csv_row({columns.begin(), columns.end()});
-}
-
 std::string session_row(std::string_view started, std::string_view ended = "2027-03-01T10:05:00") {
     return csv_row({std::string(GAME), "completed", std::string(started), std::string(ended), "300",
                     "ko", "1", "3", "0", "0", "0", "3"});
@@ -35,8 +31,8 @@ std::string answer_row(std::string_view started, std::string_view answered,
 
 SessionParcel parcel_at(std::string_view started, std::string_view device = "tab1") {
     return {std::string(device), "p0123456789", "김영희",
-            header(SESSION_COLUMNS) + session_row(started),
-            header(ANSWER_COLUMNS) + answer_row(started, started)};
+            csv_header(SESSION_COLUMNS) + session_row(started),
+            csv_header(ANSWER_COLUMNS) + answer_row(started, started)};
 }
 
 TEST(SealedSession, APackedParcelReadsBackWhateverItsValuesHold) {
@@ -142,17 +138,17 @@ TEST(SealedSession, FileNamesNeverRepeatEvenForTheSameNumber) {
 }
 
 TEST(SealedSession, TheParcelOfASessionHoldsItsRowAndOnlyItsAnswers) {
-    const std::string sessions = header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
+    const std::string sessions = csv_header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
                                  session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00");
-    const std::string answers = header(ANSWER_COLUMNS) +
+    const std::string answers = csv_header(ANSWER_COLUMNS) +
                                 answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:05") +
                                 answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
                                 answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09");
     const auto parcel = parcel_of_session(sessions, answers, GAME, "2027-03-02T10:00:00");
     ASSERT_TRUE(parcel.has_value());
-    EXPECT_EQ(parcel->sessions_csv,
-              header(SESSION_COLUMNS) + session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00"));
-    EXPECT_EQ(parcel->answers_csv, header(ANSWER_COLUMNS) +
+    EXPECT_EQ(parcel->sessions_csv, csv_header(SESSION_COLUMNS) +
+                                        session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00"));
+    EXPECT_EQ(parcel->answers_csv, csv_header(ANSWER_COLUMNS) +
                                        answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
                                        answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09"));
     EXPECT_FALSE(parcel_of_session(sessions, answers, GAME, "2027-03-03T10:00:00").has_value());
@@ -219,7 +215,7 @@ protected:
     std::optional<std::string> merge(std::string_view existing, std::string_view more) {
         return merged_log(existing, more, SESSION_COLUMNS, ORDER);
     }
-    const std::string head = header(SESSION_COLUMNS);
+    const std::string head = csv_header(SESSION_COLUMNS);
     const std::string monday = session_row("2027-03-01T10:00:00");
     const std::string tuesday = session_row("2027-03-02T10:00:00");
     const std::string wednesday = session_row("2027-03-03T10:00:00");
@@ -261,10 +257,10 @@ TEST(ParcelFits, OnlyOneSessionOfThisGameFromItsOwnDeviceFolderIsTaken) {
                   p.sessions_csv += session_row("2027-03-02T10:00:00");
               })},
              {"no session",
-              changed([](SessionParcel& p) { p.sessions_csv = header(SESSION_COLUMNS); })},
+              changed([](SessionParcel& p) { p.sessions_csv = csv_header(SESSION_COLUMNS); })},
              {"another game", changed([](SessionParcel& p) {
                   p.sessions_csv =
-                      header(SESSION_COLUMNS) +
+                      csv_header(SESSION_COLUMNS) +
                       csv_row({"other", "completed", "2027-03-01T10:00:00", "2027-03-01T10:05:00",
                                "300", "ko", "1", "3", "0", "0", "0", "3"});
               })},
@@ -272,8 +268,8 @@ TEST(ParcelFits, OnlyOneSessionOfThisGameFromItsOwnDeviceFolderIsTaken) {
                   p.answers_csv += answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:01");
               })},
              {"a start that is no stamp", changed([](SessionParcel& p) {
-                  p.sessions_csv = header(SESSION_COLUMNS) + session_row("yesterday");
-                  p.answers_csv = header(ANSWER_COLUMNS);
+                  p.sessions_csv = csv_header(SESSION_COLUMNS) + session_row("yesterday");
+                  p.answers_csv = csv_header(ANSWER_COLUMNS);
               })}}) {
         EXPECT_FALSE(parcel_fits(parcel, "tab1", GAME)) << why;
     }
@@ -302,10 +298,11 @@ TEST(MergeParcel, ANewCodeBecomesAPlayerAndASecondMergeAddsNothing) {
 
     const std::filesystem::path folder = player_folder(temp.path(), "p0123456789");
     EXPECT_EQ(read_whole_file(folder / "time_orientation_sessions.csv"),
-              header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
+              csv_header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
                   session_row("2027-03-02T10:00:00"));
     EXPECT_EQ(read_whole_file(folder / "time_orientation_answers.csv"),
-              header(ANSWER_COLUMNS) + answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:00") +
+              csv_header(ANSWER_COLUMNS) +
+                  answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:00") +
                   answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "pointer_input.h"
+#include "utf8.h"
 
 #ifdef _WIN32
 // Last: its macros (ERROR among them) would clash with the game's names.
@@ -202,6 +203,19 @@ TEST(GetTouchPos, FallsBackToTheFingerWhenTheCanvasHasNoSize) {
     page.metrics->viewportWidth = 800;
     page.metrics->viewportHeight = 600;
     EXPECT_EQ(get_touch_pos(finger(0.5, 0.25), SCREEN, &page), (Point{720, 225}));
+}
+
+TEST(Utf8ToWide, GivesWindowsItsLettersWhateverTheirPlane) {
+    EXPECT_EQ(utf8_to_wide(""), L"");
+    EXPECT_EQ(utf8_to_wide("Tavlo 기관"), L"Tavlo \uAE30\uAD00");
+    // A letter beyond the first plane: two UTF-16 units where wchar_t has 16 bits.
+    const std::wstring clock = utf8_to_wide("\xF0\x9F\x95\x90");
+    if constexpr (sizeof(wchar_t) == 2) {
+        EXPECT_EQ(clock,
+                  std::wstring({static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDD50)}));
+    } else {
+        EXPECT_EQ(clock, std::wstring(1, static_cast<wchar_t>(0x1F550)));
+    }
 }
 
 }  // namespace

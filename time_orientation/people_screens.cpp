@@ -28,8 +28,8 @@ int label_width(std::string_view label, int size) {
 }
 
 // A button just wide enough for its label in a font of size pixels, and at least min_width.
-int button_width(std::string_view label, int size, int min_width = 160) {
-    return std::max(min_width, label_width(label, size) + 56);
+int button_width(std::string_view label, int size, int min_width = 160, int padding = 56) {
+    return std::max(min_width, label_width(label, size) + padding);
 }
 
 Control button(std::string action, std::string_view label, ControlLook look, Rect rect) {
@@ -56,7 +56,7 @@ void centred_row(std::vector<Control>& controls, std::vector<Control> row, int s
         for (std::size_t index = 0; index < row.size(); ++index) {
             Control& control = row[index];
             if (!sized[index]) {
-                control.rect.w = std::max(least, label_width(control.label, size) + padding);
+                control.rect.w = button_width(control.label, size, least, padding);
             }
             total += control.rect.w;
         }

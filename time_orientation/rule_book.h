@@ -328,6 +328,8 @@ private:
     void pump_outbox();
     // The corner's lines about the centre.
     void fill_centre_settings(CornerSettings& settings) const;
+    // The staff computer's own key's fingerprint, read from its keys file when there is one.
+    void read_own_centre_key();
     // A level was finished (level 1-based) or a session with answers ended (level 0): the
     // player's list keeps the highest level and the day.
     void note_play(int finished_level);
@@ -360,6 +362,7 @@ private:
     std::shared_ptr<StaffDelivery> staff_delivery_;
     std::shared_ptr<DavTransport> centre_transport_;
     std::optional<std::filesystem::path> centre_keys_file_;
+    std::string own_fingerprint_;  // empty without a keys file
     CentreOutbox outbox_;
     // "연결하기" asks for the centre's key: due, then asked, then answered in a later frame.
     enum class Joining { no, due, asked };

@@ -30,6 +30,7 @@ void RuleBook::use_centre(std::shared_ptr<DavTransport> transport,
                           std::optional<std::filesystem::path> keys_file) {
     centre_transport_ = std::move(transport);
     centre_keys_file_ = std::move(keys_file);
+    read_own_centre_key();
     if (state_.screen == GameState::corner) {
         refresh_controls();
     }
@@ -85,7 +86,8 @@ void RuleBook::pump_outbox() {
         }
         return;
     }
-    if (!joined_centre()) {
+    // Most frames nothing waits: the settings are not even looked at.
+    if ((outbox_.waiting() == 0 && !outbox_.busy()) || !joined_centre()) {
         return;
     }
     const std::size_t waiting = outbox_.waiting();
@@ -101,17 +103,18 @@ void RuleBook::pump_outbox() {
 std::optional<int> RuleBook::ms_until_look() const {
     std::optional<int> look =
         follows_clock() ? level_manager_->ms_until_today_changes() : std::nullopt;
-    if (centre_transport_ && (joined_centre() || joining_ != Joining::no)) {
-        std::optional<int> outbox;
-        if (outbox_.busy() || joining_ != Joining::no) {
-            // The answer is polled for, a frame or so apart.
-            outbox = 20;
-        } else if (const auto next = outbox_.until_next_try(elapsed_())) {
-            outbox = static_cast<int>(std::min<long long>(next->count() + 1, 60'000));
-        }
-        if (outbox && (!look || *outbox < *look)) {
-            look = outbox;
-        }
+    if (!centre_transport_) {
+        return look;
+    }
+    std::optional<int> outbox;
+    if (outbox_.busy() || joining_ != Joining::no) {
+        // The answer is polled for, a frame or so apart.
+        outbox = 20;
+    } else if (const auto next = outbox_.until_next_try(elapsed_()); next && joined_centre()) {
+        outbox = static_cast<int>(std::min<long long>(next->count() + 1, 60'000));
+    }
+    if (outbox && (!look || *outbox < *look)) {
+        look = outbox;
     }
     return look;
 }
@@ -130,10 +133,15 @@ void RuleBook::fill_centre_settings(CornerSettings& settings) const {
     }
     settings.centre_waiting = outbox_.waiting();
     settings.centre_problem = outbox_problem_text(outbox_.problem(), outbox_.problem_status());
+    settings.own_fingerprint = own_fingerprint_;
+}
+
+void RuleBook::read_own_centre_key() {
+    own_fingerprint_.clear();
     std::error_code error;
     if (centre_keys_file_ && std::filesystem::exists(*centre_keys_file_, error)) {
         if (const auto keys = parse_keys_file(read_whole_file(*centre_keys_file_))) {
-            settings.own_fingerprint = key_fingerprint(keys->public_key);
+            own_fingerprint_ = key_fingerprint(keys->public_key);
         }
     }
 }
@@ -264,11 +272,7 @@ void RuleBook::take_join_answer(const DavResponse& found) {
     } else if (found.status == 200) {
         message = std::string(CENTRE_TEXT::BAD_KEY);
     } else {
-        const OutboxProblem problem = found.status == 0 ? OutboxProblem::unreachable
-                                      : found.status == 401 || found.status == 403
-                                          ? OutboxProblem::login_refused
-                                          : OutboxProblem::server_fault;
-        message = outbox_problem_text(problem, found.status);
+        message = outbox_problem_text(outbox_problem_of(found.status), found.status);
     }
     // Said on the centre's page, if the carer is still there.
     if (state_.screen == GameState::corner && state_.corner.page == CornerPage::centre) {
@@ -297,6 +301,7 @@ void RuleBook::fetch_centre() {
     // The fetch waits for each answer, on the same way to the server as the outbox.
     settle_outbox();
     const auto keys = load_or_make_centre_keys(*centre_keys_file_);
+    own_fingerprint_ = keys ? key_fingerprint(keys->public_key) : std::string();
     if (!keys) {
         corner.message = std::string(CENTRE_TEXT::NO_KEYS) + path_to_utf8(*centre_keys_file_);
         refresh_controls();

@@ -443,8 +443,7 @@ bool RuleBook::take_control(std::string_view action) {
                 deliver_tables();
             } else if (action == "centre-fetch" && centre_transport_ && centre_keys_file_) {
                 fetch_centre();
-            } else if (action == "centre-backup" && staff_delivery_ && centre_keys_file_ &&
-                       std::filesystem::exists(*centre_keys_file_)) {
+            } else if (action == "centre-backup" && staff_delivery_ && !own_fingerprint_.empty()) {
                 back_up_centre_keys();
             } else {
                 return false;

@@ -8,23 +8,14 @@
 #include <algorithm>
 #include <string>
 
+#include "../utf8.h"
+
 struct SapiSpeaker::Voice {
     ISpVoice* voice{nullptr};
     bool com_started{false};
 };
 
 namespace {
-
-std::wstring wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring converted(static_cast<std::size_t>(std::max(0, length)), L'\0');
-    if (length > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                            converted.data(), length);
-    }
-    return converted;
-}
 
 // SAPI's rate runs from -10 to 10; 0 is the voice's own pace.
 long rate_of(SpeechPace pace) {
@@ -87,7 +78,7 @@ void SapiSpeaker::speak(const std::vector<std::string>& sentences, SpeechPace pa
     DWORD flags = SPF_ASYNC | SPF_IS_NOT_XML | SPF_PURGEBEFORESPEAK;
     for (const std::string& sentence : sentences) {
         // One call a sentence, queued in order; the first purges what was still being read.
-        voice_->voice->Speak(wide(sentence).c_str(), flags, nullptr);
+        voice_->voice->Speak(utf8_to_wide(sentence).c_str(), flags, nullptr);
         flags = SPF_ASYNC | SPF_IS_NOT_XML;
     }
 }

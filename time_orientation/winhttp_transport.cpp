@@ -6,21 +6,10 @@
 #include <cassert>
 #include <memory>
 
+#include "../utf8.h"
 #include "platform_transport.h"
 
 namespace {
-
-std::wstring widen(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 struct HandleCloser {
     void operator()(void* handle) const { WinHttpCloseHandle(handle); }
@@ -33,7 +22,7 @@ DavResponse failure(std::string_view what) {
 
 // One request from start to answer, with WinHTTP's blocking calls.
 DavResponse send(const CentreLink& link, const DavRequest& request) {
-    const std::wstring url = widen(centre_url(link, request.path));
+    const std::wstring url = utf8_to_wide(centre_url(link, request.path));
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -53,11 +42,11 @@ DavResponse send(const CentreLink& link, const DavRequest& request) {
     WinHttpSetTimeouts(session.get(), 10'000, 10'000, 60'000, 60'000);
     const Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
     const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-    const Handle call(connection
-                          ? WinHttpOpenRequest(connection.get(), widen(request.method).c_str(),
-                                               path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                               WINHTTP_DEFAULT_ACCEPT_TYPES, secure)
-                          : nullptr);
+    const Handle call(connection ? WinHttpOpenRequest(connection.get(),
+                                                      utf8_to_wide(request.method).c_str(),
+                                                      path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                                      WINHTTP_DEFAULT_ACCEPT_TYPES, secure)
+                                 : nullptr);
     if (!call) {
         return failure("the request cannot be made");
     }
@@ -68,7 +57,7 @@ DavResponse send(const CentreLink& link, const DavRequest& request) {
     for (const auto& [name, value] : request.headers) {
         headers += name + ": " + value + "\r\n";
     }
-    const std::wstring wide_headers = widen(headers);
+    const std::wstring wide_headers = utf8_to_wide(headers);
     const auto length = static_cast<DWORD>(request.body.size());
     void* body =
         request.body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data());

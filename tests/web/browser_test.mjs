@@ -10,8 +10,8 @@ import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { zipLines, zipRows } from "./records_archive.mjs";
 import {
-  ANSWERS, BROWSER, URL, addInCorner, answerCurrentQuestion, blocks, holdByTouch, openPage, openTablet,
-  pickPlayer, playFirstLevelByTouch,
+  ANSWERS, BROWSER, URL, addInCorner, answerCurrentQuestion, blocks, holdByTouch, openCornerByTouch,
+  openPage, openTablet, pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
 
 const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
@@ -649,8 +649,7 @@ test("two players added by touch in the corner keep their own rows and level thr
     await page.locator("#menu-door").tap();
     await page.waitForTimeout(2300);
     assert.equal(await page.locator("#people").isVisible(), false);
-    await holdByTouch(page, "#menu-door");
-    await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+    await openCornerByTouch(page);
     await addInCorner(page, "김영희");
     await addInCorner(page, "박, \"철수\"");
     await page.screenshot({ path: `${SHOTS}/tablet-corner.png` });
@@ -702,8 +701,7 @@ test("the staff view lists the players, downloads the tables with their byte-ord
   try {
     const page = context.pages()[0] ?? await context.newPage();
     const { problems } = await openPage(page);
-    await holdByTouch(page, "#menu-door");
-    await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+    await openCornerByTouch(page);
     await addInCorner(page, "김영희");
     await addInCorner(page, "박철수");
     await page.locator('#people-controls [data-action="back"]').tap();

@@ -9,8 +9,9 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
-import { URL, addInCorner, holdByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch }
-  from "./game_page.mjs";
+import {
+  URL, addInCorner, openCornerByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch,
+} from "./game_page.mjs";
 
 const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
 const CENTRE = process.env.TAVLO_CENTRE_FOLDER;
@@ -44,10 +45,7 @@ async function enterField(page, action, text) {
 }
 
 async function openCentrePage(page) {
-  const door = page.locator("#menu-door");
-  await holdByTouch(page, (await door.isVisible()) ? "#menu-door"
-    : '#people-controls [data-action="corner"]');
-  await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+  await openCornerByTouch(page);
   await tapControl(page, "centre");
   await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
 }
@@ -68,8 +66,7 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     // The page itself comes from the centre's server.
     const { problems } = await openPage(page);
 
-    await holdByTouch(page, "#menu-door");
-    await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+    await openCornerByTouch(page);
     await addInCorner(page, "김영희");
     await tapControl(page, "centre");
     await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();

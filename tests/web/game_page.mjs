@@ -79,6 +79,14 @@ export async function holdByTouch(page, selector) {
   await cdp.detach();
 }
 
+// Opens the carer's corner by holding its door two seconds with a finger: the menu's door, or the
+// picker's when the picker shows.
+export async function openCornerByTouch(page) {
+  const onMenu = await page.locator("#menu-door").isVisible();
+  await holdByTouch(page, onMenu ? "#menu-door" : '#people-controls [data-action="corner"]');
+  await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
+}
+
 // Adds a person in the carer's corner as a carer does on a tablet: the name typed into the field
 // (as an input method commits it), then "저장".
 export async function addInCorner(page, name) {
