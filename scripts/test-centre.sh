@@ -12,6 +12,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="$(realpath "$1")"
 source "$root/scripts/lib.sh"
+install_missing apache2 apache2-utils chromium python3 xvfb x11-utils xdotool faketime
+command -v npm >/dev/null || install_missing nodejs npm
 site="$(bash "$root/scripts/build-web.sh" | tail -n 1)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 work="$(mktemp -d)"
