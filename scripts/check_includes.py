@@ -1,16 +1,27 @@
 #!/usr/bin/env python3
 """Checks the layering of the program's own includes: no two modules include each other, directly
-or around a circle, and the platform modules include nothing of the engine above them. A module is
-a header with its source file (name.h and name.cpp). The web host and the presenter stand on the
-ground alone: SDL, geometry, the pixel primitives, UTF-8 paths, the page's host objects and the
-voice's and sounds' interfaces. Prints each fault and exits 1 on any."""
+or around a circle; a module includes only modules of its own library or of the libraries that
+library stands on, as the folders' CMakeLists.txt state them in target_link_libraries; and the
+game's platform modules include nothing of the engine above them. A module is a header with its
+source file (name.h and name.cpp); a folder with a CMakeLists.txt of its own is one library, the
+family's helpers at the root are another and the game's folder a third. The web host and the
+presenter stand on the ground alone: SDL, geometry, the pixel primitives, UTF-8 paths, the page's
+host objects and the voice's and sounds' interfaces. Prints each fault and exits 1 on any."""
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = [ROOT, ROOT / "time_orientation"]
+GAME = ROOT / "time_orientation"
+# Folders of the program's own code; the tests, the tools and the build sit outside the layers.
+OUTSIDE = {"build", "tests", "tools", "scripts", "cmake", "packaging", "docs", "node_modules"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+ADD_LIBRARY = re.compile(r"add_library\(\s*(tavlo_\w+)\s+STATIC")
+LINKS = re.compile(r"target_link_libraries\(\s*(tavlo_\w+)([^)]*)\)")
+# The libraries of the root's own files and of the game's folder, which CMakeLists.txt at the root
+# defines.
+ROOT_LIBRARY = "tavlo_family"
+GAME_LIBRARY = "tavlo_core"
 
 # The engine: what the platform code beneath it must never reach.
 ENGINE = {"rule_book", "choice_engine", "frame_record", "ui", "web_dom_overlay", "main_program",
@@ -25,13 +36,48 @@ GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud"}
 NEAR_GROUND = {"web_host", "presenter"}
 
 
-def modules():
-    found = {}
-    for folder in FOLDERS:
+def folders():
+    """Each folder of code with the library it makes."""
+    result = {ROOT: ROOT_LIBRARY, GAME: GAME_LIBRARY}
+    for cmake in sorted(ROOT.glob("*/CMakeLists.txt")):
+        if cmake.parent.name in OUTSIDE:
+            continue
+        names = ADD_LIBRARY.findall(cmake.read_text(encoding="utf-8"))
+        if len(names) != 1:
+            sys.exit(f"{cmake.relative_to(ROOT)} should make one library, makes {names}")
+        result[cmake.parent] = names[0]
+    return result
+
+
+def links():
+    """What each library stands on, directly, as target_link_libraries says."""
+    result = {}
+    for cmake in [ROOT / "CMakeLists.txt", *sorted(ROOT.glob("*/CMakeLists.txt"))]:
+        for name, rest in LINKS.findall(cmake.read_text(encoding="utf-8")):
+            result.setdefault(name, set()).update(re.findall(r"\btavlo_\w+", rest))
+    return result
+
+
+def stands_on(library, direct):
+    """Every library beneath library, through any number of links."""
+    seen, todo = set(), [library]
+    while todo:
+        for target in direct.get(todo.pop(), ()):
+            if target not in seen:
+                seen.add(target)
+                todo.append(target)
+    return seen
+
+
+def modules(libraries):
+    """Each module's files and its library."""
+    found, library_of = {}, {}
+    for folder, library in libraries.items():
         for path in sorted(folder.glob("*.[ch]*")):
             if path.suffix in (".h", ".cpp"):
                 found.setdefault(path.stem, []).append(path)
-    return found
+                library_of[path.stem] = library
+    return found, library_of
 
 
 def graph(found):
@@ -78,8 +124,17 @@ def circles(edges):
 
 
 def main():
-    edges = graph(modules())
+    libraries = folders()
+    found, library_of = modules(libraries)
+    edges = graph(found)
+    direct = links()
     faults = [f"circle of includes: {' -> '.join(component)}" for component in circles(edges)]
+    for name in sorted(edges):
+        allowed = stands_on(library_of[name], direct) | {library_of[name]}
+        for target in sorted(edges[name]):
+            if library_of[target] not in allowed:
+                faults.append(f"{name} ({library_of[name]}) includes {target} of "
+                              f"{library_of[target]}, which its library does not stand on")
     for name in sorted(PLATFORM & edges.keys()):
         for target in sorted(edges[name] & ENGINE):
             faults.append(f"platform module {name} includes engine module {target}")
@@ -90,7 +145,8 @@ def main():
         print(fault)
     if faults:
         return 1
-    print(f"includes: {len(edges)} modules, no circle, platform below the engine")
+    print(f"includes: {len(edges)} modules in {len(libraries)} libraries, no circle, every arrow "
+          "along the libraries' links, platform below the engine")
     return 0
 
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "../centre_inbox.h"
-#include "../centre_outbox.h"
+#include "centre_inbox.h"
+#include "centre_outbox.h"
 
 // Why the last try to send failed, as shown; empty for none. status is the HTTP status.
 std::string outbox_problem_text(OutboxProblem problem, int status);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "../keyboard_nav.h"
-#include "../screen_ops.h"
-#include "../utf8.h"
 #include "levels.h"
 #include "resource_paths.h"
+#include "screen_ops.h"
 #include "ui_fonts.h"
+#include "utf8.h"
 
 namespace {
 

@@ -21,17 +21,17 @@
 #include <variant>
 #include <vector>
 
-#include "../geometry.h"
-#include "../local_clock.h"
 #include "../shared_session_logger.h"
 #include "constants.h"
 #include "frame_pacing.h"
 #include "frame_painter.h"
 #include "frame_record.h"
 #include "game_window.h"
+#include "geometry.h"
 #include "icons.h"
 #include "language.h"
 #include "level_contract.h"
+#include "local_clock.h"
 #include "platform.h"
 #include "pointer_input.h"
 #include "presenter.h"

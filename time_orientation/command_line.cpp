@@ -1,7 +1,7 @@
 #include "command_line.h"
 
-#include "../utf8.h"
 #include "language.h"
+#include "utf8.h"
 
 #ifndef TAVLO_VERSION
 #error "TAVLO_VERSION names the program's version; the build sets it."

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../record_summary.h"
+#include "record_summary.h"
 
 inline constexpr const char* RECORDS_DIR_VARIABLE = "TAVLO_RECORDS_DIR";
 

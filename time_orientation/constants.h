@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../geometry.h"
+#include "geometry.h"
 
 // The values fixed once at start: the logical screen size and the font sizes that follow from it.
 // Layout never changes afterwards, even when the window is resized.

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../centre_outbox.h"
+#include "centre_outbox.h"
 
 class CurlTransport final : public DavTransport {
 public:

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "../screen_ops.h"
 #include "frame_record.h"
 #include "presenter.h"
+#include "screen_ops.h"
 
 class UIRenderer;
 

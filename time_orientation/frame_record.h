@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "../font.h"
-#include "../geometry.h"
+#include "font.h"
+#include "geometry.h"
 #include "people_screens.h"
 #include "records_view.h"
 #include "ui.h"

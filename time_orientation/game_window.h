@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../geometry.h"
-#include "../screen_ops.h"
+#include "geometry.h"
+#include "screen_ops.h"
 
 // Whether SDL's video driver of this name draws to no screen a person sees: the off-screen and
 // dummy drivers.

@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "../screen_ops.h"
-#include "../utf8.h"
 #include "resource_paths.h"
+#include "screen_ops.h"
+#include "utf8.h"
 
 std::filesystem::path icon_folder() {
     return std::filesystem::path(get_resource_path("assets")) / "icons";

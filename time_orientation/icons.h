@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../geometry.h"
+#include "geometry.h"
 
 // The folder of the generators' pictures: assets/icons under the resource base directory.
 std::filesystem::path icon_folder();

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "../local_clock.h"
 #include "level_contract.h"
+#include "local_clock.h"
 
 using RandomEngine = std::mt19937_64;
 

@@ -8,7 +8,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include "../durable_file.h"
+#include "durable_file.h"
 #include "report_html.h"
 #include "web_dom_overlay.h"
 #include "web_host.h"

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <tuple>
 
-#include "../utf8.h"
 #include "constants.h"
 #include "language.h"
+#include "utf8.h"
 
 namespace {
 

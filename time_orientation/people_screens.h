@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../geometry.h"
-#include "../player_roster.h"
+#include "geometry.h"
+#include "player_roster.h"
 #include "read_aloud.h"
 #include "staff_report.h"
 

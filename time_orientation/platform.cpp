@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../utf8.h"
+#include "utf8.h"
 #else
 #include <cstdlib>
 #endif

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../centre_outbox.h"
+#include "centre_outbox.h"
 
 // A new transport; null where the build has none.
 std::shared_ptr<DavTransport> platform_dav_transport();

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "../geometry.h"
+#include "geometry.h"
 #include "page_link.h"
 
 // A pointer press in our own small vocabulary: a mouse press carries a pixel position, a finger

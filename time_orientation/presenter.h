@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "../geometry.h"
-#include "../screen_ops.h"
+#include "geometry.h"
+#include "screen_ops.h"
 
 // Where the logical frame lies in a window of another size: scaled to fit with its aspect kept and
 // centred, the rest of the window left as bars.

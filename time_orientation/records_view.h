@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../record_summary.h"
 #include "level_contract.h"
+#include "record_summary.h"
 
 struct RecordsView {
     std::string title;  // "기록", or "김영희 님의 기록" for a player

@@ -9,9 +9,9 @@
 #include <shlobj.h>
 #endif
 
-#include "../durable_file.h"
-#include "../utf8.h"
+#include "durable_file.h"
 #include "platform.h"
+#include "utf8.h"
 
 ResourceBase find_resource_base(const std::filesystem::path& program_dir) {
     std::error_code error;

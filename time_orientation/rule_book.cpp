@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "../overloaded.h"
-#include "../utf8.h"
+#include "overloaded.h"
 #include "spoken_text.h"
+#include "utf8.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include <variant>
 #include <vector>
 
-#include "../centre_outbox.h"
-#include "../geometry.h"
 #include "../keyboard_nav.h"
-#include "../player_roster.h"
 #include "../shared_session_logger.h"
+#include "centre_outbox.h"
 #include "constants.h"
+#include "geometry.h"
 #include "language.h"
 #include "level_contract.h"
 #include "people_screens.h"
+#include "player_roster.h"
 #include "read_aloud.h"
 #include "records_view.h"
 

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <thread>
 
-#include "../centre_inbox.h"
-#include "../sealed_session.h"
-#include "../utf8.h"
+#include "centre_inbox.h"
 #include "centre_texts.h"
 #include "rule_book.h"
+#include "sealed_session.h"
+#include "utf8.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "../utf8.h"
 #include "rule_book.h"
+#include "utf8.h"
 
 namespace {
 

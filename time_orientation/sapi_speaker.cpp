@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../utf8.h"
+#include "utf8.h"
 
 struct SapiSpeaker::Voice {
     ISpVoice* voice{nullptr};

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "../centre_inbox.h"
-#include "../durable_file.h"
-#include "../utf8.h"
+#include "centre_inbox.h"
 #include "centre_texts.h"
+#include "durable_file.h"
 #include "language.h"
 #include "report_pdf.h"
 #include "resource_paths.h"
+#include "utf8.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../centre_outbox.h"
-#include "../player_roster.h"
+#include "centre_outbox.h"
 #include "command_line.h"
+#include "player_roster.h"
 #include "staff_report.h"
 
 // What was written, or the one Korean line that says why not.

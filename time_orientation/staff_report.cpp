@@ -4,8 +4,8 @@
 #include <charconv>
 #include <map>
 
-#include "../csv.h"
 #include "../shared_session_logger.h"
+#include "csv.h"
 #include "language.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../local_clock.h"
-#include "../staff_overview.h"
 #include "level_contract.h"
+#include "local_clock.h"
 #include "records_view.h"
+#include "staff_overview.h"
 
 // One session of the range in the report's table.
 struct ReportSession {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "../geometry.h"
 #include "constants.h"
+#include "geometry.h"
 
 // Where the parts of a study screen go.
 struct StudyScreenLayout {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "../keyboard_nav.h"
-#include "../screen_ops.h"
 #include "../senior_helpers.h"
-#include "../utf8.h"
+#include "screen_ops.h"
 #include "ui_fonts.h"
+#include "utf8.h"
 
 namespace {
 

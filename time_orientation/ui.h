@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "../font.h"
-#include "../geometry.h"
 #include "constants.h"
+#include "font.h"
+#include "geometry.h"
 #include "language.h"
 #include "people_screens.h"
 #include "records_view.h"

@@ -15,9 +15,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "../utf8.h"
 #include "default_font_data.h"
 #include "platform.h"
+#include "utf8.h"
 
 std::string get_font_name() {
     if (is_windows()) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../font.h"
+#include "font.h"
 #include "resource_paths.h"
 
 #ifdef _WIN32

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../overloaded.h"
-#include "../utf8.h"
+#include "overloaded.h"
+#include "utf8.h"
 
 std::string json_string(std::string_view text) {
     std::string encoded = "\"";

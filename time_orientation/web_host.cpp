@@ -9,7 +9,7 @@
 
 #include "web_host.h"
 
-#include "../utf8.h"
+#include "utf8.h"
 
 // clang-format off
 EM_JS(int, tavlo_host_present, (), {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../geometry.h"
+#include "geometry.h"
 #include "page_link.h"
 #include "read_aloud.h"
 

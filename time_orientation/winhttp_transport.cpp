@@ -6,8 +6,8 @@
 #include <cassert>
 #include <memory>
 
-#include "../utf8.h"
 #include "platform_transport.h"
+#include "utf8.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <future>
 
-#include "../centre_outbox.h"
+#include "centre_outbox.h"
 
 class WinHttpTransport final : public DavTransport {
 public:
