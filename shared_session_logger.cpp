@@ -192,6 +192,7 @@ void SessionLogger::start(std::string_view language) {
         metrics.emplace(name, 0);
     }
     metadata = {{"language", std::string(language)}};
+    open_answer_rows_.clear();
 }
 
 void SessionLogger::increment(std::string_view key, long long amount) {
@@ -216,23 +217,27 @@ void SessionLogger::record_answer(const AnswerRecord& answer) {
     if (!active || !started_at) {
         return;
     }
-    append_to(answers,
-              csv_row({game_key, format_local_stamp(*started_at), format_local_stamp(clock_()),
-                       std::to_string(answer.level), std::to_string(answer.question), answer.kind,
-                       answer.prompt, answer.answer, answer.chosen, answer.correct ? "1" : "0",
-                       std::to_string(answer.response_ms)}));
+    std::string row =
+        csv_row({game_key, format_local_stamp(*started_at), format_local_stamp(clock_()),
+                 std::to_string(answer.level), std::to_string(answer.question), answer.kind,
+                 answer.prompt, answer.answer, answer.chosen, answer.correct ? "1" : "0",
+                 std::to_string(answer.response_ms)});
+    open_answer_rows_.push_back(row);
+    append_to(answers, std::move(row));
 }
 
-void SessionLogger::finish(std::string_view status) {
+std::optional<FinishedSession> SessionLogger::finish(std::string_view status) {
     if (!active || !started_at) {
-        return;
+        return std::nullopt;
     }
-    std::string row = build_row(status, clock_());
+    FinishedSession finished{build_row(status, clock_()), std::move(open_answer_rows_)};
+    open_answer_rows_.clear();
     active = false;
     started_at.reset();
     metrics.clear();
     metadata.clear();
-    append_to(sessions, std::move(row));
+    append_to(sessions, finished.session_row);
+    return finished;
 }
 
 void SessionLogger::append_to(CsvLog& log, std::string row) {

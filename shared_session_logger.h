@@ -92,6 +92,14 @@ struct AnswerRecord {
     long long response_ms{0};
 };
 
+// A closed session's rows exactly as the logger appended them, each a CSV line ended by CR LF: the
+// session's one row and its answers' rows in the order they were given. The centre's parcel is
+// made from it, so the logs are never read back for rows just written.
+struct FinishedSession {
+    std::string session_row;
+    std::vector<std::string> answer_rows;
+};
+
 // The texts of a game's two logs as they stand, rows still waiting included.
 struct RecordTexts {
     std::string sessions;
@@ -122,8 +130,10 @@ public:
     void set_metric(std::string_view key, long long value);
     // Appends one answer's row to the answer log while a session is open.
     void record_answer(const AnswerRecord& answer);
-    // Closes the open session and appends its row, flushed to disk; nothing when idle.
-    void finish(std::string_view status);
+    // Closes the open session and appends its row, flushed to disk, and hands back the session's
+    // rows as written (a row the disk refused waits as ever, and is handed back all the same).
+    // Absent when idle.
+    std::optional<FinishedSession> finish(std::string_view status);
     // The last try for rows still waiting. Those the logs still refuse go to the recovery folder
     // (one line on standard error says how many and where); without one they are lost, and the
     // line says so. Also run on destruction.
@@ -167,4 +177,6 @@ private:
 
     LocalClock clock_;
     std::optional<std::filesystem::path> recovery_dir_;
+    // The open session's answer rows, handed back by finish().
+    std::vector<std::string> open_answer_rows_;
 };

@@ -130,36 +130,13 @@ std::optional<SessionParcel> unpack_parcel(std::string_view text) {
     return parcel;
 }
 
-std::optional<SessionParcel> parcel_of_session(std::string_view sessions_csv,
-                                               std::string_view answers_csv,
-                                               std::string_view game_key,
-                                               std::string_view started_at) {
-    // The rows of this session, in the logs' own columns whatever order the file keeps them in.
-    const auto rows_of = [&](std::string_view text, std::span<const std::string_view> columns,
-                             bool first_only) {
-        std::string rows = csv_header(columns);
-        bool found = false;
-        for_each_csv_row(text, columns, columns, [&](const CsvRow& row) {
-            if (row["game"] == game_key && row["started_at"] == started_at &&
-                !(first_only && found)) {
-                std::vector<std::string> values;
-                for (const std::string_view column : columns) {
-                    values.push_back(row[column]);
-                }
-                rows += csv_row(values);
-                found = true;
-            }
-            return true;
-        });
-        return std::pair{rows, found};
-    };
-    auto [sessions, found] = rows_of(sessions_csv, SESSION_COLUMNS, true);
-    if (!found) {
-        return std::nullopt;
-    }
+SessionParcel parcel_of_finished(const FinishedSession& finished) {
     SessionParcel parcel;
-    parcel.sessions_csv = std::move(sessions);
-    parcel.answers_csv = rows_of(answers_csv, ANSWER_COLUMNS, false).first;
+    parcel.sessions_csv = csv_header(SESSION_COLUMNS) + finished.session_row;
+    parcel.answers_csv = csv_header(ANSWER_COLUMNS);
+    for (const std::string& row : finished.answer_rows) {
+        parcel.answers_csv += row;
+    }
     return parcel;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "local_clock.h"
+#include "shared_session_logger.h"
 
 // One session of one player, as the device's logs hold it.
 struct SessionParcel {
@@ -30,12 +31,9 @@ std::string pack_parcel(const SessionParcel& parcel);
 // A packed parcel read back; absent when the text is not one (cut short, another form).
 std::optional<SessionParcel> unpack_parcel(std::string_view text);
 
-// The parcel of the session that started at started_at (its stamp in the logs) from a player's two
-// logs; absent when the session log has no row for it.
-std::optional<SessionParcel> parcel_of_session(std::string_view sessions_csv,
-                                               std::string_view answers_csv,
-                                               std::string_view game_key,
-                                               std::string_view started_at);
+// The parcel of a session the logger has just closed: its rows under the logs' header rows. The
+// device, the code and the name are left for the caller.
+SessionParcel parcel_of_finished(const FinishedSession& finished);
 
 using CentrePublicKey = std::array<std::uint8_t, 32>;
 using CentreSecretKey = std::array<std::uint8_t, 32>;

@@ -137,22 +137,19 @@ TEST(SealedSession, FileNamesNeverRepeatEvenForTheSameNumber) {
     }
 }
 
-TEST(SealedSession, TheParcelOfASessionHoldsItsRowAndOnlyItsAnswers) {
-    const std::string sessions = csv_header(SESSION_COLUMNS) + session_row("2027-03-01T10:00:00") +
-                                 session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00");
-    const std::string answers = csv_header(ANSWER_COLUMNS) +
-                                answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:05") +
-                                answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
-                                answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09");
-    const auto parcel = parcel_of_session(sessions, answers, GAME, "2027-03-02T10:00:00");
-    ASSERT_TRUE(parcel.has_value());
-    EXPECT_EQ(parcel->sessions_csv, csv_header(SESSION_COLUMNS) +
-                                        session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00"));
-    EXPECT_EQ(parcel->answers_csv, csv_header(ANSWER_COLUMNS) +
-                                       answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
-                                       answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09"));
-    EXPECT_FALSE(parcel_of_session(sessions, answers, GAME, "2027-03-03T10:00:00").has_value());
-    EXPECT_FALSE(parcel_of_session(sessions, answers, "other_game", "2027-03-02T10:00:00"));
+TEST(SealedSession, TheParcelOfAFinishedSessionPutsItsRowsUnderTheLogsHeaders) {
+    const FinishedSession finished{session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00"),
+                                   {answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05"),
+                                    answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09")}};
+    const SessionParcel parcel = parcel_of_finished(finished);
+    EXPECT_EQ(parcel.sessions_csv, csv_header(SESSION_COLUMNS) +
+                                       session_row("2027-03-02T10:00:00", "2027-03-02T10:04:00"));
+    EXPECT_EQ(parcel.answers_csv, csv_header(ANSWER_COLUMNS) +
+                                      answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05") +
+                                      answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:09"));
+    EXPECT_EQ(parcel_of_finished({session_row("2027-03-02T10:00:00"), {}}).answers_csv,
+              csv_header(ANSWER_COLUMNS))
+        << "a session stopped before its first answer has no answer rows";
 }
 
 TEST(CentreAddress, OnlyWebAddressesWithoutCredentialsAreTaken) {

@@ -144,8 +144,34 @@ TEST_F(SessionLoggerTest, AppendsOneRowPerSession) {
             "0,0,0,0,0,0\r\n");
 }
 
-TEST_F(SessionLoggerTest, FinishWhileIdleTouchesNothing) {
+// The centre's parcel is made from what finish() hands back, never from the logs read again.
+TEST_F(SessionLoggerTest, FinishHandsBackTheClosedSessionsRowsAsWritten) {
+    logger.start();
+    logger.record_answer({1, 1, "weekday", "오늘은?", "화요일", "화요일", true, 10});
     logger.finish("stopped");
+    logger.start();
+    clock.advance(seconds(2));
+    logger.record_answer({1, 1, "season", "지금은?", "봄", "봄", true, 900});
+    clock.advance(seconds(2));
+    logger.record_answer({1, 2, "month", "몇 월?", "3월", "4월", false, 1200});
+    clock.advance(seconds(1));
+    const auto finished = logger.finish("completed");
+    ASSERT_TRUE(finished.has_value());
+
+    const std::string sessions = read_bytes(logger.log_path());
+    EXPECT_TRUE(sessions.ends_with(finished->session_row)) << sessions;
+    EXPECT_EQ(finished->session_row,
+              "kelmi_34_time_orientation,completed,2028-03-14T10:15:02,2028-03-14T10:15:07,5,ko,"
+              "0,0,0,0,0,0\r\n");
+    ASSERT_EQ(finished->answer_rows.size(), 2U) << "the first session's answer is not handed back";
+    const std::string answers = read_bytes(logger.answer_log_path());
+    EXPECT_TRUE(answers.ends_with(finished->answer_rows[0] + finished->answer_rows[1])) << answers;
+    EXPECT_TRUE(finished->answer_rows[0].find(",season,") != std::string::npos);
+    EXPECT_TRUE(finished->answer_rows[1].find(",month,") != std::string::npos);
+}
+
+TEST_F(SessionLoggerTest, FinishWhileIdleTouchesNothing) {
+    EXPECT_FALSE(logger.finish("stopped").has_value());
     EXPECT_FALSE(std::filesystem::exists(logger.log_dir));
     logger.start();
     logger.finish("stopped");

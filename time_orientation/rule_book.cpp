@@ -651,11 +651,9 @@ void RuleBook::open_today() {
 
 void RuleBook::_finish_session(std::string_view status) {
     if (state_.session_active) {
-        const std::string started = session_logger_->started_at
-                                        ? format_local_stamp(*session_logger_->started_at)
-                                        : std::string();
-        session_logger_->finish(status);
-        send_session(state_.player, started);
+        if (const auto finished = session_logger_->finish(status)) {
+            send_session(state_.player, *finished);
+        }
         state_.session_active = false;
         if (state_.total_trials > 0) {
             note_play(0);

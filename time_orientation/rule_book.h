@@ -321,9 +321,9 @@ private:
     CentreLink centre_link() const;
     // The device joined a centre: it has the folder, an account and the centre's key.
     bool joined_centre() const;
-    // Seals the session of the player with this code that started at started_at and keeps it in
+    // Seals the session the logger has just closed for the player with this code and keeps it in
     // the outbox; nothing for a guest or a device that joined no centre.
-    void send_session(const std::string& code, const std::string& started_at);
+    void send_session(const std::string& code, const FinishedSession& finished);
     // One step of the outbox, every frame.
     void pump_outbox();
     // The corner's lines about the centre.

@@ -46,28 +46,26 @@ bool RuleBook::joined_centre() const {
            !device_settings_.get(CENTRE_KEY_SETTING).empty();
 }
 
-void RuleBook::send_session(const std::string& code, const std::string& started_at) {
+void RuleBook::send_session(const std::string& code, const FinishedSession& finished) {
     const Player* playing = roster_.find(code);
-    if (playing == nullptr || started_at.empty() || !joined_centre()) {
+    if (playing == nullptr || !joined_centre()) {
         return;
     }
     const auto key = parse_public_key_file(device_settings_.get(CENTRE_KEY_SETTING));
-    const RecordTexts texts = session_logger_->read_records();
-    auto parcel =
-        parcel_of_session(texts.sessions, texts.answers, session_logger_->game_key, started_at);
-    if (!key || !parcel) {
+    if (!key) {
         return;
     }
-    parcel->device = centre_link().user;
-    parcel->code = playing->code;
-    parcel->name = playing->name;
+    SessionParcel parcel = parcel_of_finished(finished);
+    parcel.device = centre_link().user;
+    parcel.code = playing->code;
+    parcel.name = playing->name;
     // The number goes up before the file is made, so no two files ever share one.
     std::uint64_t sequence = 0;
     const std::string last = device_settings_.get(CENTRE_SEQUENCE_SETTING);
     std::from_chars(last.data(), last.data() + last.size(), sequence);
     ++sequence;
     device_settings_.set(CENTRE_SEQUENCE_SETTING, std::to_string(sequence));
-    outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(*parcel)));
+    outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(parcel)));
 }
 
 void RuleBook::pump_outbox() {
