@@ -10,10 +10,8 @@ source "$root/scripts/lib.sh"
 install_missing dpkg-dev lintian appstream desktop-file-utils
 
 build="$root/build/deb"
-export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
-configure_preset deb \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
+mapfile -t flags < <(debian_flags)
+configure_preset deb "${flags[@]}" >&2
 cmake --build "$build" --target tavlo tavlo_package_files >&2
 rm -f "$build"/tavlo_*.deb
 (cd "$build" && cpack -G DEB >&2)

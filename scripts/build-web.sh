@@ -9,11 +9,13 @@ prefix="$(bash "$root/scripts/setup-web.sh" | tail -n 1)"
 source "$root/scripts/lib.sh"
 install_missing python3-fonttools python3-markdown
 
-# The page and the program share one font, cut down to the characters the game can show.
-configure_preset release >/dev/null
-cmake --build "$root/build/release" --target fixed_texts >&2
+# The page and the program share one font, cut down to the characters the game can show. The
+# texts come from the optimised GCC build, which the test command has already made.
+mapfile -t flags < <(debian_flags)
+configure_preset release-gcc "${flags[@]}" >/dev/null
+cmake --build "$root/build/release-gcc" --target fixed_texts >&2
 mkdir -p "$root/build/web-font"
-"$root/build/release/fixed_texts" > "$root/build/web-font/texts.txt"
+"$root/build/release-gcc/fixed_texts" > "$root/build/web-font/texts.txt"
 font="$root/build/web-font/TavloKorean.ttf"
 /usr/bin/python3 "$root/scripts/subset_font.py" /usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf "$font" \
     "Tavlo Korean" "$root/build/web-font/texts.txt" "$root/time_orientation/web/index.html" \

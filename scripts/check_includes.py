@@ -29,10 +29,10 @@ ENGINE = {"rule_book", "choice_engine", "frame_record", "ui", "web_dom_overlay",
 PLATFORM = {"web_host", "game_window", "presenter", "platform", "resource_paths", "ui_fonts",
             "pointer_input", "screen_ops", "font", "utf8", "geometry", "local_clock", "page_link",
             "overloaded", "csv", "durable_file", "speech_dispatcher", "sapi_speaker", "game_sounds",
-            "centre_outbox", "platform_transport", "curl_transport", "winhttp_transport",
+            "centre_outbox", "platform_transport", "platform_speaker", "curl_transport", "winhttp_transport",
             "page_fetch_transport"}
 # The lowest modules, which the web host and the presenter alone may include besides SDL.
-GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud"}
+GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform_speaker"}
 NEAR_GROUND = {"web_host", "presenter"}
 
 

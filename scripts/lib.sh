@@ -29,6 +29,18 @@ configure_preset() {  # preset [-DNAME=VALUE...]
     cmake -S "$tavlo_root" --preset "$@"
 }
 
+# The cache settings for Debian's hardening flags, as the package is built with them. The optimised
+# GCC build of the tests takes them too, so the package's build finds every object already in the
+# compiler cache instead of compiling the program a second time. Without -g: the package's program
+# is stripped, and debug information would only slow every optimised compile.
+debian_flags() {
+    # The flags name the folder they are made in (-ffile-prefix-map): always the checkout's root.
+    (cd "$tavlo_root" && DEB_BUILD_MAINT_OPTIONS="hardening=+all" bash -c '
+        flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+        echo "-DCMAKE_CXX_FLAGS=${flags/-g /}"
+        echo "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"')
+}
+
 # Starts Xvfb WIDTHxHEIGHT on a display number nobody uses, waits until it answers and prints the
 # display and the server's process id, e.g. ":142 12345".
 start_xvfb() {

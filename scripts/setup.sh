@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential clang cmake ninja-build pkg-config
+    build-essential clang libclang-rt-dev cmake ninja-build pkg-config ccache
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
     googletest libgtest-dev
     clang-format

@@ -18,27 +18,13 @@
 #include "game_sounds.h"
 #include "language.h"
 #include "platform.h"
+#include "platform_speaker.h"
 #include "platform_transport.h"
 #include "resource_paths.h"
 #ifdef TAVLO_HAVE_PDF
 #include "levels.h"
 #include "staff_files.h"
 #endif
-#if defined(TAVLO_HAVE_SAPI)
-#include "sapi_speaker.h"
-#elif defined(TAVLO_HAVE_SPEECHD)
-#include "speech_dispatcher.h"
-#endif
-
-std::shared_ptr<Speaker> platform_speaker() {
-#if defined(TAVLO_HAVE_SAPI)
-    return std::make_shared<SapiSpeaker>();
-#elif defined(TAVLO_HAVE_SPEECHD)
-    return std::make_shared<SpeechDispatcherSpeaker>();
-#else
-    return std::make_shared<SilentSpeaker>();
-#endif
-}
 
 std::string startup_banner() {
     const std::string rule(60, '=');
@@ -283,7 +269,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
         options.log_dir = std::filesystem::path(WEB_RECORDS_FOLDER);
         options.after_append = save_browser_records;
         options.canvas = put_canvas_areas;
-        options.speaker = browser_speaker();
+        options.speaker = platform_speaker();
         options.sounds = browser_sounds();
         loop.game = std::make_unique<Game>(std::move(options));
         loop.game->rules().use_staff_delivery(std::make_shared<PageStaffDelivery>());

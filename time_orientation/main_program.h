@@ -13,10 +13,6 @@
 // The five banner lines, each ended by a line break.
 std::string startup_banner();
 
-// The system's Korean voice: SAPI on Windows, speech-dispatcher on Linux; a silent speaker where
-// none is built in.
-std::shared_ptr<Speaker> platform_speaker();
-
 // Prints the banner, builds the game and runs it; closes any open session "stopped" and releases
 // the game, and with it SDL, on every path out. A hang-up (the terminal closed) ends it like a
 // window close. A failure is named in one line on errors and gives

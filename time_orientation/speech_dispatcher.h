@@ -1,46 +1,59 @@
 // Reading aloud on Linux through speech-dispatcher (libspeechd), in Korean: Debian's espeak-ng
 // speaks it through the speech-dispatcher-espeak-ng module.
+//
+// Whether a Korean voice exists is found once and kept: listing speech-dispatcher's voices brings
+// espeak-ng's whole list (thousands of voices and variants), which costs most of a second of CPU.
+// The answer is kept in a small file with what it depends on (the output modules, the installed
+// packages, the user's speech-dispatcher settings, the address asked), and asked again only when
+// one of them changes. The speaker never makes its owner wait: a speaker closed while it still
+// connects or searches lets its thread go, and the thread closes what it opened when it is done.
 #pragma once
 
-#include <atomic>
-#include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "read_aloud.h"
 
+struct SpeechDispatcherOptions {
+    // The file that keeps the voice search's answer between runs; absent, it is not kept.
+    std::optional<std::filesystem::path> answer_file;
+    // Called on the connecting thread just before the voices are listed (tests close the speaker
+    // while the search goes on).
+    std::function<void()> before_listing;
+};
+
+// The per-user cache file for the answer: $XDG_CACHE_HOME/tavlo, else ~/.cache/tavlo; absent
+// without either.
+std::optional<std::filesystem::path> default_voice_answer_file();
+
 class SpeechDispatcherSpeaker : public Speaker {
 public:
-    // Connects to the user's speech-dispatcher, starting it when none runs, on a thread of its own:
-    // listing the voices can take seconds, and the window does not wait for it. Until then, and
-    // without speech-dispatcher or a Korean voice, the speaker reads nothing and says it has no
-    // voice.
-    SpeechDispatcherSpeaker();
+    // Connects to the user's speech-dispatcher, starting it when none runs, on a thread of its own,
+    // and finds the Korean voice there. Until then, and without speech-dispatcher or a Korean
+    // voice, the speaker reads nothing and says it has no voice.
+    explicit SpeechDispatcherSpeaker(SpeechDispatcherOptions options = {});
+    // Returns at once, whatever the connecting thread is doing.
     ~SpeechDispatcherSpeaker() override;
     SpeechDispatcherSpeaker(const SpeechDispatcherSpeaker&) = delete;
     SpeechDispatcherSpeaker& operator=(const SpeechDispatcherSpeaker&) = delete;
 
-    bool has_korean_voice() const override { return korean_; }
+    bool has_korean_voice() const override;
     // Waits until the connection is made or has failed (for tests and tools).
     void wait_until_connected();
     void speak(const std::vector<std::string>& sentences, SpeechPace pace) override;
     void stop() override;
-    bool speaking() const override { return speaking_; }
+    bool speaking() const override;
     std::string_view how_to_add_voice() const override;
 
-    // speech-dispatcher's word for the end or the cutting off of a message.
-    void message_over(std::size_t message);
+    // What the speaker and its connecting thread share; the thread may outlive the speaker.
+    struct Shared;
 
 private:
-    // libspeechd's connection, kept out of this header (its type has no name to declare).
-    struct Connection;
-    std::unique_ptr<Connection> connection_;
-    // Set once the connection is made and a Korean voice chosen; only then is connection_ used.
-    std::atomic<bool> korean_{false};
+    std::shared_ptr<Shared> shared_;
     std::thread connecting_;
-    std::atomic<std::size_t> last_message_{0};
-    std::atomic<std::size_t> last_over_{0};
-    std::atomic<bool> speaking_{false};
 };

@@ -9,6 +9,7 @@
 
 #include "web_host.h"
 
+#include "platform_speaker.h"
 #include "utf8.h"
 
 // clang-format off
@@ -474,6 +475,10 @@ public:
 
 std::shared_ptr<Speaker> browser_speaker() {
     return std::make_shared<PageSpeaker>();
+}
+
+std::shared_ptr<Speaker> platform_speaker() {
+    return browser_speaker();
 }
 
 std::shared_ptr<SoundPlayer> browser_sounds() {

@@ -1,0 +1,123 @@
+// The Linux speaker against a real speech-dispatcher with espeak-ng (tests/speech_server.sh, whose
+// socket SPEECHD_ADDRESS names): closing never waits for the voice search, and the search's answer
+// is kept so the next start does not list the voices again.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "durable_file.h"
+#include "speech_dispatcher.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool has_server() {
+    const char* address = std::getenv("SPEECHD_ADDRESS");
+    return address != nullptr && std::string_view(address).starts_with("unix_socket:");
+}
+
+// A gate the connecting thread waits at, so a test can act while the search is under way.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached{false};
+    bool open{false};
+
+    void wait_here() {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait_for(lock, 30s, [this] { return open; });
+    }
+    bool wait_until_reached() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 30s, [this] { return reached; });
+    }
+    void let_through() {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST(SpeechDispatcherSpeaker, ClosingDuringTheVoiceSearchReturnsAtOnce) {
+    ASSERT_TRUE(has_server()) << "SPEECHD_ADDRESS names no socket of tests/speech_server.sh";
+    TempDir temp;
+    const auto answer_file = temp.path() / "voice.txt";
+    auto gate = std::make_shared<Gate>();
+    auto speaker = std::make_unique<SpeechDispatcherSpeaker>(
+        SpeechDispatcherOptions{answer_file, [gate] { gate->wait_here(); }});
+    ASSERT_TRUE(gate->wait_until_reached()) << "the speaker never began its voice search";
+
+    const auto before = std::chrono::steady_clock::now();
+    speaker.reset();
+    const auto closing = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(closing, 1s) << "closing waited "
+                           << std::chrono::duration_cast<std::chrono::milliseconds>(closing).count()
+                           << " ms for the search";
+
+    // The search let go of finishes on its own, keeps its answer and closes its connection.
+    gate->let_through();
+    for (int wait = 0; wait < 300 && !std::filesystem::exists(answer_file); ++wait) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(read_whole_file(answer_file).ends_with("\nko\n")) << read_whole_file(answer_file);
+}
+
+TEST(SpeechDispatcherSpeaker, KeepsTheSearchsAnswerAndListsAgainOnlyWhenItNoLongerHolds) {
+    ASSERT_TRUE(has_server()) << "SPEECHD_ADDRESS names no socket of tests/speech_server.sh";
+    TempDir temp;
+    const auto answer_file = temp.path() / "cache" / "voice.txt";
+    const auto start = [&](std::atomic<int>& listings) {
+        SpeechDispatcherSpeaker speaker(SpeechDispatcherOptions{answer_file, [&] { ++listings; }});
+        speaker.wait_until_connected();
+        return speaker.has_korean_voice();
+    };
+
+    std::atomic<int> first{0};
+    EXPECT_TRUE(start(first)) << "espeak-ng speaks Korean";
+    EXPECT_EQ(first, 1);
+    const std::string kept = read_whole_file(answer_file);
+    EXPECT_TRUE(kept.ends_with("\nko\n")) << kept;
+
+    std::atomic<int> second{0};
+    EXPECT_TRUE(start(second));
+    EXPECT_EQ(second, 0) << "the kept answer holds: no listing";
+
+    // An answer kept for another server (another module list, another address) is not taken.
+    ASSERT_TRUE(replace_file(answer_file, "voices-1 modules=other address=elsewhere\nnone\n"));
+    std::atomic<int> third{0};
+    EXPECT_TRUE(start(third));
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(read_whole_file(answer_file), kept);
+}
+
+TEST(SpeechDispatcherSpeaker, WithoutAServerHasNoVoiceAndClosesAtOnce) {
+    TempDir temp;
+    const std::string address = "unix_socket:" + (temp.path() / "none.sock").string();
+    const char* before = std::getenv("SPEECHD_ADDRESS");
+    const std::string previous = before != nullptr ? before : "";
+    setenv("SPEECHD_ADDRESS", address.c_str(), 1);
+    {
+        SpeechDispatcherSpeaker speaker(SpeechDispatcherOptions{temp.path() / "voice.txt", {}});
+        speaker.wait_until_connected();
+        EXPECT_FALSE(speaker.has_korean_voice());
+        speaker.speak({"오늘은 무슨 요일인가요?"}, SpeechPace::middle);
+        EXPECT_FALSE(speaker.speaking());
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "voice.txt"))
+        << "no answer is kept without a server to ask";
+    if (before != nullptr) {
+        setenv("SPEECHD_ADDRESS", previous.c_str(), 1);
+    } else {
+        unsetenv("SPEECHD_ADDRESS");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A speech-dispatcher of the tests' own, with espeak-ng and its Korean voice, on a socket in FOLDER
+# (FOLDER/speechd.sock); its sound goes nowhere. Stopped by its process id.
+#
+#   speech_server.sh start FOLDER    speech_server.sh stop FOLDER
+set -euo pipefail
+command="$1"
+folder="$2"
+
+case "$command" in
+start)
+    "$0" stop "$folder" 2>/dev/null || true
+    rm -rf "$folder"
+    mkdir -p "$folder/conf" "$folder/home" "$folder/run"
+    folder="$(realpath "$folder")"
+    cp -r /etc/speech-dispatcher/. "$folder/conf/"
+    cat >>"$folder/conf/speechd.conf" <<'CONF'
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LanguageDefaultModule "ko" "espeak-ng"
+CONF
+    cat >"$folder/home/.asoundrc" <<'ASOUND'
+pcm.!default {
+    type null
+}
+ASOUND
+    HOME="$folder/home" XDG_RUNTIME_DIR="$folder/run" setsid speech-dispatcher -s -t 0 \
+        -C "$folder/conf" -S "$folder/speechd.sock" -P "$folder/run/pid" -L "$folder/run" \
+        >"$folder/run/out" 2>&1 </dev/null &
+    echo $! >"$folder/server.pid"
+    for _ in $(seq 100); do
+        [ -S "$folder/speechd.sock" ] && exit 0
+        sleep 0.1
+    done
+    echo "speech-dispatcher did not start:"
+    cat "$folder/run/out"
+    exit 1
+    ;;
+stop)
+    if [ -f "$folder/server.pid" ]; then
+        kill "$(cat "$folder/server.pid")" 2>/dev/null || true
+        rm -f "$folder/server.pid"
+    fi
+    ;;
+*)
+    echo "usage: $0 start|stop FOLDER" >&2
+    exit 2
+    ;;
+esac
