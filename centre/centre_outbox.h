@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "player_roster.h"
+#include "device_settings.h"
 
 // The centre's folder and this device's account there. The password travels only in the
 // transport's authentication, never in an address or a log.
@@ -25,14 +25,6 @@ struct CentreLink {
     friend bool operator==(const CentreLink&, const CentreLink&) = default;
 };
 
-// The centre this device sends its sessions to ("기관 연결"): the folder's address, the device's
-// account, its password (kept in the settings file, which only its owner can read), the centre's
-// public key as its centre.pub held it, and the number of the last sealed file.
-inline constexpr std::string_view CENTRE_ADDRESS_SETTING = "centre_address";
-inline constexpr std::string_view CENTRE_USER_SETTING = "centre_user";
-inline constexpr std::string_view CENTRE_PASSWORD_SETTING = "centre_password";
-inline constexpr std::string_view CENTRE_KEY_SETTING = "centre_key";
-inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
 // The outbox's folder in the records folder.
 inline constexpr std::string_view OUTBOX_FOLDER = "outbox";
 

@@ -10,6 +10,7 @@
 
 #include "csv.h"
 #include "durable_file.h"
+#include "list_file.h"
 #include "shared_session_logger.h"
 #include "utf8.h"
 
@@ -45,42 +46,6 @@ std::optional<int> whole_level(std::string_view text) {
 bool is_space(char32_t code_point) {
     return code_point == U' ' || code_point == U'\t' || code_point == U'\u00a0' ||
            code_point == U'\u3000' || (code_point >= U'\u2000' && code_point <= U'\u200b');
-}
-
-// Keeps a damaged file under a name no later save takes, and says so in one line.
-void set_aside(const std::filesystem::path& path, std::string_view stem, const std::string& fault) {
-    std::filesystem::path aside;
-    for (int number = 1;; ++number) {
-        aside = path.parent_path() /
-                utf8_to_path(std::string(stem) + "-damaged-" + std::to_string(number) + ".csv");
-        std::error_code error;
-        if (!std::filesystem::exists(aside, error)) {
-            break;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    std::cerr << stem << ": " << path_to_utf8(path) << " cannot be read (" << fault << "); "
-              << (error ? "it stays as it is, and the game goes on without it"
-                        : "kept as " + path_to_utf8(aside))
-              << '\n';
-}
-
-// Writes one of the device's lists whole into the records folder, then runs saved; false (named
-// on standard error) when the disk refused it.
-bool save_list(const std::filesystem::path& path, std::string_view text, bool owner_only,
-               const std::function<void()>& saved) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (!replace_file(path, text, owner_only)) {
-        report_file_failure(path, "write",
-                            std::error_code(errno, std::generic_category()).message());
-        return false;
-    }
-    if (saved) {
-        saved();
-    }
-    return true;
 }
 
 }  // namespace
@@ -323,61 +288,4 @@ void PlayerRoster::merge_stored(std::string_view text) {
         players_ = merged;
         stored_ = std::move(merged);
     }
-}
-
-DeviceSettings::DeviceSettings(std::filesystem::path records, std::function<void()> saved)
-    : records_(std::move(records)),
-      path_(records_ / utf8_to_path(DEVICE_SETTINGS_FILE)),
-      saved_(std::move(saved)) {
-    std::error_code missing;
-    if (!std::filesystem::exists(path_, missing)) {
-        return;
-    }
-    const std::string text = read_whole_file(path_);
-    std::string fault;
-    constexpr std::string_view COLUMNS[] = {"setting", "value"};
-    std::optional<CsvColumns> columns;
-    std::size_t line = 0;
-    for (const std::string_view record : split_csv_records(text)) {
-        line += 1;
-        const auto values = parse_csv_record(record);
-        if (values && !columns) {
-            columns = CsvColumns::from_header(*values, COLUMNS);
-        } else if (values && values->size() == columns->width()) {
-            const CsvRow row{*columns, *values};
-            values_[row["setting"]] = row["value"];
-            continue;
-        }
-        if (!columns || !values) {
-            fault = "line " + std::to_string(line) + ": not a setting";
-            break;
-        }
-    }
-    if (!fault.empty()) {
-        values_.clear();
-        set_aside(path_, "settings", fault);
-    }
-}
-
-std::string DeviceSettings::get(std::string_view name) const {
-    const auto found = values_.find(name);
-    return found == values_.end() ? std::string() : found->second;
-}
-
-bool DeviceSettings::set(std::string_view name, std::string value) {
-    auto changed = values_;
-    if (value.empty()) {
-        changed.erase(std::string(name));
-    } else {
-        changed[std::string(name)] = std::move(value);
-    }
-    std::string text = csv_row({"setting", "value"});
-    for (const auto& [setting, set_value] : changed) {
-        text += csv_row({setting, set_value});
-    }
-    if (!save_list(path_, text, true, saved_)) {
-        return false;
-    }
-    values_ = std::move(changed);
-    return true;
 }

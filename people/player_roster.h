@@ -115,24 +115,3 @@ private:
     // The browser: the list as the shared storage last held it.
     std::vector<Player> stored_;
 };
-
-// This device's settings for the carer's corner (its PIN among them), kept beside players.csv in
-// settings.csv ("setting,value" rows), which only its owner can read. A damaged file is set aside
-// like a damaged players file.
-inline constexpr std::string_view DEVICE_SETTINGS_FILE = "settings.csv";
-class DeviceSettings {
-public:
-    explicit DeviceSettings(std::filesystem::path records, std::function<void()> saved = {});
-
-    // The setting's value; empty when unset.
-    std::string get(std::string_view name) const;
-    // Sets a value (an empty one removes the setting) and replaces the file; false when it could
-    // not be written (the setting then stays as it was).
-    bool set(std::string_view name, std::string value);
-
-private:
-    std::filesystem::path records_;
-    std::filesystem::path path_;
-    std::function<void()> saved_;
-    std::map<std::string, std::string, std::less<>> values_;
-};

@@ -278,9 +278,9 @@ TEST_F(PlayersTest, TheCornerTurnsTheWaitForTheRightAnswerOnAndOff) {
     EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기: 꺼짐");
     ASSERT_TRUE(rules->take_control("toggle-wait"));
     EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기: 켜짐");
-    EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING), "1");
+    EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "1");
     ASSERT_TRUE(rules->take_control("toggle-wait"));
-    EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING), "");
+    EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "");
 }
 
 TEST_F(PlayersTest, TheKeyboardReachesEveryControlOfThePicker) {

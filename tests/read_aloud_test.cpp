@@ -185,7 +185,7 @@ TEST_F(ReadAloudTest, ReadAgainReadsThePromptThenEachOptionAndAPressStopsIt) {
 }
 
 TEST_F(ReadAloudTest, AutoReadTimesTheAnswerFromTheEndOfTheReadingAndReadsTheToast) {
-    start({{AUTO_READ_SETTING, "1"}, {SPEECH_PACE_SETTING, "slow"}});
+    start({{AUTO_READ_SETTING.key, "1"}, {SPEECH_PACE_SETTING, "slow"}});
     ASSERT_EQ(voice->readings.size(), 1U) << "the new question is read by itself";
     EXPECT_EQ(voice->readings.back(), spoken_question());
     EXPECT_EQ(voice->paces.back(), SpeechPace::slow);
@@ -223,7 +223,7 @@ TEST_F(ReadAloudTest, AutoReadTimesTheAnswerFromTheEndOfTheReadingAndReadsTheToa
 
 TEST_F(ReadAloudTest, WithoutAKoreanVoiceThereIsNoButtonAndNothingIsRead) {
     voice->voice = false;
-    start({{AUTO_READ_SETTING, "1"}});
+    start({{AUTO_READ_SETTING.key, "1"}});
     EXPECT_FALSE(read_again_drawn());
     EXPECT_FALSE(game->rules().offers_read_again());
     const Rect button = game->state().read_again_rect;
@@ -249,7 +249,7 @@ TEST_F(ReadAloudTest, SoundsChimeOnARightAnswerAndAtALevelsEndButNeverOnAWrongOn
     for (const bool sound_on : {true, false}) {
         SCOPED_TRACE(sound_on ? "소리 켜짐" : "소리 꺼짐");
         chimes->played.clear();
-        start({{SOUND_SETTING, sound_on ? "" : "0"}});
+        start({{SOUND_SETTING.key, sound_on ? "" : "0"}});
         click(centre_of_option((right_option() + 1) % 4));
         EXPECT_TRUE(chimes->played.empty()) << "nothing on a wrong answer";
         frames(FEEDBACK_DURATION);
@@ -283,9 +283,9 @@ TEST_F(ReadAloudTest, TheCornerKeepsTheReadingSettingsForTheDevice) {
     // Another game on the device finds them.
     game.reset();
     DeviceSettings kept(temp.path());
-    EXPECT_EQ(kept.get(AUTO_READ_SETTING), "1");
+    EXPECT_EQ(kept.get(AUTO_READ_SETTING.key), "1");
     EXPECT_EQ(kept.get(SPEECH_PACE_SETTING), "fast");
-    EXPECT_EQ(kept.get(SOUND_SETTING), "0");
+    EXPECT_EQ(kept.get(SOUND_SETTING.key), "0");
 }
 
 TEST_F(ReadAloudTest, TheButtonSitsInFreeSpaceBesideEveryPromptAtBothSizes) {

@@ -91,7 +91,7 @@ TEST_F(RightAnswerTest, OnALowScreenTheToastLeavesTheRightAnswerInSight) {
 TEST_F(RightAnswerTest, WithTheSettingOnlyThePressOnTheRightAnswerGoesOn) {
     // The corner's setting, as a carer left it before this start.
     game.reset();
-    ASSERT_TRUE(DeviceSettings(temp.path()).set(WAIT_FOR_RIGHT_SETTING, "1"));
+    ASSERT_TRUE(DeviceSettings(temp.path()).set(WAIT_FOR_RIGHT_SETTING.key, "1"));
     game = make_game();
     frame();
     press_key(SDLK_SPACE);

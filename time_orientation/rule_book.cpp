@@ -402,7 +402,7 @@ void RuleBook::clear_screens() {
 
 void RuleBook::_start_new_game() {
     // The corner may have changed the setting since the last game.
-    wait_for_right_ = device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1";
+    wait_for_right_ = device_settings_.is_on(WAIT_FOR_RIGHT_SETTING);
     state_.total_score = 0;
     state_.total_trials = 0;
     clear_screens();

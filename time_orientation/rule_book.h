@@ -20,6 +20,7 @@
 #include "../shared_session_logger.h"
 #include "centre_outbox.h"
 #include "constants.h"
+#include "device_settings.h"
 #include "geometry.h"
 #include "language.h"
 #include "level_contract.h"
@@ -128,14 +129,6 @@ struct RuleState {
     std::shared_ptr<const ControlScreen> controls;
 };
 
-// The device setting that makes a wrong answer wait for a press on the right one: "1" or unset.
-inline constexpr std::string_view WAIT_FOR_RIGHT_SETTING = "press_right_answer";
-// Reading aloud and sounds, per device: "자동 읽기" ("1" reads every new question and the toast;
-// off when unset), "말 빠르기" ("slow", "fast", or unset for the middle pace) and "소리" ("0"
-// silences the sounds; on when unset).
-inline constexpr std::string_view AUTO_READ_SETTING = "auto_read";
-inline constexpr std::string_view SPEECH_PACE_SETTING = "speech_pace";
-inline constexpr std::string_view SOUND_SETTING = "sound";
 // The longest a toast waits for its reading to end: ten seconds.
 inline constexpr int TOAST_READING_FRAMES = 10 * FPS;
 // How long the corner's door must be held: two seconds.
@@ -210,9 +203,9 @@ public:
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const;
     // The device's reading settings as the corner set them.
-    bool auto_read() const { return device_settings_.get(AUTO_READ_SETTING) == "1"; }
+    bool auto_read() const { return device_settings_.is_on(AUTO_READ_SETTING); }
     SpeechPace speech_pace() const;
-    bool sound_on() const { return device_settings_.get(SOUND_SETTING) != "0"; }
+    bool sound_on() const { return device_settings_.is_on(SOUND_SETTING); }
 
     // Study screens of the level are still being shown.
     bool level_study_active() const;

@@ -9,7 +9,6 @@
 namespace {
 
 // The device setting that holds the corner's PIN.
-constexpr std::string_view PIN_SETTING = "corner_pin";
 
 // The text after a prefix such as "pick:"; absent when action does not start with it.
 std::optional<std::string_view> after(std::string_view action, std::string_view prefix) {
@@ -101,8 +100,8 @@ void RuleBook::open_corner() {
     state_.screen = GameState::corner;
     state_.corner = {};
     roster_.reload();
-    corner_page(device_settings_.get(PIN_SETTING).empty() ? CornerPage::overview
-                                                          : CornerPage::pin_check);
+    corner_page(device_settings_.get(CORNER_PIN_SETTING).empty() ? CornerPage::overview
+                                                                 : CornerPage::pin_check);
 }
 
 void RuleBook::leave_corner() {
@@ -137,8 +136,8 @@ void RuleBook::refresh_controls() {
             break;
         case GameState::corner: {
             CornerSettings device;
-            device.pin_set = !device_settings_.get(PIN_SETTING).empty();
-            device.wait_for_right = device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1";
+            device.pin_set = !device_settings_.get(CORNER_PIN_SETTING).empty();
+            device.wait_for_right = device_settings_.is_on(WAIT_FOR_RIGHT_SETTING);
             device.auto_read = auto_read();
             device.pace = speech_pace();
             device.sound = sound_on();
@@ -284,12 +283,12 @@ bool RuleBook::take_control(std::string_view action) {
                     refresh_controls();
                     return true;
                 }
-                const bool saved = device_settings_.set(PIN_SETTING, corner.typed);
+                const bool saved = device_settings_.set(CORNER_PIN_SETTING, corner.typed);
                 corner.message =
                     std::string(saved ? PEOPLE_TEXT::PIN_SAVED : PEOPLE_TEXT::NOT_SAVED);
                 corner_page(CornerPage::overview);
             } else if (action == "pin-clear" && corner.page == CornerPage::pin_set) {
-                const bool saved = device_settings_.set(PIN_SETTING, {});
+                const bool saved = device_settings_.set(CORNER_PIN_SETTING, {});
                 corner.message =
                     std::string(saved ? PEOPLE_TEXT::PIN_CLEARED : PEOPLE_TEXT::NOT_SAVED);
                 corner_page(CornerPage::overview);
@@ -313,8 +312,10 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "staff") {
                 open_staff();
             } else if (action == "toggle-wait") {
-                keep_setting(WAIT_FOR_RIGHT_SETTING,
-                             device_settings_.get(WAIT_FOR_RIGHT_SETTING) == "1" ? "" : "1");
+                keep_setting(
+                    WAIT_FOR_RIGHT_SETTING.key,
+                    DeviceSettings::value_of(WAIT_FOR_RIGHT_SETTING,
+                                             !device_settings_.is_on(WAIT_FOR_RIGHT_SETTING)));
             } else if (const auto listed = after(action, "player:");
                        listed && roster_.find(*listed) != nullptr) {
                 corner.player = std::string(*listed);
@@ -455,9 +456,11 @@ bool RuleBook::take_control(std::string_view action) {
         case CornerPage::voice:
             // Each choice is kept at once.
             if (action == "toggle-auto-read") {
-                keep_setting(AUTO_READ_SETTING, auto_read() ? "" : "1");
+                keep_setting(AUTO_READ_SETTING.key,
+                             DeviceSettings::value_of(AUTO_READ_SETTING, !auto_read()));
             } else if (action == "toggle-sound") {
-                keep_setting(SOUND_SETTING, sound_on() ? "0" : "");
+                keep_setting(SOUND_SETTING.key,
+                             DeviceSettings::value_of(SOUND_SETTING, !sound_on()));
             } else if (action == "pace:slow" || action == "pace:fast") {
                 keep_setting(SPEECH_PACE_SETTING, std::string(action.substr(5)));
             } else if (action == "pace:middle") {
@@ -547,7 +550,7 @@ void RuleBook::type_pin_digit(std::string_view digit) {
     corner.typed += digit;
     corner.message.clear();
     if (corner.page == CornerPage::pin_check && corner.typed.size() == 4) {
-        if (corner.typed == device_settings_.get(PIN_SETTING)) {
+        if (corner.typed == device_settings_.get(CORNER_PIN_SETTING)) {
             corner_page(CornerPage::overview);
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "centre_inbox.h"
 #include "centre_texts.h"
+#include "device_settings.h"
 #include "durable_file.h"
 #include "language.h"
 #include "report_pdf.h"

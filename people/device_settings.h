@@ -1,0 +1,63 @@
+// This device's settings, kept beside players.csv in settings.csv ("setting,value" rows), which
+// only its owner can read: every key the program keeps there, with what an unset one means, and the
+// one type that reads and writes them. A damaged file is set aside like a damaged players file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view DEVICE_SETTINGS_FILE = "settings.csv";
+
+// The carer's corner: its PIN, none when unset.
+inline constexpr std::string_view CORNER_PIN_SETTING = "corner_pin";
+// "말 빠르기": "slow", "fast", or unset for the middle pace.
+inline constexpr std::string_view SPEECH_PACE_SETTING = "speech_pace";
+// The centre this device sends its sessions to ("기관 연결"): the folder's address, the device's
+// account, its password, the centre's public key as its centre.pub held it, and the number of the
+// last sealed file; each empty when unset.
+inline constexpr std::string_view CENTRE_ADDRESS_SETTING = "centre_address";
+inline constexpr std::string_view CENTRE_USER_SETTING = "centre_user";
+inline constexpr std::string_view CENTRE_PASSWORD_SETTING = "centre_password";
+inline constexpr std::string_view CENTRE_KEY_SETTING = "centre_key";
+inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
+
+// A setting that is on or off, as the file writes each state; unset reads as its default.
+struct ChoiceSetting {
+    std::string_view key;
+    std::string_view on;   // the value kept when on ("" removes the row)
+    std::string_view off;  // the value kept when off
+    bool unset_is_on;
+};
+// A wrong answer waits for a press on the right one ("정답을 눌러 보고 넘어가기"): off by default.
+inline constexpr ChoiceSetting WAIT_FOR_RIGHT_SETTING{"press_right_answer", "1", "", false};
+// "자동 읽기" reads every new question and the toast: off by default.
+inline constexpr ChoiceSetting AUTO_READ_SETTING{"auto_read", "1", "", false};
+// "소리", the chime and the phrase: on by default.
+inline constexpr ChoiceSetting SOUND_SETTING{"sound", "", "0", true};
+
+class DeviceSettings {
+public:
+    explicit DeviceSettings(std::filesystem::path records, std::function<void()> saved = {});
+
+    // The setting's value; empty when unset.
+    std::string get(std::string_view name) const;
+    // Sets a value (an empty one removes the setting) and replaces the file; false when it could
+    // not be written (the setting then stays as it was).
+    bool set(std::string_view name, std::string value);
+
+    // Whether a choice is on: its kept value, or its default when unset.
+    bool is_on(const ChoiceSetting& choice) const;
+    // The value that keeps a choice on or off, for set().
+    static std::string value_of(const ChoiceSetting& choice, bool on) {
+        return std::string(on ? choice.on : choice.off);
+    }
+
+private:
+    std::filesystem::path records_;
+    std::filesystem::path path_;
+    std::function<void()> saved_;
+    std::map<std::string, std::string, std::less<>> values_;
+};
