@@ -62,9 +62,11 @@ TEST(SpeechDispatcherSpeaker, ClosingDuringTheVoiceSearchReturnsAtOnce) {
                            << std::chrono::duration_cast<std::chrono::milliseconds>(closing).count()
                            << " ms for the search";
 
-    // The search let go of finishes on its own, keeps its answer and closes its connection.
+    // The search let go of finishes on its own, keeps its answer and closes its connection. The
+    // server's listing takes seconds, and far longer on a busy machine: the wait is generous.
     gate->let_through();
-    for (int wait = 0; wait < 300 && !std::filesystem::exists(answer_file); ++wait) {
+    const auto deadline = std::chrono::steady_clock::now() + 10min;
+    while (!std::filesystem::exists(answer_file) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(read_whole_file(answer_file).ends_with("\nko\n")) << read_whole_file(answer_file);
