@@ -25,6 +25,7 @@ GAME_LIBRARY = "tavlo_core"
 
 # The engine: what the platform code beneath it must never reach.
 ENGINE = {"rule_book", "choice_engine", "frame_record", "ui", "web_dom_overlay", "main_program",
+          "main_desktop", "main_web",
           "game", "levels", "records_view", "command_line"}
 PLATFORM = {"web_host", "game_window", "presenter", "platform", "resource_paths", "ui_fonts",
             "pointer_input", "screen_ops", "font", "utf8", "geometry", "local_clock", "page_link",

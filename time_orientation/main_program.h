@@ -1,5 +1,6 @@
 // The program's entry steps, kept apart from main() so that tests can run them: the start-up banner
-// and the desktop main.
+// (main_program.cpp), the desktop main (main_desktop.cpp, every build but the browser's) and the
+// browser's frame loop (main_web.cpp, the browser build alone).
 #pragma once
 
 #include <functional>
@@ -27,7 +28,6 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
 int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
                   std::ostream& errors);
 
-#ifdef __EMSCRIPTEN__
 // The browser frame loop: prints the banner and loads the records from the browser's storage;
 // then builds the game with the page bridge fitted, and runs one whole frame each time one is due
 // (FramePacer). While nothing moves the loop sleeps, and the page wakes it on input or a page
@@ -44,4 +44,3 @@ extern "C" void tavlo_page_closing();
 
 // The records folder of the browser build, kept in the browser's storage under this name.
 inline constexpr std::string_view WEB_RECORDS_FOLDER = "/tavlo/session_logs";
-#endif
