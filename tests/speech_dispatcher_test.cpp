@@ -13,6 +13,20 @@
 #include "speech_dispatcher.h"
 #include "test_support.h"
 
+// libspeechd reads a voice list with strstr over the whole reply again and again, and
+// AddressSanitizer's checking strstr measures the reply each time: a few seconds would become
+// hours. The sanitizer reads these options before its environment's.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() {
+    return "intercept_strstr=0";
+}
+// When it cannot connect, libspeechd drops one of the error texts it made with vasprintf (this
+// program makes none).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__vasprintf_internal\n";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
