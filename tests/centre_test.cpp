@@ -7,8 +7,12 @@
 
 #include "centre_inbox.h"
 #include "centre_outbox.h"
+#include "centre_part.h"
+#include "centre_texts.h"
 #include "csv.h"
+#include "device_settings.h"
 #include "durable_file.h"
+#include "language.h"
 #include "people_screens.h"
 #include "sealed_session.h"
 #include "shared_session_logger.h"
@@ -150,6 +154,104 @@ TEST(SealedSession, TheParcelOfAFinishedSessionPutsItsRowsUnderTheLogsHeaders) {
     EXPECT_EQ(parcel_of_finished({session_row("2027-03-02T10:00:00"), {}}).answers_csv,
               csv_header(ANSWER_COLUMNS))
         << "a session stopped before its first answer has no answer rows";
+}
+
+// A centre's server as the rules see it: each request is noted, and answered by the next answer
+// given, in the frame after it began.
+class ScriptedServer final : public DavTransport {
+public:
+    void begin(const CentreLink&, DavRequest request) override {
+        asked.push_back(request.method + " " + request.path);
+        waiting_ = true;
+    }
+    std::optional<DavResponse> poll() override {
+        if (!waiting_ || answers.empty()) {
+            return std::nullopt;
+        }
+        waiting_ = false;
+        DavResponse answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<std::string> asked;
+    std::vector<DavResponse> answers;
+
+private:
+    bool waiting_{false};
+};
+
+class CentrePartTest : public ::testing::Test {
+protected:
+    TempDir records;
+    DeviceSettings settings{records.path()};
+    std::chrono::milliseconds now{0};
+    CentrePart centre{settings, records.path(), [this] { return now; }, {}};
+    std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>();
+    CentreKeys keys = make_centre_keys();
+
+    // Pumps frames until the centre's part has news of the join, at most a few.
+    std::optional<std::string> join_answer() {
+        for (int frame = 0; frame < 5; ++frame) {
+            if (auto news = centre.pump(false); news.join_answer) {
+                return news.join_answer;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(CentrePartTest, JoinsOnlyWithACompleteLinkAndKeepsTheCentresKey) {
+    centre.use(server, std::nullopt);
+    EXPECT_EQ(centre.join(), CENTRE_TEXT::NOT_COMPLETE);
+    EXPECT_TRUE(server->asked.empty());
+
+    settings.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10/centre/");
+    settings.set(CENTRE_USER_SETTING, "tab1");
+    settings.set(CENTRE_PASSWORD_SETTING, "secret");
+    server->answers = {{404, {}, {}}, {200, public_key_file(keys.public_key), {}}};
+    EXPECT_EQ(centre.join(), CENTRE_TEXT::CONNECTING);
+    EXPECT_EQ(join_answer(), CENTRE_TEXT::NO_KEY_YET) << "the staff computer has not fetched yet";
+    EXPECT_FALSE(centre.joined());
+
+    EXPECT_EQ(centre.join(), CENTRE_TEXT::CONNECTING);
+    EXPECT_EQ(join_answer(), CENTRE_TEXT::JOINED);
+    EXPECT_TRUE(centre.joined());
+    EXPECT_EQ(settings.get(CENTRE_KEY_SETTING), public_key_file(keys.public_key));
+    EXPECT_EQ(server->asked, (std::vector<std::string>{"GET centre.pub", "GET centre.pub"}));
+
+    EXPECT_TRUE(centre.leave());
+    EXPECT_FALSE(centre.joined());
+    EXPECT_TRUE(settings.get(CENTRE_ADDRESS_SETTING).empty());
+}
+
+TEST_F(CentrePartTest, SealsAFinishedSessionForTheCentreOnlyOnceJoined) {
+    const Player player{"p0123456789", "김영희", "#4e89b0", "2027-03-01T09:00:00", 0, {}};
+    const FinishedSession finished{session_row("2027-03-02T10:00:00"),
+                                   {answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:05")}};
+    centre.use(server, std::nullopt);
+    centre.seal(player, finished);
+    EXPECT_EQ(centre.outbox().waiting(), 0U) << "a device that joined no centre sends nothing";
+
+    settings.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10/centre/");
+    settings.set(CENTRE_USER_SETTING, "tab1");
+    settings.set(CENTRE_KEY_SETTING, public_key_file(keys.public_key));
+    centre.seal(player, finished);
+    centre.seal(player, finished);
+    EXPECT_EQ(centre.outbox().waiting(), 2U);
+    EXPECT_EQ(settings.get(CENTRE_SEQUENCE_SETTING), "2");
+
+    std::vector<std::filesystem::path> sealed;
+    for (const auto& entry : std::filesystem::directory_iterator(centre.outbox().folder())) {
+        sealed.push_back(entry.path());
+    }
+    ASSERT_EQ(sealed.size(), 2U);
+    const OpenedText opened = open_sealed(keys, read_whole_file(sealed.front()));
+    ASSERT_EQ(opened.fault, OpenFault::none);
+    SessionParcel expected = parcel_of_finished(finished);
+    expected.device = "tab1";
+    expected.code = player.code;
+    expected.name = player.name;
+    EXPECT_EQ(unpack_parcel(opened.text), expected);
 }
 
 TEST(CentreAddress, OnlyWebAddressesWithoutCredentialsAreTaken) {

@@ -46,7 +46,7 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       device_settings_(records_dir_, session_logger_->after_append),
       elapsed_(std::move(elapsed)),
       recovery_dir_(session_logger_->recovery_dir()),
-      outbox_(records_dir_ / OUTBOX_FOLDER, session_logger_->after_append) {
+      centre_(device_settings_, records_dir_, elapsed_, session_logger_->after_append) {
     assert(level_manager_ != nullptr && "the rule book needs a question generator");
     go_home();
 }
@@ -230,7 +230,7 @@ bool RuleBook::take_page_action(PageAction action) {
 }
 
 void RuleBook::tick() {
-    pump_outbox();
+    pump_centre();
     if (state_.door_held && ++*state_.door_held >= DOOR_HOLD_FRAMES) {
         state_.door_held.reset();
         open_corner();
@@ -652,7 +652,9 @@ void RuleBook::open_today() {
 void RuleBook::_finish_session(std::string_view status) {
     if (state_.session_active) {
         if (const auto finished = session_logger_->finish(status)) {
-            send_session(state_.player, *finished);
+            if (const Player* playing = player()) {
+                centre_.seal(*playing, *finished);
+            }
         }
         state_.session_active = false;
         if (state_.total_trials > 0) {

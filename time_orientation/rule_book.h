@@ -19,6 +19,7 @@
 #include "../keyboard_nav.h"
 #include "../shared_session_logger.h"
 #include "centre_outbox.h"
+#include "centre_part.h"
 #include "constants.h"
 #include "device_settings.h"
 #include "geometry.h"
@@ -80,8 +81,8 @@ std::optional<PageAction> page_action_from_name(std::string_view name);
 // The name the page uses for an action.
 std::string_view page_action_name(PageAction action);
 
-// Milliseconds from any fixed moment, never going back: how long a player took to answer.
-using ElapsedClock = std::function<std::chrono::milliseconds()>;
+// The elapsed clock (ElapsedClock, centre_part.h) of the running program: how long a player took
+// to answer.
 std::chrono::milliseconds steady_elapsed();
 
 // Everything the rules hold between frames. Anyone may read it; only the rule book's own
@@ -199,7 +200,7 @@ public:
     void use_centre(std::shared_ptr<DavTransport> transport,
                     std::optional<std::filesystem::path> keys_file = {});
     // The sealed sessions waiting to go to the centre.
-    const CentreOutbox& outbox() const { return outbox_; }
+    const CentreOutbox& outbox() const { return centre_.outbox(); }
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const;
     // The device's reading settings as the corner set them.
@@ -301,28 +302,17 @@ private:
     void press_control(const Control& control);
     void save_corner_name();
     void type_pin_digit(std::string_view digit);
-    // "기관 연결" and the staff view's "기관 기록 가져오기" (rule_book_centre.cpp).
+    // The corner's "기관 연결" page and the staff view's centre steps (rule_book_centre.cpp): the
+    // controls of the pages, over the centre's part.
     bool take_centre_control(std::string_view action);
     void save_centre_field();
-    void join_centre();
-    void take_join_answer(const DavResponse& found);
-    // Waits for the outbox's request on its way, before a request that waits for its answer.
-    void settle_outbox();
+    // Moves the centre's part on every frame, and says on the centre's page what came.
+    void pump_centre();
+    // Says message on the corner's page and shows the page again.
+    void tell_corner(std::string message);
+    // The staff view's "기관 기록 가져오기" and "열쇠 백업".
     void fetch_centre();
-    // Hands a copy of the centre's keys file to the staff view's delivery.
     void back_up_centre_keys();
-    CentreLink centre_link() const;
-    // The device joined a centre: it has the folder, an account and the centre's key.
-    bool joined_centre() const;
-    // Seals the session the logger has just closed for the player with this code and keeps it in
-    // the outbox; nothing for a guest or a device that joined no centre.
-    void send_session(const std::string& code, const FinishedSession& finished);
-    // One step of the outbox, every frame.
-    void pump_outbox();
-    // The corner's lines about the centre.
-    void fill_centre_settings(CornerSettings& settings) const;
-    // The staff computer's own key's fingerprint, read from its keys file when there is one.
-    void read_own_centre_key();
     // A level was finished (level 1-based) or a session with answers ended (level 0): the
     // player's list keeps the highest level and the day.
     void note_play(int finished_level);
@@ -353,13 +343,8 @@ private:
     // The toast waits for its reading to end, for at most TOAST_READING_FRAMES.
     bool waiting_for_reading_{false};
     std::shared_ptr<StaffDelivery> staff_delivery_;
-    std::shared_ptr<DavTransport> centre_transport_;
-    std::optional<std::filesystem::path> centre_keys_file_;
-    std::string own_fingerprint_;  // empty without a keys file
-    CentreOutbox outbox_;
-    // "연결하기" asks for the centre's key: due, then asked, then answered in a later frame.
-    enum class Joining { no, due, asked };
-    Joining joining_{Joining::no};
+    // Joining a centre, the outbox and the staff computer's fetch.
+    CentrePart centre_;
     // The players' logs as the staff view read them when it opened, and its rows for its range,
     // in its order.
     std::vector<PlayerLogs> staff_logs_;

@@ -143,14 +143,12 @@ void RuleBook::refresh_controls() {
             device.sound = sound_on();
             device.has_voice = speaker_->has_korean_voice();
             device.voice_help = std::string(speaker_->how_to_add_voice());
-            fill_centre_settings(device);
+            centre_.describe(device);
             const bool holds_centre_keys = !device.own_fingerprint.empty();
             built = corner_screen(
                 screen, roster_.players(), state_.corner, std::move(device), session_logger_->now(),
                 {staff_range(), staff_rows_, level_manager_->question_kinds(),
-                 staff_delivery_ != nullptr,
-                 centre_transport_ && centre_keys_file_ && !centre_link().address.empty(),
-                 holds_centre_keys});
+                 staff_delivery_ != nullptr, centre_.offers_fetch(), holds_centre_keys});
             break;
         }
         default:
@@ -306,7 +304,7 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "voice") {
                 corner.message.clear();
                 corner_page(CornerPage::voice);
-            } else if (action == "centre" && centre_transport_) {
+            } else if (action == "centre" && centre_.offered()) {
                 corner.message.clear();
                 corner_page(CornerPage::centre);
             } else if (action == "staff") {
@@ -442,9 +440,9 @@ bool RuleBook::take_control(std::string_view action) {
                 deliver_report(true);
             } else if (action == "export" && staff_delivery_) {
                 deliver_tables();
-            } else if (action == "centre-fetch" && centre_transport_ && centre_keys_file_) {
+            } else if (action == "centre-fetch" && centre_.can_fetch()) {
                 fetch_centre();
-            } else if (action == "centre-backup" && staff_delivery_ && !own_fingerprint_.empty()) {
+            } else if (action == "centre-backup" && staff_delivery_ && centre_.holds_keys()) {
                 back_up_centre_keys();
             } else {
                 return false;

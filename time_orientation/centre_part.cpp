@@ -1,0 +1,183 @@
+#include "centre_part.h"
+
+#include <algorithm>
+#include <charconv>
+#include <thread>
+
+#include "centre_inbox.h"
+#include "centre_texts.h"
+#include "language.h"
+#include "sealed_session.h"
+#include "utf8.h"
+
+CentrePart::CentrePart(DeviceSettings& settings, const std::filesystem::path& records,
+                       ElapsedClock elapsed, std::function<void()> saved)
+    : settings_(settings),
+      elapsed_(std::move(elapsed)),
+      outbox_(records / OUTBOX_FOLDER, std::move(saved)) {}
+
+void CentrePart::use(std::shared_ptr<DavTransport> transport,
+                     std::optional<std::filesystem::path> keys_file) {
+    transport_ = std::move(transport);
+    keys_file_ = std::move(keys_file);
+    read_own_key();
+}
+
+bool CentrePart::joined() const {
+    const CentreLink linked = link();
+    return !linked.address.empty() && !linked.user.empty() &&
+           !settings_.get(CENTRE_KEY_SETTING).empty();
+}
+
+void CentrePart::seal(const Player& player, const FinishedSession& finished) {
+    if (!joined()) {
+        return;
+    }
+    const auto key = parse_public_key_file(settings_.get(CENTRE_KEY_SETTING));
+    if (!key) {
+        return;
+    }
+    SessionParcel parcel = parcel_of_finished(finished);
+    parcel.device = link().user;
+    parcel.code = player.code;
+    parcel.name = player.name;
+    // The number goes up before the file is made, so no two files ever share one.
+    std::uint64_t sequence = 0;
+    const std::string last = settings_.get(CENTRE_SEQUENCE_SETTING);
+    std::from_chars(last.data(), last.data() + last.size(), sequence);
+    ++sequence;
+    settings_.set(CENTRE_SEQUENCE_SETTING, std::to_string(sequence));
+    outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(parcel)));
+}
+
+CentreNews CentrePart::pump(bool playing) {
+    CentreNews news;
+    if (!transport_) {
+        return news;
+    }
+    if (joining_ != Joining::no) {
+        // The outbox's request, if one is on its way, is answered first: one at a time.
+        if (joining_ == Joining::due && !outbox_.busy()) {
+            transport_->begin(link(), {"GET", "centre.pub", {}, {}});
+            joining_ = Joining::asked;
+        } else if (joining_ == Joining::due) {
+            outbox_.pump(*transport_, link(), elapsed_(), false);
+        } else if (const auto answer = transport_->poll()) {
+            news.join_answer = take_join_answer(*answer);
+        }
+        return news;
+    }
+    // Most frames nothing waits: the settings are not even looked at.
+    if ((outbox_.waiting() == 0 && !outbox_.busy()) || !joined()) {
+        return news;
+    }
+    const std::size_t waiting = outbox_.waiting();
+    const OutboxProblem problem = outbox_.problem();
+    outbox_.pump(*transport_, link(), elapsed_(), !playing);
+    news.outbox_changed = waiting != outbox_.waiting() || problem != outbox_.problem();
+    return news;
+}
+
+std::optional<int> CentrePart::ms_until_due() const {
+    if (!transport_) {
+        return std::nullopt;
+    }
+    if (outbox_.busy() || joining_ != Joining::no) {
+        // The answer is polled for, a frame or so apart.
+        return 20;
+    }
+    if (const auto next = outbox_.until_next_try(elapsed_()); next && joined()) {
+        return static_cast<int>(std::min<long long>(next->count() + 1, 60'000));
+    }
+    return std::nullopt;
+}
+
+void CentrePart::describe(CornerSettings& settings) const {
+    settings.centre_offered = transport_ != nullptr;
+    if (!transport_) {
+        return;
+    }
+    const CentreLink linked = link();
+    settings.centre_address = linked.address;
+    settings.centre_user = linked.user;
+    settings.centre_password = !linked.password.empty();
+    if (const auto key = parse_public_key_file(settings_.get(CENTRE_KEY_SETTING))) {
+        settings.centre_fingerprint = key_fingerprint(*key);
+    }
+    settings.centre_waiting = outbox_.waiting();
+    settings.centre_problem = outbox_problem_text(outbox_.problem(), outbox_.problem_status());
+    settings.own_fingerprint = own_fingerprint_;
+}
+
+void CentrePart::read_own_key() {
+    own_fingerprint_.clear();
+    std::error_code error;
+    if (keys_file_ && std::filesystem::exists(*keys_file_, error)) {
+        if (const auto keys = parse_keys_file(read_whole_file(*keys_file_))) {
+            own_fingerprint_ = key_fingerprint(keys->public_key);
+        }
+    }
+}
+
+std::string CentrePart::join() {
+    const CentreLink linked = link();
+    if (linked.address.empty() || linked.user.empty() || linked.password.empty()) {
+        return std::string(CENTRE_TEXT::NOT_COMPLETE);
+    }
+    // The centre's key is asked for by the next frames (the page's fetch answers only between
+    // them); the outbox pauses meanwhile.
+    joining_ = Joining::due;
+    return std::string(CENTRE_TEXT::CONNECTING);
+}
+
+std::string CentrePart::take_join_answer(const DavResponse& found) {
+    joining_ = Joining::no;
+    const auto key = found.status == 200 ? parse_public_key_file(found.body) : std::nullopt;
+    if (key) {
+        const bool saved = settings_.set(CENTRE_KEY_SETTING, public_key_file(*key));
+        outbox_.try_now();
+        return std::string(saved ? CENTRE_TEXT::JOINED : PEOPLE_TEXT::NOT_SAVED);
+    }
+    if (found.status == 404) {
+        return std::string(CENTRE_TEXT::NO_KEY_YET);
+    }
+    if (found.status == 200) {
+        return std::string(CENTRE_TEXT::BAD_KEY);
+    }
+    return outbox_problem_text(outbox_problem_of(found.status), found.status);
+}
+
+bool CentrePart::leave() {
+    bool saved = true;
+    for (const std::string_view name : {CENTRE_ADDRESS_SETTING, CENTRE_USER_SETTING,
+                                        CENTRE_PASSWORD_SETTING, CENTRE_KEY_SETTING}) {
+        saved = settings_.set(name, "") && saved;
+    }
+    return saved;
+}
+
+void CentrePart::settle_outbox() {
+    while (outbox_.busy()) {
+        outbox_.pump(*transport_, link(), elapsed_(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+}
+
+std::string CentrePart::fetch(PlayerRoster& roster, const std::string& game_key, LocalTime now) {
+    // The fetch waits for each answer, on the same way to the server as the outbox.
+    settle_outbox();
+    const auto keys = load_or_make_centre_keys(*keys_file_);
+    own_fingerprint_ = keys ? key_fingerprint(keys->public_key) : std::string();
+    if (!keys) {
+        return std::string(CENTRE_TEXT::NO_KEYS) + path_to_utf8(*keys_file_);
+    }
+    return centre_fetch_text(
+        fetch_centre_records(*transport_, link(), *keys, roster, game_key, now));
+}
+
+std::string CentrePart::back_up_keys(
+    const std::function<std::string(const std::string&)>& deliver) const {
+    const std::string text = read_whole_file(*keys_file_);
+    return parse_keys_file(text) ? deliver(text)
+                                 : std::string(CENTRE_TEXT::NO_KEYS) + path_to_utf8(*keys_file_);
+}

@@ -1,0 +1,92 @@
+// The rules' part of a centre's records: the way to the centre's folder, joining it, the outbox of
+// sealed sessions, and the staff computer's fetch and keys. It holds its own state; the rule book
+// asks it and shows what it says on the corner's pages. No window, no SDL.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "centre_outbox.h"
+#include "device_settings.h"
+#include "people_screens.h"
+#include "player_roster.h"
+#include "shared_session_logger.h"
+
+// Milliseconds from any fixed moment, never going back.
+using ElapsedClock = std::function<std::chrono::milliseconds()>;
+
+// What one frame's step brought that the corner shows.
+struct CentreNews {
+    // The outbox's count or its problem changed.
+    bool outbox_changed{false};
+    // The centre answered "연결하기": what to tell the carer.
+    std::optional<std::string> join_answer;
+};
+
+class CentrePart {
+public:
+    // settings are the device's, where the link and the centre's key are kept; they outlive the
+    // part. The outbox lives in records' outbox folder; saved runs after it changed on the disk.
+    CentrePart(DeviceSettings& settings, const std::filesystem::path& records, ElapsedClock elapsed,
+               std::function<void()> saved);
+
+    // The way to a centre's folder, and where a staff computer keeps the centre's keys.
+    void use(std::shared_ptr<DavTransport> transport,
+             std::optional<std::filesystem::path> keys_file);
+    // The build has a way to a centre ("기관 연결" is offered).
+    bool offered() const { return transport_ != nullptr; }
+    // A staff computer can fetch: it has a way and a keys file; the staff view offers it once a
+    // folder's address is set too.
+    bool can_fetch() const { return transport_ && keys_file_; }
+    bool offers_fetch() const { return can_fetch() && !link().address.empty(); }
+    // The keys file holds keys (their backup is offered).
+    bool holds_keys() const { return !own_fingerprint_.empty(); }
+
+    CentreLink link() const { return centre_link_from(settings_); }
+    // The device joined a centre: it has the folder, an account and the centre's key.
+    bool joined() const;
+    const CentreOutbox& outbox() const { return outbox_; }
+
+    // Seals the session the logger has just closed for this player and keeps it in the outbox;
+    // nothing when the device joined no centre.
+    void seal(const Player& player, const FinishedSession& finished);
+    // One step, every frame: the join's question and answer, or the outbox's next step while
+    // nobody answers a question (playing).
+    CentreNews pump(bool playing);
+    // How long the window may sleep before the next step is due; absent when none waits.
+    std::optional<int> ms_until_due() const;
+    // The corner's lines about the centre.
+    void describe(CornerSettings& settings) const;
+
+    // "연결하기": asks the centre for its key over the next frames; what to tell the carer now.
+    std::string join();
+    // "지금 보내기": the next try is due now.
+    void send_now() { outbox_.try_now(); }
+    // "연결 끊기": the link and the key are forgotten; false when the disk refused it.
+    bool leave();
+    // The staff computer's "기관 기록 가져오기" into the roster's players' logs; what to tell.
+    std::string fetch(PlayerRoster& roster, const std::string& game_key, LocalTime now);
+    // "열쇠 백업": the keys file's text, handed to deliver; what to tell.
+    std::string back_up_keys(const std::function<std::string(const std::string&)>& deliver) const;
+
+private:
+    // The staff computer's own key's fingerprint, read from its keys file when there is one.
+    void read_own_key();
+    // Waits for the outbox's request on its way, before a request that waits for its answer.
+    void settle_outbox();
+    std::string take_join_answer(const DavResponse& found);
+
+    DeviceSettings& settings_;
+    ElapsedClock elapsed_;
+    CentreOutbox outbox_;
+    std::shared_ptr<DavTransport> transport_;
+    std::optional<std::filesystem::path> keys_file_;
+    std::string own_fingerprint_;  // empty without a keys file
+    // "연결하기" asks for the centre's key: due, then asked, then answered in a later frame.
+    enum class Joining { no, due, asked };
+    Joining joining_{Joining::no};
+};
