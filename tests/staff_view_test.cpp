@@ -188,6 +188,48 @@ TEST_F(StaffViewTest, WithoutADeliveryNothingIsOffered) {
     EXPECT_EQ(rows().size(), 3U);
 }
 
+// The staff desk alone, without a rule book: what it read for a visit stays until it is opened
+// again, and the report of one player is read afresh.
+TEST(StaffDesk, ReadsTheLogsOnceAVisitAndReportsAllOrOne) {
+    TempDir records;
+    write_records_folder(records.path(), three_players());
+    PlayerRoster roster(records.path());
+    StaffDesk desk(records.path(), std::string(GAME));
+    auto delivery = std::make_shared<RecordingDelivery>();
+    EXPECT_FALSE(desk.delivers());
+    desk.use(delivery);
+
+    desk.open(roster);
+    desk.make_rows(MARCH, OverviewOrder::name);
+    std::vector<std::string> names;
+    for (const OverviewRow& row : desk.rows()) {
+        names.push_back(row.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"김영희", "박철수", "이순자"}));
+    ASSERT_NE(desk.logs_of("p2"), nullptr);
+    EXPECT_EQ(desk.logs_of("p2")->name, "박철수");
+    EXPECT_EQ(desk.logs_of("p9"), nullptr);
+
+    // A session written after the visit began is not in its rows until it is opened again.
+    const Logs later = Logs{}.played(calendar_day(2027, 3, 30), "year", 3, 0);
+    const std::filesystem::path folder = player_folder(records.path(), "p3");
+    write_bytes(folder / (std::string(GAME) + "_sessions.csv"), later.sessions);
+    write_bytes(folder / (std::string(GAME) + "_answers.csv"), later.answers);
+    desk.make_rows(MARCH, OverviewOrder::name);
+    EXPECT_EQ(desk.rows().back().sessions, 0);
+
+    const auto kinds = std::vector<QuestionKind>{};
+    EXPECT_EQ(desk.deliver_report(roster, true, {}, MARCH, kinds, at(2027, 3, 31, 12, 0, 0)),
+              "report " + report_file_stem(STAFF_TEXT::ALL_FILE, MARCH));
+    EXPECT_EQ(delivery->reports.back().players.size(), 3U);
+    EXPECT_TRUE(desk.deliver_report(roster, false, "p3", MARCH, kinds, at(2027, 3, 31, 12, 0, 0)));
+    ASSERT_EQ(delivery->reports.back().players.size(), 1U);
+    EXPECT_EQ(delivery->reports.back().players.front().sessions.size(), 1U)
+        << "one player's report is read now";
+    EXPECT_FALSE(desk.deliver_report(roster, false, "p9", MARCH, kinds, at(2027, 3, 31, 12, 0, 0)))
+        << "nobody to report on";
+}
+
 TEST(FolderDelivery, WritesIntoTheChosenFolderAndSaysWhere) {
     TempDir temp;
     const std::filesystem::path folder = temp.path() / utf8_to_path("문서/Tavlo 보고서");

@@ -46,7 +46,8 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       device_settings_(records_dir_, session_logger_->after_append),
       elapsed_(std::move(elapsed)),
       recovery_dir_(session_logger_->recovery_dir()),
-      centre_(device_settings_, records_dir_, elapsed_, session_logger_->after_append) {
+      centre_(device_settings_, records_dir_, elapsed_, session_logger_->after_append),
+      staff_(records_dir_, session_logger_->game_key) {
     assert(level_manager_ != nullptr && "the rule book needs a question generator");
     go_home();
 }

@@ -29,6 +29,7 @@
 #include "player_roster.h"
 #include "read_aloud.h"
 #include "records_view.h"
+#include "staff_desk.h"
 
 // The three class constants a game of the family changes.
 struct GameConstants {
@@ -252,8 +253,6 @@ private:
     void open_staff();
     void refresh_staff_rows();
     DayRange staff_range() const;
-    // The players' logs read from their folders: all of them, or the one with this code.
-    std::vector<PlayerLogs> staff_logs(std::string_view code = {}) const;
     // Hands on the report of all players or of the corner's player, or the tables of all.
     void deliver_report(bool all);
     void deliver_tables();
@@ -342,13 +341,10 @@ private:
     bool reading_question_{false};
     // The toast waits for its reading to end, for at most TOAST_READING_FRAMES.
     bool waiting_for_reading_{false};
-    std::shared_ptr<StaffDelivery> staff_delivery_;
     // Joining a centre, the outbox and the staff computer's fetch.
     CentrePart centre_;
-    // The players' logs as the staff view read them when it opened, and its rows for its range,
-    // in its order.
-    std::vector<PlayerLogs> staff_logs_;
-    std::vector<OverviewRow> staff_rows_;
+    // The staff view's logs and rows, and where its files go.
+    StaffDesk staff_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};
     int reading_waited_{0};

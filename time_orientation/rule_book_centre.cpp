@@ -152,12 +152,12 @@ void RuleBook::fetch_centre() {
     std::string message = centre_.fetch(roster_, session_logger_->game_key, session_logger_->now());
     // The rows and figures now hold what came.
     roster_.reload();
-    staff_logs_ = staff_logs();
+    staff_.open(roster_);
     refresh_staff_rows();
     tell_corner(std::move(message));
 }
 
 void RuleBook::back_up_centre_keys() {
     tell_corner(centre_.back_up_keys(
-        [this](const std::string& text) { return staff_delivery_->deliver_key_backup(text); }));
+        [this](const std::string& text) { return staff_.delivery().deliver_key_backup(text); }));
 }

@@ -106,7 +106,7 @@ void RuleBook::open_corner() {
 
 void RuleBook::leave_corner() {
     state_.corner = {};
-    staff_logs_.clear();
+    staff_.close();
     // The person playing may have been removed or renamed meanwhile.
     if (player() == nullptr) {
         choose_player({});
@@ -145,10 +145,10 @@ void RuleBook::refresh_controls() {
             device.voice_help = std::string(speaker_->how_to_add_voice());
             centre_.describe(device);
             const bool holds_centre_keys = !device.own_fingerprint.empty();
-            built = corner_screen(
-                screen, roster_.players(), state_.corner, std::move(device), session_logger_->now(),
-                {staff_range(), staff_rows_, level_manager_->question_kinds(),
-                 staff_delivery_ != nullptr, centre_.offers_fetch(), holds_centre_keys});
+            built = corner_screen(screen, roster_.players(), state_.corner, std::move(device),
+                                  session_logger_->now(),
+                                  {staff_range(), staff_.rows(), level_manager_->question_kinds(),
+                                   staff_.delivers(), centre_.offers_fetch(), holds_centre_keys});
             break;
         }
         default:
@@ -370,7 +370,7 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "remove") {
                 corner.message.clear();
                 corner_page(CornerPage::remove_confirm);
-            } else if (action == "report-player" && staff_delivery_) {
+            } else if (action == "report-player" && staff_.delivers()) {
                 deliver_report(false);
             } else {
                 return false;
@@ -400,10 +400,8 @@ bool RuleBook::take_control(std::string_view action) {
             return false;
         case CornerPage::staff:
             if (const auto listed = after(action, "staff-player:")) {
-                const auto found = std::find_if(
-                    staff_logs_.begin(), staff_logs_.end(),
-                    [&listed](const PlayerLogs& logs) { return logs.code == *listed; });
-                if (found == staff_logs_.end()) {
+                const PlayerLogs* found = staff_.logs_of(*listed);
+                if (found == nullptr) {
                     return false;
                 }
                 open_records_of(*found);
@@ -414,7 +412,7 @@ bool RuleBook::take_control(std::string_view action) {
                 corner.staff_order = *order == "name"   ? OverviewOrder::name
                                      : *order == "last" ? OverviewOrder::last_played
                                                         : OverviewOrder::share;
-                sort_overview(staff_rows_, corner.staff_order);
+                staff_.sort(corner.staff_order);
                 refresh_controls();
             } else if (action == "from:-7" || action == "from:+7" || action == "to:-7" ||
                        action == "to:+7" || action == "range:last-30") {
@@ -436,13 +434,13 @@ bool RuleBook::take_control(std::string_view action) {
                 corner.list_page = *page_number(*page);
                 state_.keyboard_focus_index = 0;
                 refresh_controls();
-            } else if (action == "report" && staff_delivery_) {
+            } else if (action == "report" && staff_.delivers()) {
                 deliver_report(true);
-            } else if (action == "export" && staff_delivery_) {
+            } else if (action == "export" && staff_.delivers()) {
                 deliver_tables();
             } else if (action == "centre-fetch" && centre_.can_fetch()) {
                 fetch_centre();
-            } else if (action == "centre-backup" && staff_delivery_ && centre_.holds_keys()) {
+            } else if (action == "centre-backup" && staff_.delivers() && centre_.holds_keys()) {
                 back_up_centre_keys();
             } else {
                 return false;
@@ -472,7 +470,7 @@ bool RuleBook::take_control(std::string_view action) {
 }
 
 void RuleBook::use_staff_delivery(std::shared_ptr<StaffDelivery> delivery) {
-    staff_delivery_ = std::move(delivery);
+    staff_.use(std::move(delivery));
     if (state_.screen == GameState::corner) {
         refresh_controls();
     }
@@ -483,51 +481,31 @@ DayRange RuleBook::staff_range() const {
         last_days(std::chrono::floor<std::chrono::days>(session_logger_->now())));
 }
 
-std::vector<PlayerLogs> RuleBook::staff_logs(std::string_view code) const {
-    std::vector<Player> players = roster_.players();
-    if (!code.empty()) {
-        std::erase_if(players, [code](const Player& player) { return player.code != code; });
-    }
-    return read_players_logs(records_dir_, players, session_logger_->game_key);
-}
-
 void RuleBook::refresh_staff_rows() {
-    staff_rows_ = staff_overview(staff_logs_, session_logger_->game_key, staff_range());
-    sort_overview(staff_rows_, state_.corner.staff_order);
+    staff_.make_rows(staff_range(), state_.corner.staff_order);
 }
 
 void RuleBook::open_staff() {
     roster_.reload();
     state_.corner.message.clear();
     state_.corner.list_page = 0;
-    // Read once for the page's visit: nobody plays while the corner shows, so the logs stay as
-    // they are while the range, the order and the files change.
-    staff_logs_ = staff_logs();
+    staff_.open(roster_);
     refresh_staff_rows();
     corner_page(CornerPage::staff);
 }
 
 void RuleBook::deliver_report(bool all) {
-    // All from the staff view's logs; one player's, from their page, read now.
-    const std::vector<PlayerLogs> logs = all ? staff_logs_ : staff_logs(state_.corner.player);
-    if (logs.empty()) {
-        return;
+    const auto told =
+        staff_.deliver_report(roster_, all, state_.corner.player, staff_range(),
+                              level_manager_->question_kinds(), session_logger_->now());
+    if (told) {
+        state_.corner.message = *told;
+        refresh_controls();
     }
-    const DayRange range = staff_range();
-    const std::vector<QuestionKind> kinds = level_manager_->question_kinds();
-    const StaffReport report = make_staff_report(logs, session_logger_->game_key, range, kinds,
-                                                 session_logger_->now(), all);
-    state_.corner.message = staff_delivery_->deliver_report(
-        report, kinds,
-        report_file_stem(all ? STAFF_TEXT::ALL_FILE : std::string_view(logs.front().name), range));
-    refresh_controls();
 }
 
 void RuleBook::deliver_tables() {
-    const DayRange range = staff_range();
-    state_.corner.message = staff_delivery_->deliver_tables(
-        export_tables(staff_logs_, session_logger_->game_key, range),
-        report_file_stem(STAFF_TEXT::ALL_FILE, range));
+    state_.corner.message = staff_.deliver_tables(staff_range());
     refresh_controls();
 }
 
