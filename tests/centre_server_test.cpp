@@ -17,6 +17,7 @@
 #include "levels.h"
 #include "platform_transport.h"
 #include "rule_book.h"
+#include "rules_support.h"
 #include "sealed_session.h"
 #include "staff_files.h"
 #include "test_support.h"
@@ -107,10 +108,7 @@ public:
     void set_clock(LocalTime now) { clock_.set(now); }
 
     void open_corner() {
-        rules_->apply(intent::HoldCorner{});
-        for (int frame = 0; frame < DOOR_HOLD_FRAMES; ++frame) {
-            rules_->tick();
-        }
+        hold_corner_open(*rules_);
         ASSERT_EQ(rules_->state().screen, GameState::corner);
     }
     // Types the folder, the account and its password on "기관 연결", as a carer would.

@@ -6,6 +6,7 @@
 
 #include "levels.h"
 #include "rule_book.h"
+#include "rules_support.h"
 #include "test_support.h"
 #include "utf8.h"
 
@@ -42,10 +43,7 @@ protected:
         rules->apply(intent::Back{});
     }
     void open_corner_by_holding() {
-        rules->apply(intent::HoldCorner{});
-        for (int frame = 0; frame < DOOR_HOLD_FRAMES; ++frame) {
-            rules->tick();
-        }
+        hold_corner_open(*rules);
         ASSERT_EQ(rules->state().screen, GameState::corner);
     }
     // Plays the current level to its summary with right answers.

@@ -5,6 +5,7 @@
 
 #include "levels.h"
 #include "rule_book.h"
+#include "rules_support.h"
 #include "staff_files.h"
 #include "staff_fixture.h"
 #include "test_support.h"
@@ -51,10 +52,7 @@ protected:
             std::make_unique<LevelManager>(clock.reader(), 7),
             SessionLogger(std::string(GAME), temp.path(), clock.reader()), 3);
         rules->use_staff_delivery(delivery);
-        rules->apply(intent::HoldCorner{});
-        for (int frame = 0; frame < DOOR_HOLD_FRAMES; ++frame) {
-            rules->tick();
-        }
+        hold_corner_open(*rules);
         ASSERT_TRUE(rules->take_control("staff"));
         ASSERT_EQ(rules->state().corner.page, CornerPage::staff);
     }

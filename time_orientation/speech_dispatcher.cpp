@@ -90,8 +90,9 @@ std::optional<std::string> environment(const char* name) {
 }
 
 // What the voice search's answer depends on, in one line: the output modules the server offers,
-// the address asked, and when the installed packages and the speech-dispatcher settings last
-// changed (a voice installed or removed changes one of them).
+// the address asked, and when the places that change as a voice is installed or removed last
+// changed: speech-dispatcher's modules and their settings, espeak-ng's and MBROLA's voice data,
+// and the user's own speech-dispatcher settings.
 std::string voice_fingerprint(SPDConnection* spd) {
     std::string line = "voices-1 modules=";
     if (char** modules = spd_list_modules(spd)) {
@@ -102,9 +103,18 @@ std::string voice_fingerprint(SPDConnection* spd) {
         free_spd_modules(modules);
     }
     line += " address=" + environment("SPEECHD_ADDRESS").value_or("");
-    std::vector<std::filesystem::path> places = {"/var/lib/dpkg/status",
-                                                 "/etc/speech-dispatcher/speechd.conf",
-                                                 "/etc/speech-dispatcher/modules"};
+    std::vector<std::filesystem::path> places = {
+        "/usr/lib/speech-dispatcher-modules", "/etc/speech-dispatcher/speechd.conf",
+        "/etc/speech-dispatcher/modules", "/usr/share/espeak-ng-data", "/usr/share/mbrola"};
+    // espeak-ng's data lies in the system's library folder of its architecture.
+    std::error_code listing;
+    for (std::filesystem::directory_iterator entry("/usr/lib", listing), end;
+         !listing && entry != end; entry.increment(listing)) {
+        std::error_code missing;
+        if (std::filesystem::exists(entry->path() / "espeak-ng-data", missing)) {
+            places.push_back(entry->path() / "espeak-ng-data");
+        }
+    }
     if (const auto config = environment("XDG_CONFIG_HOME")) {
         places.push_back(std::filesystem::path(*config) / "speech-dispatcher");
     } else if (const auto home = environment("HOME")) {
