@@ -150,7 +150,7 @@ TEST_F(EngineTest, StartsAGameFromTheMenuWithSpaceReturnOrAPress) {
         EXPECT_EQ(game->state().total_score, 0) << name;
         EXPECT_EQ(game->state().total_trials, 0) << name;
         EXPECT_EQ(levels->current_level, 0) << name;
-        EXPECT_EQ(game->state().option_rects.size(),
+        EXPECT_EQ(game->layout().options.size(),
                   3U + (levels->get_current_trial().options.size() == 4));
         EXPECT_TRUE(game->state().session_active) << name;
     }
@@ -502,8 +502,7 @@ TEST_F(EngineTest, MapsPressesInAResizedWindowBackToTheLayout) {
     click({target.x * 2 + 1, target.y * 2 + 1});
     EXPECT_EQ(game->state().screen, GameState::feedback);
     EXPECT_EQ(game->state().total_score, 1);
-    EXPECT_EQ(game->state().option_rects[0], (Rect{160, 436, 548, 126}))
-        << "the layout never moves";
+    EXPECT_EQ(game->layout().options[0], (Rect{160, 436, 548, 126})) << "the layout never moves";
 
     // A wider window adds bars at the sides; the frame is drawn in the middle.
     SDL_SetWindowSize(game->window(), 1920, 900);
@@ -732,7 +731,7 @@ namespace {
 TEST_F(EngineTest, ShowsTheFocusRingOnlyToKeyboardPlayers) {
     const auto ring_shown = [this](int option) {
         const Rect ring =
-            focus_ring_area(game->state().option_rects.at(static_cast<std::size_t>(option)));
+            focus_ring_area(game->layout().options.at(static_cast<std::size_t>(option)));
         return read_pixel(game->screen(), {ring.centerx(), ring.y + 1}) == COLORS.ACCENT;
     };
     frame();

@@ -79,7 +79,7 @@ protected:
         frame();
     }
     Point centre_of_option(int index) const {
-        const Rect& rect = game->state().option_rects.at(static_cast<std::size_t>(index));
+        const Rect& rect = game->layout().options.at(static_cast<std::size_t>(index));
         return {rect.centerx(), rect.centery()};
     }
     int right_option() const {

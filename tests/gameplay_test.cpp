@@ -211,7 +211,7 @@ TEST_F(GameplayTest, PaintsNeitherThePagesScreensNorItsTexts) {
     EXPECT_EQ(read_pixel(game->screen(), {game->screen()->w / 2, 120}), COLORS.BACKGROUND)
         << "the menu's title is the page's";
     press_key(SDLK_SPACE);
-    const Rect& button = game->state().option_rects.at(0);
+    const Rect& button = game->layout().options.at(0);
     EXPECT_EQ(read_pixel(game->screen(), {button.centerx(), button.centery()}), COLORS.WHITE)
         << "a button without its label";
     EXPECT_EQ(read_pixel(game->screen(), {game->screen()->w / 2, 40}), COLORS.BACKGROUND)

@@ -165,7 +165,7 @@ TEST_F(ReadAloudTest, ReadAgainReadsThePromptThenEachOptionAndAPressStopsIt) {
     EXPECT_EQ(voice->readings.back(), spoken_question());
     EXPECT_EQ(voice->paces.back(), SpeechPace::middle);
     // The button reads it again from the start.
-    const Rect button = game->state().read_again_rect;
+    const Rect button = game->layout().read_again;
     click({button.centerx(), button.centery()});
     ASSERT_EQ(voice->readings.size(), 2U);
     EXPECT_EQ(voice->calls.back(), "speak");
@@ -226,7 +226,7 @@ TEST_F(ReadAloudTest, WithoutAKoreanVoiceThereIsNoButtonAndNothingIsRead) {
     start({{AUTO_READ_SETTING.key, "1"}});
     EXPECT_FALSE(read_again_drawn());
     EXPECT_FALSE(game->rules().offers_read_again());
-    const Rect button = game->state().read_again_rect;
+    const Rect button = game->layout().read_again;
     click({button.centerx(), button.centery()});
     press_key(SDLK_l);
     EXPECT_EQ(game->state().screen, GameState::playing);
@@ -302,19 +302,19 @@ TEST_F(ReadAloudTest, TheButtonSitsInFreeSpaceBesideEveryPromptAtBothSizes) {
             game = make_game(screen, std::move(levels_of_one));
             frame();
             press_key(SDLK_SPACE);
-            const RuleState& state = game->state();
-            const Rect button = state.read_again_rect;
+            const QuestionLayout& layout = game->layout();
+            const Rect button = layout.read_again;
             ASSERT_TRUE(read_again_drawn());
-            EXPECT_TRUE(state.board_rect.contains(button.x, button.y) &&
-                        state.board_rect.contains(button.right() - 1, button.bottom() - 1));
-            for (const Rect& option : state.option_rects) {
+            EXPECT_TRUE(layout.board.contains(button.x, button.y) &&
+                        layout.board.contains(button.right() - 1, button.bottom() - 1));
+            for (const Rect& option : layout.options) {
                 EXPECT_FALSE(option.overlaps(button));
             }
             // No dark pixel of the prompt's text lies in the button or in a margin around it.
             const Rect around = button.inflate(12, 12);
             int dark_outside_button = 0;
-            for (int y = state.board_rect.y + 4; y < state.board_rect.bottom() - 4; ++y) {
-                for (int x = state.board_rect.x + 4; x < state.board_rect.right() - 4; ++x) {
+            for (int y = layout.board.y + 4; y < layout.board.bottom() - 4; ++y) {
+                for (int x = layout.board.x + 4; x < layout.board.right() - 4; ++x) {
                     const Colour pixel = read_pixel(game->screen(), {x, y});
                     const bool dark = pixel.r + pixel.g + pixel.b < 3 * 110;
                     if (dark && around.contains(x, y) && !button.inflate(-4, -4).contains(x, y)) {

@@ -47,7 +47,7 @@ protected:
     void answer(bool right) {
         const int option =
             right ? right_option()
-                  : (right_option() + 1) % static_cast<int>(game->state().option_rects.size());
+                  : (right_option() + 1) % static_cast<int>(game->layout().options.size());
         click(centre_of_option(option));
         wait_out_toast();
     }

@@ -18,7 +18,7 @@ protected:
     int wrong_option() const { return (right_option() + 1) % 4; }
     // Whether the pixels just inside the top edge of an option's button are the toast's green.
     bool outlined(int option) const {
-        const Rect& rect = game->state().option_rects.at(static_cast<std::size_t>(option));
+        const Rect& rect = game->layout().options.at(static_cast<std::size_t>(option));
         return read_pixel(game->screen(), {rect.centerx(), rect.y + 2}) == COLORS.SUCCESS &&
                read_pixel(game->screen(), {rect.centerx(), rect.bottom() - 3}) == COLORS.SUCCESS;
     }
@@ -26,7 +26,7 @@ protected:
         for (const DrawOp& op : game->frame_record().ops) {
             if (const auto* button = std::get_if<draw_op::Button>(&op);
                 button != nullptr &&
-                button->rect == game->state().option_rects.at(static_cast<std::size_t>(option))) {
+                button->rect == game->layout().options.at(static_cast<std::size_t>(option))) {
                 return button->label;
             }
         }
@@ -55,7 +55,7 @@ TEST_F(RightAnswerTest, AWrongAnswerShowsTheRightOneOutlinedAndNamed) {
     ASSERT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(levels->get_level_info().question, 2);
     EXPECT_FALSE(game->state().right_shown.has_value());
-    for (int option = 0; option < static_cast<int>(game->state().option_rects.size()); ++option) {
+    for (int option = 0; option < static_cast<int>(game->layout().options.size()); ++option) {
         EXPECT_FALSE(outlined(option)) << option;
     }
     // A right answer outlines nothing.
@@ -75,13 +75,13 @@ TEST_F(RightAnswerTest, OnALowScreenTheToastLeavesTheRightAnswerInSight) {
         }
         ASSERT_GE(right_option(), 2) << "the pinned questions put a right answer below";
         click(centre_of_option(wrong_option()));
-        const Rect& right = game->state().option_rects.at(static_cast<std::size_t>(right_option()));
+        const Rect& right = game->layout().options.at(static_cast<std::size_t>(right_option()));
         for (const DrawOp& op : game->frame_record().ops) {
             if (const auto* toast = std::get_if<draw_op::Toast>(&op)) {
                 const Rect area = game->renderer().feedback_area(toast->text, toast->center_y);
                 EXPECT_FALSE(area.y < right.bottom() && right.y < area.bottom())
                     << screen.width << ": the toast covers the right answer";
-                EXPECT_GE(area.y, game->state().board_rect.y) << screen.width;
+                EXPECT_GE(area.y, game->layout().board.y) << screen.width;
             }
         }
         EXPECT_TRUE(outlined(right_option())) << screen.width;

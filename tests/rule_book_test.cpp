@@ -78,14 +78,14 @@ TEST_F(RuleBookTest, MovesTheFocusByGeometryAndAnswersWithConfirm) {
 TEST_F(RuleBookTest, PressesAnswerOnlyInsideAButton) {
     rules.apply(intent::PressAt{{5, 5}});
     ASSERT_EQ(rules.state().screen, GameState::playing) << "a press anywhere on the menu starts";
-    const Rect first = rules.state().option_rects.at(0);
+    const Rect first = rules.layout().options.at(0);
     for (const Point beside :
          {Point{5, 5}, Point{first.right(), first.y + 10}, Point{first.x + 10, first.bottom()}}) {
         rules.apply(intent::PressAt{beside});
         EXPECT_EQ(rules.state().screen, GameState::playing)
             << "a press beside the buttons (or between them) does nothing";
     }
-    const Rect& button = rules.state().option_rects.at(static_cast<std::size_t>(right_option()));
+    const Rect& button = rules.layout().options.at(static_cast<std::size_t>(right_option()));
     rules.apply(intent::PressAt{{button.right() - 1, button.bottom() - 1}});
     EXPECT_EQ(rules.state().screen, GameState::feedback) << "its last pixel belongs to it";
     EXPECT_EQ(rules.state().total_score, 1);

@@ -226,11 +226,11 @@ TEST_F(StudyTest, ShowsScreensThenThePanelThenTheButtonsEachAfterOnePress) {
     EXPECT_EQ(game->state().total_trials, 0) << "the press ended the study text, it chose nothing";
 
     // Picture options: 600 x 600 becomes 109 x 109 in the middle of each button.
-    const Rect& first = game->state().option_rects[0];
+    const Rect& first = game->layout().options[0];
     EXPECT_EQ(pixel({first.centerx(), first.centery()}), option_colour);
     EXPECT_EQ(pixel({first.centerx() - 54, first.centery()}), option_colour);
     EXPECT_NE(pixel({first.centerx() - 56, first.centery()}), option_colour);
-    const Rect& missing = game->state().option_rects[2];
+    const Rect& missing = game->layout().options[2];
     EXPECT_EQ(pixel({missing.centerx(), missing.centery()}), COLORS.WHITE)
         << "an empty framed button";
 

@@ -289,10 +289,11 @@ void ChoiceGame::record_frame() {
                 // answer it names must stay in sight, so the toast moves up into the board.
                 if (state.right_shown && !web_overlay_) {
                     const Rect& right =
-                        state.option_rects.at(static_cast<std::size_t>(*state.right_shown));
+                        rules_.layout().options.at(static_cast<std::size_t>(*state.right_shown));
                     const Rect area = ui_renderer_->feedback_area(toast.text);
                     if (area.y < right.bottom() && right.y < area.bottom()) {
-                        toast.center_y = state.board_rect.bottom() - Rect::floor_half(area.h) - 12;
+                        toast.center_y =
+                            rules_.layout().board.bottom() - Rect::floor_half(area.h) - 12;
                     }
                 }
                 recording_.add(std::move(toast));
@@ -367,22 +368,23 @@ void ChoiceGame::draw_question_still() {
              std::to_string(info.total_questions)},
         language.get_text(state.study_phase ? "study_now" : "pick_answer"),
         std::vector<std::string>{language.get_text("score") + " " + std::to_string(info.score)}});
-    recording_.add(draw_op::Panel{state.board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
+    recording_.add(draw_op::Panel{rules_.layout().board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer_->font_medium;
     if (trial.image.empty()) {
-        _draw_center_text(state.prompt_rect, trial.prompt, font_medium, settings_.FONT_SIZE_MEDIUM,
-                          800);
+        _draw_center_text(rules_.layout().prompt, trial.prompt, font_medium,
+                          settings_.FONT_SIZE_MEDIUM, 800);
     } else if (SDL_Surface* picture =
-                   load_icon(trial.image, std::min(300, state.board_rect.h - 24), icons_)) {
-        recording_.add(draw_op::Image{picture,
-                                      {state.board_rect.centerx() - Rect::floor_half(picture->w),
-                                       state.board_rect.centery() - Rect::floor_half(picture->h)}});
+                   load_icon(trial.image, std::min(300, rules_.layout().board.h - 24), icons_)) {
+        recording_.add(
+            draw_op::Image{picture,
+                           {rules_.layout().board.centerx() - Rect::floor_half(picture->w),
+                            rules_.layout().board.centery() - Rect::floor_half(picture->h)}});
     } else if (!web_overlay_) {
         recording_.add(
-            draw_op::WrappedText{state.prompt_rect, trial.prompt, &font_medium, COLORS.BLACK});
+            draw_op::WrappedText{rules_.layout().prompt, trial.prompt, &font_medium, COLORS.BLACK});
     }
     if (state.study_phase) {
-        const StudyPanelLayout layout = study_panel_layout(settings_, state.board_rect);
+        const StudyPanelLayout layout = study_panel_layout(settings_, rules_.layout().board);
         recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
         _draw_center_text(layout.panel, trial.study_text, font_medium, settings_.FONT_SIZE_MEDIUM,
                           800);
@@ -390,8 +392,8 @@ void ChoiceGame::draw_question_still() {
                           ui_renderer_->font_small, settings_.FONT_SIZE_SMALL, 700);
         return;
     }
-    for (std::size_t index = 0; index < state.option_rects.size(); ++index) {
-        const Rect& rect = state.option_rects[index];
+    for (std::size_t index = 0; index < rules_.layout().options.size(); ++index) {
+        const Rect& rect = rules_.layout().options[index];
         if (!trial.option_images.empty()) {
             recording_.add(draw_op::Panel{rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3});
             SDL_Surface* picture =
@@ -425,11 +427,11 @@ void ChoiceGame::draw_question_still() {
     }
     if (rules_.offers_read_again()) {
         const std::string label(SPEECH_TEXT::READ_AGAIN);
-        recording_.add(draw_op::Button{state.read_again_rect, web_overlay_ ? std::string() : label,
-                                       &ui_renderer_->font_small, COLORS.SOFT_BLUE,
-                                       COLORS.PANEL_BORDER, COLORS.BLACK});
+        recording_.add(draw_op::Button{
+            rules_.layout().read_again, web_overlay_ ? std::string() : label,
+            &ui_renderer_->font_small, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
         if (web_overlay_) {
-            recording_.add(draw_op::PageText{state.read_again_rect, label,
+            recording_.add(draw_op::PageText{rules_.layout().read_again, label,
                                              settings_.FONT_SIZE_SMALL, 800, COLORS.BLACK, 8, 4,
                                              1.15});
         }
@@ -448,7 +450,7 @@ void ChoiceGame::_draw_study_screen() {
                                                  std::to_string(state.study_screens.size())}});
     SDL_Surface* picture = screen.image.empty() ? nullptr : load_icon(screen.image, 260, icons_);
     const StudyScreenLayout layout = study_screen_layout(
-        settings_, state.board_rect, !screen.title.empty(),
+        settings_, rules_.layout().board, !screen.title.empty(),
         picture != nullptr ? std::optional<Size>(Size{picture->w, picture->h}) : std::nullopt,
         static_cast<int>(screen.lines.size()));
     recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
@@ -474,12 +476,12 @@ void ChoiceGame::_draw_study_screen() {
 void ChoiceGame::draw_focus_ring() {
     const RuleState& state = rules_.state();
     // The ring is for keyboard players: to anyone else a framed answer reads as the suggested one.
-    if (state.study_phase || state.option_rects.empty() || !state.keyboard_in_use) {
+    if (state.study_phase || rules_.layout().options.empty() || !state.keyboard_in_use) {
         return;
     }
-    const auto focus = static_cast<std::size_t>(
-        std::clamp(state.keyboard_focus_index, 0, static_cast<int>(state.option_rects.size()) - 1));
-    recording_.add(draw_op::FocusRing{state.option_rects[focus], COLORS.ACCENT});
+    const auto focus = static_cast<std::size_t>(std::clamp(
+        state.keyboard_focus_index, 0, static_cast<int>(rules_.layout().options.size()) - 1));
+    recording_.add(draw_op::FocusRing{rules_.layout().options[focus], COLORS.ACCENT});
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,

@@ -108,6 +108,7 @@ public:
     // The rules for an intent or a scenario step from outside the window (tools and tests).
     RuleBook& rules() { return rules_; }
     const RuleState& state() const { return rules_.state(); }
+    const QuestionLayout& layout() const { return rules_.layout(); }
     // The record of the last frame drawn.
     const FrameRecord& frame_record() const { return painter_.presented(); }
     // Whether the texts go to the browser page instead of into the frame.

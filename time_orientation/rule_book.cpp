@@ -74,7 +74,7 @@ void RuleBook::apply(const Intent& player_intent) {
                    [this, screen](const intent::MoveFocus& move) {
                        if (answering()) {
                            state_.keyboard_focus_index = move_rect_focus(
-                               state_.option_rects, state_.keyboard_focus_index, move.direction);
+                               layout_.options, state_.keyboard_focus_index, move.direction);
                        } else if (screen == GameState::menu || on_control_screen()) {
                            move_control_focus(move.direction);
                        }
@@ -366,12 +366,11 @@ void RuleBook::_pointer_pressed(Point pos) {
             }
             break;
         case GameState::playing:
-            if (offers_read_again() && state_.read_again_rect.contains(pos.x, pos.y)) {
+            if (offers_read_again() && layout_.read_again.contains(pos.x, pos.y)) {
                 read_question_again();
             } else if (!step_through_study()) {
-                for (int index = 0; index < static_cast<int>(state_.option_rects.size()); ++index) {
-                    if (state_.option_rects[static_cast<std::size_t>(index)].contains(pos.x,
-                                                                                      pos.y)) {
+                for (int index = 0; index < static_cast<int>(layout_.options.size()); ++index) {
+                    if (layout_.options[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
                         _handle_choice(index);
                         break;
                     }
@@ -440,12 +439,8 @@ void RuleBook::start_level(int level_index) {
 void RuleBook::_prepare_trial() {
     stop_reading();
     const Trial& trial = level_manager_->get_current_trial();
-    QuestionLayout layout = question_layout(settings_, constants_.OPTION_COLUMNS,
-                                            static_cast<int>(trial.options.size()));
-    state_.board_rect = layout.board;
-    state_.prompt_rect = layout.prompt;
-    state_.read_again_rect = layout.read_again;
-    state_.option_rects = std::move(layout.options);
+    layout_ = question_layout(settings_, constants_.OPTION_COLUMNS,
+                              static_cast<int>(trial.options.size()));
     state_.keyboard_focus_index = 0;
     state_.pending_advance = false;
     state_.right_shown.reset();
@@ -490,7 +485,7 @@ void RuleBook::_handle_choice(int option_index) {
     if (!answering()) {
         return;
     }
-    if (option_index < 0 || option_index >= static_cast<int>(state_.option_rects.size())) {
+    if (option_index < 0 || option_index >= static_cast<int>(layout_.options.size())) {
         return;
     }
     if (state_.awaiting_right) {

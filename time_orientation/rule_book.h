@@ -93,7 +93,6 @@ struct RuleState {
     int feedback_timer{0};  // frames left of the toast
     std::string feedback_text;
     Colour feedback_color{COLORS.SUCCESS};
-    std::vector<Rect> option_rects;  // one per answer button, index = option index
     int keyboard_focus_index{0};
     // The player last used an arrow key, Space or Enter (the focus ring shows), not a press.
     bool keyboard_in_use{false};
@@ -106,11 +105,6 @@ struct RuleState {
     std::vector<StudyScreen> study_screens;
     int study_index{0};
     bool session_active{false};
-    Rect board_rect;
-    Rect prompt_rect;
-    // "다시 듣기", in the board's lower right corner below the prompt; shown while
-    // offers_read_again().
-    Rect read_again_rect;
     // What the records screen shows while it is open.
     std::shared_ptr<const RecordsView> records;
     // After a wrong answer, until the next question: the right option, outlined with "정답".
@@ -141,7 +135,9 @@ inline constexpr int DOOR_HOLD_FRAMES = 2 * FPS;
 struct QuestionLayout {
     Rect board;
     Rect prompt;
-    std::vector<Rect> options;
+    std::vector<Rect> options;  // one per answer button, index = option index
+    // "다시 듣기", in the board's lower right corner below the prompt; shown while
+    // offers_read_again().
     Rect read_again;
 };
 QuestionLayout question_layout(const Settings& settings, int columns, int option_count);
@@ -176,6 +172,8 @@ public:
     void stop();
 
     const RuleState& state() const { return state_; }
+    // Where the current question's board, prompt, "다시 듣기" and answer buttons are.
+    const QuestionLayout& layout() const { return layout_; }
     const GameConstants& constants() const { return constants_; }
     const Settings& settings() const { return settings_; }
     const LanguageManager& language() const { return language_manager_; }
@@ -329,6 +327,8 @@ private:
     PlayerRoster roster_;
     DeviceSettings device_settings_;
     RuleState state_;
+    // The current question's places on the screen, made with it.
+    QuestionLayout layout_;
     ElapsedClock elapsed_;
     std::optional<std::chrono::milliseconds> buttons_shown_at_;
     // Where a guest's rows that no log could take are kept; each player's are below it.

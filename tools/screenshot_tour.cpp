@@ -45,9 +45,9 @@ public:
     }
     void press_option(bool right) {
         const int correct = levels_->get_current_trial().correct_index;
-        const int count = static_cast<int>(game_->state().option_rects.size());
+        const int count = static_cast<int>(game_->layout().options.size());
         const int option = right ? correct : (correct + 1) % count;
-        const Rect& rect = game_->state().option_rects[static_cast<std::size_t>(option)];
+        const Rect& rect = game_->layout().options[static_cast<std::size_t>(option)];
         SDL_Event event{};
         event.type = SDL_MOUSEBUTTONDOWN;
         event.button.button = SDL_BUTTON_LEFT;
