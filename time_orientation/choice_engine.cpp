@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> default_recovery_dir() {
 ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
     : settings_(options.settings ? *options.settings : load_settings()),
       media_(game_constants.CAPTION, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT},
-             !IS_WEB_PLATFORM, options.fullscreen),
+             options.fullscreen),
       web_overlay_(options.web_overlay),
       icons_(options.icons),
       ui_renderer_(std::make_unique<UIRenderer>(media_.frame(), settings_)),
@@ -86,9 +86,8 @@ bool ChoiceGame::handle_events() {
             }
             media_.fit_with_borders();
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-                   event.key.keysym.sym == SDLK_F11 && !IS_WEB_PLATFORM) {
+                   event.key.keysym.sym == SDLK_F11 && media_.toggle_fullscreen()) {
             // Full screen for kiosks and low vision; the frame is scaled and letterboxed.
-            media_.set_fullscreen(!media_.fullscreen());
             painter_.invalidate();
         } else if (const std::optional<Intent> wish = intent_of(event)) {
             rules_.apply(*wish);

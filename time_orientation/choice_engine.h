@@ -45,9 +45,9 @@ struct EngineOptions {
     std::optional<Settings> settings;
     // The question generator; absent means this game's LevelManager on the real clock.
     std::unique_ptr<LevelManagerContract> level_manager;
-    // Whether texts of the question screen become blocks for the browser page instead of pixels;
-    // tests switch the browser behaviour on in a desktop build.
-    bool web_overlay{IS_WEB_PLATFORM};
+    // Whether texts of the question screen become blocks for the browser page instead of pixels:
+    // the browser's entry switches it on, and tests in a desktop build.
+    bool web_overlay{false};
     // Where the generator's pictures are; tests point it at their own folder.
     std::filesystem::path icons{icon_folder()};
     // Where session rows go; absent means the family's session_logs directory.

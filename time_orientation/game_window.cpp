@@ -82,7 +82,7 @@ Rect window_placement(Size logical, Rect usable, int border_top, int border_left
             usable.y + border_top + (room_height - size.height) / 2, size.width, size.height};
 }
 
-GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, bool fullscreen) {
+GameWindow::GameWindow(std::string_view caption, Size logical, bool fullscreen) {
     // First, since the frame's size is the logical size the placement below reads: Windows knows
     // the window's borders as soon as it exists, and fits it to them at once.
     frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, logical.width, logical.height, 32,
@@ -90,7 +90,8 @@ GameWindow::GameWindow(std::string_view caption, Size logical, bool resizable, b
     if (!frame_) {
         throw sdl_failure("cannot create the frame");
     }
-    const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0U;
+    // The page's canvas keeps the size the page gives it.
+    const Uint32 flags = IS_WEB_PLATFORM ? 0U : static_cast<Uint32>(SDL_WINDOW_RESIZABLE);
     // The off-screen and dummy drivers have no screen a person sees, only a made-up size: their
     // window keeps the logical size, one window pixel to one frame pixel.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -148,6 +149,14 @@ void GameWindow::fit_with_borders() {
 void GameWindow::set_fullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(window_.get(),
                             fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0U);
+}
+
+bool GameWindow::toggle_fullscreen() {
+    if constexpr (IS_WEB_PLATFORM) {
+        return false;
+    }
+    set_fullscreen(!fullscreen());
+    return true;
 }
 
 bool GameWindow::fullscreen() const {

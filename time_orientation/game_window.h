@@ -33,10 +33,11 @@ Rect window_placement(Size logical, Rect usable, int border_top = 0, int border_
 class GameWindow {
 public:
     // Sets the platform up, starts SDL's video, events and timer subsystems and opens a window with
-    // the caption, resizable when asked, placed by window_placement on the first display (full
-    // screen when asked). Throws std::runtime_error naming SDL's reason when any step fails, or
-    // when no person could see the window; what was acquired is released again.
-    GameWindow(std::string_view caption, Size logical, bool resizable, bool fullscreen = false);
+    // the caption, placed by window_placement on the first display (full screen when asked); on
+    // the desktop it can be resized, while the page's canvas keeps the size the page gives it.
+    // Throws std::runtime_error naming SDL's reason when any step fails, or when no person could
+    // see the window; what was acquired is released again.
+    GameWindow(std::string_view caption, Size logical, bool fullscreen = false);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
@@ -50,6 +51,9 @@ public:
     // letterboxed either way.
     void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
+    // F11: switches between the two where the program has a window of its own; false in the
+    // browser, whose page owns the screen.
+    bool toggle_fullscreen();
     // Fits the window again once the window manager has told the size of its frame (title bar and
     // borders), which it does only after the window is shown; once, and only for a window that
     // still has the place it was given.
