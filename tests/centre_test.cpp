@@ -161,7 +161,10 @@ TEST(SealedSession, TheParcelOfAFinishedSessionPutsItsRowsUnderTheLogsHeaders) {
 class ScriptedServer final : public DavTransport {
 public:
     void begin(const CentreLink&, DavRequest request) override {
-        asked.push_back(request.method + " " + request.path);
+        std::string line = request.method;
+        line += ' ';
+        line += request.path;
+        asked.push_back(line);
         waiting_ = true;
     }
     std::optional<DavResponse> poll() override {
@@ -475,8 +478,13 @@ TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
 TEST(CornerScreens, TheCentresStepsFitBothScreens) {
     std::vector<Player> players;
     for (int index = 0; index < 14; ++index) {
-        players.push_back({"p" + std::to_string(index), "이순자 할머니 " + std::to_string(index),
-                           "#4e89b0", "2028-12-01T10:00:00", 3, ""});
+        // Written as appends: GCC 12 for Windows misreads a text joined to a number's as
+        // overlapping.
+        std::string code = "p";
+        code += std::to_string(index);
+        std::string name = "이순자 할머니 ";
+        name += std::to_string(index);
+        players.push_back({code, name, "#4e89b0", "2028-12-01T10:00:00", 3, ""});
     }
     CornerSettings device;
     device.centre_offered = true;

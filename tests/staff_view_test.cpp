@@ -211,14 +211,20 @@ TEST(StaffDesk, ReadsTheLogsOnceAVisitAndReportsAllOrOne) {
     // A session written after the visit began is not in its rows until it is opened again.
     const Logs later = Logs{}.played(calendar_day(2027, 3, 30), "year", 3, 0);
     const std::filesystem::path folder = player_folder(records.path(), "p3");
-    write_bytes(folder / (std::string(GAME) + "_sessions.csv"), later.sessions);
-    write_bytes(folder / (std::string(GAME) + "_answers.csv"), later.answers);
+    // Written as appends, as GCC 12 for Windows misreads a joined file name.
+    std::string sessions_file(GAME);
+    sessions_file += "_sessions.csv";
+    std::string answers_file(GAME);
+    answers_file += "_answers.csv";
+    write_bytes(folder / sessions_file, later.sessions);
+    write_bytes(folder / answers_file, later.answers);
     desk.make_rows(MARCH, OverviewOrder::name);
     EXPECT_EQ(desk.rows().back().sessions, 0);
 
     const auto kinds = std::vector<QuestionKind>{};
-    EXPECT_EQ(desk.deliver_report(roster, true, {}, MARCH, kinds, at(2027, 3, 31, 12, 0, 0)),
-              "report " + report_file_stem(STAFF_TEXT::ALL_FILE, MARCH));
+    std::string told = "report ";
+    told += report_file_stem(STAFF_TEXT::ALL_FILE, MARCH);
+    EXPECT_EQ(desk.deliver_report(roster, true, {}, MARCH, kinds, at(2027, 3, 31, 12, 0, 0)), told);
     EXPECT_EQ(delivery->reports.back().players.size(), 3U);
     EXPECT_TRUE(desk.deliver_report(roster, false, "p3", MARCH, kinds, at(2027, 3, 31, 12, 0, 0)));
     ASSERT_EQ(delivery->reports.back().players.size(), 1U);
