@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "csv.h"
@@ -150,6 +151,15 @@ CentreKeys make_centre_keys() {
     assert(ready && "libsodium could not start: the system gives no randomness");
     CentreKeys keys;
     crypto_box_keypair(keys.public_key.data(), keys.secret_key.data());
+    return keys;
+}
+
+CentreKeys centre_keys_from_seed(const CentreKeySeed& seed) {
+    [[maybe_unused]] const bool ready = crypto_ready();
+    assert(ready && "libsodium could not start: the system gives no randomness");
+    static_assert(crypto_box_SEEDBYTES == std::tuple_size_v<CentreKeySeed>);
+    CentreKeys keys;
+    crypto_box_seed_keypair(keys.public_key.data(), keys.secret_key.data(), seed.data());
     return keys;
 }
 

@@ -48,6 +48,10 @@ bool crypto_ready();
 
 // A new key pair from the system's randomness.
 CentreKeys make_centre_keys();
+// The key pair a seed always makes: for the screenshot tour, whose screens must repeat exactly.
+// Never for a centre's real keys.
+using CentreKeySeed = std::array<std::uint8_t, 32>;
+CentreKeys centre_keys_from_seed(const CentreKeySeed& seed);
 
 // The bytes of a sealed file: a first line naming the form, then the sealed box of text.
 std::string seal_text(const CentrePublicKey& key, std::string_view text);

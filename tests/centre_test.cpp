@@ -89,6 +89,19 @@ TEST(SealedSession, OnlyTheCentresSecretKeyOpensASealedText) {
     }
 }
 
+TEST(SealedSession, ASeedAlwaysMakesTheSameWorkingPair) {
+    CentreKeySeed seed{};
+    seed.fill(7);
+    const CentreKeys keys = centre_keys_from_seed(seed);
+    EXPECT_EQ(keys.public_key, centre_keys_from_seed(seed).public_key);
+    EXPECT_EQ(keys.secret_key, centre_keys_from_seed(seed).secret_key);
+    seed[0] = 8;
+    EXPECT_NE(keys.public_key, centre_keys_from_seed(seed).public_key);
+    const OpenedText opened = open_sealed(keys, seal_text(keys.public_key, "a session"));
+    EXPECT_EQ(opened.fault, OpenFault::none);
+    EXPECT_EQ(opened.text, "a session");
+}
+
 TEST(SealedSession, KeyFilesReadBackAndAMismatchedPairIsRefused) {
     const CentreKeys keys = make_centre_keys();
     const auto read = parse_keys_file(keys_file(keys));

@@ -21,6 +21,12 @@
 
 namespace {
 
+// The centre's keys of the tour come from a fixed seed, so its screens repeat exactly from run to
+// run (a fingerprint would change them).
+constexpr CentreKeySeed TOUR_KEY_SEED = {
+    0x54, 0x61, 0x76, 0x6c, 0x6f, 0x20, 0x74, 0x6f, 0x75, 0x72, 0x20, 0x6b, 0x65, 0x79, 0x20, 0x73,
+    0x65, 0x65, 0x64, 0x2c, 0x20, 0x6e, 0x65, 0x76, 0x65, 0x72, 0x20, 0x72, 0x65, 0x61, 0x6c, 0x2e};
+
 LocalTime pinned_moment() {
     using namespace std::chrono;
     return LocalTime{local_days{year{2028} / December / 31}.time_since_epoch()} + hours{21};
@@ -265,7 +271,7 @@ bool centre_tour(const std::filesystem::path& directory, const Settings& setting
     device.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10:8080/centre/");
     device.set(CENTRE_USER_SETTING, "tablet-3");
     device.set(CENTRE_PASSWORD_SETTING, "tour-password");
-    const CentreKeys keys = make_centre_keys();
+    const CentreKeys keys = centre_keys_from_seed(TOUR_KEY_SEED);
     device.set(CENTRE_KEY_SETTING, public_key_file(keys.public_key));
     CentreOutbox outbox(logs / OUTBOX_FOLDER);
     outbox.keep(sealed_file_name(1), seal_text(keys.public_key, "one"));
@@ -322,7 +328,7 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
     device.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10:8080/centre/");
     device.set(CENTRE_USER_SETTING, "staff");
     device.set(CENTRE_PASSWORD_SETTING, "tour-password");
-    write_file(logs / "centre-keys.txt", keys_file(make_centre_keys()));
+    write_file(logs / "centre-keys.txt", keys_file(centre_keys_from_seed(TOUR_KEY_SEED)));
     Tour tour(directory, pinned_game(settings, logs), nullptr);
     RuleBook& rules = tour.game().rules();
     rules.use_staff_delivery(
