@@ -8,6 +8,8 @@
 
 using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
 using LocalClock = std::function<LocalTime()>;
+// Milliseconds from any fixed moment, never going back: how long something took.
+using ElapsedClock = std::function<std::chrono::milliseconds()>;
 
 // The computer's current local date and time.
 LocalTime read_local_clock();

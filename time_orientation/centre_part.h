@@ -16,9 +16,6 @@
 #include "player_roster.h"
 #include "shared_session_logger.h"
 
-// Milliseconds from any fixed moment, never going back.
-using ElapsedClock = std::function<std::chrono::milliseconds()>;
-
 // What one frame's step brought that the corner shows.
 struct CentreNews {
     // The outbox's count or its problem changed.

@@ -358,6 +358,7 @@ void ChoiceGame::_draw_gameplay() {
 
 void ChoiceGame::draw_question_still() {
     const RuleState& state = rules_.state();
+    const QuestionLayout& question = rules_.layout();
     const LanguageManager& language = rules_.language();
     const Trial& trial = rules_.level_manager().get_current_trial();
     const LevelInfo info = rules_.level_manager().get_level_info();
@@ -367,23 +368,22 @@ void ChoiceGame::draw_question_still() {
              std::to_string(info.total_questions)},
         language.get_text(state.study_phase ? "study_now" : "pick_answer"),
         std::vector<std::string>{language.get_text("score") + " " + std::to_string(info.score)}});
-    recording_.add(draw_op::Panel{rules_.layout().board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
+    recording_.add(draw_op::Panel{question.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer_->font_medium;
     if (trial.image.empty()) {
-        _draw_center_text(rules_.layout().prompt, trial.prompt, font_medium,
-                          settings_.FONT_SIZE_MEDIUM, 800);
+        _draw_center_text(question.prompt, trial.prompt, font_medium, settings_.FONT_SIZE_MEDIUM,
+                          800);
     } else if (SDL_Surface* picture =
-                   load_icon(trial.image, std::min(300, rules_.layout().board.h - 24), icons_)) {
-        recording_.add(
-            draw_op::Image{picture,
-                           {rules_.layout().board.centerx() - Rect::floor_half(picture->w),
-                            rules_.layout().board.centery() - Rect::floor_half(picture->h)}});
+                   load_icon(trial.image, std::min(300, question.board.h - 24), icons_)) {
+        recording_.add(draw_op::Image{picture,
+                                      {question.board.centerx() - Rect::floor_half(picture->w),
+                                       question.board.centery() - Rect::floor_half(picture->h)}});
     } else if (!web_overlay_) {
         recording_.add(
-            draw_op::WrappedText{rules_.layout().prompt, trial.prompt, &font_medium, COLORS.BLACK});
+            draw_op::WrappedText{question.prompt, trial.prompt, &font_medium, COLORS.BLACK});
     }
     if (state.study_phase) {
-        const StudyPanelLayout layout = study_panel_layout(settings_, rules_.layout().board);
+        const StudyPanelLayout layout = study_panel_layout(settings_, question.board);
         recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
         _draw_center_text(layout.panel, trial.study_text, font_medium, settings_.FONT_SIZE_MEDIUM,
                           800);
@@ -391,8 +391,8 @@ void ChoiceGame::draw_question_still() {
                           ui_renderer_->font_small, settings_.FONT_SIZE_SMALL, 700);
         return;
     }
-    for (std::size_t index = 0; index < rules_.layout().options.size(); ++index) {
-        const Rect& rect = rules_.layout().options[index];
+    for (std::size_t index = 0; index < question.options.size(); ++index) {
+        const Rect& rect = question.options[index];
         if (!trial.option_images.empty()) {
             recording_.add(draw_op::Panel{rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3});
             SDL_Surface* picture =
@@ -426,13 +426,12 @@ void ChoiceGame::draw_question_still() {
     }
     if (rules_.offers_read_again()) {
         const std::string label(SPEECH_TEXT::READ_AGAIN);
-        recording_.add(draw_op::Button{
-            rules_.layout().read_again, web_overlay_ ? std::string() : label,
-            &ui_renderer_->font_small, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
+        recording_.add(draw_op::Button{question.read_again, web_overlay_ ? std::string() : label,
+                                       &ui_renderer_->font_small, COLORS.SOFT_BLUE,
+                                       COLORS.PANEL_BORDER, COLORS.BLACK});
         if (web_overlay_) {
-            recording_.add(draw_op::PageText{rules_.layout().read_again, label,
-                                             settings_.FONT_SIZE_SMALL, 800, COLORS.BLACK, 8, 4,
-                                             1.15});
+            recording_.add(draw_op::PageText{question.read_again, label, settings_.FONT_SIZE_SMALL,
+                                             800, COLORS.BLACK, 8, 4, 1.15});
         }
     }
 }
@@ -474,13 +473,14 @@ void ChoiceGame::_draw_study_screen() {
 
 void ChoiceGame::draw_focus_ring() {
     const RuleState& state = rules_.state();
+    const QuestionLayout& question = rules_.layout();
     // The ring is for keyboard players: to anyone else a framed answer reads as the suggested one.
-    if (state.study_phase || rules_.layout().options.empty() || !state.keyboard_in_use) {
+    if (state.study_phase || question.options.empty() || !state.keyboard_in_use) {
         return;
     }
-    const auto focus = static_cast<std::size_t>(std::clamp(
-        state.keyboard_focus_index, 0, static_cast<int>(rules_.layout().options.size()) - 1));
-    recording_.add(draw_op::FocusRing{rules_.layout().options[focus], COLORS.ACCENT});
+    const auto focus = static_cast<std::size_t>(
+        std::clamp(state.keyboard_focus_index, 0, static_cast<int>(question.options.size()) - 1));
+    recording_.add(draw_op::FocusRing{question.options[focus], COLORS.ACCENT});
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,

@@ -82,8 +82,7 @@ std::optional<PageAction> page_action_from_name(std::string_view name);
 // The name the page uses for an action.
 std::string_view page_action_name(PageAction action);
 
-// The elapsed clock (ElapsedClock, centre_part.h) of the running program: how long a player took
-// to answer.
+// The running program's elapsed clock: how long a player took to answer.
 std::chrono::milliseconds steady_elapsed();
 
 // Everything the rules hold between frames. Anyone may read it; only the rule book's own
@@ -279,6 +278,8 @@ private:
     // Sets a device setting from the corner, saying so when the disk refuses it, and shows the
     // page again.
     void keep_setting(std::string_view name, std::string value);
+    // Turns an on-or-off setting of the corner the other way, as keep_setting keeps it.
+    void toggle_setting(const ChoiceSetting& choice);
     // The chime for a right answer, and the toast read aloud with "자동 읽기", after a wrong
     // answer with the right one named.
     void tell_feedback(bool correct, const std::string& right_answer);

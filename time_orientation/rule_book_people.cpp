@@ -144,11 +144,10 @@ void RuleBook::refresh_controls() {
             device.has_voice = speaker_->has_korean_voice();
             device.voice_help = std::string(speaker_->how_to_add_voice());
             centre_.describe(device);
-            const bool holds_centre_keys = !device.own_fingerprint.empty();
-            built = corner_screen(screen, roster_.players(), state_.corner, std::move(device),
-                                  session_logger_->now(),
-                                  {staff_range(), staff_.rows(), level_manager_->question_kinds(),
-                                   staff_.delivers(), centre_.offers_fetch(), holds_centre_keys});
+            built = corner_screen(
+                screen, roster_.players(), state_.corner, std::move(device), session_logger_->now(),
+                {staff_range(), staff_.rows(), level_manager_->question_kinds(), staff_.delivers(),
+                 centre_.offers_fetch(), centre_.holds_keys()});
             break;
         }
         default:
@@ -310,10 +309,7 @@ bool RuleBook::take_control(std::string_view action) {
             } else if (action == "staff") {
                 open_staff();
             } else if (action == "toggle-wait") {
-                keep_setting(
-                    WAIT_FOR_RIGHT_SETTING.key,
-                    DeviceSettings::value_of(WAIT_FOR_RIGHT_SETTING,
-                                             !device_settings_.is_on(WAIT_FOR_RIGHT_SETTING)));
+                toggle_setting(WAIT_FOR_RIGHT_SETTING);
             } else if (const auto listed = after(action, "player:");
                        listed && roster_.find(*listed) != nullptr) {
                 corner.player = std::string(*listed);
@@ -452,11 +448,9 @@ bool RuleBook::take_control(std::string_view action) {
         case CornerPage::voice:
             // Each choice is kept at once.
             if (action == "toggle-auto-read") {
-                keep_setting(AUTO_READ_SETTING.key,
-                             DeviceSettings::value_of(AUTO_READ_SETTING, !auto_read()));
+                toggle_setting(AUTO_READ_SETTING);
             } else if (action == "toggle-sound") {
-                keep_setting(SOUND_SETTING.key,
-                             DeviceSettings::value_of(SOUND_SETTING, !sound_on()));
+                toggle_setting(SOUND_SETTING);
             } else if (action == "pace:slow" || action == "pace:fast") {
                 keep_setting(SPEECH_PACE_SETTING, std::string(action.substr(5)));
             } else if (action == "pace:middle") {
@@ -507,6 +501,10 @@ void RuleBook::deliver_report(bool all) {
 void RuleBook::deliver_tables() {
     state_.corner.message = staff_.deliver_tables(staff_range());
     refresh_controls();
+}
+
+void RuleBook::toggle_setting(const ChoiceSetting& choice) {
+    keep_setting(choice.key, DeviceSettings::value_of(choice, !device_settings_.is_on(choice)));
 }
 
 void RuleBook::keep_setting(std::string_view name, std::string value) {
