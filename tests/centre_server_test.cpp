@@ -115,33 +115,32 @@ public:
     void enter_link(const std::string& address, const std::string& user,
                     const std::string& password) {
         open_corner();
-        ASSERT_TRUE(rules_->take_control("centre"));
+        ASSERT_TRUE(rules_->take(action::OpenCentre{}));
         for (const auto& [field, text] :
-             {std::pair{"centre-edit:address", address}, std::pair{"centre-edit:user", user},
-              std::pair{"centre-edit:password", password}}) {
-            ASSERT_TRUE(rules_->take_control(field));
+             {std::pair{CentreField::address, address}, std::pair{CentreField::user, user},
+              std::pair{CentreField::password, password}}) {
+            ASSERT_TRUE(rules_->take(action::EditCentre{field}));
             // The address and the name come with what was kept; a carer clears them first.
             for (std::size_t letter = 0; letter < 100; ++letter) {
                 rules_->apply(intent::EraseBack{});
             }
             rules_->apply(intent::TypeText{text});
             rules_->apply(intent::Confirm{});
-            ASSERT_EQ(rules_->state().corner.page, CornerPage::centre)
-                << rules_->state().corner.message;
+            ASSERT_EQ(rules_->corner().page, CornerPage::centre) << rules_->corner().message;
         }
     }
     // Joins: the centre's key is read from its folder.
     std::string join(const std::string& address, const std::string& user,
                      const std::string& password) {
         enter_link(address, user, password);
-        EXPECT_TRUE(rules_->take_control("centre-join"));
+        EXPECT_TRUE(rules_->take(action::Join{}));
         // The answer comes in a later frame.
-        for (int round = 0;
-             round < 2'000 && rules_->state().corner.message == "연결하는 중입니다..."; ++round) {
+        for (int round = 0; round < 2'000 && rules_->corner().message == "연결하는 중입니다...";
+             ++round) {
             rules_->tick();
             std::this_thread::sleep_for(std::chrono::milliseconds{5});
         }
-        const std::string message = rules_->state().corner.message;
+        const std::string message = rules_->corner().message;
         rules_->apply(intent::Back{});
         rules_->apply(intent::Back{});
         return message;
@@ -149,10 +148,10 @@ public:
     // Plays one level as the player and goes back to the menu: one session, "stopped".
     void play_session() {
         if (rules_->state().screen == GameState::picker) {
-            ASSERT_TRUE(rules_->take_control("pick:" + std::string(CODE)));
+            ASSERT_TRUE(rules_->take(action::Pick{std::string(CODE)}));
         }
         ASSERT_EQ(rules_->state().player, CODE);
-        ASSERT_TRUE(rules_->take_page_action(PageAction::start));
+        ASSERT_TRUE(rules_->take(action::Start{}, PressedBy::pointer));
         while (rules_->in_play()) {
             rules_->apply(
                 intent::PressOption{rules_->level_manager().get_current_trial().correct_index});
@@ -160,7 +159,7 @@ public:
                 rules_->tick();
             }
         }
-        ASSERT_TRUE(rules_->take_page_action(PageAction::menu));
+        ASSERT_TRUE(rules_->take(action::Menu{}, PressedBy::pointer));
     }
     // Frames go by, with time, until the outbox is empty or ten seconds passed.
     bool send_all() {
@@ -184,9 +183,9 @@ public:
     // "기관 기록 가져오기" on the staff view; the corner's answer.
     std::string fetch() {
         open_corner();
-        EXPECT_TRUE(rules_->take_control("staff"));
-        EXPECT_TRUE(rules_->take_control("centre-fetch"));
-        const std::string message = rules_->state().corner.message;
+        EXPECT_TRUE(rules_->take(action::OpenStaff{}));
+        EXPECT_TRUE(rules_->take(action::FetchCentre{}));
+        const std::string message = rules_->corner().message;
         rules_->apply(intent::Back{});
         rules_->apply(intent::Back{});
         return message;
@@ -205,7 +204,7 @@ public:
     }
     std::string corner_lines() {
         open_corner();
-        rules_->take_control("centre");
+        rules_->take(action::OpenCentre{});
         std::string text;
         for (const std::string& line : rules_->state().controls->lines) {
             text += line + "\n";
@@ -405,7 +404,7 @@ TEST_F(CentreServerTest, AWrongPasswordKeepsFilesQueuedAndSaysSo) {
 
     // The right password again, and "지금 보내기": it goes at once.
     tab1.enter_link(url, "tab1", servers["tab1_password"]);
-    EXPECT_TRUE(tab1.rules().take_control("centre-send"));
+    EXPECT_TRUE(tab1.rules().take(action::SendNow{}));
     tab1.rules().apply(intent::Back{});
     tab1.rules().apply(intent::Back{});
     ASSERT_TRUE(tab1.send_all());
@@ -480,17 +479,17 @@ TEST_F(CentreServerTest, TheStaffComputerBacksUpItsKeysForItsOwnerAlone) {
     staff.rules().use_staff_delivery(
         std::make_shared<FolderDelivery>([&documents] { return documents.path(); }));
     staff.open_corner();
-    ASSERT_TRUE(staff.rules().take_control("staff"));
-    EXPECT_FALSE(staff.rules().take_control("centre-backup")) << "no keys yet, nothing to back up";
+    ASSERT_TRUE(staff.rules().take(action::OpenStaff{}));
+    EXPECT_FALSE(staff.rules().take(action::BackUpKeys{})) << "no keys yet, nothing to back up";
     staff.rules().apply(intent::Back{});
     staff.rules().apply(intent::Back{});
     staff_fetch(staff);
 
     staff.open_corner();
-    ASSERT_TRUE(staff.rules().take_control("staff"));
-    ASSERT_TRUE(staff.rules().take_control("centre-backup"));
+    ASSERT_TRUE(staff.rules().take(action::OpenStaff{}));
+    ASSERT_TRUE(staff.rules().take(action::BackUpKeys{}));
     const std::filesystem::path copy = documents.path() / utf8_to_path("Tavlo 기관 열쇠 백업.txt");
-    EXPECT_EQ(staff.rules().state().corner.message,
+    EXPECT_EQ(staff.rules().corner().message,
               "저장했습니다: " + path_to_utf8(documents.path()) + " (Tavlo 기관 열쇠 백업.txt)");
     const auto keys = parse_keys_file(read_whole_file(copy));
     ASSERT_TRUE(keys.has_value());

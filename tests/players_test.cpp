@@ -37,9 +37,9 @@ protected:
     // Adds a player through the corner, as a carer would, and leaves it.
     void add_player(const std::string& name) {
         open_corner_by_holding();
-        ASSERT_TRUE(rules->take_control("add"));
+        ASSERT_TRUE(rules->take(action::AddPlayer{}));
         type_into_corner(name);
-        ASSERT_EQ(rules->state().corner.message, name + " 님을 더했습니다.");
+        ASSERT_EQ(rules->corner().message, name + " 님을 더했습니다.");
         rules->apply(intent::Back{});
     }
     void open_corner_by_holding() {
@@ -69,7 +69,7 @@ TEST_F(PlayersTest, WithoutPlayersNothingChanges) {
     rules->apply(intent::Confirm{});
     EXPECT_EQ(rules->level_manager().get_level_info().level, 1);
     play_level();
-    rules->take_page_action(PageAction::menu);
+    rules->take(action::Menu{}, PressedBy::pointer);
     EXPECT_TRUE(std::filesystem::exists(temp.path() / "players_test_sessions.csv"));
     EXPECT_TRUE(std::filesystem::exists(temp.path() / "players_test_answers.csv"));
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "players.csv"));
@@ -86,7 +86,7 @@ TEST_F(PlayersTest, TwoPlayersAddedInTheCornerEachKeepTheirOwnRowsAndLevel) {
     const std::string second = listed(1).code;
 
     // 김영희 plays levels 1 to 3; 박철수 plays level 1 and stops in level 2.
-    ASSERT_TRUE(rules->take_control("pick:" + first));
+    ASSERT_TRUE(rules->take(action::Pick{first}));
     EXPECT_EQ(rules->state().screen, GameState::menu);
     rules->apply(intent::Confirm{});
     for (int level = 1; level <= 3; ++level) {
@@ -96,9 +96,9 @@ TEST_F(PlayersTest, TwoPlayersAddedInTheCornerEachKeepTheirOwnRowsAndLevel) {
             rules->apply(intent::Confirm{});
         }
     }
-    ASSERT_TRUE(rules->take_page_action(PageAction::menu));
-    ASSERT_TRUE(rules->take_control("switch"));
-    ASSERT_TRUE(rules->take_control("pick:" + second));
+    ASSERT_TRUE(rules->take(action::Menu{}, PressedBy::pointer));
+    ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
+    ASSERT_TRUE(rules->take(action::Pick{second}));
     rules->apply(intent::Confirm{});
     play_level();
     rules->apply(intent::Confirm{});
@@ -118,25 +118,25 @@ TEST_F(PlayersTest, TwoPlayersAddedInTheCornerEachKeepTheirOwnRowsAndLevel) {
     // After a restart the picker shows both, and each goes on after their highest level.
     start();
     ASSERT_EQ(rules->state().screen, GameState::picker);
-    ASSERT_TRUE(rules->take_control("pick:" + first));
+    ASSERT_TRUE(rules->take(action::Pick{first}));
     EXPECT_EQ(rules->state().continue_from, 4);
     rules->apply(intent::Confirm{});
     EXPECT_EQ(rules->level_manager().get_level_info().level, 4);
     rules->apply(intent::Back{});
     EXPECT_EQ(listed(0).last_level, 3);
     EXPECT_EQ(listed(0).last_played_at, "2028-12-20T10:00:00");
-    ASSERT_TRUE(rules->take_control("switch"));
-    ASSERT_TRUE(rules->take_control("pick:" + second));
+    ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
+    ASSERT_TRUE(rules->take(action::Pick{second}));
     EXPECT_EQ(rules->state().continue_from, 2);
     // "1단계부터" starts at level 1 this once; the next menu offers level 2 again.
-    ASSERT_TRUE(rules->take_control("level-one"));
+    ASSERT_TRUE(rules->take(action::FromLevelOne{}));
     EXPECT_EQ(rules->level_manager().get_level_info().level, 1);
     rules->apply(intent::Back{});
     EXPECT_EQ(rules->state().continue_from, 2);
 
     // A guest starts at level 1 and writes to the device's shared files.
-    ASSERT_TRUE(rules->take_control("switch"));
-    ASSERT_TRUE(rules->take_control("guest"));
+    ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
+    ASSERT_TRUE(rules->take(action::Guest{}));
     EXPECT_EQ(rules->state().continue_from, 1);
     EXPECT_FALSE(rules->menu_offers_level_one());
     rules->apply(intent::Confirm{});
@@ -159,7 +159,7 @@ TEST_F(PlayersTest, TheCornerOpensOnlyWhenHeldAndRefusesBadNames) {
     EXPECT_FALSE(rules->animating());
 
     open_corner_by_holding();
-    ASSERT_TRUE(rules->take_control("add"));
+    ASSERT_TRUE(rules->take(action::AddPlayer{}));
     EXPECT_TRUE(rules->wants_text());
     const struct {
         std::string name;
@@ -172,9 +172,9 @@ TEST_F(PlayersTest, TheCornerOpensOnlyWhenHeldAndRefusesBadNames) {
     for (const auto& [name, message] : refused) {
         rules->apply(intent::TypeText{name});
         rules->apply(intent::Confirm{});
-        EXPECT_EQ(rules->state().corner.message, message) << name;
+        EXPECT_EQ(rules->corner().message, message) << name;
         EXPECT_TRUE(rules->roster().players().empty());
-        while (!rules->state().corner.typed.empty()) {
+        while (!rules->corner().typed.empty()) {
             rules->apply(intent::EraseBack{});
         }
     }
@@ -193,31 +193,31 @@ TEST_F(PlayersTest, TheCornerOpensOnlyWhenHeldAndRefusesBadNames) {
 TEST_F(PlayersTest, TheCornerChangesAndRemovesAPersonAndKeepsTheirRecords) {
     start();
     add_player("김영희");
-    ASSERT_TRUE(rules->take_control("pick:" + listed(0).code));
+    ASSERT_TRUE(rules->take(action::Pick{listed(0).code}));
     rules->apply(intent::Confirm{});
     rules->apply(intent::PressOption{0});
     rules->apply(intent::Back{});
     const std::string code = listed(0).code;
 
     open_corner_by_holding();
-    ASSERT_TRUE(rules->take_control("player:" + code));
-    ASSERT_TRUE(rules->take_control("rename"));
-    EXPECT_EQ(rules->state().corner.typed, "김영희");
+    ASSERT_TRUE(rules->take(action::ShowPlayer{code}));
+    ASSERT_TRUE(rules->take(action::Rename{}));
+    EXPECT_EQ(rules->corner().typed, "김영희");
     rules->apply(intent::EraseBack{});
     type_into_corner("순");
     EXPECT_EQ(listed(0).name, "김영순");
-    ASSERT_TRUE(rules->take_control("colour:b05a9e"));
+    ASSERT_TRUE(rules->take(action::PickColour{"b05a9e"}));
     EXPECT_EQ(listed(0).colour, "#b05a9e");
-    EXPECT_FALSE(rules->take_control("colour:123456")) << "only the offered colours";
+    EXPECT_FALSE(rules->take(action::PickColour{"123456"})) << "only the offered colours";
     for (int press = 0; press < 5; ++press) {
-        ASSERT_TRUE(rules->take_control("level-up"));
+        ASSERT_TRUE(rules->take(action::StepLevel{1}));
     }
     EXPECT_EQ(continue_level(listed(0), clock.reader()()), 6);
-    ASSERT_TRUE(rules->take_control("level-down"));
+    ASSERT_TRUE(rules->take(action::StepLevel{-1}));
     EXPECT_EQ(continue_level(listed(0), clock.reader()()), 5);
 
-    ASSERT_TRUE(rules->take_control("remove"));
-    ASSERT_TRUE(rules->take_control("remove-yes"));
+    ASSERT_TRUE(rules->take(action::Remove{}));
+    ASSERT_TRUE(rules->take(action::ConfirmRemove{}));
     EXPECT_TRUE(rules->roster().players().empty());
     const ControlScreen& page = *rules->state().controls;
     EXPECT_EQ(page.lines.back(), path_to_utf8(temp.path() / "players" / code));
@@ -230,15 +230,15 @@ TEST_F(PlayersTest, TheCornerChangesAndRemovesAPersonAndKeepsTheirRecords) {
 TEST_F(PlayersTest, APinGuardsTheCorner) {
     start();
     open_corner_by_holding();
-    ASSERT_TRUE(rules->take_control("pin"));
+    ASSERT_TRUE(rules->take(action::SetPin{}));
     for (const char* digit : {"2", "0", "2"}) {
         rules->apply(intent::TypeText{digit});
     }
-    ASSERT_TRUE(rules->take_control("save"));
-    EXPECT_EQ(rules->state().corner.message, "네 자리를 모두 눌러 주세요.");
-    ASSERT_TRUE(rules->take_control("digit:7"));
-    ASSERT_TRUE(rules->take_control("save"));
-    EXPECT_EQ(rules->state().corner.page, CornerPage::overview);
+    ASSERT_TRUE(rules->take(action::Save{}));
+    EXPECT_EQ(rules->corner().message, "네 자리를 모두 눌러 주세요.");
+    ASSERT_TRUE(rules->take(action::Digit{'7'}));
+    ASSERT_TRUE(rules->take(action::Save{}));
+    EXPECT_EQ(rules->corner().page, CornerPage::overview);
 #ifndef _WIN32
     const auto permissions = std::filesystem::status(temp.path() / "settings.csv").permissions();
     EXPECT_EQ(
@@ -250,16 +250,16 @@ TEST_F(PlayersTest, APinGuardsTheCorner) {
 
     start();
     open_corner_by_holding();
-    EXPECT_EQ(rules->state().corner.page, CornerPage::pin_check);
+    EXPECT_EQ(rules->corner().page, CornerPage::pin_check);
     for (const char* digit : {"1", "1", "1", "1"}) {
         rules->apply(intent::TypeText{digit});
     }
-    EXPECT_EQ(rules->state().corner.page, CornerPage::pin_check);
-    EXPECT_EQ(rules->state().corner.message, "비밀번호가 맞지 않습니다. 다시 눌러 주세요.");
+    EXPECT_EQ(rules->corner().page, CornerPage::pin_check);
+    EXPECT_EQ(rules->corner().message, "비밀번호가 맞지 않습니다. 다시 눌러 주세요.");
     for (const char* digit : {"2", "0", "2", "7"}) {
         rules->apply(intent::TypeText{digit});
     }
-    EXPECT_EQ(rules->state().corner.page, CornerPage::overview);
+    EXPECT_EQ(rules->corner().page, CornerPage::overview);
 }
 
 TEST_F(PlayersTest, TheCornerTurnsTheWaitForTheRightAnswerOnAndOff) {
@@ -267,17 +267,17 @@ TEST_F(PlayersTest, TheCornerTurnsTheWaitForTheRightAnswerOnAndOff) {
     open_corner_by_holding();
     const auto label = [this] {
         for (const Control& control : rules->state().controls->controls) {
-            if (control.action == "toggle-wait") {
+            if (control.action == Action{action::Toggle{CornerSwitch::wait_for_right}}) {
                 return control.label;
             }
         }
         return std::string();
     };
     EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기: 꺼짐");
-    ASSERT_TRUE(rules->take_control("toggle-wait"));
+    ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
     EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기: 켜짐");
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "1");
-    ASSERT_TRUE(rules->take_control("toggle-wait"));
+    ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "");
 }
 
@@ -309,7 +309,7 @@ TEST_F(PlayersTest, TheKeyboardReachesEveryControlOfThePicker) {
     }
     EXPECT_EQ(reached.size(), controls.size());
     // The rules move the same way: right from the first tile, and Space picks.
-    EXPECT_EQ(controls.front().action, "pick:a1");
+    EXPECT_EQ(controls.front().action, Action{action::Pick{"a1"}});
     rules->apply(intent::MoveFocus{FocusDirection::right});
     const int focused = rules->state().keyboard_focus_index;
     EXPECT_EQ(focused, move_rect_focus(rects, 0, FocusDirection::right));
@@ -318,7 +318,7 @@ TEST_F(PlayersTest, TheKeyboardReachesEveryControlOfThePicker) {
             .controls->controls.at(static_cast<std::size_t>(rules->state().keyboard_focus_index))
             .action;
     };
-    for (int step = 0; step < 4 && focused_action() != "pick:a1"; ++step) {
+    for (int step = 0; step < 4 && focused_action() != Action{action::Pick{"a1"}}; ++step) {
         rules->apply(intent::MoveFocus{FocusDirection::left});
     }
     rules->apply(intent::Confirm{});

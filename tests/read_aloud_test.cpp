@@ -238,7 +238,7 @@ TEST_F(ReadAloudTest, WithoutAKoreanVoiceThereIsNoButtonAndNothingIsRead) {
     game->rules().apply(intent::HoldCorner{});
     frames(DOOR_HOLD_FRAMES + 1);
     ASSERT_EQ(game->state().screen, GameState::corner);
-    ASSERT_TRUE(game->take_control("voice"));
+    ASSERT_TRUE(game->take(action::OpenVoice{}));
     frame();
     const std::vector<std::string>& lines = game->state().controls->lines;
     EXPECT_EQ(lines,
@@ -273,10 +273,10 @@ TEST_F(ReadAloudTest, TheCornerKeepsTheReadingSettingsForTheDevice) {
     game->rules().apply(intent::HoldCorner{});
     frames(DOOR_HOLD_FRAMES + 1);
     ASSERT_EQ(game->state().screen, GameState::corner);
-    ASSERT_TRUE(game->take_control("voice"));
-    ASSERT_TRUE(game->take_control("toggle-auto-read"));
-    ASSERT_TRUE(game->take_control("pace:fast"));
-    ASSERT_TRUE(game->take_control("toggle-sound"));
+    ASSERT_TRUE(game->take(action::OpenVoice{}));
+    ASSERT_TRUE(game->take(action::Toggle{CornerSwitch::auto_read}));
+    ASSERT_TRUE(game->take(action::Pace{SpeechPace::fast}));
+    ASSERT_TRUE(game->take(action::Toggle{CornerSwitch::sound}));
     EXPECT_TRUE(game->rules().auto_read());
     EXPECT_EQ(game->rules().speech_pace(), SpeechPace::fast);
     EXPECT_FALSE(game->rules().sound_on());

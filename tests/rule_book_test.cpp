@@ -109,24 +109,25 @@ TEST_F(RuleBookTest, ScrollsTheGuideWithinItsTopAndKeepsThePlaceForTheNextVisit)
 
 TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
     struct Step {
-        PageAction action;
+        Action action;
         bool taken;
         GameState state_after;
     };
     const Step steps[] = {
-        {PageAction::next, false, GameState::menu},
-        {PageAction::menu, false, GameState::menu},
-        {PageAction::records, true, GameState::records},
-        {PageAction::start, false, GameState::records},
-        {PageAction::records, false, GameState::records},
-        {PageAction::menu, true, GameState::menu},
-        {PageAction::start, true, GameState::playing},
-        {PageAction::start, false, GameState::playing},
-        {PageAction::menu, false, GameState::playing},
-        {PageAction::records, false, GameState::playing},
+        {action::NextLevel{}, false, GameState::menu},
+        {action::Menu{}, false, GameState::menu},
+        {action::Records{}, true, GameState::records},
+        {action::Start{}, false, GameState::records},
+        {action::Records{}, false, GameState::records},
+        {action::Menu{}, true, GameState::menu},
+        {action::Start{}, true, GameState::playing},
+        {action::Start{}, false, GameState::playing},
+        {action::Menu{}, false, GameState::playing},
+        {action::Records{}, false, GameState::playing},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(rules.take_page_action(step.action), step.taken) << page_action_name(step.action);
+        EXPECT_EQ(rules.take(step.action, PressedBy::pointer), step.taken)
+            << action_text(step.action);
         EXPECT_EQ(rules.state().screen, step.state_after);
     }
     for (int question = 0; question < 3; ++question) {
@@ -134,19 +135,45 @@ TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
         wait_out_toast();
     }
     ASSERT_EQ(rules.state().screen, GameState::level_complete);
-    EXPECT_TRUE(rules.take_page_action(PageAction::menu));
+    EXPECT_TRUE(rules.take(action::Menu{}, PressedBy::pointer));
     EXPECT_EQ(rules.state().screen, GameState::menu);
     EXPECT_TRUE(rules.state().summary_lines.empty());
     EXPECT_NE(log().find(",stopped,"), std::string::npos) << "leaving mid-game ends the session";
 }
 
-TEST(PageActionName, ReadsBackEveryActionAndNothingElse) {
-    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu,
-                                    PageAction::records, PageAction::guide}) {
-        EXPECT_EQ(page_action_from_name(page_action_name(action)), action);
+TEST(ActionText, ReadsBackEveryActionAndNothingElse) {
+    const Action actions[] = {
+        action::Start{},
+        action::NextLevel{},
+        action::Menu{},
+        action::Records{},
+        action::Guide{},
+        action::Pick{"p1"},
+        action::PickerPage{12},
+        action::ListPage{0},
+        action::Digit{'7'},
+        action::ShowPlayer{"p2"},
+        action::SaveName{"김영희: 1"},
+        action::PickColour{"b05a9e"},
+        action::StaffPlayer{"p3"},
+        action::Toggle{CornerSwitch::auto_read},
+        action::StepLevel{-1},
+        action::Pace{SpeechPace::middle},
+        action::Sort{OverviewOrder::last_played},
+        action::StepRange{RangeEnd::to, 7},
+        action::LastDays{},
+        action::EditCentre{CentreField::password},
+        action::BackUpKeys{},
+    };
+    for (const Action& action : actions) {
+        const std::optional<Action> read = action_from_text(action_text(action));
+        ASSERT_TRUE(read.has_value()) << action_text(action);
+        EXPECT_EQ(*read, action) << action_text(action);
     }
-    for (const std::string_view other : {"", "Start", "restart", "true", "1"}) {
-        EXPECT_EQ(page_action_from_name(other), std::nullopt) << other;
+    for (const std::string_view other :
+         {"", "Start", "restart", "true", "1", "sort:colour", "from:-8", "digit:12", "digit:x",
+          "list-page:", "list-page:-1", "picker-page:123456", "pace:"}) {
+        EXPECT_EQ(action_from_text(other), std::nullopt) << other;
     }
 }
 

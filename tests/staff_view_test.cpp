@@ -53,21 +53,21 @@ protected:
             SessionLogger(std::string(GAME), temp.path(), clock.reader()), 3);
         rules->use_staff_delivery(delivery);
         hold_corner_open(*rules);
-        ASSERT_TRUE(rules->take_control("staff"));
-        ASSERT_EQ(rules->state().corner.page, CornerPage::staff);
+        ASSERT_TRUE(rules->take(action::OpenStaff{}));
+        ASSERT_EQ(rules->corner().page, CornerPage::staff);
     }
 
     // The rows' names and details, in the page's order.
     std::vector<std::pair<std::string, std::string>> rows() const {
         std::vector<std::pair<std::string, std::string>> found;
         for (const Control& control : rules->state().controls->controls) {
-            if (control.action.starts_with("staff-player:")) {
+            if (std::holds_alternative<action::StaffPlayer>(control.action)) {
                 found.emplace_back(control.label, control.detail);
             }
         }
         return found;
     }
-    bool offers(std::string_view action) const {
+    bool offers(const Action& action) const {
         for (const Control& control : rules->state().controls->controls) {
             if (control.action == action) {
                 return true;
@@ -81,7 +81,8 @@ TEST_F(StaffViewTest, ListsEveryPlayersFiguresInTheChosenOrder) {
     const ControlScreen& page = *rules->state().controls;
     EXPECT_EQ(page.title, "기관 현황");
     EXPECT_EQ(page.lines.front(), "기간: 2027년 3월 2일 ~ 2027년 3월 31일 (30일)");
-    EXPECT_EQ(page.controls.front().action, "report") << "the keyboard starts on the report";
+    EXPECT_EQ(page.controls.front().action, Action{action::Report{}})
+        << "the keyboard starts on the report";
     using Row = std::pair<std::string, std::string>;
     EXPECT_EQ(rows(), (std::vector<Row>{
                           {"김영희  ·  마지막으로 한 날 3월 21일",
@@ -90,17 +91,17 @@ TEST_F(StaffViewTest, ListsEveryPlayersFiguresInTheChosenOrder) {
                            "1회  ·  10문제  ·  맞힌 비율 50% (-40%p)  ·  어려워하는 문제: 계절"},
                           {"이순자  ·  마지막으로 한 날 없음", "0회  ·  0문제  ·  맞힌 비율 -"}}));
 
-    ASSERT_TRUE(rules->take_control("sort:share"));
+    ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::share}));
     EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the lowest share first";
     EXPECT_TRUE(rows().at(2).first.starts_with("이순자")) << "no answers last";
-    ASSERT_TRUE(rules->take_control("sort:last"));
+    ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::last_played}));
     EXPECT_TRUE(rows().at(0).first.starts_with("김영희"));
-    EXPECT_FALSE(rules->take_control("sort:colour"));
+    EXPECT_EQ(action_from_text("sort:colour"), std::nullopt);
 }
 
 TEST_F(StaffViewTest, TheRangeMovesByWeeksAndAppliesToEveryFigure) {
-    ASSERT_TRUE(rules->take_control("to:-7"));
-    ASSERT_TRUE(rules->take_control("to:-7"));
+    ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::to, -7}));
+    ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::to, -7}));
     EXPECT_EQ(rules->state().controls->lines.front(),
               "기간: 2027년 3월 2일 ~ 2027년 3월 17일 (16일)");
     EXPECT_EQ(rows().at(0), (std::pair<std::string, std::string>{
@@ -109,26 +110,26 @@ TEST_F(StaffViewTest, TheRangeMovesByWeeksAndAppliesToEveryFigure) {
         << "Kim's sessions of the 20th and 21st fall after the range, and 10 February before "
            "the 16 days before it";
     for (int step = 0; step < 5; ++step) {
-        ASSERT_TRUE(rules->take_control("from:+7"));
+        ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::from, 7}));
     }
     EXPECT_EQ(rules->state().controls->lines.front(),
               "기간: 2027년 3월 17일 ~ 2027년 3월 17일 (1일)")
         << "the start never passes the end";
-    ASSERT_TRUE(rules->take_control("range:last-30"));
-    EXPECT_EQ(rules->state().corner.staff_range, (DayRange{calendar_day(2027, 3, 2), TODAY}));
+    ASSERT_TRUE(rules->take(action::LastDays{}));
+    EXPECT_EQ(rules->corner().staff_range, (DayRange{calendar_day(2027, 3, 2), TODAY}));
 }
 
 TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
-    ASSERT_TRUE(rules->take_control("sort:share"));
-    ASSERT_TRUE(rules->take_control("staff-player:p1"));
+    ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::share}));
+    ASSERT_TRUE(rules->take(action::StaffPlayer{"p1"}));
     ASSERT_EQ(rules->state().screen, GameState::records);
     EXPECT_EQ(rules->state().records->title, "김영희 님의 기록");
     EXPECT_EQ(rules->state().records->summary.daily.size(), 3U);
     rules->apply(intent::Back{});
     EXPECT_EQ(rules->state().screen, GameState::corner);
-    EXPECT_EQ(rules->state().corner.page, CornerPage::staff);
+    EXPECT_EQ(rules->corner().page, CornerPage::staff);
     EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the order chosen stays";
-    EXPECT_FALSE(rules->take_control("staff-player:nobody"));
+    EXPECT_FALSE(rules->take(action::StaffPlayer{"nobody"}));
     // The menu's own records are the player's again, and back goes to the menu.
     rules->apply(intent::Back{});
     rules->apply(intent::Back{});
@@ -136,22 +137,22 @@ TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
 }
 
 TEST_F(StaffViewTest, HandsTheReportAndTablesOfTheRangeToTheDelivery) {
-    ASSERT_TRUE(rules->take_control("report"));
+    ASSERT_TRUE(rules->take(action::Report{}));
     ASSERT_EQ(delivery->reports.size(), 1U);
     EXPECT_EQ(delivery->reports[0].title, "기관 현황 보고서");
     EXPECT_EQ(delivery->reports[0].overview.size(), 3U);
     EXPECT_EQ(delivery->stems.back(), "모든 사람_2027-03-02_2027-03-31");
     EXPECT_EQ(rules->state().controls->message, "report 모든 사람_2027-03-02_2027-03-31");
 
-    ASSERT_TRUE(rules->take_control("export"));
+    ASSERT_TRUE(rules->take(action::Export{}));
     ASSERT_EQ(delivery->tables.size(), 1U);
     EXPECT_NE(delivery->tables[0].answers.find("박철수,p2,"), std::string::npos);
 
     // One player's report from their page in the corner, for the staff view's range.
-    ASSERT_TRUE(rules->take_control("to:-7"));
+    ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::to, -7}));
     rules->apply(intent::Back{});
-    ASSERT_TRUE(rules->take_control("player:p2"));
-    ASSERT_TRUE(rules->take_control("report-player"));
+    ASSERT_TRUE(rules->take(action::ShowPlayer{"p2"}));
+    ASSERT_TRUE(rules->take(action::ReportPlayer{}));
     ASSERT_EQ(delivery->reports.size(), 2U);
     EXPECT_EQ(delivery->reports[1].title, "박철수 님의 기록");
     EXPECT_TRUE(delivery->reports[1].overview.empty());
@@ -161,28 +162,28 @@ TEST_F(StaffViewTest, HandsTheReportAndTablesOfTheRangeToTheDelivery) {
 TEST_F(StaffViewTest, ALongAnswerTakesTwoLinesAndTheButtonsMoveBelowIt) {
     const auto range_top = [this] {
         for (const Control& control : rules->state().controls->controls) {
-            if (control.action == "from:-7") {
+            if (control.action == Action{action::StepRange{RangeEnd::from, -7}}) {
                 return control.rect.y;
             }
         }
         return -1;
     };
     const int alone = range_top();
-    ASSERT_TRUE(rules->take_control("report"));
+    ASSERT_TRUE(rules->take(action::Report{}));
     EXPECT_EQ(range_top(), alone) << "a short answer fits the line kept for it";
     delivery->answer =
         "저장했습니다: /home/김영희/문서/Tavlo 보고서 (모든 사람_2027-03-02_2027-03-31.pdf)";
-    ASSERT_TRUE(rules->take_control("report"));
+    ASSERT_TRUE(rules->take(action::Report{}));
     EXPECT_EQ(rules->state().controls->message, delivery->answer);
     EXPECT_GT(range_top(), alone + 40) << "the second line of the answer is kept clear";
 }
 
 TEST_F(StaffViewTest, WithoutADeliveryNothingIsOffered) {
-    EXPECT_TRUE(offers("report"));
+    EXPECT_TRUE(offers(action::Report{}));
     rules->use_staff_delivery(nullptr);
-    EXPECT_FALSE(offers("report"));
-    EXPECT_FALSE(offers("export"));
-    EXPECT_FALSE(rules->take_control("report"));
+    EXPECT_FALSE(offers(action::Report{}));
+    EXPECT_FALSE(offers(action::Export{}));
+    EXPECT_FALSE(rules->take(action::Report{}));
     EXPECT_EQ(rows().size(), 3U);
 }
 

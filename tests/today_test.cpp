@@ -46,7 +46,7 @@ TEST_F(TodayTest, OpensAndClosesEveryWay) {
         [this, button] {
             click({button.centerx(), button.centery()});
         },
-        [this] { game->take_control("today"); },
+        [this] { game->take(action::Today{}); },
     };
     const std::function<void()> ways_out[] = {
         [this] { press_key(SDLK_ESCAPE); },
@@ -54,7 +54,7 @@ TEST_F(TodayTest, OpensAndClosesEveryWay) {
         [this] {
             click({40, 40});
         },
-        [this] { game->take_page_action(PageAction::menu); },
+        [this] { game->take(action::Menu{}, PressedBy::pointer); },
     };
     for (const auto& way_in : ways_in) {
         for (const auto& way_out : ways_out) {

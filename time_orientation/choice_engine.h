@@ -92,12 +92,11 @@ public:
     void run();
     // The player closed the game: the open session ends "stopped".
     void stop() { rules_.stop(); }
-    // One of the page's buttons; true when the current state took it.
-    bool take_page_action(PageAction action) { return rules_.take_page_action(action); }
-    // A control of the menu, the picker or the corner, by its action; true when it was taken.
-    bool take_control(std::string_view action) {
+    // A press of a control of the menu, a summary, the picker or the corner; true when it was
+    // taken. A press ends any hold of the corner's door.
+    bool take(const Action& action, PressedBy by = PressedBy::control) {
         rules_.apply(intent::Release{});
-        return rules_.take_control(action);
+        return rules_.take(action, by);
     }
     // Nothing will change until the next input: no toast counts down.
     bool still() const { return !rules_.animating(); }

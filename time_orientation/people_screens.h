@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "actions.h"
+#include "controls.h"
 #include "geometry.h"
 #include "player_roster.h"
 #include "read_aloud.h"
@@ -33,49 +35,6 @@ struct MenuButtons {
 // "오늘 보기" or not.
 using MenuPlacer = std::function<MenuButtons(bool from_level_one, bool switch_player, bool today)>;
 
-// How a control looks: its font and its colours.
-enum class ControlLook {
-    tile,       // a player's tile on the picker: the name large, the player's colour around it
-    primary,    // the main step of a page, filled
-    secondary,  // any other step, outlined
-    row,        // a player's line in the corner: name and a detail line
-    swatch,     // a colour to choose
-};
-
-struct Control {
-    std::string action;  // what a press asks for (rule_book.h takes it)
-    std::string label;
-    std::string detail;  // a row's second line
-    ControlLook look{ControlLook::secondary};
-    std::string colour;  // "#rrggbb" of a tile, row or swatch; empty for none
-    Rect rect;
-    bool chosen{false};  // the swatch of the colour the player has
-    bool hold{false};    // opens only after being held down (the corner's door)
-    bool big{false};     // its label in the medium font, else the small one
-    friend bool operator==(const Control&, const Control&) = default;
-};
-
-// A text field on a screen: the name being typed.
-struct TextField {
-    Rect rect;
-    std::string label;
-    std::string text;       // what is typed so far
-    std::string composing;  // what the input method composes, not yet typed
-    // A password: text shows one dot per letter, and the page gets an empty password field.
-    bool secret{false};
-    friend bool operator==(const TextField&, const TextField&) = default;
-};
-
-struct ControlScreen {
-    std::string title;
-    std::vector<std::string> lines;  // under the title, one text each
-    std::string message;             // what was just done or what is wrong; may be empty
-    std::vector<Control> controls;
-    std::optional<TextField> field;
-    int lines_top{0};  // where the first line's box starts
-    friend bool operator==(const ControlScreen&, const ControlScreen&) = default;
-};
-
 // The corner's pages.
 enum class CornerPage {
     pin_check,
@@ -91,9 +50,6 @@ enum class CornerPage {
     centre,        // "기관 연결": the centre's folder, this device's account and its outbox
     centre_field,  // typing the centre's address, the device's name or its password
 };
-
-// The field of "기관 연결" being typed.
-enum class CentreField { address, user, password };
 
 // What the corner holds between presses.
 struct CornerState {
@@ -154,7 +110,8 @@ struct StaffFigures {
     bool can_fetch{false};    // "기관 기록 가져오기": a centre's folder is set
     bool can_back_up{false};  // "열쇠 백업": this computer holds the centre's keys
 };
-// A page of the corner; now dates the players' next levels.
+// A page of the corner, as its file describes it (corner_pages.h); now dates the players' next
+// levels.
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                             const CornerState& corner, CornerSettings settings, LocalTime now,
                             const StaffFigures& staff = {});

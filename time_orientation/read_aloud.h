@@ -10,6 +10,16 @@
 
 // How fast the voice reads ("말 빠르기"); the middle pace is about 150 words a minute.
 enum class SpeechPace { slow, middle, fast };
+// The pace as the device's settings keep it: "slow" or "fast", and nothing for the middle one,
+// which is also what any other text means.
+inline SpeechPace speech_pace_from(std::string_view kept) {
+    return kept == "slow"   ? SpeechPace::slow
+           : kept == "fast" ? SpeechPace::fast
+                            : SpeechPace::middle;
+}
+inline std::string_view kept_speech_pace(SpeechPace pace) {
+    return pace == SpeechPace::slow ? "slow" : pace == SpeechPace::fast ? "fast" : "";
+}
 
 class Speaker {
 public:

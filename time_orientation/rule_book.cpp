@@ -7,26 +7,6 @@
 #include "spoken_text.h"
 #include "utf8.h"
 
-namespace {
-
-constexpr std::string_view PAGE_ACTION_NAMES[] = {"start", "next", "menu", "records", "guide"};
-
-}  // namespace
-
-std::optional<PageAction> page_action_from_name(std::string_view name) {
-    for (const PageAction action : {PageAction::start, PageAction::next, PageAction::menu,
-                                    PageAction::records, PageAction::guide}) {
-        if (page_action_name(action) == name) {
-            return action;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view page_action_name(PageAction action) {
-    return PAGE_ACTION_NAMES[static_cast<std::size_t>(action)];
-}
-
 std::chrono::milliseconds steady_elapsed() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
@@ -47,7 +27,8 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       elapsed_(std::move(elapsed)),
       recovery_dir_(session_logger_->recovery_dir()),
       centre_(device_settings_, records_dir_, elapsed_, session_logger_->after_append),
-      staff_(records_dir_, session_logger_->game_key) {
+      staff_(records_dir_, session_logger_->game_key),
+      corner_(*this, roster_, device_settings_, staff_, centre_, records_dir_) {
     assert(level_manager_ != nullptr && "the rule book needs a question generator");
     go_home();
 }
@@ -85,7 +66,7 @@ void RuleBook::apply(const Intent& player_intent) {
                            screen == GameState::today || in_play()) {
                            go_menu();
                        } else if (screen == GameState::corner) {
-                           take_control("back");
+                           take(action::Back{});
                        }
                    },
                    [this, screen](const intent::OpenGuide&) {
@@ -118,30 +99,21 @@ void RuleBook::apply(const Intent& player_intent) {
                    },
                    [this](const intent::Release&) { state_.door_held.reset(); },
                    [this](const intent::TypeText& typed) {
-                       if (wants_text()) {
-                           state_.corner.typed += typed.text;
-                           state_.corner.composing.clear();
-                           refresh_controls();
-                       } else if (state_.screen == GameState::corner) {
-                           type_pin_digit(typed.text);
+                       if (state_.screen == GameState::corner) {
+                           corner_.type(typed.text);
+                           show_corner();
                        }
                    },
                    [this](const intent::Compose& composing) {
                        if (wants_text()) {
-                           state_.corner.composing = composing.text;
-                           refresh_controls();
+                           corner_.compose(composing.text);
+                           show_corner();
                        }
                    },
                    [this](const intent::EraseBack&) {
-                       if (wants_text() && state_.corner.composing.empty()) {
-                           std::u32string letters = decode_utf8(state_.corner.typed);
-                           if (!letters.empty()) {
-                               letters.pop_back();
-                           }
-                           state_.corner.typed = encode_utf8(letters);
-                           refresh_controls();
-                       } else if (state_.screen == GameState::corner) {
-                           take_control("erase");
+                       if (state_.screen == GameState::corner) {
+                           corner_.erase_back();
+                           show_corner();
                        }
                    },
                },
@@ -154,7 +126,7 @@ void RuleBook::confirm() {
         case GameState::picker:
         case GameState::corner:
             if (wants_text()) {
-                save_corner_name();
+                take(action::Save{});
             } else if (state_.screen == GameState::menu && state_.keyboard_focus_index == 0) {
                 _start_new_game();
             } else if (state_.controls && state_.keyboard_focus_index <
@@ -183,51 +155,6 @@ void RuleBook::confirm() {
         case GameState::guide:
             break;
     }
-}
-
-bool RuleBook::take_page_action(PageAction action) {
-    // The page's buttons are pressed by mouse or finger.
-    state_.keyboard_in_use = false;
-    const GameState screen = state_.screen;
-    switch (action) {
-        case PageAction::start:
-            if (screen != GameState::menu) {
-                return false;
-            }
-            _start_new_game();
-            return true;
-        case PageAction::next:
-            if (screen != GameState::level_complete) {
-                return false;
-            }
-            _go_next_level();
-            return true;
-        case PageAction::menu:
-            if (screen != GameState::level_complete && screen != GameState::game_complete &&
-                screen != GameState::guide && screen != GameState::records &&
-                screen != GameState::today) {
-                return false;
-            }
-            if (screen == GameState::game_complete) {
-                open_today();
-            } else {
-                go_menu();
-            }
-            return true;
-        case PageAction::records:
-            if (screen != GameState::menu) {
-                return false;
-            }
-            open_records();
-            return true;
-        case PageAction::guide:
-            if (screen != GameState::menu) {
-                return false;
-            }
-            open_guide();
-            return true;
-    }
-    return false;
 }
 
 void RuleBook::tick() {
@@ -309,10 +236,7 @@ bool RuleBook::offers_read_again() const {
 }
 
 SpeechPace RuleBook::speech_pace() const {
-    const std::string pace = device_settings_.get(SPEECH_PACE_SETTING);
-    return pace == "slow"   ? SpeechPace::slow
-           : pace == "fast" ? SpeechPace::fast
-                            : SpeechPace::middle;
+    return speech_pace_from(device_settings_.get(SPEECH_PACE_SETTING));
 }
 
 void RuleBook::read_aloud(const std::vector<std::string>& shown_lines) {
@@ -419,7 +343,8 @@ void RuleBook::go_menu() {
         records_from_staff_ = false;
         clear_screens();
         state_.screen = GameState::corner;
-        corner_page(CornerPage::staff);
+        corner_.go(CornerPage::staff);
+        show_corner();
         return;
     }
     stop_reading();

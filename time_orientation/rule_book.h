@@ -1,8 +1,10 @@
 // The rules of every four-choice game of the family, without a window: the screen states, the
 // answer buttons' layout, the game totals, the feedback countdown, study material, the guide's
 // scroll position and the play session. The window (ChoiceGame) holds one, turns its input events
-// into the intents below and draws what the state holds; the browser page's actions come in
-// through take_page_action. The state is read by anyone and changed by the rule book alone.
+// into the intents below and draws what the state holds; a press of a control, on the desktop or
+// the browser page, comes in as a typed action (actions.h) through take. The state is read by
+// anyone and changed by the rule book alone; the carer's corner, the staff desk and the centre
+// link are parts of it with their own state.
 //
 // The rule book counts time in frames: the window calls tick() once per frame.
 #pragma once
@@ -18,9 +20,11 @@
 
 #include "../keyboard_nav.h"
 #include "../shared_session_logger.h"
+#include "actions.h"
 #include "centre_outbox.h"
 #include "centre_part.h"
 #include "constants.h"
+#include "corner.h"
 #include "device_settings.h"
 #include "geometry.h"
 #include "language.h"
@@ -74,19 +78,14 @@ using Intent =
                  intent::HoldCorner, intent::Release, intent::TypeText, intent::Compose,
                  intent::EraseBack, intent::OpenToday, intent::ReadAgain>;
 
-// The browser page's buttons: start a game, open the records or the guide from the menu, the next
-// level from its summary, and back to the menu from a summary, the guide or the records.
-enum class PageAction { start, next, menu, records, guide };
-// The action named by the page's text; absent for any other text.
-std::optional<PageAction> page_action_from_name(std::string_view name);
-// The name the page uses for an action.
-std::string_view page_action_name(PageAction action);
+// Who pressed a control: the keyboard's focus ring hides after a press by mouse or finger.
+enum class PressedBy { control, pointer };
 
 // The running program's elapsed clock: how long a player took to answer.
 std::chrono::milliseconds steady_elapsed();
 
 // Everything the rules hold between frames. Anyone may read it; only the rule book's own
-// transitions (apply, take_page_action, tick and stop) change it.
+// transitions (apply, take, tick and stop) change it.
 struct RuleState {
     GameState screen{GameState::menu};
     int feedback_timer{0};  // frames left of the toast
@@ -116,7 +115,6 @@ struct RuleState {
     // The 1-based level the next game starts at.
     int continue_from{1};
     int picker_page{0};
-    CornerState corner;
     // Frames the corner's door has been held down; absent while it is not held.
     std::optional<int> door_held;
     // The picker's or the corner's page while one shows; the keyboard focus is
@@ -141,7 +139,7 @@ struct QuestionLayout {
 };
 QuestionLayout question_layout(const Settings& settings, int columns, int option_count);
 
-class RuleBook {
+class RuleBook : private CornerHost {
 public:
     // generator must not be null. feedback_frames is how many frames the feedback toast stays;
     // menu_buttons tells where the window shows the menu's buttons (none without it). The
@@ -156,11 +154,9 @@ public:
 
     // One intent of the player, taken as the current state allows.
     void apply(const Intent& player_intent);
-    // One page action; true when the current state took it.
-    bool take_page_action(PageAction action);
-    // A control of the picker or the corner, by its action (people_screens.h); true when the
-    // current page offers it. "name:TEXT" sets the name field to TEXT and saves it.
-    bool take_control(std::string_view action);
+    // The press of a control of the menu, a summary, the picker or the corner, or of one of the
+    // page's own buttons; true when the current screen offers it.
+    bool take(const Action& action, PressedBy by = PressedBy::control);
     // The browser: the shared storage holds this players.csv text now; this tab's changes are
     // merged over it.
     void merge_stored_players(std::string_view text);
@@ -171,6 +167,8 @@ public:
     void stop();
 
     const RuleState& state() const { return state_; }
+    // What the carer's corner holds while it shows.
+    const CornerState& corner() const { return corner_.state(); }
     // Where the current question's board, prompt, "다시 듣기" and answer buttons are.
     const QuestionLayout& layout() const { return layout_; }
     const GameConstants& constants() const { return constants_; }
@@ -244,15 +242,6 @@ private:
     void _finish_session(std::string_view status);
     // Reads the logs and shows the records screen.
     void open_records();
-    // The records screen of a player the staff view lists; back from it returns there.
-    void open_records_of(const PlayerLogs& logs);
-    // The staff view ("기관 현황"), its figures made again for its range and order.
-    void open_staff();
-    void refresh_staff_rows();
-    DayRange staff_range() const;
-    // Hands on the report of all players or of the corner's player, or the tables of all.
-    void deliver_report(bool all);
-    void deliver_tables();
     void open_guide();
     void open_today();
     void confirm();
@@ -275,11 +264,6 @@ private:
     void read_question_again();
     // A question's answer buttons can be pressed: it is on screen, its study material seen.
     bool answering() const;
-    // Sets a device setting from the corner, saying so when the disk refuses it, and shows the
-    // page again.
-    void keep_setting(std::string_view name, std::string value);
-    // Turns an on-or-off setting of the corner the other way, as keep_setting keeps it.
-    void toggle_setting(const ChoiceSetting& choice);
     // The chime for a right answer, and the toast read aloud with "자동 읽기", after a wrong
     // answer with the right one named.
     void tell_feedback(bool correct, const std::string& right_answer);
@@ -292,25 +276,25 @@ private:
     // The menu for whoever plays, with the level the next game starts at.
     void show_menu();
     void open_corner();
-    void leave_corner();
-    void corner_page(CornerPage page);
     // Makes the picker's or corner's page again from the state.
     void refresh_controls();
+    // Shows the corner's page again after it changed, the focus on its first control when it is
+    // another page.
+    void show_corner();
     void move_control_focus(FocusDirection direction);
     void press_control(const Control& control);
-    void save_corner_name();
-    void type_pin_digit(std::string_view digit);
-    // The corner's "기관 연결" page and the staff view's centre steps (rule_book_centre.cpp): the
-    // controls of the pages, over the centre's part.
-    bool take_centre_control(std::string_view action);
-    void save_centre_field();
+    bool take_on_menu(const Action& action);
+    bool take_on_picker(const Action& action);
     // Moves the centre's part on every frame, and says on the centre's page what came.
     void pump_centre();
-    // Says message on the corner's page and shows the page again.
-    void tell_corner(std::string message);
-    // The staff view's "기관 기록 가져오기" and "열쇠 백업".
-    void fetch_centre();
-    void back_up_centre_keys();
+
+    // What the corner asks of the rules.
+    LocalTime now() const override;
+    void leave_corner() override;
+    void open_records_of(const PlayerLogs& logs) override;
+    void player_removed(const std::string& code) override;
+    std::vector<QuestionKind> question_kinds() const override;
+    std::string game_key() const override;
     // A level was finished (level 1-based) or a session with answers ended (level 0): the
     // player's list keeps the highest level and the day.
     void note_play(int finished_level);
@@ -346,6 +330,8 @@ private:
     CentrePart centre_;
     // The staff view's logs and rows, and where its files go.
     StaffDesk staff_;
+    // The carer's corner: its pages over the players, the settings, the staff desk and the centre.
+    Corner corner_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};
     int reading_waited_{0};

@@ -130,12 +130,18 @@ std::string_view look_name(ControlLook look) {
 
 std::string json_control(const Control& control) {
     const std::pair<const char*, std::string> members[] = {
-        {"action", json_string(control.action)}, {"label", json_string(control.label)},
-        {"detail", json_string(control.detail)}, {"look", json_string(look_name(control.look))},
-        {"colour", json_string(control.colour)}, {"x", std::to_string(control.rect.x)},
-        {"y", std::to_string(control.rect.y)},   {"w", std::to_string(control.rect.w)},
-        {"h", std::to_string(control.rect.h)},   {"chosen", json_bool(control.chosen)},
-        {"hold", json_bool(control.hold)},       {"big", json_bool(control.big)},
+        {"action", json_string(action_text(control.action))},
+        {"label", json_string(control.label)},
+        {"detail", json_string(control.detail)},
+        {"look", json_string(look_name(control.look))},
+        {"colour", json_string(control.colour)},
+        {"x", std::to_string(control.rect.x)},
+        {"y", std::to_string(control.rect.y)},
+        {"w", std::to_string(control.rect.w)},
+        {"h", std::to_string(control.rect.h)},
+        {"chosen", json_bool(control.chosen)},
+        {"hold", json_bool(control.hold)},
+        {"big", json_bool(control.big)},
     };
     return json_object(members);
 }
@@ -214,14 +220,10 @@ std::string encode_payload(const OverlayPayload& payload) {
 }
 
 ModalRecord level_complete_modal(const std::vector<std::string>& summary_lines) {
-    return {std::string(MODAL_TEXT::LEVEL_KICKER),
-            std::string(MODAL_TEXT::LEVEL_TITLE),
-            std::string(MODAL_TEXT::LEVEL_BODY),
-            summary_lines,
-            std::string(page_action_name(PageAction::next)),
-            std::string(MODAL_TEXT::NEXT_LEVEL),
-            std::string(page_action_name(PageAction::menu)),
-            std::string(MODAL_TEXT::TO_MENU)};
+    return {std::string(MODAL_TEXT::LEVEL_KICKER), std::string(MODAL_TEXT::LEVEL_TITLE),
+            std::string(MODAL_TEXT::LEVEL_BODY),   summary_lines,
+            action_text(action::NextLevel{}),      std::string(MODAL_TEXT::NEXT_LEVEL),
+            action_text(action::Menu{}),           std::string(MODAL_TEXT::TO_MENU)};
 }
 
 ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines) {
@@ -229,7 +231,7 @@ ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines) {
             std::string(MODAL_TEXT::GAME_TITLE),
             std::string(MODAL_TEXT::GAME_BODY),
             summary_lines,
-            std::string(page_action_name(PageAction::menu)),
+            action_text(action::Menu{}),
             std::string(MODAL_TEXT::TO_MENU),
             "",
             ""};
@@ -377,20 +379,22 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
         (screen == GameState::menu || screen == GameState::picker || screen == GameState::corner) &&
         state.keyboard_focus_index >= 0 &&
         state.keyboard_focus_index < static_cast<int>(state.controls->controls.size())) {
-        payload.focusAction =
-            state.controls->controls[static_cast<std::size_t>(state.keyboard_focus_index)].action;
+        payload.focusAction = action_text(
+            state.controls->controls[static_cast<std::size_t>(state.keyboard_focus_index)].action);
     }
     return payload;
 }
 
 void WebDomOverlay::take_action(ChoiceGame& game) {
-    const std::optional<std::string> action = bridge.consume_action();
-    had_action_ = action.has_value();
+    const std::optional<std::string> text = bridge.consume_action();
+    had_action_ = text.has_value();
+    const std::optional<Action> action = text ? action_from_text(*text) : std::nullopt;
     if (!action) {
         return;
     }
-    const std::optional<PageAction> known = page_action_from_name(*action);
-    const bool taken = known ? game.take_page_action(*known) : game.take_control(*action);
+    // The page's own buttons are pressed by mouse or finger.
+    const bool taken =
+        game.take(*action, is_page_button(*action) ? PressedBy::pointer : PressedBy::control);
     if (taken && !game.rules().wants_text()) {
         bridge.focus();
     }

@@ -205,7 +205,7 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     bool saved = true;
     tour.frame();
     saved &= tour.save(size + "-16-picker");
-    rules.take_control("pick:p1");
+    rules.take(action::Pick{"p1"});
     tour.frame();
     saved &= tour.save(size + "-17-menu-player");
     rules.apply(intent::HoldCorner{});
@@ -217,24 +217,24 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
         tour.frame();
     }
     saved &= tour.save(size + "-19-corner");
-    rules.take_control("add");
+    rules.take(action::AddPlayer{});
     rules.apply(intent::TypeText{"최, \"말순\""});
     rules.apply(intent::Compose{"ㅇ"});
     tour.frame();
     saved &= tour.save(size + "-20-corner-name");
-    rules.take_control("back");
-    rules.take_control("player:p2");
+    rules.take(action::Back{});
+    rules.take(action::ShowPlayer{"p2"});
     tour.frame();
     saved &= tour.save(size + "-21-corner-player");
-    rules.take_control("back");
-    rules.take_control("pin");
+    rules.take(action::Back{});
+    rules.take(action::SetPin{});
     rules.apply(intent::TypeText{"4"});
     rules.apply(intent::TypeText{"2"});
     tour.frame();
     saved &= tour.save(size + "-22-corner-pin");
     // "읽기와 소리" on a device without a Korean voice.
-    rules.take_control("back");
-    rules.take_control("voice");
+    rules.take(action::Back{});
+    rules.take(action::OpenVoice{});
     tour.frame();
     saved &= tour.save(size + "-25-corner-voice");
     tour.game().stop();
@@ -285,10 +285,10 @@ bool centre_tour(const std::filesystem::path& directory, const Settings& setting
         tour.frame();
     }
     bool saved = tour.save(size + "-29-corner-centre-door");
-    rules.take_control("centre");
+    rules.take(action::OpenCentre{});
     tour.frame();
     saved &= tour.save(size + "-30-centre-waiting");
-    rules.take_control("centre-edit:password");
+    rules.take(action::EditCentre{CentreField::password});
     rules.apply(intent::TypeText{"secret"});
     tour.frame();
     saved &= tour.save(size + "-31-centre-password");
@@ -339,15 +339,15 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
         tour.frame();
     }
     bool saved = true;
-    rules.take_control("staff");
-    rules.take_control("sort:share");
+    rules.take(action::OpenStaff{});
+    rules.take(action::Sort{OverviewOrder::share});
     tour.frame();
     saved &= tour.save(size + "-26-staff");
     // The report written, and the corner saying where.
-    rules.take_control("report");
+    rules.take(action::Report{});
     tour.frame();
     saved &= tour.save(size + "-28-staff-report-saved");
-    rules.take_control("staff-player:p2");
+    rules.take(action::StaffPlayer{"p2"});
     tour.frame();
     saved &= tour.save(size + "-27-staff-records");
     tour.game().stop();

@@ -1,0 +1,54 @@
+// A screen of pressable controls, as the picker and the carer's corner describe theirs: each
+// control's action, label, look and place on the logical screen, and a text field where one is
+// typed. Plain values; the desktop paints them and the browser page shows them as its elements.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actions.h"
+#include "geometry.h"
+
+// How a control looks: its font and its colours.
+enum class ControlLook {
+    tile,       // a player's tile on the picker: the name large, the player's colour around it
+    primary,    // the main step of a page, filled
+    secondary,  // any other step, outlined
+    row,        // a player's line in the corner: name and a detail line
+    swatch,     // a colour to choose
+};
+
+struct Control {
+    Action action;  // what a press asks for (rule_book.h takes it)
+    std::string label;
+    std::string detail;  // a row's second line
+    ControlLook look{ControlLook::secondary};
+    std::string colour;  // "#rrggbb" of a tile, row or swatch; empty for none
+    Rect rect;
+    bool chosen{false};  // the swatch of the colour the player has
+    bool hold{false};    // opens only after being held down (the corner's door)
+    bool big{false};     // its label in the medium font, else the small one
+    friend bool operator==(const Control&, const Control&) = default;
+};
+
+// A text field on a screen: the name being typed.
+struct TextField {
+    Rect rect;
+    std::string label;
+    std::string text;       // what is typed so far
+    std::string composing;  // what the input method composes, not yet typed
+    // A password: text shows one dot per letter, and the page gets an empty password field.
+    bool secret{false};
+    friend bool operator==(const TextField&, const TextField&) = default;
+};
+
+struct ControlScreen {
+    std::string title;
+    std::vector<std::string> lines;  // under the title, one text each
+    std::string message;             // what was just done or what is wrong; may be empty
+    std::vector<Control> controls;
+    std::optional<TextField> field;
+    int lines_top{0};  // where the first line's box starts
+    friend bool operator==(const ControlScreen&, const ControlScreen&) = default;
+};

@@ -1,0 +1,227 @@
+// The corner's "기관 연결": the centre's folder, this device's account and password there, joining
+// and leaving, and the sealed records waiting to go; and the page where one of its fields is typed.
+#include <algorithm>
+
+#include "centre_texts.h"
+#include "corner.h"
+#include "corner_pages.h"
+#include "language.h"
+#include "overloaded.h"
+#include "utf8.h"
+
+using namespace control_layout;
+
+namespace {
+
+// A device's name at the centre is its account there, and names its inbox folder.
+bool valid_device_name(std::string_view name) {
+    if (name.empty() || name.size() > 32 || name.front() == '-' || name.front() == '_') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char character) {
+        return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+               (character >= '0' && character <= '9') || character == '-' || character == '_';
+    });
+}
+
+void describe_centre(PageSheet& sheet, const CornerView& view) {
+    ControlScreen& built = sheet.built;
+    const CornerSettings& device = view.device;
+    built.title = std::string(CENTRE_TEXT::PAGE);
+    const auto line = [&built](std::string_view label, const std::string& value) {
+        built.lines.push_back(std::string(label) + ": " +
+                              (value.empty() ? std::string(STAFF_TEXT::NONE) : value));
+    };
+    if (device.centre_address.empty()) {
+        built.lines.emplace_back(CENTRE_TEXT::HINT);
+    }
+    line(CENTRE_TEXT::ADDRESS, device.centre_address);
+    line(CENTRE_TEXT::USER, device.centre_user);
+    built.lines.emplace_back(device.centre_password ? CENTRE_TEXT::PASSWORD_KEPT
+                                                    : CENTRE_TEXT::PASSWORD_MISSING);
+    if (!device.centre_fingerprint.empty()) {
+        built.lines.push_back(std::string(CENTRE_TEXT::FINGERPRINT) + device.centre_fingerprint +
+                              "  " + std::string(CENTRE_TEXT::COMPARE));
+        built.lines.push_back(
+            device.centre_waiting == 0
+                ? std::string(CENTRE_TEXT::ALL_SENT)
+                : std::string(CENTRE_TEXT::WAITING_BEFORE) + std::to_string(device.centre_waiting) +
+                      std::string(CENTRE_TEXT::WAITING_AFTER) +
+                      (device.centre_problem.empty() ? "" : ": " + device.centre_problem));
+    }
+    if (!device.own_fingerprint.empty()) {
+        built.lines.push_back(std::string(CENTRE_TEXT::OWN_FINGERPRINT) + device.own_fingerprint);
+    }
+    std::vector<Control> steps;
+    steps.push_back(button(
+        action::Join{}, CENTRE_TEXT::JOIN,
+        device.centre_fingerprint.empty() ? ControlLook::primary : ControlLook::secondary, {}));
+    if (!device.centre_fingerprint.empty()) {
+        steps.push_back(button(action::SendNow{}, CENTRE_TEXT::SEND_NOW, ControlLook::primary, {}));
+    }
+    if (!device.centre_address.empty()) {
+        steps.push_back(button(action::Leave{}, CENTRE_TEXT::LEAVE, ControlLook::secondary, {}));
+    }
+    steps.push_back(button(action::Back{}, PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
+    sheet.row(std::move(steps), sheet.bottom_top);
+    sheet.row({button(action::EditCentre{CentreField::address}, CENTRE_TEXT::EDIT_ADDRESS,
+                      ControlLook::secondary, {}),
+               button(action::EditCentre{CentreField::user}, CENTRE_TEXT::EDIT_USER,
+                      ControlLook::secondary, {}),
+               button(action::EditCentre{CentreField::password}, CENTRE_TEXT::EDIT_PASSWORD,
+                      ControlLook::secondary, {})},
+              sheet.bottom_top - sheet.button_height - GAP);
+}
+
+void describe_field(PageSheet& sheet, const CornerView& view) {
+    const CornerState& corner = view.corner;
+    const CentreField which = corner.centre_field;
+    const std::string_view label = which == CentreField::address ? CENTRE_TEXT::ADDRESS
+                                   : which == CentreField::user  ? CENTRE_TEXT::USER
+                                                                 : CENTRE_TEXT::PASSWORD;
+    sheet.built.title = std::string(CENTRE_TEXT::PAGE);
+    TextField field;
+    field.label = std::string(label);
+    // A password shows as dots, one per letter typed.
+    if (which == CentreField::password) {
+        for (std::size_t letter = 0; letter < decode_utf8(corner.typed).size(); ++letter) {
+            field.text += PEOPLE_TEXT::DOT_FILLED;
+        }
+        field.secret = true;
+    } else {
+        field.text = corner.typed;
+        field.composing = corner.composing;
+    }
+    sheet.field_with_steps(std::move(field), 1000, 100);
+}
+
+// Keeps the typed field (with what is still being composed), or says why it cannot.
+void save_field(Corner& corner) {
+    CornerState& state = corner.page_state();
+    const std::string typed = state.typed + state.composing;
+    std::string_view setting;
+    std::string value;
+    switch (state.centre_field) {
+        case CentreField::address: {
+            const auto address = tidy_centre_address(typed);
+            if (!address) {
+                state.message = std::string(CENTRE_TEXT::BAD_ADDRESS);
+                return;
+            }
+            setting = CENTRE_ADDRESS_SETTING;
+            value = *address;
+            break;
+        }
+        case CentreField::user:
+            if (!valid_device_name(typed)) {
+                state.message = std::string(CENTRE_TEXT::BAD_USER);
+                return;
+            }
+            setting = CENTRE_USER_SETTING;
+            value = typed;
+            break;
+        case CentreField::password:
+            if (typed.empty()) {
+                state.message = std::string(CENTRE_TEXT::EMPTY_PASSWORD);
+                return;
+            }
+            setting = CENTRE_PASSWORD_SETTING;
+            value = typed;
+            break;
+    }
+    // Another folder may belong to another centre: its key is read again when joining.
+    const bool changed = corner.settings.get(setting) != value;
+    bool saved = corner.settings.set(setting, value);
+    if (saved && changed && state.centre_field == CentreField::address) {
+        saved = corner.settings.set(CENTRE_KEY_SETTING, "");
+    }
+    corner.go(CornerPage::centre);
+    state.message = saved ? std::string() : std::string(PEOPLE_TEXT::NOT_SAVED);
+}
+
+bool take_on_field(Corner& corner, const Action& action) {
+    CornerState& state = corner.page_state();
+    return std::visit(Overloaded{
+                          [&](const action::Back&) {
+                              state.message.clear();
+                              corner.go(CornerPage::centre);
+                              return true;
+                          },
+                          // The page sends what its field holds with the press.
+                          [&](const action::SaveName& typed) {
+                              state.typed = typed.text;
+                              state.composing.clear();
+                              save_field(corner);
+                              return true;
+                          },
+                          [&](const action::Save&) {
+                              save_field(corner);
+                              return true;
+                          },
+                          [](const auto&) { return false; },
+                      },
+                      action);
+}
+
+bool take_on_centre(Corner& corner, const Action& action) {
+    CornerState& state = corner.page_state();
+    return std::visit(
+        Overloaded{
+            [&](const action::Back&) {
+                state.message.clear();
+                state.list_page = 0;
+                corner.go(CornerPage::overview);
+                return true;
+            },
+            [&](const action::EditCentre& edit) {
+                state.message.clear();
+                corner.go(CornerPage::centre_field);
+                state.centre_field = edit.field;
+                // The address and the name are shown to be changed; a password is typed anew.
+                if (edit.field == CentreField::address) {
+                    state.typed = corner.settings.get(CENTRE_ADDRESS_SETTING);
+                } else if (edit.field == CentreField::user) {
+                    state.typed = corner.settings.get(CENTRE_USER_SETTING);
+                }
+                return true;
+            },
+            [&](const action::Join&) {
+                corner.tell(corner.centre.join());
+                return true;
+            },
+            [&](const action::SendNow&) {
+                if (!corner.centre.joined()) {
+                    return false;
+                }
+                corner.centre.send_now();
+                corner.tell({});
+                return true;
+            },
+            [&](const action::Leave&) {
+                corner.tell(std::string(corner.centre.leave() ? CENTRE_TEXT::LEFT
+                                                              : PEOPLE_TEXT::NOT_SAVED));
+                return true;
+            },
+            [](const auto&) { return false; },
+        },
+        action);
+}
+
+}  // namespace
+
+namespace centre_page {
+
+void describe(PageSheet& sheet, const CornerView& view) {
+    if (view.corner.page == CornerPage::centre_field) {
+        describe_field(sheet, view);
+    } else {
+        describe_centre(sheet, view);
+    }
+}
+
+bool take(Corner& corner, const Action& action) {
+    return corner.page_state().page == CornerPage::centre_field ? take_on_field(corner, action)
+                                                                : take_on_centre(corner, action);
+}
+
+}  // namespace centre_page

@@ -1,0 +1,61 @@
+// The corner's pages, one file each: what a page shows (describe) and what it does with the
+// presses of its controls (take), so a page is read and changed in one place. A new page is one
+// more file, one more CornerPage, and its line in corner_pages.cpp.
+#pragma once
+
+#include <vector>
+
+#include "actions.h"
+#include "control_layout.h"
+#include "people_screens.h"
+
+class Corner;
+
+// What a page is shown from.
+struct CornerView {
+    const std::vector<Player>& players;
+    const CornerState& corner;
+    const CornerSettings& device;
+    LocalTime now;
+    const StaffFigures& staff;
+    // The player the page is about; null when none is (or they were removed).
+    const Player* player{nullptr};
+};
+
+// A page's two halves. take returns whether the page offers the action.
+struct CornerPageRules {
+    void (*describe)(PageSheet& sheet, const CornerView& view);
+    bool (*take)(Corner& corner, const Action& action);
+};
+
+// The rules of the page that shows.
+const CornerPageRules& page_rules(CornerPage page);
+
+namespace pin_page {  // checking the PIN, or setting a new one
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace pin_page
+namespace overview_page {  // "관리": the players and the corner's steps
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace overview_page
+namespace name_page {  // a new player's name, or a new name for one
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace name_page
+namespace player_page {  // a player: name, colour, level, removal and its confirmation
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace player_page
+namespace voice_page {  // "읽기와 소리"
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace voice_page
+namespace staff_page {  // "기관 현황"
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace staff_page
+namespace centre_page {  // "기관 연결" and its fields
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace centre_page
