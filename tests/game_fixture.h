@@ -9,6 +9,7 @@
 #include "game.h"
 #include "levels.h"
 #include "test_support.h"
+#include "web_dom_overlay.h"
 
 // The texts the last frame hands the browser page, in order.
 inline std::vector<draw_op::PageText> page_texts(const FrameRecord& record) {
@@ -53,7 +54,9 @@ protected:
         options.log_clock = clock.reader();
         options.recovery_dir = temp.path() / "recovery";
         options.elapsed = [this] { return elapsed; };
-        options.web_overlay = web_overlay;
+        if (web_overlay) {
+            show_on_page(options);
+        }
         options.speaker = speaker;
         options.sounds = sounds;
         return std::make_unique<Game>(std::move(options));

@@ -254,7 +254,7 @@ TEST_F(StudyTest, HandsThePageOnlyTheTextsInTheBrowserForm) {
     options.level_manager = std::move(generator);
     options.log_dir = temp.path();
     options.icons = icons.path();
-    options.web_overlay = true;
+    show_on_page(options);
     game = std::make_unique<Game>(std::move(options));
 
     push_key(SDLK_SPACE);

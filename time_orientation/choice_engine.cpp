@@ -26,7 +26,7 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
     : settings_(options.settings ? *options.settings : load_settings()),
       media_(game_constants.CAPTION, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT},
              options.fullscreen),
-      web_overlay_(options.web_overlay),
+      page_frame_(std::move(options.page_frame)),
       icons_(options.icons),
       ui_renderer_(std::make_unique<UIRenderer>(media_.frame(), settings_)),
       rules_(game_constants, settings_,
@@ -35,9 +35,7 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
                            std::move(options.log_clock),
                            options.recovery_dir ? options.recovery_dir : default_recovery_dir(),
                            std::move(options.after_append)),
-             // The page's toast is shorter: it fades out on its own after a second.
-             options.web_overlay ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
-             std::move(options.elapsed),
+             options.feedback_frames.value_or(FEEDBACK_DURATION), std::move(options.elapsed),
              [renderer = ui_renderer_.get()](bool from_level_one, bool switch_player, bool today) {
                  return renderer->menu_area(from_level_one, switch_player, today).buttons;
              }),
@@ -250,6 +248,9 @@ void ChoiceGame::update() {
 
 void ChoiceGame::draw() {
     record_frame();
+    if (page_frame_) {
+        page_frame_(recording_, settings_);
+    }
     painter_.paint(recording_, *ui_renderer_, COLORS.BACKGROUND);
     ui_renderer_->end_frame();
     for (const auto& [size, font] : study_fonts_) {
@@ -260,7 +261,6 @@ void ChoiceGame::draw() {
 void ChoiceGame::record_frame() {
     const RuleState& state = rules_.state();
     recording_.clear();
-    recording_.texts_on_page = web_overlay_;
     recording_.add(draw_op::Fill{COLORS.BACKGROUND});
     switch (state.screen) {
         case GameState::menu:
@@ -286,7 +286,7 @@ void ChoiceGame::record_frame() {
                 draw_op::Toast toast{state.feedback_text, state.feedback_color, std::nullopt};
                 // On a low screen the toast would cover the bottom row of answers: the right
                 // answer it names must stay in sight, so the toast moves up into the board.
-                if (state.right_shown && !web_overlay_) {
+                if (state.right_shown) {
                     const Rect& right =
                         rules_.layout().options.at(static_cast<std::size_t>(*state.right_shown));
                     const Rect area = ui_renderer_->feedback_area(toast.text);
@@ -311,7 +311,7 @@ void ChoiceGame::record_frame() {
             break;
         case GameState::records:
             if (state.records) {
-                recording_.add(draw_op::Records{state.records, web_overlay_});
+                recording_.add(draw_op::Records{state.records});
             }
             break;
     }
@@ -371,24 +371,22 @@ void ChoiceGame::draw_question_still() {
     recording_.add(draw_op::Panel{question.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer_->font_medium;
     if (trial.image.empty()) {
-        _draw_center_text(question.prompt, trial.prompt, font_medium, settings_.FONT_SIZE_MEDIUM,
-                          800);
+        _draw_center_text(question.prompt, trial.prompt, font_medium, 800);
     } else if (SDL_Surface* picture =
                    load_icon(trial.image, std::min(300, question.board.h - 24), icons_)) {
         recording_.add(draw_op::Image{picture,
                                       {question.board.centerx() - Rect::floor_half(picture->w),
                                        question.board.centery() - Rect::floor_half(picture->h)}});
-    } else if (!web_overlay_) {
-        recording_.add(
-            draw_op::WrappedText{question.prompt, trial.prompt, &font_medium, COLORS.BLACK});
+    } else {
+        recording_.add(draw_op::WrappedText{question.prompt, trial.prompt, &font_medium,
+                                            COLORS.BLACK, 800, true});
     }
     if (state.study_phase) {
         const StudyPanelLayout layout = study_panel_layout(settings_, question.board);
         recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
-        _draw_center_text(layout.panel, trial.study_text, font_medium, settings_.FONT_SIZE_MEDIUM,
-                          800);
+        _draw_center_text(layout.panel, trial.study_text, font_medium, 800);
         _draw_center_text(layout.hint, language.get_text("study_continue"),
-                          ui_renderer_->font_small, settings_.FONT_SIZE_SMALL, 700);
+                          ui_renderer_->font_small, 700);
         return;
     }
     for (std::size_t index = 0; index < question.options.size(); ++index) {
@@ -414,25 +412,16 @@ void ChoiceGame::draw_question_still() {
             option += " · ";
             option += RIGHT_ANSWER_MARK;
         }
-        recording_.add(draw_op::Button{rect, web_overlay_ ? std::string() : option, &font_medium,
-                                       COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK});
+        recording_.add(draw_op::Button{rect, std::move(option), &font_medium, COLORS.WHITE,
+                                       COLORS.PANEL_BORDER, COLORS.BLACK});
         if (right_shown) {
             recording_.add(draw_op::Outline{rect, COLORS.SUCCESS, 6});
-        }
-        if (web_overlay_ && !option.empty()) {
-            recording_.add(draw_op::PageText{rect, std::move(option), settings_.FONT_SIZE_MEDIUM,
-                                             800, COLORS.BLACK, 14, 8, 1.15});
         }
     }
     if (rules_.offers_read_again()) {
         const std::string label(SPEECH_TEXT::READ_AGAIN);
-        recording_.add(draw_op::Button{question.read_again, web_overlay_ ? std::string() : label,
-                                       &ui_renderer_->font_small, COLORS.SOFT_BLUE,
-                                       COLORS.PANEL_BORDER, COLORS.BLACK});
-        if (web_overlay_) {
-            recording_.add(draw_op::PageText{question.read_again, label, settings_.FONT_SIZE_SMALL,
-                                             800, COLORS.BLACK, 8, 4, 1.15});
-        }
+        recording_.add(draw_op::Button{question.read_again, label, &ui_renderer_->font_small,
+                                       COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
     }
 }
 
@@ -457,18 +446,16 @@ void ChoiceGame::_draw_study_screen() {
         font = study_fonts_.emplace(layout.line_size, load_ui_font(layout.line_size)).first;
     }
     if (!screen.title.empty()) {
-        _draw_center_text(layout.title, screen.title, ui_renderer_->font_medium,
-                          settings_.FONT_SIZE_MEDIUM, 800);
+        _draw_center_text(layout.title, screen.title, ui_renderer_->font_medium, 800);
     }
     if (picture != nullptr) {
         recording_.add(draw_op::Image{picture, layout.picture});
     }
     for (std::size_t index = 0; index < screen.lines.size(); ++index) {
-        _draw_center_text(layout.lines[index], screen.lines[index], font->second, layout.line_size,
-                          800);
+        _draw_center_text(layout.lines[index], screen.lines[index], font->second, 800);
     }
     _draw_center_text(layout.hint, language.get_text("study_continue"), ui_renderer_->font_small,
-                      settings_.FONT_SIZE_SMALL, 700);
+                      700);
 }
 
 void ChoiceGame::draw_focus_ring() {
@@ -484,13 +471,8 @@ void ChoiceGame::draw_focus_ring() {
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,
-                                   int font_size, int weight) {
-    if (!web_overlay_) {
-        recording_.add(draw_op::WrappedText{rect, std::string(text), &font, COLORS.BLACK});
-    } else if (!text.empty()) {
-        recording_.add(draw_op::PageText{rect, std::string(text), font_size, weight, COLORS.BLACK,
-                                         16, 10, 1.25});
-    }
+                                   int weight) {
+    recording_.add(draw_op::WrappedText{rect, std::string(text), &font, COLORS.BLACK, weight});
 }
 
 void ChoiceGame::run() {

@@ -45,9 +45,12 @@ struct EngineOptions {
     std::optional<Settings> settings;
     // The question generator; absent means this game's LevelManager on the real clock.
     std::unique_ptr<LevelManagerContract> level_manager;
-    // Whether texts of the question screen become blocks for the browser page instead of pixels:
-    // the browser's entry switches it on, and tests in a desktop build.
-    bool web_overlay{false};
+    // What the browser page takes over from each recorded frame before it is painted: the page's
+    // bridge sets it (show_on_page) for the browser's entry and for tests in a desktop build; the
+    // desktop paints the frame as recorded.
+    std::function<void(FrameRecord&, const Settings&)> page_frame;
+    // How many frames the feedback toast stays; absent means FEEDBACK_DURATION.
+    std::optional<int> feedback_frames;
     // Where the generator's pictures are; tests point it at their own folder.
     std::filesystem::path icons{icon_folder()};
     // Where session rows go; absent means the family's session_logs directory.
@@ -111,7 +114,6 @@ public:
     // The record of the last frame drawn.
     const FrameRecord& frame_record() const { return painter_.presented(); }
     // Whether the texts go to the browser page instead of into the frame.
-    bool web_overlay() const { return web_overlay_; }
     const UIRenderer& renderer() const { return *ui_renderer_; }
 
     // The logical frame, SCREEN_WIDTH x SCREEN_HEIGHT; presented scaled to the window.
@@ -138,15 +140,14 @@ private:
     void draw_question_still();
     void draw_focus_ring();
     void _draw_study_screen();
-    // One text centred in rect: wrapped and drawn on the desktop, a text of the page in the
-    // browser.
-    void _draw_center_text(const Rect& rect, std::string_view text, const Font& font, int font_size,
+    // One text centred in rect, wrapped; weight is the page's for it where the page shows it.
+    void _draw_center_text(const Rect& rect, std::string_view text, const Font& font,
                            int weight = 800);
 
     const Settings settings_;
     // Released after everything that draws with it.
     GameWindow media_;
-    const bool web_overlay_;
+    const std::function<void(FrameRecord&, const Settings&)> page_frame_;
     const std::filesystem::path icons_;
     std::unique_ptr<UIRenderer> ui_renderer_;
     RuleBook rules_;

@@ -2,9 +2,10 @@
 // each frame and paints it only when the record differs from the last one painted, so a frame's
 // pixels can depend on nothing but what its record holds: whatever is drawn goes through a record.
 //
-// In the browser the page draws the texts over the canvas: a record made for it holds the same
-// renderer screens (which the page shows from their arguments and nobody paints) and its question
-// texts as page texts. The desktop paints a record; the page bridge reads it.
+// The engine records the same frame for the desktop and the page. In the browser the page draws the
+// texts over the canvas: its bridge turns the question's texts into page texts and marks the
+// renderer's screens as the page's (which it shows from their arguments and nobody paints) before
+// the frame is painted. The desktop paints a record; the page bridge reads it.
 //
 // The part of a record before its layer mark is the frame's still layer (the question screen but
 // for the focus ring and the toast); the engine keeps its pixels and paints it again only when that
@@ -52,6 +53,9 @@ struct WrappedText {
     std::string text;
     const Font* font{nullptr};
     Colour colour;
+    int font_weight{800};  // the page's weight for it; the desktop's font has its own
+    // The question's text where its picture could not be loaded; the page leaves the board empty.
+    bool stands_in_for_picture{false};
     friend bool operator==(const WrappedText&, const WrappedText&) = default;
 };
 struct Image {

@@ -132,7 +132,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
     try {
         EngineOptions options;
         options.log_dir = std::filesystem::path(WEB_RECORDS_FOLDER);
-        options.web_overlay = true;
+        show_on_page(options);
         options.after_append = save_browser_records;
         options.canvas = put_canvas_areas;
         options.speaker = platform_speaker();

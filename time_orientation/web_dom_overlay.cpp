@@ -299,6 +299,50 @@ void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
     }
 }
 
+void move_texts_to_page(FrameRecord& record, const Settings& settings) {
+    std::vector<DrawOp> ops;
+    ops.reserve(record.ops.size() + 8);
+    std::size_t layer_size = 0;
+    for (std::size_t index = 0; index < record.ops.size(); ++index) {
+        DrawOp& op = record.ops[index];
+        if (auto* text = std::get_if<draw_op::WrappedText>(&op)) {
+            // An empty text is no block of the page, nor is a missing picture's stand-in.
+            if (!text->text.empty() && !text->stands_in_for_picture) {
+                ops.emplace_back(draw_op::PageText{text->rect, std::move(text->text),
+                                                   text->font->size(), text->font_weight,
+                                                   text->colour, 16, 10, 1.25});
+            }
+        } else if (auto* button = std::get_if<draw_op::Button>(&op)) {
+            std::string label = std::move(button->label);
+            button->label.clear();
+            ops.emplace_back(std::move(op));
+            if (!label.empty()) {
+                // The answers' large labels get more room than "다시 듣기"'s small one.
+                const bool large = button->font->size() >= settings.FONT_SIZE_MEDIUM;
+                ops.emplace_back(draw_op::PageText{button->rect, std::move(label),
+                                                   button->font->size(), 800, button->text,
+                                                   large ? 14 : 8, large ? 8 : 4, 1.15});
+            }
+        } else {
+            if (auto* records = std::get_if<draw_op::Records>(&op)) {
+                records->page_buttons = true;
+            }
+            ops.emplace_back(std::move(op));
+        }
+        if (index + 1 == record.layer_size) {
+            layer_size = ops.size();
+        }
+    }
+    record.ops = std::move(ops);
+    record.layer_size = layer_size;
+    record.texts_on_page = true;
+}
+
+void show_on_page(EngineOptions& options) {
+    options.page_frame = move_texts_to_page;
+    options.feedback_frames = std::min(FEEDBACK_DURATION, FPS);
+}
+
 std::string css_color(Colour colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);

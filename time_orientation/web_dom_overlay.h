@@ -127,6 +127,14 @@ private:
     bool had_action_{false};
 };
 
+// What the page shows itself of a frame the engine recorded: the question's texts (wrapped texts
+// and the buttons' labels) become page texts, the renderer's screens and the records' buttons are
+// the page's. The still layer keeps its ops.
+void move_texts_to_page(FrameRecord& record, const Settings& settings);
+// A game whose page shows its own texts: each frame goes through move_texts_to_page, and the toast
+// is shorter, as the page's fades out on its own after a second.
+void show_on_page(EngineOptions& options);
+
 // A colour as the page writes it: "#" and six lower-case hexadecimal digits.
 std::string css_color(Colour colour);
 // The page state for a frame: what the rule book's state shows and what the frame's record holds.
