@@ -12,6 +12,7 @@ packages=(
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox
     libhpdf-dev poppler-utils
     libsodium-dev libcurl4-openssl-dev apache2 apache2-utils nginx
+    dpkg-dev lintian appstream desktop-file-utils
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -25,6 +25,26 @@ stage() {  # name of the next stage, or nothing at the end
 trap 'echo "-- $SECONDS s in all"' EXIT
 bash scripts/setup.sh
 
+# The Windows and the browser libraries are built from Debian's sources once per machine. On a
+# fresh machine that takes longer than all the native stages, mostly in single-threaded configure
+# scripts: it runs beside them at the lowest priority, one after the other (each installs its own
+# packages; the native stages install nothing more), and the Windows stage waits for it. Its output
+# goes to a log, printed if it fails.
+mkdir -p build
+libraries_log=build/libraries.log
+setsid nice -n 19 bash -c 'bash scripts/setup-windows.sh && bash scripts/setup-web.sh' \
+    >"$libraries_log" 2>&1 &
+libraries=$!
+# Whatever ends the command ends that build too.
+trap 'kill -- -"$libraries" 2>/dev/null || true; echo "-- $SECONDS s in all"' EXIT
+wait_for_libraries() {
+    if ! wait "$libraries"; then
+        tail -n 60 "$libraries_log"
+        echo "building the Windows and the browser libraries failed: $root/$libraries_log" >&2
+        exit 1
+    fi
+}
+
 stage "formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
@@ -60,6 +80,9 @@ bash scripts/test-desktop.sh build/release-gcc/tavlo
 
 stage "Debian package"
 bash scripts/test-deb.sh
+
+stage "waiting for the Windows and the browser libraries"
+wait_for_libraries
 
 stage "Windows build under Wine"
 bash scripts/test-windows.sh
