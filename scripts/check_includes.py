@@ -2,9 +2,10 @@
 """Checks the layering of the program's own includes: no two modules include each other, directly
 or around a circle; a module includes only modules of its own library or of the libraries that
 library stands on, as the folders' CMakeLists.txt state them in target_link_libraries; and the
-game's platform modules include nothing of the engine above them. A module is a header with its
-source file (name.h and name.cpp); a folder with a CMakeLists.txt of its own is one library, the
-family's helpers at the root are another and the game's folder a third. The web host and the
+game's platform modules (its platform/ and web/ folders) include nothing of the engine above them.
+A module is a header with its source file (name.h and name.cpp); a folder with a CMakeLists.txt of
+its own is one library, the family's helpers at the root are another and the game's folder, with
+its folders by concern, a third. The web host and the
 presenter stand on the ground alone: SDL, geometry, the pixel primitives, UTF-8 paths, the page's
 host objects and the voice's and sounds' interfaces. Prints each fault and exits 1 on any."""
 import pathlib
@@ -23,15 +24,10 @@ LINKS = re.compile(r"target_link_libraries\(\s*(tavlo_\w+)([^)]*)\)")
 ROOT_LIBRARY = "tavlo_family"
 GAME_LIBRARY = "tavlo_core"
 
-# The engine: what the platform code beneath it must never reach.
-ENGINE = {"rule_book", "choice_engine", "frame_record", "ui", "web_dom_overlay", "main_program",
-          "main_desktop", "main_web",
-          "game", "levels", "records_view", "command_line"}
-PLATFORM = {"web_host", "game_window", "presenter", "platform", "resource_paths", "ui_fonts",
-            "pointer_input", "screen_ops", "font", "utf8", "geometry", "local_clock", "page_link",
-            "overloaded", "csv", "durable_file", "speech_dispatcher", "sapi_speaker", "game_sounds",
-            "centre_outbox", "platform_transport", "platform_speaker", "curl_transport", "winhttp_transport",
-            "page_fetch_transport"}
+# The game's folders of platform code (each system's window, input, sounds, voice and transport,
+# and the browser page's host), which must never reach the engine: the game's own modules at the
+# top of its folder and its other folders.
+PLATFORM_FOLDERS = {GAME / "platform", GAME / "web"}
 # The lowest modules, which the web host and the presenter alone may include besides SDL.
 GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform_speaker"}
 NEAR_GROUND = {"web_host", "presenter"}
@@ -70,15 +66,27 @@ def stands_on(library, direct):
     return seen
 
 
+def code_folders(folder, libraries):
+    """The folder and those below it without a library of their own."""
+    result = [folder]
+    for below in sorted(path for path in folder.iterdir() if path.is_dir()):
+        if below not in libraries and below.name not in OUTSIDE and below.name != "assets":
+            result.extend(code_folders(below, libraries))
+    return result
+
+
 def modules(libraries):
-    """Each module's files and its library."""
-    found, library_of = {}, {}
-    for folder, library in libraries.items():
-        for path in sorted(folder.glob("*.[ch]*")):
-            if path.suffix in (".h", ".cpp"):
-                found.setdefault(path.stem, []).append(path)
-                library_of[path.stem] = library
-    return found, library_of
+    """Each module's files, its library and its folder."""
+    found, library_of, folder_of = {}, {}, {}
+    for top, library in libraries.items():
+        # The root's own files are one library; its folders are libraries of their own.
+        for folder in [top] if top == ROOT else code_folders(top, libraries):
+            for path in sorted(folder.glob("*.[ch]*")):
+                if path.suffix in (".h", ".cpp"):
+                    found.setdefault(path.stem, []).append(path)
+                    library_of[path.stem] = library
+                    folder_of[path.stem] = folder
+    return found, library_of, folder_of
 
 
 def graph(found):
@@ -126,7 +134,7 @@ def circles(edges):
 
 def main():
     libraries = folders()
-    found, library_of = modules(libraries)
+    found, library_of, folder_of = modules(libraries)
     edges = graph(found)
     direct = links()
     faults = [f"circle of includes: {' -> '.join(component)}" for component in circles(edges)]
@@ -136,8 +144,10 @@ def main():
             if library_of[target] not in allowed:
                 faults.append(f"{name} ({library_of[name]}) includes {target} of "
                               f"{library_of[target]}, which its library does not stand on")
-    for name in sorted(PLATFORM & edges.keys()):
-        for target in sorted(edges[name] & ENGINE):
+    engine = {name for name in edges
+              if library_of[name] == GAME_LIBRARY and folder_of[name] not in PLATFORM_FOLDERS}
+    for name in sorted(name for name in edges if folder_of[name] in PLATFORM_FOLDERS):
+        for target in sorted(edges[name] & engine):
             faults.append(f"platform module {name} includes engine module {target}")
     for name in sorted(NEAR_GROUND & edges.keys()):
         for target in sorted(edges[name] - GROUND):

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../keyboard_nav.h"
+#include "keyboard_nav.h"
 #include "levels.h"
 #include "resource_paths.h"
 #include "screen_ops.h"

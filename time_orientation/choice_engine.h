@@ -21,7 +21,6 @@
 #include <variant>
 #include <vector>
 
-#include "../shared_session_logger.h"
 #include "constants.h"
 #include "frame_pacing.h"
 #include "frame_painter.h"
@@ -36,6 +35,7 @@
 #include "pointer_input.h"
 #include "presenter.h"
 #include "rule_book.h"
+#include "shared_session_logger.h"
 #include "study_layout.h"
 #include "ui.h"
 

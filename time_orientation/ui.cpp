@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "../keyboard_nav.h"
-#include "../senior_helpers.h"
+#include "keyboard_nav.h"
 #include "screen_ops.h"
+#include "senior_helpers.h"
 #include "ui_fonts.h"
 #include "utf8.h"
 

@@ -34,18 +34,24 @@ struct CurlTransport::Handles {
     }
 };
 
-CurlTransport::CurlTransport() : handles_(std::make_unique<Handles>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    handles_->multi = curl_multi_init();
-}
+CurlTransport::CurlTransport() = default;
 
 CurlTransport::~CurlTransport() {
-    handles_->end_request();
-    curl_multi_cleanup(handles_->multi);
-    curl_global_cleanup();
+    if (handles_) {
+        handles_->end_request();
+        curl_multi_cleanup(handles_->multi);
+        curl_global_cleanup();
+    }
 }
 
 void CurlTransport::begin(const CentreLink& link, DavRequest request) {
+    // libcurl and its TLS library start with the first request: a device that never sends to a
+    // centre never pays for them.
+    if (!handles_) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        handles_ = std::make_unique<Handles>();
+        handles_->multi = curl_multi_init();
+    }
     Handles& handles = *handles_;
     assert(handles.easy == nullptr && "one request at a time: the one before is still on its way");
     handles.request = std::move(request);
@@ -87,10 +93,10 @@ void CurlTransport::begin(const CentreLink& link, DavRequest request) {
 }
 
 std::optional<DavResponse> CurlTransport::poll() {
-    Handles& handles = *handles_;
-    if (handles.easy == nullptr) {
+    if (!handles_ || handles_->easy == nullptr) {
         return DavResponse{0, {}, "no request was started"};
     }
+    Handles& handles = *handles_;
     int running = 0;
     curl_multi_perform(handles.multi, &running);
     int left = 0;

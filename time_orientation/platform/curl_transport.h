@@ -20,5 +20,6 @@ public:
 
 private:
     struct Handles;
+    // Made with the first request.
     std::unique_ptr<Handles> handles_;
 };

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "constants.h"
 #include "platform.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <map>
 
-#include "../shared_session_logger.h"
 #include "csv.h"
 #include "language.h"
+#include "shared_session_logger.h"
 
 namespace {
 

@@ -18,8 +18,6 @@
 #include <variant>
 #include <vector>
 
-#include "../keyboard_nav.h"
-#include "../shared_session_logger.h"
 #include "actions.h"
 #include "centre_outbox.h"
 #include "centre_part.h"
@@ -27,12 +25,14 @@
 #include "corner.h"
 #include "device_settings.h"
 #include "geometry.h"
+#include "keyboard_nav.h"
 #include "language.h"
 #include "level_contract.h"
 #include "people_screens.h"
 #include "player_roster.h"
 #include "read_aloud.h"
 #include "records_view.h"
+#include "shared_session_logger.h"
 #include "staff_desk.h"
 
 // The three class constants a game of the family changes.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "../keyboard_nav.h"
-#include "../senior_helpers.h"
+#include "keyboard_nav.h"
 #include "overloaded.h"
 #include "screen_ops.h"
+#include "senior_helpers.h"
 #include "ui.h"
 
 bool shown_by_page(const DrawOp& op, bool texts_on_page) {
