@@ -150,7 +150,7 @@ public:
         if (rules_->state().screen == GameState::picker) {
             ASSERT_TRUE(rules_->take(action::Pick{std::string(CODE)}));
         }
-        ASSERT_EQ(rules_->state().player, CODE);
+        ASSERT_EQ(rules_->people().playing(), CODE);
         ASSERT_TRUE(rules_->take(action::Start{}, PressedBy::pointer));
         while (rules_->in_play()) {
             rules_->apply(

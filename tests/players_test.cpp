@@ -119,7 +119,7 @@ TEST_F(PlayersTest, TwoPlayersAddedInTheCornerEachKeepTheirOwnRowsAndLevel) {
     start();
     ASSERT_EQ(rules->state().screen, GameState::picker);
     ASSERT_TRUE(rules->take(action::Pick{first}));
-    EXPECT_EQ(rules->state().continue_from, 4);
+    EXPECT_EQ(rules->people().continue_from(), 4);
     rules->apply(intent::Confirm{});
     EXPECT_EQ(rules->level_manager().get_level_info().level, 4);
     rules->apply(intent::Back{});
@@ -127,17 +127,17 @@ TEST_F(PlayersTest, TwoPlayersAddedInTheCornerEachKeepTheirOwnRowsAndLevel) {
     EXPECT_EQ(listed(0).last_played_at, "2028-12-20T10:00:00");
     ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
     ASSERT_TRUE(rules->take(action::Pick{second}));
-    EXPECT_EQ(rules->state().continue_from, 2);
+    EXPECT_EQ(rules->people().continue_from(), 2);
     // "1단계부터" starts at level 1 this once; the next menu offers level 2 again.
     ASSERT_TRUE(rules->take(action::FromLevelOne{}));
     EXPECT_EQ(rules->level_manager().get_level_info().level, 1);
     rules->apply(intent::Back{});
-    EXPECT_EQ(rules->state().continue_from, 2);
+    EXPECT_EQ(rules->people().continue_from(), 2);
 
     // A guest starts at level 1 and writes to the device's shared files.
     ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
     ASSERT_TRUE(rules->take(action::Guest{}));
-    EXPECT_EQ(rules->state().continue_from, 1);
+    EXPECT_EQ(rules->people().continue_from(), 1);
     EXPECT_FALSE(rules->menu_offers_level_one());
     rules->apply(intent::Confirm{});
     rules->apply(intent::PressOption{0});
@@ -324,7 +324,7 @@ TEST_F(PlayersTest, TheKeyboardReachesEveryControlOfThePicker) {
     rules->apply(intent::Confirm{});
     EXPECT_EQ(rules->state().screen, GameState::menu);
     EXPECT_EQ(rules->player()->code, "a1");
-    EXPECT_EQ(rules->state().continue_from, 3);
+    EXPECT_EQ(rules->people().continue_from(), 3);
 }
 
 }  // namespace

@@ -331,8 +331,8 @@ MenuView ChoiceGame::menu_view() const {
         view.player_line = std::string(PEOPLE_TEXT::GUEST);
     }
     if (rules_.menu_offers_level_one()) {
-        view.level_line =
-            std::to_string(state.continue_from) + std::string(PEOPLE_TEXT::CONTINUE_AFTER);
+        view.level_line = std::to_string(rules_.people().continue_from()) +
+                          std::string(PEOPLE_TEXT::CONTINUE_AFTER);
     }
     view.from_level_one = rules_.menu_offers_level_one();
     view.switch_player = rules_.menu_offers_switch();

@@ -22,13 +22,13 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       level_manager_(std::move(generator)),
       session_logger_(std::move(logger)),
       records_dir_(session_logger_->log_dir),
-      roster_(records_dir_, session_logger_->after_append),
+      people_(records_dir_, session_logger_->after_append),
       device_settings_(records_dir_, session_logger_->after_append),
       elapsed_(std::move(elapsed)),
       recovery_dir_(session_logger_->recovery_dir()),
       centre_(device_settings_, records_dir_, elapsed_, session_logger_->after_append),
       staff_(records_dir_, session_logger_->game_key),
-      corner_(*this, roster_, device_settings_, staff_, centre_, records_dir_) {
+      corner_(*this, people_.roster(), device_settings_, staff_, centre_, records_dir_) {
     assert(level_manager_ != nullptr && "the rule book needs a question generator");
     go_home();
 }
@@ -330,7 +330,7 @@ void RuleBook::_start_new_game() {
     state_.total_score = 0;
     state_.total_trials = 0;
     clear_screens();
-    start_level(std::clamp(state_.continue_from, 1, TOTAL_LEVELS) - 1);
+    start_level(std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1);
 }
 
 void RuleBook::_go_next_level() {
@@ -490,7 +490,7 @@ void RuleBook::_advance_after_feedback() {
         return;
     }
     const LevelInfo info = level_manager_->get_level_info();
-    note_play(info.level);
+    people_.note_play(info.level, session_logger_->now());
     show_level_summary({std::string(SCORE_TEXT::LEVEL) + " " + std::to_string(info.score) + " / " +
                         std::to_string(info.total_questions)});
 }
@@ -525,7 +525,7 @@ void RuleBook::_ensure_session_started() {
 void RuleBook::open_records() {
     const RecordTexts texts = session_logger_->read_records();
     const Player* playing = player();
-    open_records_of({state_.player, playing != nullptr ? playing->name : std::string(),
+    open_records_of({people_.playing(), playing != nullptr ? playing->name : std::string(),
                      texts.sessions, texts.answers});
     records_from_staff_ = false;
 }
@@ -579,7 +579,7 @@ void RuleBook::_finish_session(std::string_view status) {
         }
         state_.session_active = false;
         if (state_.total_trials > 0) {
-            note_play(0);
+            people_.note_play(0, session_logger_->now());
         }
     }
 }

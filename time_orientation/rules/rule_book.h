@@ -28,6 +28,7 @@
 #include "keyboard_nav.h"
 #include "language.h"
 #include "level_contract.h"
+#include "people_part.h"
 #include "people_screens.h"
 #include "player_roster.h"
 #include "read_aloud.h"
@@ -110,11 +111,6 @@ struct RuleState {
     // The question stays until the right option is pressed ("정답을 눌러 보고 넘어가기").
     bool awaiting_right{false};
 
-    // Who plays: a player's code, or empty for a guest and for a device without players.
-    std::string player;
-    // The 1-based level the next game starts at.
-    int continue_from{1};
-    int picker_page{0};
     // Frames the corner's door has been held down; absent while it is not held.
     std::optional<int> door_held;
     // The picker's or the corner's page while one shows; the keyboard focus is
@@ -178,12 +174,14 @@ public:
     const SessionLogger& session_logger() const { return *session_logger_; }
     // Where the menu's buttons are for what it offers now.
     MenuButtons menu_buttons() const;
-    const PlayerRoster& roster() const { return roster_; }
+    // Who plays, the device's players and the level the next game starts at.
+    const PeoplePart& people() const { return people_; }
+    const PlayerRoster& roster() const { return people_.roster(); }
     // The chosen player; null for a guest or a device without players.
-    const Player* player() const { return roster_.find(state_.player); }
+    const Player* player() const { return people_.player(); }
     // Whether the menu offers "1단계부터" and "사람 바꾸기".
-    bool menu_offers_level_one() const { return state_.continue_from > 1; }
-    bool menu_offers_switch() const { return !roster_.players().empty(); }
+    bool menu_offers_level_one() const { return people_.continue_from() > 1; }
+    bool menu_offers_switch() const { return !people_.roster().players().empty(); }
     // The field of the corner's name page takes typed text now.
     bool wants_text() const;
 
@@ -295,9 +293,6 @@ private:
     void player_removed(const std::string& code) override;
     std::vector<QuestionKind> question_kinds() const override;
     std::string game_key() const override;
-    // A level was finished (level 1-based) or a session with answers ended (level 0): the
-    // player's list keeps the highest level and the day.
-    void note_play(int finished_level);
     bool on_control_screen() const;
 
     const GameConstants constants_;
@@ -309,7 +304,8 @@ private:
     // Made again for each player: each one's logs are in their own folder.
     std::optional<SessionLogger> session_logger_;
     const std::filesystem::path records_dir_;
-    PlayerRoster roster_;
+    // Who plays: the players, the one playing, the picker's page.
+    PeoplePart people_;
     DeviceSettings device_settings_;
     RuleState state_;
     // The current question's places on the screen, made with it.

@@ -22,7 +22,7 @@ bool RuleBook::wants_text() const {
 void RuleBook::go_home() {
     _finish_session("stopped");
     clear_screens();
-    if (roster_.players().empty()) {
+    if (people_.roster().players().empty()) {
         choose_player({});
         show_menu();
     } else {
@@ -32,7 +32,7 @@ void RuleBook::go_home() {
 
 void RuleBook::open_picker() {
     state_.screen = GameState::picker;
-    state_.picker_page = 0;
+    people_.show_picker_page(0);
     state_.keyboard_focus_index = 0;
     refresh_controls();
 }
@@ -54,14 +54,12 @@ void RuleBook::choose_player(const std::string& code) {
         session_logger_.emplace(std::move(key), folder, std::move(clock), std::move(recovery),
                                 std::move(appended));
     }
-    state_.player = code;
+    people_.choose(code);
 }
 
 void RuleBook::show_menu() {
     state_.screen = GameState::menu;
-    const Player* playing = player();
-    state_.continue_from =
-        playing != nullptr ? continue_level(*playing, session_logger_->now()) : 1;
+    people_.note_menu(session_logger_->now());
     state_.keyboard_focus_index = 0;
     refresh_controls();
 }
@@ -91,9 +89,7 @@ void RuleBook::refresh_controls() {
             built = menu_screen(menu_buttons());
             break;
         case GameState::picker:
-            state_.picker_page =
-                std::clamp(state_.picker_page, 0, picker_pages(roster_.players().size()) - 1);
-            built = picker_screen(screen, roster_.players(), state_.picker_page);
+            built = people_.picker(screen);
             break;
         case GameState::corner:
             built = corner_.describe(screen, *speaker_);
@@ -185,7 +181,7 @@ bool RuleBook::take_on_menu(const Action& action) {
                               if (!menu_offers_level_one()) {
                                   return false;
                               }
-                              state_.continue_from = 1;
+                              people_.start_from_first();
                               _start_new_game();
                               return true;
                           },
@@ -223,7 +219,7 @@ bool RuleBook::take_on_menu(const Action& action) {
 bool RuleBook::take_on_picker(const Action& action) {
     return std::visit(Overloaded{
                           [this](const action::Pick& pick) {
-                              if (roster_.find(pick.code) == nullptr) {
+                              if (people_.roster().find(pick.code) == nullptr) {
                                   return false;
                               }
                               choose_player(pick.code);
@@ -236,7 +232,7 @@ bool RuleBook::take_on_picker(const Action& action) {
                               return true;
                           },
                           [this](const action::PickerPage& page) {
-                              state_.picker_page = page.page;
+                              people_.show_picker_page(page.page);
                               state_.keyboard_focus_index = 0;
                               refresh_controls();
                               return true;
@@ -280,26 +276,13 @@ std::string RuleBook::game_key() const {
 }
 
 void RuleBook::player_removed(const std::string& code) {
-    if (state_.player == code) {
+    if (people_.playing() == code) {
         choose_player({});
     }
 }
 
-void RuleBook::note_play(int finished_level) {
-    const std::string code = state_.player;
-    if (code.empty() || roster_.find(code) == nullptr) {
-        return;
-    }
-    const std::string stamp = format_local_stamp(session_logger_->now());
-    roster_.update_player(code, [&stamp, finished_level](Player& listed) {
-        listed.last_level =
-            std::max(listed.last_level, std::min(finished_level, PLAYER_LAST_LEVEL));
-        listed.last_played_at = stamp;
-    });
-}
-
 void RuleBook::merge_stored_players(std::string_view text) {
-    roster_.merge_stored(text);
+    people_.roster().merge_stored(text);
     if (on_control_screen()) {
         refresh_controls();
     }
