@@ -92,11 +92,9 @@ public:
     // A new start of the program over the same folder.
     void start() {
         rules_.reset();
-        rules_ = std::make_unique<RuleBook>(
-            GAME, settings_for_screen({1440, 900}),
-            std::make_unique<LevelManager>(clock_.reader(), 7),
-            SessionLogger(std::string(GAME.SESSION_NAME), records_.path(), clock_.reader()),
-            TOAST_FRAMES, [this] { return elapsed_; });
+        rules_ = make_rule_book(
+            records_.path(), clock_,
+            {GAME.SESSION_NAME, {1440, 900}, 7, TOAST_FRAMES, [this] { return elapsed_; }});
         std::optional<std::filesystem::path> keys;
         if (staff_) {
             keys = keys_.path() / "centre-keys.txt";

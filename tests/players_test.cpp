@@ -24,10 +24,8 @@ protected:
     // A rule book over the records folder as it stands, as a new start of the program makes one.
     RuleBook& start() {
         rules.reset();
-        rules = std::make_unique<RuleBook>(
-            TEST_GAME, settings_for_screen({1100, 740}),
-            std::make_unique<LevelManager>(clock.reader(), 7),
-            SessionLogger("players_test", temp.path(), clock.reader()), TOAST_FRAMES);
+        rules = make_rule_book(temp.path(), clock,
+                               {TEST_GAME.SESSION_NAME, {1100, 740}, 7, TOAST_FRAMES});
         return *rules;
     }
     void type_into_corner(const std::string& name) {

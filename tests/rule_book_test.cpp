@@ -4,6 +4,7 @@
 
 #include "levels.h"
 #include "rule_book.h"
+#include "rules_support.h"
 #include "test_support.h"
 
 namespace {
@@ -15,9 +16,9 @@ class RuleBookTest : public ::testing::Test {
 protected:
     TempDir temp;
     ManualClock clock{at(2028, 12, 31, 21)};
-    RuleBook rules{TEST_GAME, settings_for_screen({1440, 900}),
-                   std::make_unique<LevelManager>(clock.reader(), 42),
-                   SessionLogger("rules_test", temp.path(), clock.reader()), TOAST_FRAMES};
+    std::unique_ptr<RuleBook> made =
+        make_rule_book(temp.path(), clock, {TEST_GAME.SESSION_NAME, {1440, 900}, 42, TOAST_FRAMES});
+    RuleBook& rules = *made;
 
     void wait_out_toast() {
         for (int frame = 0; frame < TOAST_FRAMES; ++frame) {

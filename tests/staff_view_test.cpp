@@ -47,10 +47,7 @@ protected:
 
     void SetUp() override {
         write_records_folder(temp.path(), three_players());
-        rules = std::make_unique<RuleBook>(
-            GameConstants{"Tavlo", GAME, 2}, settings_for_screen({1440, 900}),
-            std::make_unique<LevelManager>(clock.reader(), 7),
-            SessionLogger(std::string(GAME), temp.path(), clock.reader()), 3);
+        rules = make_rule_book(temp.path(), clock, {GAME});
         rules->use_staff_delivery(delivery);
         hold_corner_open(*rules);
         ASSERT_TRUE(rules->take(action::OpenStaff{}));
