@@ -99,6 +99,12 @@ void Corner::go(CornerPage page) {
     focus_reset_ = true;
 }
 
+void Corner::back_to_overview() {
+    state_.message.clear();
+    state_.list_page = 0;
+    go(CornerPage::overview);
+}
+
 void Corner::show_list_page(int page) {
     state_.list_page = page;
     focus_reset_ = true;

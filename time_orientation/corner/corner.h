@@ -67,6 +67,8 @@ public:
     CornerState& page_state() { return state_; }
     // Shows another page, its field empty.
     void go(CornerPage page);
+    // Back to the overview's first page of players, from any page the overview opened.
+    void back_to_overview();
     void show_list_page(int page);
     // Keeps a device setting, saying so on the page when the disk refuses it.
     void keep_setting(std::string_view name, std::string value);

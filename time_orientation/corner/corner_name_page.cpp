@@ -74,12 +74,11 @@ bool take(Corner& corner, const Action& action) {
     CornerState& state = corner.page_state();
     return std::visit(Overloaded{
                           [&](const action::Back&) {
-                              state.message.clear();
                               if (state.page == CornerPage::rename) {
+                                  state.message.clear();
                                   corner.go(CornerPage::player);
                               } else {
-                                  state.list_page = 0;
-                                  corner.go(CornerPage::overview);
+                                  corner.back_to_overview();
                               }
                               return true;
                           },

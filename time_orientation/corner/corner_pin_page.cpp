@@ -71,8 +71,7 @@ bool take(Corner& corner, const Action& action) {
                                   corner.host.leave_corner();
                                   return true;
                               }
-                              state.list_page = 0;
-                              leave_to_overview({});
+                              corner.back_to_overview();
                               return true;
                           },
                           [&](const action::Digit& digit) {

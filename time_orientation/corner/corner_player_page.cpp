@@ -173,12 +173,11 @@ void describe(PageSheet& sheet, const CornerView& view) {
 bool take(Corner& corner, const Action& action) {
     CornerState& state = corner.page_state();
     if (std::holds_alternative<action::Back>(action)) {
-        state.message.clear();
         if (state.page == CornerPage::remove_confirm) {
+            state.message.clear();
             corner.go(CornerPage::player);
         } else {
-            state.list_page = 0;
-            corner.go(CornerPage::overview);
+            corner.back_to_overview();
         }
         return true;
     }

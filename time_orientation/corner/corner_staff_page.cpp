@@ -122,9 +122,7 @@ bool take(Corner& corner, const Action& action) {
     return std::visit(
         Overloaded{
             [&](const action::Back&) {
-                state.message.clear();
-                state.list_page = 0;
-                corner.go(CornerPage::overview);
+                corner.back_to_overview();
                 return true;
             },
             [&](const action::StaffPlayer& listed) {

@@ -52,9 +52,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
 bool take(Corner& corner, const Action& action) {
     return std::visit(Overloaded{
                           [&](const action::Back&) {
-                              corner.page_state().message.clear();
-                              corner.page_state().list_page = 0;
-                              corner.go(CornerPage::overview);
+                              corner.back_to_overview();
                               return true;
                           },
                           [&](const action::Toggle& toggle) {

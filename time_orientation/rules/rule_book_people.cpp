@@ -131,6 +131,12 @@ bool RuleBook::take(const Action& action, PressedBy by) {
     }
     const GameState screen = state_.screen;
     const bool to_menu = std::holds_alternative<action::Menu>(action);
+    // The corner's door, held long enough on the menu or the picker.
+    if (std::holds_alternative<action::Corner>(action) &&
+        (screen == GameState::menu || screen == GameState::picker)) {
+        open_corner();
+        return true;
+    }
     switch (screen) {
         case GameState::menu:
             return take_on_menu(action);
@@ -207,10 +213,6 @@ bool RuleBook::take_on_menu(const Action& action) {
                               open_picker();
                               return true;
                           },
-                          [this](const action::Corner&) {
-                              open_corner();
-                              return true;
-                          },
                           [](const auto&) { return false; },
                       },
                       action);
@@ -235,10 +237,6 @@ bool RuleBook::take_on_picker(const Action& action) {
                               people_.show_picker_page(page.page);
                               state_.keyboard_focus_index = 0;
                               refresh_controls();
-                              return true;
-                          },
-                          [this](const action::Corner&) {
-                              open_corner();
                               return true;
                           },
                           [](const auto&) { return false; },
