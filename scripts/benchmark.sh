@@ -3,7 +3,7 @@
 # frames after as many for a warm-up, in one run) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
 # window per changing frame, resident memory over 200 whole games, the records screen over a year
-# of play, the staff view and its PDF reports over twenty players' two years, and the idle CPU of the real game on its still menu and on a still question under Xvfb.
+# of play, the staff view and its PDF reports over twenty players' two years, and the idle CPU of the real game on its still menu and on a still question under Xvfb, with its peak resident memory.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -71,4 +71,7 @@ idle menu
 DISPLAY="$display" xdotool mousemove 960 880 click 1
 sleep 1
 idle question
+# The real game's peak resident memory over its start, the menu and one question.
+awk '/^VmHWM:/ { printf "peak resident memory of the game (start, menu, a question): %.1f MB\n", $2 / 1024 }' \
+    "/proc/$game/status"
 kill "$game" 2>/dev/null || true

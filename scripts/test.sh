@@ -32,9 +32,13 @@ bash scripts/setup.sh
 # goes to a log, printed if it fails.
 mkdir -p build
 libraries_log=build/libraries.log
-setsid nice -n 19 bash -c 'bash scripts/setup-windows.sh && bash scripts/setup-web.sh' \
-    >"$libraries_log" 2>&1 &
+# A process group of its own (job control on for this one line), in the same session, so the
+# lowest priority holds against the native stages and the group can be ended as a whole.
+set -m
+nice -n 19 bash -c 'bash scripts/setup-windows.sh && bash scripts/setup-web.sh' \
+    </dev/null >"$libraries_log" 2>&1 &
 libraries=$!
+set +m
 # Whatever ends the command ends that build too.
 trap 'kill -- -"$libraries" 2>/dev/null || true; echo "-- $SECONDS s in all"' EXIT
 wait_for_libraries() {
