@@ -62,15 +62,36 @@ game_window() {
     timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1
 }
 
-# Plays the first level in the game's window on $DISPLAY: starts it from the menu, then answers
-# its three questions with Enter on whatever is focused. The keys go through the X server's test
-# extension to the focused window, as a keyboard's would: Wine takes no keys sent to a window.
-play_first_level() {  # window
-    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-    xdotool key space
-    for _ in 1 2 3; do
-        sleep 0.5
-        xdotool key Return
-        sleep 1.5
+# The answer rows written so far in a records folder, its players' folders included.
+answered() {
+    local file rows=0
+    while IFS= read -r -d '' file; do rows=$((rows + $(wc -l <"$file") - 1)); done < <(
+        find "$1" -name kelmi_34_time_orientation_answers.csv -print0 2>/dev/null)
+    echo "$rows"
+}
+# Gives answer N: runs the command that answers, and runs it again until the Nth row is written. A
+# press while the last answer's toast still stands is ignored, and the toast lasts a number of
+# frames, longer on a busy machine, so the test waits on the game rather than on a guess of its pace.
+give_answer() {  # records_folder n command...
+    local folder="$1" n="$2" tries
+    shift 2
+    for tries in $(seq 10); do
+        "$@"
+        for _ in $(seq 15); do [ "$(answered "$folder")" -ge "$n" ] && return 0; sleep 0.1; done
     done
+    echo "answer $n was not taken"
+    exit 1
+}
+# Plays the first level in the game's window on $DISPLAY: starts it from the menu, then answers
+# its three questions with Enter on whatever is focused, and waits for the level's summary. The keys
+# go through the X server's test extension to the focused window, as a keyboard's would: Wine takes
+# no keys sent to a window.
+play_first_level() {  # window records_folder
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    local before answer
+    before="$(answered "$2")"
+    xdotool key space
+    sleep 0.5
+    for answer in 1 2 3; do give_answer "$2" $((before + answer)) xdotool key Return; done
+    sleep 1.6
 }

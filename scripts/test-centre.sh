@@ -96,7 +96,7 @@ window="$(DISPLAY="$display" game_window)"
 DISPLAY="$display" xdotool windowactivate --sync "$window" 2>/dev/null || true
 DISPLAY="$display" xdotool key Return
 sleep 0.5
-DISPLAY="$display" play_first_level "$window"
+DISPLAY="$display" play_first_level "$window" "$desk"
 # On to the next level and back to the menu from its first question: the session ends, and the
 # game sends it while nobody plays.
 DISPLAY="$display" xdotool key space

@@ -19,19 +19,19 @@ echo "installed: $("$tavlo" --version)"
 cmp "$work/root/usr/share/doc/tavlo/RESEARCH_BASIS.md" "$root/RESEARCH_BASIS.md"
 
 # Plays the first level, then closes the game from its summary.
-play_a_level() {  # home xdg_data_home
+play_a_level() {  # home xdg_data_home records_folder
     env -u XDG_DATA_HOME HOME="$1" ${2:+XDG_DATA_HOME="$2"} "$tavlo" >"$work/out" 2>"$work/err" &
     local game=$!
     local window
     window="$(game_window)"
     sleep 1
-    play_first_level "$window"
+    play_first_level "$window" "$3"
     kill -TERM "$game"
     wait "$game" || { echo "the installed game failed:"; cat "$work/err"; exit 1; }
 }
 
 mkdir -p "$work/home"
-play_a_level "$work/home" ""
+play_a_level "$work/home" "" "$work/home/.local/share/Tavlo/session_logs"
 python3 "$root/scripts/check_records.py" "$work/home/.local/share/Tavlo/session_logs" --answers 3
-play_a_level "$work/home" "$work/data"
+play_a_level "$work/home" "$work/data" "$work/data/Tavlo/session_logs"
 python3 "$root/scripts/check_records.py" "$work/data/Tavlo/session_logs" --answers 3

@@ -37,10 +37,14 @@ press() {
 }
 sleep 1
 press space
-# Fifteen answers two seconds apart, moving the focus between them so that some are wrong.
+# Fifteen answers about two seconds apart, moving the focus between them so that some are wrong.
+answer_by_keys() {  # n
+    for _ in $(seq $(($1 % 3))); do press Right 0.1; done
+    press Return 0.1
+}
 for answer in $(seq 15); do
-    for _ in $(seq $((answer % 3))); do press Right 0.1; done
-    press Return 1.6
+    give_answer "$work/records" "$answer" answer_by_keys "$answer"
+    sleep 1.5
     # The first seven levels ask three questions; after each, on from its summary.
     if [ $((answer % 3)) -eq 0 ]; then press space; fi
 done
@@ -127,7 +131,9 @@ small_screen() {  # width height
         printf "%d %d\n", ox + 289 * s, oy + 496 * s }')
     click() { DISPLAY="$screen_display" xdotool mousemove "$1" "$2" click 1; sleep "$3"; }
     click "$((x + w / 2))" "$((y + h - 20))" 1  # the menu, below its records button: starts
-    for _ in 1 2 3; do click "$bx" "$by" 1.6; done
+    # Three answers by mouse, each pressed again until its row is written.
+    for answer in 1 2 3; do give_answer "$work/small-$1" "$answer" click "$bx" "$by" 0.1; done
+    sleep 1.6
     DISPLAY="$screen_display" import -window root "$work/small-$1.png"
     DISPLAY="$screen_display" xdotool key --window "$small_window" F11
     sleep 1
@@ -232,8 +238,8 @@ pid=$!
 window="$(DISPLAY="$display" game_window)"
 sleep 1
 press space
-press Return 1.6
-press Return 1.6
+give_answer "$killed" 1 press Return 0.1
+give_answer "$killed" 2 press Return 0.1
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 for start in 1 2; do
@@ -268,8 +274,11 @@ stop_people() {
 # A level's three questions answered with Return; its summary goes on to the next level, left
 # with Escape.
 play_one_level() {
+    local before answer
+    before="$(answered "$people")"
     key space 1
-    for _ in 1 2 3; do key Return 1.6; done
+    for answer in 1 2 3; do give_answer "$people" $((before + answer)) key Return 0.1; done
+    sleep 1.6
     key space 1
     key Escape
 }
@@ -299,7 +308,7 @@ stop_people
 start_people
 key Return
 key space 1
-key Return 1.6
+give_answer "$people" 7 key Return 0.1
 stop_people
 python3 - "$people" <<'EOF'
 import csv, sys

@@ -48,14 +48,14 @@ fail() {
 
 # Plays the first level with Enter on whatever is focused and closes the window with Alt+F4, as
 # a player would; the screenshot shows the menu before the level.
-play_a_level() {  # program screenshot
+play_a_level() {  # program screenshot records_folder
     wine "$1" >"$work/out" 2>"$work/err" &
     local game=$!
     local window
     window="$(game_window)" || fail "no window captioned Tavlo" "$work/err"
     sleep 2
     import -window root "$2"
-    play_first_level "$window"
+    play_first_level "$window" "$3"
     xdotool key alt+F4
     timeout 30 tail --pid="$game" -f /dev/null || fail "the game did not end after Alt+F4" "$work/err"
     wait "$game" || fail "the game failed" "$work/out" "$work/err"
@@ -76,7 +76,7 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
 cmp "$usb/Tavlo/RESEARCH_BASIS.md" "$root/RESEARCH_BASIS.md" || fail "the zip lacks RESEARCH_BASIS.md"
 wine "$usb/Tavlo/tavlo.exe" --version >"$work/out" 2>"$work/err"
 grep -qx "Tavlo [0-9.]*" <(tr -d '\r' <"$work/out") || fail "--version printed nothing" "$work/out" "$work/err"
-play_a_level "$usb/Tavlo/tavlo.exe" "$shots/portable-menu.png"
+play_a_level "$usb/Tavlo/tavlo.exe" "$shots/portable-menu.png" "$usb/Tavlo/session_logs"
 check_records "$usb/Tavlo/session_logs"
 [ ! -e "$profile/AppData/Roaming/Tavlo/session_logs" ] || fail "the portable game wrote into the profile"
 
@@ -88,8 +88,8 @@ for file in "$installed/tavlo.exe" "$installed/uninstall.exe" "$installed/assets
     "$profile/Desktop/Tavlo.lnk" "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tavlo.lnk"; do
     [ -e "$file" ] || fail "the installer did not make $file"
 done
-play_a_level "$installed/tavlo.exe" "$shots/installed-menu.png"
 records="$profile/AppData/Roaming/Tavlo/session_logs"
+play_a_level "$installed/tavlo.exe" "$shots/installed-menu.png" "$records"
 check_records "$records"
 
 echo "== the staff report under Wine: the same PDF as the Linux build's"
