@@ -119,7 +119,7 @@ TEST_F(EngineTest, OpensOnTheMenuInACaptionedWindow) {
     EXPECT_EQ(game->rules().session_logger().game_key, "kelmi_34_time_orientation");
     EXPECT_EQ(ChoiceGame::CONSTANTS.CAPTION, "인지 훈련");
     EXPECT_EQ(ChoiceGame::CONSTANTS.SESSION_NAME, "choice_game");
-    EXPECT_FALSE(game->state().session_active);
+    EXPECT_FALSE(game->play().session_active);
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }
 
@@ -144,15 +144,15 @@ TEST_F(EngineTest, StartsAGameFromTheMenuWithSpaceReturnOrAPress) {
         click_right_option();
         press_key(SDLK_ESCAPE);
         ASSERT_EQ(game->state().screen, GameState::menu);
-        ASSERT_EQ(game->state().total_trials, 1);
+        ASSERT_EQ(game->play().total_trials, 1);
         start();
         EXPECT_EQ(game->state().screen, GameState::playing) << name;
-        EXPECT_EQ(game->state().total_score, 0) << name;
-        EXPECT_EQ(game->state().total_trials, 0) << name;
+        EXPECT_EQ(game->play().total_score, 0) << name;
+        EXPECT_EQ(game->play().total_trials, 0) << name;
         EXPECT_EQ(levels->current_level, 0) << name;
         EXPECT_EQ(game->layout().options.size(),
                   3U + (levels->get_current_trial().options.size() == 4));
-        EXPECT_TRUE(game->state().session_active) << name;
+        EXPECT_TRUE(game->play().session_active) << name;
     }
 }
 
@@ -160,12 +160,12 @@ TEST_F(EngineTest, TakesTheFocusedAnswerWithReturnAndRaisesTheToast) {
     press_key(SDLK_SPACE);
     answer_by_keyboard(right_option());
     EXPECT_EQ(game->state().screen, GameState::feedback);
-    EXPECT_EQ(game->state().feedback_text, "맞았습니다.");
-    EXPECT_EQ(game->state().feedback_color, COLORS.SUCCESS);
-    EXPECT_EQ(game->state().feedback_timer, FEEDBACK_DURATION - 1)
+    EXPECT_EQ(game->play().feedback_text, "맞았습니다.");
+    EXPECT_EQ(game->play().feedback_color, COLORS.SUCCESS);
+    EXPECT_EQ(game->play().feedback_timer, FEEDBACK_DURATION - 1)
         << "the answering frame counts down once";
-    EXPECT_EQ(game->state().total_score, 1);
-    EXPECT_EQ(game->state().total_trials, 1);
+    EXPECT_EQ(game->play().total_score, 1);
+    EXPECT_EQ(game->play().total_trials, 1);
     EXPECT_EQ(game->rules().session_logger().metrics.at("correct_actions"), 1);
     EXPECT_EQ(game->rules().session_logger().metrics.at("score"), 1);
 
@@ -173,10 +173,10 @@ TEST_F(EngineTest, TakesTheFocusedAnswerWithReturnAndRaisesTheToast) {
     EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(game->state().keyboard_focus_index, 0) << "the focus returns to the first button";
     answer_by_keyboard(wrong_option());
-    EXPECT_EQ(game->state().feedback_text, "괜찮습니다. 달력을 확인해 보셔도 됩니다.");
-    EXPECT_EQ(game->state().feedback_color, COLORS.ERROR);
-    EXPECT_EQ(game->state().total_score, 1);
-    EXPECT_EQ(game->state().total_trials, 2);
+    EXPECT_EQ(game->play().feedback_text, "괜찮습니다. 달력을 확인해 보셔도 됩니다.");
+    EXPECT_EQ(game->play().feedback_color, COLORS.ERROR);
+    EXPECT_EQ(game->play().total_score, 1);
+    EXPECT_EQ(game->play().total_trials, 2);
     EXPECT_EQ(game->rules().session_logger().metrics.at("wrong_actions"), 1);
 }
 
@@ -186,10 +186,10 @@ TEST_F(EngineTest, MovesOnOnlyWhenTheToastHasRunOut) {
     answer_by_keyboard(right_option());
     frames(FEEDBACK_DURATION - 2);
     EXPECT_EQ(game->state().screen, GameState::feedback);
-    EXPECT_EQ(game->state().feedback_timer, 1);
+    EXPECT_EQ(game->play().feedback_timer, 1);
     frame();
     EXPECT_EQ(game->state().screen, GameState::playing);
-    EXPECT_EQ(game->state().feedback_timer, 0);
+    EXPECT_EQ(game->play().feedback_timer, 0);
     EXPECT_NE(levels->get_current_trial().prompt, first_prompt);
     EXPECT_EQ(levels->get_level_info().question, 2);
 }
@@ -202,8 +202,8 @@ TEST_F(EngineTest, IgnoresAnswersWhileTheToastShows) {
     press_key(SDLK_SPACE);
     press_key(SDLK_RETURN);
     press_key(SDLK_RIGHT);
-    EXPECT_EQ(game->state().total_trials, 1);
-    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->play().total_trials, 1);
+    EXPECT_EQ(game->play().total_score, 1);
     EXPECT_EQ(game->state().keyboard_focus_index, 0)
         << "arrows do nothing outside a waiting question";
     EXPECT_EQ(levels->score, 1);
@@ -215,7 +215,7 @@ TEST_F(EngineTest, EscapeDuringTheToastLeavesTheGameAndTheCountdownChangesNothin
     click(centre_of_option(right_option()));
     press_key(SDLK_ESCAPE);
     EXPECT_EQ(game->state().screen, GameState::menu);
-    EXPECT_FALSE(game->state().session_active);
+    EXPECT_FALSE(game->play().session_active);
     wait_out_feedback();
     EXPECT_EQ(game->state().screen, GameState::menu);
     EXPECT_EQ(log(), HEADER +
@@ -401,17 +401,17 @@ TEST_F(EngineTest, ShowsTheLevelSummaryAndContinuesTheSameSession) {
         wait_out_feedback();
     }
     EXPECT_EQ(game->state().screen, GameState::level_complete);
-    EXPECT_EQ(game->state().summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
+    EXPECT_EQ(game->play().summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
     press_key(SDLK_ESCAPE);
     EXPECT_EQ(game->state().screen, GameState::level_complete)
         << "Escape does nothing on a summary";
     click({1, 1});
     EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(levels->current_level, 1);
-    EXPECT_TRUE(game->state().session_active);
+    EXPECT_TRUE(game->play().session_active);
     EXPECT_FALSE(std::filesystem::exists(game->rules().session_logger().log_path()));
-    EXPECT_EQ(game->state().total_score, 2);
-    EXPECT_EQ(game->state().total_trials, 3);
+    EXPECT_EQ(game->play().total_score, 2);
+    EXPECT_EQ(game->play().total_trials, 3);
 }
 
 TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
@@ -433,10 +433,10 @@ TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
         wait_out_feedback();
     }
     EXPECT_EQ(answers, 98);
-    EXPECT_EQ(game->state().total_trials, 98);
-    EXPECT_EQ(game->state().total_score, 98 - wrong);
-    EXPECT_EQ(game->state().summary_lines.size(), 1U);
-    EXPECT_FALSE(game->state().session_active);
+    EXPECT_EQ(game->play().total_trials, 98);
+    EXPECT_EQ(game->play().total_score, 98 - wrong);
+    EXPECT_EQ(game->play().summary_lines.size(), 1U);
+    EXPECT_FALSE(game->play().session_active);
     EXPECT_EQ(log(), HEADER +
                          "kelmi_34_time_orientation,completed,2028-12-31T21:00:00,"
                          "2028-12-31T21:03:16,196,ko,0," +
@@ -450,8 +450,8 @@ TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
     press_key(SDLK_SPACE);
     EXPECT_EQ(game->state().screen, GameState::menu);
     press_key(SDLK_SPACE);
-    EXPECT_TRUE(game->state().session_active) << "the next game opens a new session";
-    EXPECT_EQ(game->state().total_trials, 0);
+    EXPECT_TRUE(game->play().session_active) << "the next game opens a new session";
+    EXPECT_EQ(game->play().total_trials, 0);
     press_key(SDLK_ESCAPE);
     ASSERT_EQ(rows().size(), 2U);
     EXPECT_NE(rows()[1].find(",stopped,"), std::string::npos);
@@ -501,7 +501,7 @@ TEST_F(EngineTest, MapsPressesInAResizedWindowBackToTheLayout) {
     const Point target = centre_of_option(right_option());
     click({target.x * 2 + 1, target.y * 2 + 1});
     EXPECT_EQ(game->state().screen, GameState::feedback);
-    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->play().total_score, 1);
     EXPECT_EQ(game->layout().options[0], (Rect{160, 436, 548, 126})) << "the layout never moves";
 
     // A wider window adds bars at the sides; the frame is drawn in the middle.
@@ -536,29 +536,29 @@ TEST_F(StudyEngineTest, ShowsStudyScreensThenTheStudyTextBeforeTakingAnswers) {
     press_key(SDLK_SPACE);
     EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_TRUE(game->rules().level_study_active());
-    EXPECT_TRUE(game->state().study_phase);
+    EXPECT_TRUE(game->play().study_phase);
     press_key(SDLK_RIGHT);
     EXPECT_EQ(game->state().keyboard_focus_index, 0) << "arrows wait for the study to end";
 
     press_key(SDLK_RETURN);
-    EXPECT_EQ(game->state().study_index, 1);
+    EXPECT_EQ(game->play().study_index, 1);
     click(centre_of_option(1));
-    EXPECT_EQ(game->state().study_index, 2);
+    EXPECT_EQ(game->play().study_index, 2);
     EXPECT_FALSE(game->rules().level_study_active());
-    EXPECT_EQ(game->state().total_trials, 0) << "a press during the study screens is no answer";
+    EXPECT_EQ(game->play().total_trials, 0) << "a press during the study screens is no answer";
 
     game->rules().apply(intent::PressOption{1});
-    EXPECT_EQ(game->state().total_trials, 0) << "no answer while the study text shows";
+    EXPECT_EQ(game->play().total_trials, 0) << "no answer while the study text shows";
     push_finger_press(0.5f, 0.5f);
     frame();
-    EXPECT_FALSE(game->state().study_phase);
+    EXPECT_FALSE(game->play().study_phase);
     EXPECT_EQ(game->state().screen, GameState::playing);
 
     click(centre_of_option(1));
     EXPECT_EQ(game->state().screen, GameState::feedback);
-    EXPECT_EQ(game->state().total_score, 1);
+    EXPECT_EQ(game->play().total_score, 1);
     wait_out_feedback();
-    EXPECT_FALSE(game->state().study_phase) << "the second question has no study text";
+    EXPECT_FALSE(game->play().study_phase) << "the second question has no study text";
 }
 
 TEST_F(StudyEngineTest, DesktopMainClosesTheSessionAndFailsLoudlyWhenTheGameBreaks) {

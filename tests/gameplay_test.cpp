@@ -199,9 +199,9 @@ TEST_F(GameplayTest, GivesThePageTheBrowserExampleBlocks) {
     // The same screen gives the same list, frame after frame.
     frame();
     EXPECT_EQ(page_texts(game->frame_record()), blocks);
-    EXPECT_EQ(game->state().feedback_timer, 0);
+    EXPECT_EQ(game->play().feedback_timer, 0);
     answer_right();
-    EXPECT_EQ(game->state().feedback_timer, FPS - 1) << "the browser's toast lasts 60 frames";
+    EXPECT_EQ(game->play().feedback_timer, FPS - 1) << "the browser's toast lasts 60 frames";
 }
 
 // The page shows the renderer's screens and the texts; the canvas keeps the panels and buttons.

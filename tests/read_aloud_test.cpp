@@ -277,9 +277,9 @@ TEST_F(ReadAloudTest, TheCornerKeepsTheReadingSettingsForTheDevice) {
     ASSERT_TRUE(game->take(action::Toggle{CornerSwitch::auto_read}));
     ASSERT_TRUE(game->take(action::Pace{SpeechPace::fast}));
     ASSERT_TRUE(game->take(action::Toggle{CornerSwitch::sound}));
-    EXPECT_TRUE(game->rules().auto_read());
-    EXPECT_EQ(game->rules().speech_pace(), SpeechPace::fast);
-    EXPECT_FALSE(game->rules().sound_on());
+    EXPECT_TRUE(game->rules().voice().auto_read());
+    EXPECT_EQ(game->rules().voice().pace(), SpeechPace::fast);
+    EXPECT_FALSE(game->rules().voice().sound_on());
     // Another game on the device finds them.
     game.reset();
     DeviceSettings kept(temp.path());

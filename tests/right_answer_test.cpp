@@ -54,13 +54,13 @@ TEST_F(RightAnswerTest, AWrongAnswerShowsTheRightOneOutlinedAndNamed) {
     frames(FEEDBACK_DURATION);
     ASSERT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(levels->get_level_info().question, 2);
-    EXPECT_FALSE(game->state().right_shown.has_value());
+    EXPECT_FALSE(game->play().right_shown.has_value());
     for (int option = 0; option < static_cast<int>(game->layout().options.size()); ++option) {
         EXPECT_FALSE(outlined(option)) << option;
     }
     // A right answer outlines nothing.
     click(centre_of_option(right_option()));
-    EXPECT_FALSE(game->state().right_shown.has_value());
+    EXPECT_FALSE(game->play().right_shown.has_value());
 }
 
 TEST_F(RightAnswerTest, OnALowScreenTheToastLeavesTheRightAnswerInSight) {
@@ -119,7 +119,7 @@ TEST_F(RightAnswerTest, WithTheSettingOnlyThePressOnTheRightAnswerGoesOn) {
     }
     ASSERT_EQ(game->state().keyboard_focus_index, right);
     press_key(SDLK_RETURN);
-    EXPECT_EQ(game->state().feedback_text, "맞았습니다.");
+    EXPECT_EQ(game->play().feedback_text, "맞았습니다.");
     frames(FEEDBACK_DURATION);
     EXPECT_EQ(levels->get_level_info().question, 2);
     // The log holds the first choice, wrong; the totals count one answer, not right.
@@ -137,8 +137,8 @@ TEST_F(RightAnswerTest, WithTheSettingOnlyThePressOnTheRightAnswerGoesOn) {
     EXPECT_EQ(values[8], wrong_label);
     EXPECT_EQ(values[9], "0") << "the first choice stays the answer, wrong";
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << "one answer row";
-    EXPECT_EQ(game->state().total_trials, 1);
-    EXPECT_EQ(game->state().total_score, 0);
+    EXPECT_EQ(game->play().total_trials, 1);
+    EXPECT_EQ(game->play().total_score, 0);
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ TEST_F(RuleBookTest, PlaysAWholeGameOfNinetyEightQuestions) {
         ++questions;
     }
     EXPECT_EQ(questions, 98);
-    EXPECT_EQ(rules.state().total_score, 98);
-    EXPECT_EQ(rules.state().total_trials, 98);
-    EXPECT_FALSE(rules.state().session_active);
+    EXPECT_EQ(rules.play().state().total_score, 98);
+    EXPECT_EQ(rules.play().state().total_trials, 98);
+    EXPECT_FALSE(rules.play().state().session_active);
     EXPECT_NE(log().find("rules_test,completed,2028-12-31T21:00:00,2028-12-31T21:00:00,0,ko,0,"
                          "98,0,0,0,98\r\n"),
               std::string::npos)
@@ -71,7 +71,7 @@ TEST_F(RuleBookTest, MovesTheFocusByGeometryAndAnswersWithConfirm) {
     rules.apply(intent::MoveFocus{right >= 2 ? FocusDirection::down : FocusDirection::up});
     rules.apply(intent::Confirm{});
     EXPECT_EQ(rules.state().screen, GameState::feedback);
-    EXPECT_EQ(rules.state().total_score, 1);
+    EXPECT_EQ(rules.play().state().total_score, 1);
     rules.apply(intent::MoveFocus{FocusDirection::right});
     EXPECT_EQ(rules.state().keyboard_focus_index, right) << "the focus stays while the toast shows";
 }
@@ -89,7 +89,7 @@ TEST_F(RuleBookTest, PressesAnswerOnlyInsideAButton) {
     const Rect& button = rules.layout().options.at(static_cast<std::size_t>(right_option()));
     rules.apply(intent::PressAt{{button.right() - 1, button.bottom() - 1}});
     EXPECT_EQ(rules.state().screen, GameState::feedback) << "its last pixel belongs to it";
-    EXPECT_EQ(rules.state().total_score, 1);
+    EXPECT_EQ(rules.play().state().total_score, 1);
 }
 
 TEST_F(RuleBookTest, ScrollsTheGuideWithinItsTopAndKeepsThePlaceForTheNextVisit) {
@@ -138,7 +138,7 @@ TEST_F(RuleBookTest, TakesPageActionsOnlyWhereTheyBelong) {
     ASSERT_EQ(rules.state().screen, GameState::level_complete);
     EXPECT_TRUE(rules.take(action::Menu{}, PressedBy::pointer));
     EXPECT_EQ(rules.state().screen, GameState::menu);
-    EXPECT_TRUE(rules.state().summary_lines.empty());
+    EXPECT_TRUE(rules.play().state().summary_lines.empty());
     EXPECT_NE(log().find(",stopped,"), std::string::npos) << "leaving mid-game ends the session";
 }
 
@@ -226,6 +226,96 @@ TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {
         EXPECT_EQ(layout.options, expected.buttons)
             << expected.screen.width << "x" << expected.screen.height << ", " << expected.options;
     }
+}
+
+// The play part through its own interface: what it tells the rule book, and what it logs.
+class PlayPartTest : public ::testing::Test, private PlayHost {
+protected:
+    TempDir temp;
+    ManualClock clock{at(2028, 12, 31, 21)};
+    Settings screen = settings_for_screen({1440, 900});
+    LevelManager levels{clock.reader(), 42};
+    std::optional<SessionLogger> logger{std::in_place, "play_test", temp.path(), clock.reader()};
+    DeviceSettings device{temp.path()};
+    ReadingVoice voice{device};
+    std::chrono::milliseconds elapsed{0};
+    PlayPart play{*this, screen, 2, levels, logger, device, voice, [this] { return elapsed; }, 3};
+
+    int shown = 0;
+    std::vector<int> finished_levels;
+    std::vector<std::optional<FinishedSession>> sessions;
+    std::vector<bool> answered;
+
+    void question_shown() override { ++shown; }
+    void level_finished(int level) override { finished_levels.push_back(level); }
+    void session_finished(const std::optional<FinishedSession>& rows, bool any) override {
+        sessions.push_back(rows);
+        answered.push_back(any);
+    }
+
+    int right_option() const { return levels.get_current_trial().correct_index; }
+    void wait_out_toast() {
+        for (int frame = 0; frame < 3; ++frame) {
+            play.tick();
+        }
+    }
+};
+
+TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTimes) {
+    play.start_game(0);
+    EXPECT_EQ(play.screen(), GameState::playing);
+    EXPECT_TRUE(play.state().session_active);
+    for (int question = 0; question < 3; ++question) {
+        elapsed += std::chrono::milliseconds(1500);
+        play.choose(question == 1 ? (right_option() + 1) % 4 : right_option());
+        EXPECT_EQ(play.screen(), GameState::feedback);
+        wait_out_toast();
+    }
+    EXPECT_EQ(play.screen(), GameState::level_complete);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(finished_levels, std::vector<int>{1});
+    EXPECT_EQ(play.state().summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
+    EXPECT_TRUE(sessions.empty()) << "the session stays open on the level's summary";
+
+    play.finish_session("stopped");
+    play.finish_session("stopped");
+    ASSERT_EQ(sessions.size(), 1U) << "a closed session ends once";
+    ASSERT_TRUE(sessions[0].has_value());
+    EXPECT_EQ(answered, std::vector<bool>{true});
+    EXPECT_NE(sessions[0]->session_row.find(",stopped,"), std::string::npos);
+    ASSERT_EQ(sessions[0]->answer_rows.size(), 3U);
+    for (const std::string& row : sessions[0]->answer_rows) {
+        EXPECT_TRUE(row.ends_with(",1500\r\n")) << row;
+    }
+    // The rows handed over are those the logs hold.
+    EXPECT_TRUE(read_bytes(logger->log_path()).ends_with(sessions[0]->session_row));
+    const std::string answer_log = read_bytes(logger->answer_log_path());
+    for (const std::string& row : sessions[0]->answer_rows) {
+        EXPECT_NE(answer_log.find(row), std::string::npos) << row;
+    }
+}
+
+TEST_F(PlayPartTest, WaitsForTheRightOptionAndCountsTheFirstChoice) {
+    ASSERT_TRUE(device.set(WAIT_FOR_RIGHT_SETTING.key,
+                           DeviceSettings::value_of(WAIT_FOR_RIGHT_SETTING, true)));
+    play.start_game(0);
+    const int right = right_option();
+    const int wrong = (right + 1) % 4;
+    play.choose(wrong);
+    wait_out_toast();
+    EXPECT_EQ(play.screen(), GameState::playing) << "the question stays";
+    EXPECT_EQ(play.state().right_shown, right);
+    play.choose(wrong);
+    EXPECT_EQ(play.screen(), GameState::playing) << "only the right option goes on";
+    play.choose(right);
+    EXPECT_EQ(play.screen(), GameState::feedback);
+    EXPECT_EQ(play.state().feedback_text, "맞았습니다.");
+    wait_out_toast();
+    EXPECT_EQ(shown, 2) << "on to the next question";
+    EXPECT_FALSE(play.state().right_shown.has_value());
+    EXPECT_EQ(play.state().total_trials, 1);
+    EXPECT_EQ(play.state().total_score, 0);
+    EXPECT_TRUE(finished_levels.empty());
 }
 
 }  // namespace

@@ -209,21 +209,21 @@ TEST_F(StudyTest, ShowsScreensThenThePanelThenTheButtonsEachAfterOnePress) {
     EXPECT_EQ(pixel({589, 300}), COLORS.WHITE);
 
     press({720, 300});  // a press on the picture is no answer
-    EXPECT_EQ(game->state().study_index, 1);
+    EXPECT_EQ(game->play().study_index, 1);
     EXPECT_NE(pixel({720, 374}), study_colour) << "the second screen has no picture";
     push_key(SDLK_RETURN);
     frame();
     EXPECT_FALSE(game->rules().level_study_active());
-    EXPECT_TRUE(game->state().study_phase);
-    EXPECT_EQ(game->state().total_trials, 0);
+    EXPECT_TRUE(game->play().study_phase);
+    EXPECT_EQ(game->play().total_trials, 0);
 
     // The study panel stands where the buttons will be; the picture prompt is on the board.
     EXPECT_EQ(pixel({170, 490}), COLORS.SOFT_BLUE);
     EXPECT_EQ(pixel({592 + 3, 206 + 3}), prompt_colour);
     EXPECT_EQ(pixel({591, 206 + 3}), COLORS.WHITE);
     press({200, 470});
-    EXPECT_FALSE(game->state().study_phase);
-    EXPECT_EQ(game->state().total_trials, 0) << "the press ended the study text, it chose nothing";
+    EXPECT_FALSE(game->play().study_phase);
+    EXPECT_EQ(game->play().total_trials, 0) << "the press ended the study text, it chose nothing";
 
     // Picture options: 600 x 600 becomes 109 x 109 in the middle of each button.
     const Rect& first = game->layout().options[0];

@@ -260,6 +260,7 @@ void ChoiceGame::draw() {
 
 void ChoiceGame::record_frame() {
     const RuleState& state = rules_.state();
+    const PlayState& play = rules_.play().state();
     recording_.clear();
     recording_.add(draw_op::Fill{COLORS.BACKGROUND});
     switch (state.screen) {
@@ -282,13 +283,13 @@ void ChoiceGame::record_frame() {
         case GameState::playing:
         case GameState::feedback:
             _draw_gameplay();
-            if (state.feedback_timer > 0) {
-                draw_op::Toast toast{state.feedback_text, state.feedback_color, std::nullopt};
+            if (play.feedback_timer > 0) {
+                draw_op::Toast toast{play.feedback_text, play.feedback_color, std::nullopt};
                 // On a low screen the toast would cover the bottom row of answers: the right
                 // answer it names must stay in sight, so the toast moves up into the board.
-                if (state.right_shown) {
+                if (play.right_shown) {
                     const Rect& right =
-                        rules_.layout().options.at(static_cast<std::size_t>(*state.right_shown));
+                        rules_.layout().options.at(static_cast<std::size_t>(*play.right_shown));
                     const Rect area = ui_renderer_->feedback_area(toast.text);
                     if (area.y < right.bottom() && right.y < area.bottom()) {
                         toast.center_y =
@@ -299,12 +300,12 @@ void ChoiceGame::record_frame() {
             }
             break;
         case GameState::level_complete:
-            recording_.add(draw_op::LevelSummary{state.summary_lines, false});
+            recording_.add(draw_op::LevelSummary{play.summary_lines, false});
             break;
         case GameState::game_complete:
             recording_.add(draw_op::GameSummary{{std::string(SCORE_TEXT::GAME) + " " +
-                                                 std::to_string(state.total_score) + " / " +
-                                                 std::to_string(state.total_trials)}});
+                                                 std::to_string(play.total_score) + " / " +
+                                                 std::to_string(play.total_trials)}});
             break;
         case GameState::guide:
             recording_.add(draw_op::Guide{state.guide_scroll_offset});
@@ -357,7 +358,7 @@ void ChoiceGame::_draw_gameplay() {
 }
 
 void ChoiceGame::draw_question_still() {
-    const RuleState& state = rules_.state();
+    const PlayState& play = rules_.play().state();
     const QuestionLayout& question = rules_.layout();
     const LanguageManager& language = rules_.language();
     const Trial& trial = rules_.level_manager().get_current_trial();
@@ -366,7 +367,7 @@ void ChoiceGame::draw_question_still() {
         {language.get_text("level") + " " + std::to_string(info.level),
          language.get_text("question") + " " + std::to_string(info.question) + " / " +
              std::to_string(info.total_questions)},
-        language.get_text(state.study_phase ? "study_now" : "pick_answer"),
+        language.get_text(play.study_phase ? "study_now" : "pick_answer"),
         std::vector<std::string>{language.get_text("score") + " " + std::to_string(info.score)}});
     recording_.add(draw_op::Panel{question.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer_->font_medium;
@@ -381,7 +382,7 @@ void ChoiceGame::draw_question_still() {
         recording_.add(draw_op::WrappedText{question.prompt, trial.prompt, &font_medium,
                                             COLORS.BLACK, 800, true});
     }
-    if (state.study_phase) {
+    if (play.study_phase) {
         const StudyPanelLayout layout = study_panel_layout(settings_, question.board);
         recording_.add(draw_op::Panel{layout.panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18});
         _draw_center_text(layout.panel, trial.study_text, font_medium, 800);
@@ -407,7 +408,7 @@ void ChoiceGame::draw_question_still() {
         std::string option = index < trial.options.size() ? trial.options[index] : std::string();
         // After a wrong answer the right one is outlined in the toast's green and named so; the
         // wrong choice stays as it was.
-        const bool right_shown = state.right_shown == static_cast<int>(index);
+        const bool right_shown = play.right_shown == static_cast<int>(index);
         if (right_shown && !option.empty()) {
             option += " · ";
             option += RIGHT_ANSWER_MARK;
@@ -426,15 +427,15 @@ void ChoiceGame::draw_question_still() {
 }
 
 void ChoiceGame::_draw_study_screen() {
-    const RuleState& state = rules_.state();
+    const PlayState& play = rules_.play().state();
     const LanguageManager& language = rules_.language();
-    const StudyScreen& screen = state.study_screens[static_cast<std::size_t>(state.study_index)];
+    const StudyScreen& screen = play.study_screens[static_cast<std::size_t>(play.study_index)];
     recording_.add(
         draw_op::TopBar{{language.get_text("level") + " " +
                          std::to_string(rules_.level_manager().get_level_info().level)},
                         language.get_text("study_now"),
-                        std::vector<std::string>{std::to_string(state.study_index + 1) + " / " +
-                                                 std::to_string(state.study_screens.size())}});
+                        std::vector<std::string>{std::to_string(play.study_index + 1) + " / " +
+                                                 std::to_string(play.study_screens.size())}});
     SDL_Surface* picture = screen.image.empty() ? nullptr : load_icon(screen.image, 260, icons_);
     const StudyScreenLayout layout = study_screen_layout(
         settings_, rules_.layout().board, !screen.title.empty(),
@@ -460,9 +461,10 @@ void ChoiceGame::_draw_study_screen() {
 
 void ChoiceGame::draw_focus_ring() {
     const RuleState& state = rules_.state();
+    const PlayState& play = rules_.play().state();
     const QuestionLayout& question = rules_.layout();
     // The ring is for keyboard players: to anyone else a framed answer reads as the suggested one.
-    if (state.study_phase || question.options.empty() || !state.keyboard_in_use) {
+    if (play.study_phase || question.options.empty() || !state.keyboard_in_use) {
         return;
     }
     const auto focus = static_cast<std::size_t>(

@@ -110,6 +110,7 @@ public:
     // The rules for an intent or a scenario step from outside the window (tools and tests).
     RuleBook& rules() { return rules_; }
     const RuleState& state() const { return rules_.state(); }
+    const PlayState& play() const { return rules_.play().state(); }
     const QuestionLayout& layout() const { return rules_.layout(); }
     // The record of the last frame drawn.
     const FrameRecord& frame_record() const { return painter_.presented(); }

@@ -1,10 +1,10 @@
-// The rules of every four-choice game of the family, without a window: the screen states, the
-// answer buttons' layout, the game totals, the feedback countdown, study material, the guide's
-// scroll position and the play session. The window (ChoiceGame) holds one, turns its input events
-// into the intents below and draws what the state holds; a press of a control, on the desktop or
-// the browser page, comes in as a typed action (actions.h) through take. The state is read by
-// anyone and changed by the rule book alone; the carer's corner, the staff desk and the centre
-// link are parts of it with their own state.
+// The rules of every four-choice game of the family, without a window: a router over parts that
+// own their state. Play (questions, answers, totals, the toast) is PlayPart; who plays is
+// PeoplePart; the carer's corner, the staff desk and the centre link are parts of their own. The
+// rule book holds what every screen shares (which screen shows, the keyboard's focus, the picker's
+// or corner's controls) and moves between the screens. The window (ChoiceGame) holds one, turns
+// its input events into the intents below and draws what the states hold; a press of a control,
+// on the desktop or the browser page, comes in as a typed action (actions.h) through take.
 //
 // The rule book counts time in frames: the window calls tick() once per frame.
 #pragma once
@@ -30,8 +30,10 @@
 #include "level_contract.h"
 #include "people_part.h"
 #include "people_screens.h"
+#include "play_part.h"
 #include "player_roster.h"
 #include "read_aloud.h"
+#include "reading_voice.h"
 #include "records_view.h"
 #include "shared_session_logger.h"
 #include "staff_desk.h"
@@ -82,35 +84,16 @@ using Intent =
 // Who pressed a control: the keyboard's focus ring hides after a press by mouse or finger.
 enum class PressedBy { control, pointer };
 
-// The running program's elapsed clock: how long a player took to answer.
-std::chrono::milliseconds steady_elapsed();
-
-// Everything the rules hold between frames. Anyone may read it; only the rule book's own
-// transitions (apply, take, tick and stop) change it.
+// What every screen shares. Anyone may read it; only the rule book's own transitions (apply,
+// take, tick and stop) change it. What play shows is in PlayState.
 struct RuleState {
     GameState screen{GameState::menu};
-    int feedback_timer{0};  // frames left of the toast
-    std::string feedback_text;
-    Colour feedback_color{COLORS.SUCCESS};
     int keyboard_focus_index{0};
     // The player last used an arrow key, Space or Enter (the focus ring shows), not a press.
     bool keyboard_in_use{false};
-    std::vector<std::string> summary_lines;
     int guide_scroll_offset{0};  // in lines
-    int total_score{0};          // right answers in the current game
-    int total_trials{0};         // answers given in the current game
-    bool pending_advance{false};
-    bool study_phase{false};
-    std::vector<StudyScreen> study_screens;
-    int study_index{0};
-    bool session_active{false};
     // What the records screen shows while it is open.
     std::shared_ptr<const RecordsView> records;
-    // After a wrong answer, until the next question: the right option, outlined with "정답".
-    std::optional<int> right_shown;
-    // The question stays until the right option is pressed ("정답을 눌러 보고 넘어가기").
-    bool awaiting_right{false};
-
     // Frames the corner's door has been held down; absent while it is not held.
     std::optional<int> door_held;
     // The picker's or the corner's page while one shows; the keyboard focus is
@@ -118,24 +101,10 @@ struct RuleState {
     std::shared_ptr<const ControlScreen> controls;
 };
 
-// The longest a toast waits for its reading to end: ten seconds.
-inline constexpr int TOAST_READING_FRAMES = 10 * FPS;
 // How long the corner's door must be held: two seconds.
 inline constexpr int DOOR_HOLD_FRAMES = 2 * FPS;
 
-// Where the question board, the prompt and one button per option go on a screen, for a game with
-// the given number of button columns.
-struct QuestionLayout {
-    Rect board;
-    Rect prompt;
-    std::vector<Rect> options;  // one per answer button, index = option index
-    // "다시 듣기", in the board's lower right corner below the prompt; shown while
-    // offers_read_again().
-    Rect read_again;
-};
-QuestionLayout question_layout(const Settings& settings, int columns, int option_count);
-
-class RuleBook : private CornerHost {
+class RuleBook : private CornerHost, private PlayHost {
 public:
     // generator must not be null. feedback_frames is how many frames the feedback toast stays;
     // menu_buttons tells where the window shows the menu's buttons (none without it). The
@@ -163,10 +132,12 @@ public:
     void stop();
 
     const RuleState& state() const { return state_; }
+    // The game in play: its questions, totals, toast and summaries.
+    const PlayPart& play() const { return play_; }
     // What the carer's corner holds while it shows.
     const CornerState& corner() const { return corner_.state(); }
     // Where the current question's board, prompt, "다시 듣기" and answer buttons are.
-    const QuestionLayout& layout() const { return layout_; }
+    const QuestionLayout& layout() const { return play_.layout(); }
     const GameConstants& constants() const { return constants_; }
     const Settings& settings() const { return settings_; }
     const LanguageManager& language() const { return language_manager_; }
@@ -196,14 +167,12 @@ public:
     // The sealed sessions waiting to go to the centre.
     const CentreOutbox& outbox() const { return centre_.outbox(); }
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
-    bool offers_read_again() const;
-    // The device's reading settings as the corner set them.
-    bool auto_read() const { return device_settings_.is_on(AUTO_READ_SETTING); }
-    SpeechPace speech_pace() const;
-    bool sound_on() const { return device_settings_.is_on(SOUND_SETTING); }
+    bool offers_read_again() const { return play_.offers_read_again(); }
+    // The voice, the sounds and the device's reading settings as the corner set them.
+    const ReadingVoice& voice() const { return voice_; }
 
     // Study screens of the level are still being shown.
-    bool level_study_active() const;
+    bool level_study_active() const { return play_.level_study_active(); }
     // A question (or its study material) is on screen, with or without the toast.
     bool in_play() const;
     // Today's board shows: it follows the clock, so the window wakes to look at it now and then.
@@ -215,76 +184,48 @@ public:
     bool offers_today() const { return !level_manager_->today_board().empty(); }
     // Something changes with time alone: the toast counts down, the corner's door is held, or a
     // reading the game waits for goes on.
-    bool animating() const {
-        return state_.feedback_timer > 0 || state_.door_held.has_value() || reading_question_ ||
-               waiting_for_reading_;
-    }
+    bool animating() const { return state_.door_held.has_value() || play_.animating(); }
 
 private:
     friend class RuleScenario;
 
-    // A new game at level 0: totals and the screens' leftovers start afresh.
+    // A new game at the level the one playing goes on from.
     void _start_new_game();
-    void start_level(int level_index);
     void _go_next_level();
     // Back to the menu from any screen; an open session ends "stopped".
-    void go_menu();
-    void _prepare_trial();
-    void _handle_choice(int option_index);
-    void _set_feedback(std::string_view message_key, Colour color);
-    void _advance_after_feedback();
-    // The level's summary, or the game's after the last level.
-    void show_level_summary(std::vector<std::string> lines);
+    void _go_menu();
     void _pointer_pressed(Point pos);
-    void _ensure_session_started();
     void _finish_session(std::string_view status);
     // Reads the logs and shows the records screen.
-    void open_records();
-    void open_guide();
-    void open_today();
-    void confirm();
-    // A press or confirm while study material shows moves through it; true when it did.
-    bool step_through_study();
-    // The leftovers of a finished game or visit: the summary and the toast. The guide keeps its
-    // position for the next visit.
-    void clear_screens();
-    // Notes the moment the answer buttons can be pressed, once they can; with "자동 읽기" the
-    // question is read first and the moment is the end of that reading.
-    void note_buttons_shown();
-    // Reads the shown lines aloud, as spoken text, cutting off any reading before; nothing
-    // without a Korean voice.
-    void read_aloud(const std::vector<std::string>& shown_lines);
-    // Cuts off the reading, as a new screen, a press or leaving does.
-    void stop_reading();
-    // The question's prompt and then its options, in order.
-    std::vector<std::string> question_lines() const;
-    // "다시 듣기": the question and its options read from the start, where it is offered.
-    void read_question_again();
-    // A question's answer buttons can be pressed: it is on screen, its study material seen.
-    bool answering() const;
-    // The chime for a right answer, and the toast read aloud with "자동 읽기", after a wrong
-    // answer with the right one named.
-    void tell_feedback(bool correct, const std::string& right_answer);
+    void _open_records();
+    void _open_guide();
+    void _open_today();
+    void _confirm();
+    // The screen play names, while play is on screen.
+    void _follow_play();
+    // The leftovers of a finished game or visit: the summary, the toast and the records. The
+    // guide keeps its position for the next visit.
+    void _clear_screens();
 
     // The picker, or the menu on a device without players.
-    void go_home();
-    void open_picker();
+    void _go_home();
+    void _open_picker();
     // Plays as the player with this code, or as a guest for an empty code: the logs follow.
-    void choose_player(const std::string& code);
+    void _choose_player(const std::string& code);
     // The menu for whoever plays, with the level the next game starts at.
-    void show_menu();
-    void open_corner();
+    void _show_menu();
+    void _open_corner();
     // Makes the picker's or corner's page again from the state.
-    void refresh_controls();
+    void _refresh_controls();
     // Shows the corner's page again after it changed, the focus on its first control when it is
     // another page.
-    void show_corner();
-    void move_control_focus(FocusDirection direction);
-    void press_control(const Control& control);
-    bool take_on_menu(const Action& action);
-    bool take_on_picker(const Action& action);
+    void _show_corner();
+    void _move_control_focus(FocusDirection direction);
+    void _press_control(const Control& control);
+    bool _take_on_menu(const Action& action);
+    bool _take_on_picker(const Action& action);
     // Moves the centre's part on every frame, and says on the centre's page what came.
-    void pump_centre();
+    void _pump_centre();
 
     // What the corner asks of the rules.
     LocalTime now() const override;
@@ -295,9 +236,13 @@ private:
     std::string game_key() const override;
     bool on_control_screen() const;
 
+    // What play tells the rules.
+    void question_shown() override;
+    void level_finished(int level) override;
+    void session_finished(const std::optional<FinishedSession>& rows, bool answered) override;
+
     const GameConstants constants_;
     const Settings settings_;
-    const int feedback_duration_;
     const MenuPlacer menu_buttons_;
     LanguageManager language_manager_;
     std::unique_ptr<LevelManagerContract> level_manager_;
@@ -308,20 +253,12 @@ private:
     PeoplePart people_;
     DeviceSettings device_settings_;
     RuleState state_;
-    // The current question's places on the screen, made with it.
-    QuestionLayout layout_;
     ElapsedClock elapsed_;
-    std::optional<std::chrono::milliseconds> buttons_shown_at_;
     // Where a guest's rows that no log could take are kept; each player's are below it.
     std::optional<std::filesystem::path> recovery_dir_;
-    // After a wrong answer the game waits for a press on the right one (a setting of the corner).
-    bool wait_for_right_{false};
-    std::shared_ptr<Speaker> speaker_{std::make_shared<SilentSpeaker>()};
-    std::shared_ptr<SoundPlayer> sounds_{std::make_shared<SilentSoundPlayer>()};
-    // The question is being read automatically: its answer time starts when the reading ends.
-    bool reading_question_{false};
-    // The toast waits for its reading to end, for at most TOAST_READING_FRAMES.
-    bool waiting_for_reading_{false};
+    ReadingVoice voice_;
+    // The game in play.
+    PlayPart play_;
     // Joining a centre, the outbox and the staff computer's fetch.
     CentrePart centre_;
     // The staff view's logs and rows, and where its files go.
@@ -330,7 +267,6 @@ private:
     Corner corner_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};
-    int reading_waited_{0};
 };
 
 // Puts the rule book straight into a scene that playing would take long to reach, for the frame

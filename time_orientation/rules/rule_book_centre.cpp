@@ -6,11 +6,11 @@ void RuleBook::use_centre(std::shared_ptr<DavTransport> transport,
                           std::optional<std::filesystem::path> keys_file) {
     centre_.use(std::move(transport), std::move(keys_file));
     if (state_.screen == GameState::corner) {
-        refresh_controls();
+        _refresh_controls();
     }
 }
 
-void RuleBook::pump_centre() {
+void RuleBook::_pump_centre() {
     const CentreNews news = centre_.pump(in_play());
     // The corner's "기관 연결" page shows how many wait and why, and what the centre answered.
     if (state_.screen != GameState::corner || corner_.state().page != CornerPage::centre) {
@@ -18,9 +18,9 @@ void RuleBook::pump_centre() {
     }
     if (news.join_answer) {
         corner_.tell(*news.join_answer);
-        show_corner();
+        _show_corner();
     } else if (news.outbox_changed) {
-        refresh_controls();
+        _refresh_controls();
     }
 }
 

@@ -19,25 +19,25 @@ bool RuleBook::wants_text() const {
     return state_.screen == GameState::corner && corner_.wants_text();
 }
 
-void RuleBook::go_home() {
+void RuleBook::_go_home() {
     _finish_session("stopped");
-    clear_screens();
+    _clear_screens();
     if (people_.roster().players().empty()) {
-        choose_player({});
-        show_menu();
+        _choose_player({});
+        _show_menu();
     } else {
-        open_picker();
+        _open_picker();
     }
 }
 
-void RuleBook::open_picker() {
+void RuleBook::_open_picker() {
     state_.screen = GameState::picker;
     people_.show_picker_page(0);
     state_.keyboard_focus_index = 0;
-    refresh_controls();
+    _refresh_controls();
 }
 
-void RuleBook::choose_player(const std::string& code) {
+void RuleBook::_choose_player(const std::string& code) {
     const std::filesystem::path folder =
         code.empty() ? records_dir_ : player_folder(records_dir_, code);
     if (session_logger_->log_dir != folder) {
@@ -57,31 +57,31 @@ void RuleBook::choose_player(const std::string& code) {
     people_.choose(code);
 }
 
-void RuleBook::show_menu() {
+void RuleBook::_show_menu() {
     state_.screen = GameState::menu;
     people_.note_menu(session_logger_->now());
     state_.keyboard_focus_index = 0;
-    refresh_controls();
+    _refresh_controls();
 }
 
-void RuleBook::open_corner() {
+void RuleBook::_open_corner() {
     _finish_session("stopped");
-    clear_screens();
+    _clear_screens();
     state_.screen = GameState::corner;
     corner_.open();
-    show_corner();
+    _show_corner();
 }
 
 void RuleBook::leave_corner() {
     corner_.close();
     // The person playing may have been removed or renamed meanwhile.
     if (player() == nullptr) {
-        choose_player({});
+        _choose_player({});
     }
-    go_home();
+    _go_home();
 }
 
-void RuleBook::refresh_controls() {
+void RuleBook::_refresh_controls() {
     const Size screen{settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT};
     ControlScreen built;
     switch (state_.screen) {
@@ -92,7 +92,7 @@ void RuleBook::refresh_controls() {
             built = people_.picker(screen);
             break;
         case GameState::corner:
-            built = corner_.describe(screen, *speaker_);
+            built = corner_.describe(screen, voice_.speaker());
             break;
         default:
             state_.controls.reset();
@@ -103,7 +103,7 @@ void RuleBook::refresh_controls() {
     state_.controls = std::make_shared<const ControlScreen>(std::move(built));
 }
 
-void RuleBook::move_control_focus(FocusDirection direction) {
+void RuleBook::_move_control_focus(FocusDirection direction) {
     if (!state_.controls) {
         return;
     }
@@ -114,7 +114,7 @@ void RuleBook::move_control_focus(FocusDirection direction) {
     state_.keyboard_focus_index = move_rect_focus(rects, state_.keyboard_focus_index, direction);
 }
 
-void RuleBook::press_control(const Control& control) {
+void RuleBook::_press_control(const Control& control) {
     if (control.hold) {
         // The corner's door opens only when held: a stray tap does nothing.
         state_.door_held = 0;
@@ -134,19 +134,19 @@ bool RuleBook::take(const Action& action, PressedBy by) {
     // The corner's door, held long enough on the menu or the picker.
     if (std::holds_alternative<action::Corner>(action) &&
         (screen == GameState::menu || screen == GameState::picker)) {
-        open_corner();
+        _open_corner();
         return true;
     }
     switch (screen) {
         case GameState::menu:
-            return take_on_menu(action);
+            return _take_on_menu(action);
         case GameState::picker:
-            return take_on_picker(action);
+            return _take_on_picker(action);
         case GameState::corner:
             if (!corner_.take(action)) {
                 return false;
             }
-            show_corner();
+            _show_corner();
             return true;
         case GameState::level_complete:
             if (std::holds_alternative<action::NextLevel>(action)) {
@@ -154,20 +154,20 @@ bool RuleBook::take(const Action& action, PressedBy by) {
                 return true;
             }
             if (to_menu) {
-                go_menu();
+                _go_menu();
             }
             return to_menu;
         case GameState::game_complete:
             // After the whole game, today's board before the menu.
             if (to_menu) {
-                open_today();
+                _open_today();
             }
             return to_menu;
         case GameState::guide:
         case GameState::records:
         case GameState::today:
             if (to_menu) {
-                go_menu();
+                _go_menu();
             }
             return to_menu;
         case GameState::playing:
@@ -177,7 +177,7 @@ bool RuleBook::take(const Action& action, PressedBy by) {
     return false;
 }
 
-bool RuleBook::take_on_menu(const Action& action) {
+bool RuleBook::_take_on_menu(const Action& action) {
     return std::visit(Overloaded{
                           [this](const action::Start&) {
                               _start_new_game();
@@ -192,25 +192,25 @@ bool RuleBook::take_on_menu(const Action& action) {
                               return true;
                           },
                           [this](const action::Records&) {
-                              open_records();
+                              _open_records();
                               return true;
                           },
                           [this](const action::Guide&) {
-                              open_guide();
+                              _open_guide();
                               return true;
                           },
                           [this](const action::Today&) {
                               if (!offers_today()) {
                                   return false;
                               }
-                              open_today();
+                              _open_today();
                               return true;
                           },
                           [this](const action::SwitchPlayer&) {
                               if (!menu_offers_switch()) {
                                   return false;
                               }
-                              open_picker();
+                              _open_picker();
                               return true;
                           },
                           [](const auto&) { return false; },
@@ -218,25 +218,25 @@ bool RuleBook::take_on_menu(const Action& action) {
                       action);
 }
 
-bool RuleBook::take_on_picker(const Action& action) {
+bool RuleBook::_take_on_picker(const Action& action) {
     return std::visit(Overloaded{
                           [this](const action::Pick& pick) {
                               if (people_.roster().find(pick.code) == nullptr) {
                                   return false;
                               }
-                              choose_player(pick.code);
-                              show_menu();
+                              _choose_player(pick.code);
+                              _show_menu();
                               return true;
                           },
                           [this](const action::Guest&) {
-                              choose_player({});
-                              show_menu();
+                              _choose_player({});
+                              _show_menu();
                               return true;
                           },
                           [this](const action::PickerPage& page) {
                               people_.show_picker_page(page.page);
                               state_.keyboard_focus_index = 0;
-                              refresh_controls();
+                              _refresh_controls();
                               return true;
                           },
                           [](const auto&) { return false; },
@@ -244,20 +244,20 @@ bool RuleBook::take_on_picker(const Action& action) {
                       action);
 }
 
-void RuleBook::show_corner() {
+void RuleBook::_show_corner() {
     if (state_.screen != GameState::corner) {
         return;
     }
     if (corner_.take_focus_reset()) {
         state_.keyboard_focus_index = 0;
     }
-    refresh_controls();
+    _refresh_controls();
 }
 
 void RuleBook::use_staff_delivery(std::shared_ptr<StaffDelivery> delivery) {
     staff_.use(std::move(delivery));
     if (state_.screen == GameState::corner) {
-        refresh_controls();
+        _refresh_controls();
     }
 }
 
@@ -275,13 +275,13 @@ std::string RuleBook::game_key() const {
 
 void RuleBook::player_removed(const std::string& code) {
     if (people_.playing() == code) {
-        choose_player({});
+        _choose_player({});
     }
 }
 
 void RuleBook::merge_stored_players(std::string_view text) {
     people_.roster().merge_stored(text);
     if (on_control_screen()) {
-        refresh_controls();
+        _refresh_controls();
     }
 }

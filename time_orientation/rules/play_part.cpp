@@ -1,0 +1,301 @@
+#include "play_part.h"
+
+#include <algorithm>
+
+std::chrono::milliseconds steady_elapsed() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+QuestionLayout question_layout(const Settings& settings, int columns, int option_count) {
+    const int board_width = std::min(1120, settings.SCREEN_WIDTH - 80);
+    const int board_left = Rect::floor_half(settings.SCREEN_WIDTH - board_width);
+    QuestionLayout layout;
+    layout.board = {board_left, 130, board_width, 280};
+    layout.prompt = layout.board.inflate(-56, -56);
+    // In the board's free lower right corner, beside the prompt's one line: the answer buttons
+    // below the board do not move.
+    constexpr int read_width = 240;
+    constexpr int read_height = 80;
+    layout.read_again = {layout.board.right() - 20 - read_width,
+                         layout.board.bottom() - 20 - read_height, read_width, read_height};
+
+    const int rows = std::max(1, (option_count + columns - 1) / columns);
+    constexpr int gap = 24;
+    const int button_width = (board_width - gap * (columns - 1)) / columns;
+    const int room_below = settings.SCREEN_HEIGHT - 410 - 64;
+    const int button_height = std::clamp((room_below - gap * (rows - 1)) / rows, 88, 126);
+    constexpr int first_row_top = 410 + 26;
+
+    for (int index = 0; index < option_count; ++index) {
+        const int row = index / columns;
+        const int column = index % columns;
+        layout.options.push_back({board_left + column * (button_width + gap),
+                                  first_row_top + row * (button_height + gap), button_width,
+                                  button_height});
+    }
+    return layout;
+}
+
+PlayPart::PlayPart(PlayHost& host, const Settings& settings, int columns,
+                   LevelManagerContract& levels, std::optional<SessionLogger>& logger,
+                   const DeviceSettings& device, ReadingVoice& voice, ElapsedClock elapsed,
+                   int feedback_frames)
+    : host_(host),
+      settings_(settings),
+      columns_(columns),
+      feedback_frames_(feedback_frames),
+      levels_(levels),
+      logger_(logger),
+      device_(device),
+      voice_(voice),
+      elapsed_(std::move(elapsed)) {}
+
+bool PlayPart::level_study_active() const {
+    return state_.study_index < static_cast<int>(state_.study_screens.size());
+}
+
+bool PlayPart::answering() const {
+    return screen_ == GameState::playing && !state_.study_phase && !level_study_active();
+}
+
+void PlayPart::start_game(int level_index) {
+    // The corner may have changed the setting since the last game.
+    wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
+    state_.total_score = 0;
+    state_.total_trials = 0;
+    clear();
+    _start_level(level_index);
+}
+
+void PlayPart::next_level() {
+    levels_.next_level();
+    _start_level(levels_.current_level);
+}
+
+void PlayPart::_start_level(int level_index) {
+    if (!state_.session_active) {
+        logger_->start(language_.get_current_language());
+        state_.session_active = true;
+    }
+    levels_.start_level(level_index);
+    state_.study_screens = levels_.study_screens;
+    state_.study_index = 0;
+    _prepare_trial();
+}
+
+void PlayPart::_prepare_trial() {
+    stop_reading();
+    const Trial& trial = levels_.get_current_trial();
+    layout_ = question_layout(settings_, columns_, static_cast<int>(trial.options.size()));
+    pending_advance_ = false;
+    state_.right_shown.reset();
+    awaiting_right_ = false;
+    state_.study_phase = !trial.study_text.empty();
+    screen_ = GameState::playing;
+    host_.question_shown();
+    buttons_shown_at_.reset();
+    _note_buttons_shown();
+}
+
+bool PlayPart::step_through_study() {
+    if (screen_ != GameState::playing) {
+        return false;
+    }
+    if (level_study_active()) {
+        state_.study_index += 1;
+        _note_buttons_shown();
+        return true;
+    }
+    if (state_.study_phase) {
+        state_.study_phase = false;
+        _note_buttons_shown();
+        return true;
+    }
+    return false;
+}
+
+void PlayPart::_note_buttons_shown() {
+    if (!answering()) {
+        return;
+    }
+    if (voice_.auto_read() && voice_.has_korean_voice()) {
+        stop_reading();
+        voice_.read(_question_lines());
+        reading_question_ = true;
+        buttons_shown_at_.reset();
+    } else {
+        buttons_shown_at_ = elapsed_();
+    }
+}
+
+void PlayPart::stop_reading() {
+    if (reading_question_) {
+        // Cut off before its end, the reading leaves the answer time starting now.
+        buttons_shown_at_ = elapsed_();
+    }
+    reading_question_ = false;
+    waiting_for_reading_ = false;
+    voice_.stop();
+}
+
+void PlayPart::read_question_again() {
+    if (offers_read_again()) {
+        stop_reading();
+        voice_.read(_question_lines());
+    }
+}
+
+std::vector<std::string> PlayPart::_question_lines() const {
+    const Trial& trial = levels_.get_current_trial();
+    std::vector<std::string> lines{trial.prompt};
+    lines.insert(lines.end(), trial.options.begin(), trial.options.end());
+    return lines;
+}
+
+void PlayPart::choose(int option_index) {
+    if (!answering()) {
+        return;
+    }
+    if (option_index < 0 || option_index >= static_cast<int>(layout_.options.size())) {
+        return;
+    }
+    if (awaiting_right_) {
+        // Only the right option goes on; the log and the counters keep the first choice.
+        if (state_.right_shown == option_index) {
+            awaiting_right_ = false;
+            show_toast("correct", COLORS.SUCCESS);
+            pending_advance_ = true;
+            screen_ = GameState::feedback;
+            _tell_feedback(true, {});
+        }
+        return;
+    }
+    const LevelInfo shown = levels_.get_level_info();
+    const Trial& trial = levels_.get_current_trial();
+    AnswerRecord answer{shown.level,  shown.question,
+                        trial.kind,   trial.prompt,
+                        trial.answer, trial.options.at(static_cast<std::size_t>(option_index))};
+    // A press cuts off the reading; one during the automatic reading counts as answered at once.
+    stop_reading();
+    const std::chrono::milliseconds pressed_at = elapsed_();
+    answer.response_ms =
+        buttons_shown_at_ ? std::max<long long>(0, (pressed_at - *buttons_shown_at_).count()) : 0;
+    const bool correct = levels_.check_answer(option_index);
+    answer.correct = correct;
+    logger_->record_answer(answer);
+    state_.total_trials += 1;
+    if (correct) {
+        state_.total_score += 1;
+        logger_->increment(METRICS::CORRECT_ACTIONS);
+        show_toast("correct", COLORS.SUCCESS);
+    } else {
+        logger_->increment(METRICS::WRONG_ACTIONS);
+        show_toast("wrong", COLORS.ERROR);
+        state_.right_shown = trial.correct_index;
+        awaiting_right_ = wait_for_right_;
+    }
+    logger_->set_metric(METRICS::SCORE, state_.total_score);
+    // Waiting for the right press, the toast goes and the question stays.
+    pending_advance_ = !awaiting_right_;
+    screen_ = GameState::feedback;
+    _tell_feedback(correct, correct
+                                ? std::string()
+                                : trial.options.at(static_cast<std::size_t>(trial.correct_index)));
+}
+
+void PlayPart::_tell_feedback(bool correct, const std::string& right_answer) {
+    if (correct) {
+        voice_.sound(GameSound::right_answer);
+    }
+    if (!voice_.auto_read()) {
+        return;
+    }
+    std::vector<std::string> lines{state_.feedback_text};
+    if (!right_answer.empty()) {
+        lines.push_back(std::string(SPEECH_TEXT::RIGHT_ANSWER_IS) + right_answer +
+                        std::string(SPEECH_TEXT::RIGHT_ANSWER_END));
+    }
+    stop_reading();
+    voice_.read(lines);
+    waiting_for_reading_ = voice_.has_korean_voice();
+    reading_waited_ = 0;
+}
+
+void PlayPart::show_toast(std::string_view message_key, Colour colour) {
+    state_.feedback_text = language_.get_text(message_key);
+    state_.feedback_color = colour;
+    state_.feedback_timer = feedback_frames_;
+}
+
+void PlayPart::tick() {
+    if (reading_question_ && !voice_.speaking()) {
+        // The automatic reading has ended: the answer time starts now.
+        reading_question_ = false;
+        buttons_shown_at_ = elapsed_();
+    }
+    if (state_.feedback_timer <= 0) {
+        return;
+    }
+    if (state_.feedback_timer == 1 && waiting_for_reading_) {
+        // The toast stays until its reading ends, so the next question does not cut it off.
+        if (voice_.speaking() && reading_waited_ < TOAST_READING_FRAMES) {
+            ++reading_waited_;
+            return;
+        }
+        waiting_for_reading_ = false;
+    }
+    state_.feedback_timer -= 1;
+    if (state_.feedback_timer == 0 && screen_ == GameState::feedback) {
+        _advance_after_feedback();
+    }
+}
+
+void PlayPart::_advance_after_feedback() {
+    if (!pending_advance_) {
+        screen_ = GameState::playing;
+        return;
+    }
+    if (levels_.next_trial()) {
+        _prepare_trial();
+        return;
+    }
+    const LevelInfo info = levels_.get_level_info();
+    host_.level_finished(info.level);
+    show_level_summary({std::string(SCORE_TEXT::LEVEL) + " " + std::to_string(info.score) + " / " +
+                        std::to_string(info.total_questions)});
+}
+
+void PlayPart::show_level_summary(std::vector<std::string> lines) {
+    state_.summary_lines = std::move(lines);
+    const bool last = levels_.is_last_level();
+    if (last) {
+        screen_ = GameState::game_complete;
+        finish_session("completed");
+    } else {
+        screen_ = GameState::level_complete;
+    }
+    voice_.sound(GameSound::level_done);
+    if (voice_.auto_read()) {
+        std::vector<std::string> spoken{language_.get_text(last ? "all_complete" : "complete")};
+        spoken.insert(spoken.end(), state_.summary_lines.begin(), state_.summary_lines.end());
+        stop_reading();
+        voice_.read(spoken);
+    }
+}
+
+void PlayPart::finish_session(std::string_view status) {
+    if (!state_.session_active) {
+        return;
+    }
+    const std::optional<FinishedSession> rows = logger_->finish(status);
+    state_.session_active = false;
+    host_.session_finished(rows, state_.total_trials > 0);
+}
+
+void PlayPart::clear() {
+    state_.summary_lines.clear();
+    state_.feedback_text.clear();
+    state_.feedback_timer = 0;
+    screen_.reset();
+}
