@@ -93,9 +93,11 @@ play_a_level "$installed/tavlo.exe" "$shots/installed-menu.png" "$records"
 check_records "$records"
 
 echo "== the staff report under Wine: the same PDF as the Linux build's"
-# The Linux program makes the reference from the same records.
-configure_preset release >/dev/null
-cmake --build build/release --target tavlo >/dev/null
+# The Linux program makes the reference from the same records: the optimised GCC build the test
+# command has made already.
+mapfile -t gcc_flags < <(debian_flags)
+configure_preset release-gcc "${gcc_flags[@]}" >/dev/null
+cmake --build build/release-gcc --target tavlo >/dev/null
 staff="$profile/기관 기록"
 python3 scripts/staff_fixture.py "$staff"
 range=(--from 2026-11-17 --to 2026-12-16)
@@ -103,7 +105,7 @@ wine "$installed/tavlo.exe" --records-dir "C:\\users\\$user\\기관 기록" --re
     "${range[@]}" >"$work/out" 2>"$work/err" || fail "tavlo.exe --report failed" "$work/out" "$work/err"
 [ -s "$profile/보고서.pdf" ] || fail "tavlo.exe wrote no report" "$work/out" "$work/err"
 grep -q '보고서.pdf' "$work/out" || fail "tavlo.exe did not print the report's path" "$work/out"
-build/release/tavlo --records-dir "$staff" --report "$work/linux.pdf" "${range[@]}" >/dev/null
+build/release-gcc/tavlo --records-dir "$staff" --report "$work/linux.pdf" "${range[@]}" >/dev/null
 # Everything but the minute it was made.
 pdftotext -enc UTF-8 "$profile/보고서.pdf" - 2>/dev/null | grep -v '^만든 때: ' >"$work/windows.txt"
 pdftotext -enc UTF-8 "$work/linux.pdf" - 2>/dev/null | grep -v '^만든 때: ' >"$work/linux.txt"

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr CornerPageRules PIN{pin_page::describe, pin_page::take};
-constexpr CornerPageRules OVERVIEW{overview_page::describe, overview_page::take};
-constexpr CornerPageRules NAME{name_page::describe, name_page::take};
-constexpr CornerPageRules PLAYER{player_page::describe, player_page::take};
-constexpr CornerPageRules VOICE{voice_page::describe, voice_page::take};
-constexpr CornerPageRules STAFF{staff_page::describe, staff_page::take};
-constexpr CornerPageRules CENTRE{centre_page::describe, centre_page::take};
+constexpr CornerPageRules pin_rules{pin_page::describe, pin_page::take};
+constexpr CornerPageRules overview_rules{overview_page::describe, overview_page::take};
+constexpr CornerPageRules name_rules{name_page::describe, name_page::take};
+constexpr CornerPageRules player_rules{player_page::describe, player_page::take};
+constexpr CornerPageRules voice_rules{voice_page::describe, voice_page::take};
+constexpr CornerPageRules staff_rules{staff_page::describe, staff_page::take};
+constexpr CornerPageRules centre_rules{centre_page::describe, centre_page::take};
 
 }  // namespace
 
@@ -19,25 +19,25 @@ const CornerPageRules& page_rules(CornerPage page) {
     switch (page) {
         case CornerPage::pin_check:
         case CornerPage::pin_set:
-            return PIN;
+            return pin_rules;
         case CornerPage::overview:
-            return OVERVIEW;
+            return overview_rules;
         case CornerPage::add_name:
         case CornerPage::rename:
-            return NAME;
+            return name_rules;
         case CornerPage::player:
         case CornerPage::remove_confirm:
         case CornerPage::removed:
-            return PLAYER;
+            return player_rules;
         case CornerPage::voice:
-            return VOICE;
+            return voice_rules;
         case CornerPage::staff:
-            return STAFF;
+            return staff_rules;
         case CornerPage::centre:
         case CornerPage::centre_field:
-            return CENTRE;
+            return centre_rules;
     }
-    return OVERVIEW;
+    return overview_rules;
 }
 
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
