@@ -20,16 +20,16 @@
 
 namespace {
 
-constexpr std::string_view GAME = "time_orientation";
+constexpr std::string_view CENTRE_GAME = "time_orientation";
 
 std::string session_row(std::string_view started, std::string_view ended = "2027-03-01T10:05:00") {
-    return csv_row({std::string(GAME), "completed", std::string(started), std::string(ended), "300",
-                    "ko", "1", "3", "0", "0", "0", "3"});
+    return csv_row({std::string(CENTRE_GAME), "completed", std::string(started), std::string(ended),
+                    "300", "ko", "1", "3", "0", "0", "0", "3"});
 }
 
 std::string answer_row(std::string_view started, std::string_view answered,
                        std::string_view prompt = "오늘은 무슨 요일인가요?") {
-    return csv_row({std::string(GAME), std::string(started), std::string(answered), "1", "1",
+    return csv_row({std::string(CENTRE_GAME), std::string(started), std::string(answered), "1", "1",
                     "weekday", std::string(prompt), "월요일", "월요일", "1", "2300"});
 }
 
@@ -357,7 +357,7 @@ TEST_F(MergedLog, RowsGoInTimeOrderAndOnlyOnce) {
 
 TEST(ParcelFits, OnlyOneSessionOfThisGameFromItsOwnDeviceFolderIsTaken) {
     const SessionParcel good = parcel_at("2027-03-01T10:00:00");
-    EXPECT_TRUE(parcel_fits(good, "tab1", GAME));
+    EXPECT_TRUE(parcel_fits(good, "tab1", CENTRE_GAME));
     const auto changed = [&good](auto change) {
         SessionParcel parcel = good;
         change(parcel);
@@ -386,7 +386,7 @@ TEST(ParcelFits, OnlyOneSessionOfThisGameFromItsOwnDeviceFolderIsTaken) {
                   p.sessions_csv = csv_header(SESSION_COLUMNS) + session_row("yesterday");
                   p.answers_csv = csv_header(ANSWER_COLUMNS);
               })}}) {
-        EXPECT_FALSE(parcel_fits(parcel, "tab1", GAME)) << why;
+        EXPECT_FALSE(parcel_fits(parcel, "tab1", CENTRE_GAME)) << why;
     }
 }
 
@@ -396,19 +396,19 @@ TEST(MergeParcel, ANewCodeBecomesAPlayerAndASecondMergeAddsNothing) {
     const LocalTime now = at(2027, 3, 5, 9);
     bool added = false;
     bool new_player = false;
-    ASSERT_TRUE(
-        merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, GAME, now, added, new_player));
+    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, CENTRE_GAME, now, added,
+                             new_player));
     EXPECT_TRUE(added && new_player);
     ASSERT_EQ(roster.players().size(), 1U);
     EXPECT_EQ(roster.players()[0].code, "p0123456789");
     EXPECT_EQ(roster.players()[0].name, "김영희");
 
-    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-01T10:00:00", "tab2"), roster, GAME, now, added,
-                             new_player));
+    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-01T10:00:00", "tab2"), roster, CENTRE_GAME, now,
+                             added, new_player));
     EXPECT_TRUE(added);
     EXPECT_FALSE(new_player);
-    ASSERT_TRUE(
-        merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, GAME, now, added, new_player));
+    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, CENTRE_GAME, now, added,
+                             new_player));
     EXPECT_FALSE(added) << "a file fetched twice adds nothing";
 
     const std::filesystem::path folder = player_folder(temp.path(), "p0123456789");
@@ -427,13 +427,13 @@ TEST(MergeParcel, ADeviceThatAddedThePersonItselfIsMatchedByNameThenByItsCode) {
     const LocalTime now = at(2027, 3, 5, 9);
     bool added = false;
     bool new_player = false;
-    ASSERT_TRUE(
-        merge_parcel(parcel_at("2027-03-01T10:00:00"), roster, GAME, now, added, new_player));
+    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-01T10:00:00"), roster, CENTRE_GAME, now, added,
+                             new_player));
 
     // The second tablet gave 김영희 a code of its own.
     SessionParcel other = parcel_at("2027-03-02T10:00:00", "tab2");
     other.code = "ptab2000001";
-    ASSERT_TRUE(merge_parcel(other, roster, GAME, now, added, new_player));
+    ASSERT_TRUE(merge_parcel(other, roster, CENTRE_GAME, now, added, new_player));
     EXPECT_TRUE(added);
     EXPECT_FALSE(new_player);
     ASSERT_EQ(roster.players().size(), 1U);
@@ -443,7 +443,7 @@ TEST(MergeParcel, ADeviceThatAddedThePersonItselfIsMatchedByNameThenByItsCode) {
                                      [](Player& player) { player.name = "김영희 (301호)"; }));
     other = parcel_at("2027-03-03T10:00:00", "tab2");
     other.code = "ptab2000001";
-    ASSERT_TRUE(merge_parcel(other, roster, GAME, now, added, new_player));
+    ASSERT_TRUE(merge_parcel(other, roster, CENTRE_GAME, now, added, new_player));
     EXPECT_FALSE(new_player);
     ASSERT_EQ(roster.players().size(), 1U);
 
@@ -451,7 +451,7 @@ TEST(MergeParcel, ADeviceThatAddedThePersonItselfIsMatchedByNameThenByItsCode) {
     SessionParcel someone = parcel_at("2027-03-03T11:00:00", "tab3");
     someone.code = "ptab3000001";
     someone.name = "이순자";
-    ASSERT_TRUE(merge_parcel(someone, roster, GAME, now, added, new_player));
+    ASSERT_TRUE(merge_parcel(someone, roster, CENTRE_GAME, now, added, new_player));
     EXPECT_TRUE(new_player);
     EXPECT_EQ(roster.players().size(), 2U);
 

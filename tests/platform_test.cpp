@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr Size SCREEN{1440, 900};
+constexpr Size PLATFORM_SCREEN{1440, 900};
 
 // A host page whose canvas metrics the test sets; it can also have none at all.
 class FakePage : public CanvasMetricsSource {
@@ -100,7 +100,7 @@ TEST(GetTouchPos, MapsAFingerOntoTheScreenOnTheDesktop) {
         {0.0, 0.0, Point{0, 0}},
     };
     for (const FingerCase& finger_case : cases) {
-        EXPECT_EQ(get_touch_pos(finger(finger_case.x, finger_case.y), SCREEN, nullptr),
+        EXPECT_EQ(get_touch_pos(finger(finger_case.x, finger_case.y), PLATFORM_SCREEN, nullptr),
                   finger_case.expected)
             << finger_case.x << ", " << finger_case.y;
     }
@@ -112,16 +112,16 @@ TEST(GetTouchPos, GivesAMousePositionUnchangedWithoutReadingThePage) {
     page.metrics->clientX = 460;
     page.metrics->clientY = 275;
     const PointerEvent mouse{Point{33, 44}, std::nullopt, std::nullopt};
-    EXPECT_EQ(get_touch_pos(mouse, SCREEN, &page), (Point{33, 44}));
-    EXPECT_EQ(get_touch_pos(mouse, SCREEN, nullptr), (Point{33, 44}));
+    EXPECT_EQ(get_touch_pos(mouse, PLATFORM_SCREEN, &page), (Point{33, 44}));
+    EXPECT_EQ(get_touch_pos(mouse, PLATFORM_SCREEN, nullptr), (Point{33, 44}));
 }
 
 TEST(GetTouchPos, GivesNothingForAnEventWithoutAPosition) {
     FakePage page;
-    EXPECT_EQ(get_touch_pos({}, SCREEN, nullptr), std::nullopt);
-    EXPECT_EQ(get_touch_pos({}, SCREEN, &page), std::nullopt);
+    EXPECT_EQ(get_touch_pos({}, PLATFORM_SCREEN, nullptr), std::nullopt);
+    EXPECT_EQ(get_touch_pos({}, PLATFORM_SCREEN, &page), std::nullopt);
     page.metrics = canvas_at_100_50_720x450();
-    EXPECT_EQ(get_touch_pos({}, SCREEN, &page), std::nullopt);
+    EXPECT_EQ(get_touch_pos({}, PLATFORM_SCREEN, &page), std::nullopt);
 }
 
 TEST(MapWebClientToScreen, TakesAnyPageCoordinateToTheNearestCanvasPixel) {
@@ -132,14 +132,15 @@ TEST(MapWebClientToScreen, TakesAnyPageCoordinateToTheNearestCanvasPixel) {
                                              {{2000, 2000}, {1440, 900}},
                                              {{100, 50}, {0, 0}}};
     for (const auto& [client, screen_point] : cases) {
-        EXPECT_EQ(map_web_client_to_screen(SCREEN, client.x, client.y, &page), screen_point);
+        EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, client.x, client.y, &page),
+                  screen_point);
     }
 }
 
 TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
     FakePage page;
-    EXPECT_EQ(map_web_client_to_screen(SCREEN, 10, 10, nullptr), std::nullopt);
-    EXPECT_EQ(map_web_client_to_screen(SCREEN, 10, 10, &page), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, 10, 10, nullptr), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, 10, 10, &page), std::nullopt);
     // One field of good geometry missing or zero at a time. (A table of member pointers: a table
     // of lambdas here crashes Debian's GCC 12 in optimised builds.)
     struct Broken {
@@ -158,7 +159,8 @@ TEST(MapWebClientToScreen, NeedsTheWholeCanvasGeometry) {
         CanvasMetrics metrics = canvas_at_100_50_720x450();
         metrics.*fault.field = fault.value;
         page.metrics = metrics;
-        EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt) << fault.what;
+        EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, 460, 275, &page), std::nullopt)
+            << fault.what;
     }
 }
 
@@ -168,12 +170,12 @@ TEST(MapWebClientToScreen, GivesNothingForAPositionThatIsNoNumber) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     FakePage page;
     page.metrics = canvas_at_100_50_720x450();
-    EXPECT_EQ(map_web_client_to_screen(SCREEN, nan, 275, &page), std::nullopt);
-    EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, nan, &page), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, nan, 275, &page), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, 460, nan, &page), std::nullopt);
     CanvasMetrics metrics = canvas_at_100_50_720x450();
     metrics.left = nan;
     page.metrics = metrics;
-    EXPECT_EQ(map_web_client_to_screen(SCREEN, 460, 275, &page), std::nullopt);
+    EXPECT_EQ(map_web_client_to_screen(PLATFORM_SCREEN, 460, 275, &page), std::nullopt);
 }
 
 TEST(GetTouchPos, PrefersThePagesPointerPositionInTheBrowser) {
@@ -183,15 +185,15 @@ TEST(GetTouchPos, PrefersThePagesPointerPositionInTheBrowser) {
     page.metrics->clientY = 275;
     page.metrics->viewportWidth = 800;
     page.metrics->viewportHeight = 600;
-    EXPECT_EQ(get_touch_pos(finger(0.9, 0.9), SCREEN, &page), (Point{720, 450}));
+    EXPECT_EQ(get_touch_pos(finger(0.9, 0.9), PLATFORM_SCREEN, &page), (Point{720, 450}));
 
     // Without the page's pointer position, the finger is taken as a share of the viewport.
     page.metrics->clientX.reset();
-    EXPECT_EQ(get_touch_pos(finger(0.25, 0.5), SCREEN, &page), (Point{200, 500}));
+    EXPECT_EQ(get_touch_pos(finger(0.25, 0.5), PLATFORM_SCREEN, &page), (Point{200, 500}));
 
     // A zero viewport skips that route too; the finger's own share of the screen is left.
     page.metrics->viewportWidth = 0;
-    EXPECT_EQ(get_touch_pos(finger(0.25, 0.5), SCREEN, &page), (Point{360, 450}));
+    EXPECT_EQ(get_touch_pos(finger(0.25, 0.5), PLATFORM_SCREEN, &page), (Point{360, 450}));
 }
 
 TEST(GetTouchPos, FallsBackToTheFingerWhenTheCanvasHasNoSize) {
@@ -202,7 +204,7 @@ TEST(GetTouchPos, FallsBackToTheFingerWhenTheCanvasHasNoSize) {
     page.metrics->clientY = 275;
     page.metrics->viewportWidth = 800;
     page.metrics->viewportHeight = 600;
-    EXPECT_EQ(get_touch_pos(finger(0.5, 0.25), SCREEN, &page), (Point{720, 225}));
+    EXPECT_EQ(get_touch_pos(finger(0.5, 0.25), PLATFORM_SCREEN, &page), (Point{720, 225}));
 }
 
 TEST(Utf8ToWide, GivesWindowsItsLettersWhateverTheirPlane) {

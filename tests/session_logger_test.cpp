@@ -8,9 +8,6 @@
 
 namespace {
 
-using std::chrono::microseconds;
-using std::chrono::seconds;
-
 const std::string HEADER =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
     "wrong_actions,hints_used,restarts,score\r\n";
@@ -113,10 +110,10 @@ TEST_F(SessionLoggerTest, WritesOneAnswerRowPerAnswerJoinedToItsSession) {
     EXPECT_FALSE(std::filesystem::exists(logger.answer_log_path())) << "no session is open";
 
     logger.start();
-    clock.advance(seconds(4));
+    clock.advance(std::chrono::seconds(4));
     logger.record_answer(
         {1, 1, "weekday", "오늘은 무슨 요일인가요?", "화요일", "화요일", true, 3210});
-    clock.advance(seconds(3));
+    clock.advance(std::chrono::seconds(3));
     logger.record_answer({1, 2, "", "a, \"quoted\" prompt", "봄", "겨울", false, 0});
     EXPECT_EQ(logger.answer_log_path().filename(), "kelmi_34_time_orientation_answers.csv");
     const std::string rows =
@@ -135,7 +132,7 @@ TEST_F(SessionLoggerTest, AppendsOneRowPerSession) {
     play_example_session();
     clock.set(at(2028, 3, 14, 11, 0, 0));
     logger.start();
-    clock.advance(seconds(30));
+    clock.advance(std::chrono::seconds(30));
     logger.finish("completed");
     EXPECT_EQ(
         read_bytes(logger.log_path()),
@@ -150,11 +147,11 @@ TEST_F(SessionLoggerTest, FinishHandsBackTheClosedSessionsRowsAsWritten) {
     logger.record_answer({1, 1, "weekday", "오늘은?", "화요일", "화요일", true, 10});
     logger.finish("stopped");
     logger.start();
-    clock.advance(seconds(2));
+    clock.advance(std::chrono::seconds(2));
     logger.record_answer({1, 1, "season", "지금은?", "봄", "봄", true, 900});
-    clock.advance(seconds(2));
+    clock.advance(std::chrono::seconds(2));
     logger.record_answer({1, 2, "month", "몇 월?", "3월", "4월", false, 1200});
-    clock.advance(seconds(1));
+    clock.advance(std::chrono::seconds(1));
     const auto finished = logger.finish("completed");
     ASSERT_TRUE(finished.has_value());
 
@@ -208,9 +205,9 @@ TEST_F(SessionLoggerTest, CountsOnlyWhileASessionIsOpen) {
 TEST_F(SessionLoggerTest, StartingAgainDropsTheOpenSession) {
     logger.start();
     logger.increment("wrong_actions", 4);
-    clock.advance(seconds(10));
+    clock.advance(std::chrono::seconds(10));
     logger.start("en");
-    clock.advance(seconds(3));
+    clock.advance(std::chrono::seconds(3));
     logger.finish("stopped");
     EXPECT_EQ(
         read_bytes(logger.log_path()),
@@ -382,10 +379,10 @@ TEST_F(BlockedFolder, KeepsRowsUntilTheDirectoryCanBeWritten) {
     logger.increment("correct_actions");
     logger.set_metric("score", 1);
     EXPECT_TRUE(logger.active) << "the session goes on although the directory is missing";
-    clock.advance(seconds(5));
+    clock.advance(std::chrono::seconds(5));
     logger.finish("stopped");
     logger.start();
-    clock.advance(seconds(7));
+    clock.advance(std::chrono::seconds(7));
     logger.finish("completed");
     const std::string errors = captured.text();
 
@@ -395,7 +392,7 @@ TEST_F(BlockedFolder, KeepsRowsUntilTheDirectoryCanBeWritten) {
 
     std::filesystem::remove(blocker);
     logger.start();
-    clock.advance(seconds(1));
+    clock.advance(std::chrono::seconds(1));
     logger.finish("stopped");
     EXPECT_TRUE(logger.sessions.pending_rows.empty());
     EXPECT_EQ(read_bytes(logger.log_path()),
@@ -459,7 +456,7 @@ TEST_F(BlockedFolder, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
         logger.start();
         logger.record_answer({1, 1, "weekday", "p", "a", "a", true, 5});
         logger.record_answer({1, 2, "season", "p", "a", "b", false, 6});
-        clock.advance(seconds(9));
+        clock.advance(std::chrono::seconds(9));
         logger.finish("stopped");
         logger.close();
         errors = captured.text();

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr LineSizes WORKED{89, 65, 45};
-constexpr Size SCREEN{1440, 900};
+constexpr Size UI_SCREEN{1440, 900};
 
 TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
     // Labels as wide as the game's font makes them, roughly.
@@ -20,7 +20,7 @@ TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
     const struct {
         Size screen;
         LineSizes lines;
-    } screens[] = {{SCREEN, WORKED}, {{1100, 740}, {73, 53, 37}}};
+    } screens[] = {{UI_SCREEN, WORKED}, {{1100, 740}, {73, 53, 37}}};
     for (const auto& [screen, lines] : screens) {
         for (const bool with_player : {false, true}) {
             const MenuLayout layout = menu_layout(screen, lines, widths, with_player, with_player);
@@ -64,7 +64,7 @@ TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
     }
     EXPECT_TRUE(menu_layout({1100, 740}, {73, 53, 37}, widths, true, true).small_row)
         << "four buttons of the medium font do not fit 1100 pixels";
-    EXPECT_FALSE(menu_layout(SCREEN, WORKED, widths, false, false).small_row);
+    EXPECT_FALSE(menu_layout(UI_SCREEN, WORKED, widths, false, false).small_row);
 }
 
 TEST(TopBarLayout, GrowsWithItsRows) {
@@ -89,7 +89,7 @@ TEST(TopBarLayout, DropsToTheSmallFontOnlyAboveTheLimit) {
 }
 
 TEST(ToastAndSummary, MatchTheWorkedFigures) {
-    EXPECT_EQ(toast_center(SCREEN, WORKED), (Point{720, 844}));
+    EXPECT_EQ(toast_center(UI_SCREEN, WORKED), (Point{720, 844}));
 
     const SummaryLayout one = summary_layout(900, WORKED, 1);
     EXPECT_EQ(one.line_step, 77);
@@ -105,7 +105,7 @@ TEST(ToastAndSummary, MatchTheWorkedFigures) {
 }
 
 TEST(GuideLayout, ShowsThirteenLinesAtOffsetZero) {
-    const GuideLayout layout = guide_layout(SCREEN, WORKED, 89);
+    const GuideLayout layout = guide_layout(UI_SCREEN, WORKED, 89);
     EXPECT_EQ(layout.title_y, 74);
     EXPECT_EQ(layout.top, 139);
     EXPECT_EQ(layout.bottom_limit, 790);
