@@ -13,7 +13,15 @@ packages=(
     libhpdf-dev poppler-utils
     libsodium-dev libcurl4-openssl-dev apache2 apache2-utils nginx
     dpkg-dev lintian appstream desktop-file-utils
+    # The Windows and the browser builds and their tests. Their own scripts install these too when
+    # run alone; installed here first, so that the libraries the test command builds in the
+    # background and the stages in front of them never want the package manager at the same time.
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis
+    emscripten autoconf automake libtool python3-fonttools python3-markdown
+    chromium webkit2gtk-driver
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 install_missing "${packages[@]}"
+# Node.js may come with its own npm from elsewhere; Debian's otherwise.
+command -v npm >/dev/null || install_missing nodejs npm

@@ -4,10 +4,10 @@
 # can be found, then builds and runs every test twice, warnings as errors in both: in the optimised
 # build with GCC (with Debian's hardening flags, as the package), and in the optimised build with
 # Clang under AddressSanitizer and UndefinedBehaviorSanitizer. Then it plays the optimised desktop game under Xvfb
-# with a faked clock, builds the Debian package and plays it as installed, builds the Windows
-# program, its installer and its tests and runs them all under Wine, builds the browser version and
-# plays it in headless Chromium, and last gathers a centre's records from a tablet in Chromium and
-# the desktop game through a real Apache with mod_dav.
+# with a faked clock, builds the Debian package and plays it as installed, builds the browser
+# version and plays it in headless Chromium, gathers a centre's records from a tablet in Chromium and
+# the desktop game through a real Apache with mod_dav, and last builds the Windows program, its
+# installer and its tests and runs them all under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -26,27 +26,38 @@ trap 'echo "-- $SECONDS s in all"' EXIT
 bash scripts/setup.sh
 
 # The Windows and the browser libraries are built from Debian's sources once per machine. On a
-# fresh machine that takes longer than all the native stages, mostly in single-threaded configure
-# scripts: it runs beside them at the lowest priority, one after the other (each installs its own
-# packages; the native stages install nothing more), and the Windows stage waits for it. Its output
-# goes to a log, printed if it fails.
+# fresh machine that takes about a quarter of an hour, much of it in single-threaded configure
+# scripts: it runs beside the native stages at the lowest priority, the browser's first, then the
+# Windows ones (setup.sh has installed every package, so nothing there waits on the package
+# manager), and the browser and the Windows stages, last, each wait for their own. The output goes
+# to a log, printed if it fails.
 mkdir -p build
 libraries_log=build/libraries.log
+web_status=build/libraries-web.status
+rm -f "$web_status"
 # A process group of its own (job control on for this one line), in the same session, so the
 # lowest priority holds against the native stages and the group can be ended as a whole.
 set -m
-nice -n 19 bash -c 'bash scripts/setup-windows.sh && bash scripts/setup-web.sh' \
-    </dev/null >"$libraries_log" 2>&1 &
+nice -n 19 bash -c 'bash scripts/setup-web.sh; status=$?; echo "$status" >"$0"
+    [ "$status" -eq 0 ] && bash scripts/setup-windows.sh' "$web_status" </dev/null >"$libraries_log" 2>&1 &
 libraries=$!
 set +m
 # Whatever ends the command ends that build too.
 trap 'kill -- -"$libraries" 2>/dev/null || true; echo "-- $SECONDS s in all"' EXIT
-wait_for_libraries() {
-    if ! wait "$libraries"; then
-        tail -n 60 "$libraries_log"
-        echo "building the Windows and the browser libraries failed: $root/$libraries_log" >&2
-        exit 1
-    fi
+libraries_failed() {
+    tail -n 60 "$libraries_log"
+    echo "building the Windows and the browser libraries failed: $root/$libraries_log" >&2
+    exit 1
+}
+wait_for_web_libraries() {
+    while [ ! -s "$web_status" ]; do
+        kill -0 "$libraries" 2>/dev/null || break
+        sleep 1
+    done
+    [ "$(cat "$web_status" 2>/dev/null)" = 0 ] || libraries_failed
+}
+wait_for_windows_libraries() {
+    wait "$libraries" || libraries_failed
 }
 
 stage "formatting"
@@ -85,15 +96,18 @@ bash scripts/test-desktop.sh build/release-gcc/tavlo
 stage "Debian package"
 bash scripts/test-deb.sh
 
-stage "waiting for the Windows and the browser libraries"
-wait_for_libraries
-
-stage "Windows build under Wine"
-bash scripts/test-windows.sh
+stage "waiting for the browser's libraries"
+wait_for_web_libraries
 
 stage "browser build"
 bash scripts/test-web.sh
 
 stage "a centre's records through Apache"
 bash scripts/test-centre.sh build/release-gcc/tavlo
+
+stage "waiting for the Windows libraries"
+wait_for_windows_libraries
+
+stage "Windows build under Wine"
+bash scripts/test-windows.sh
 stage ""
