@@ -203,9 +203,9 @@ TEST(ResourcePath, JoinsTheProgramsOwnDirectory) {
     const std::filesystem::path base = resource_base_directory();
     EXPECT_TRUE(base.is_absolute());
 #ifdef _WIN32
-    EXPECT_TRUE(std::filesystem::exists(base / "fonts_test.exe")) << base;
+    EXPECT_TRUE(std::filesystem::exists(base / "tavlo_tests.exe")) << base;
 #else
-    EXPECT_TRUE(std::filesystem::exists(base / "fonts_test")) << base;
+    EXPECT_TRUE(std::filesystem::exists(base / "tavlo_tests")) << base;
 #endif
     EXPECT_EQ(utf8_to_path(get_resource_path("assets/icons/a.png")),
               base / "assets" / "icons" / "a.png");
