@@ -153,17 +153,17 @@ SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::pat
       clock_(std::move(clock)),
       recovery_dir_(std::move(recovery_dir)) {
     assert(clock_ && "the session logger needs a clock to stamp its rows");
-    recover_kept_rows();
-    close_cut_off_sessions();
+    _recover_kept_rows();
+    _close_cut_off_sessions();
 }
 
-void SessionLogger::close_cut_off_sessions() {
+void SessionLogger::_close_cut_off_sessions() {
     const RecordTexts texts = read_records();
     const std::string open = active && started_at ? format_local_stamp(*started_at) : "";
     std::vector<std::string> rows =
         rows_for_cut_off_sessions(texts.sessions, texts.answers, game_key, open);
     if (!rows.empty()) {
-        append_all_to(sessions, std::move(rows));
+        _append_all_to(sessions, std::move(rows));
     }
 }
 
@@ -223,28 +223,28 @@ void SessionLogger::record_answer(const AnswerRecord& answer) {
                  answer.prompt, answer.answer, answer.chosen, answer.correct ? "1" : "0",
                  std::to_string(answer.response_ms)});
     open_answer_rows_.push_back(row);
-    append_to(answers, std::move(row));
+    _append_to(answers, std::move(row));
 }
 
 std::optional<FinishedSession> SessionLogger::finish(std::string_view status) {
     if (!active || !started_at) {
         return std::nullopt;
     }
-    FinishedSession finished{build_row(status, clock_()), std::move(open_answer_rows_)};
+    FinishedSession finished{_build_row(status, clock_()), std::move(open_answer_rows_)};
     open_answer_rows_.clear();
     active = false;
     started_at.reset();
     metrics.clear();
     metadata.clear();
-    append_to(sessions, finished.session_row);
+    _append_to(sessions, finished.session_row);
     return finished;
 }
 
-void SessionLogger::append_to(CsvLog& log, std::string row) {
-    append_all_to(log, {std::move(row)});
+void SessionLogger::_append_to(CsvLog& log, std::string row) {
+    _append_all_to(log, {std::move(row)});
 }
 
-void SessionLogger::append_all_to(CsvLog& log, std::vector<std::string> rows) {
+void SessionLogger::_append_all_to(CsvLog& log, std::vector<std::string> rows) {
     const std::size_t waiting = log.pending_rows.size();
     log.pending_rows.insert(log.pending_rows.end(), std::make_move_iterator(rows.begin()),
                             std::make_move_iterator(rows.end()));
@@ -252,33 +252,33 @@ void SessionLogger::append_all_to(CsvLog& log, std::vector<std::string> rows) {
         return;
     }
     if (waiting > 0) {
-        forget_kept_rows(log);
+        _forget_kept_rows(log);
     } else if (after_append) {
         after_append();
     }
 }
 
-void SessionLogger::forget_kept_rows(const CsvLog& log) {
+void SessionLogger::_forget_kept_rows(const CsvLog& log) {
     // Rows an earlier run kept aside were among those just written.
     if (recovery_dir_) {
         std::error_code error;
-        std::filesystem::remove(recovery_path(log), error);
+        std::filesystem::remove(_recovery_path(log), error);
     }
     if (after_append) {
         after_append();
     }
 }
 
-std::filesystem::path SessionLogger::recovery_path(const CsvLog& log) const {
+std::filesystem::path SessionLogger::_recovery_path(const CsvLog& log) const {
     return *recovery_dir_ / log.path().filename();
 }
 
-void SessionLogger::recover_kept_rows() {
+void SessionLogger::_recover_kept_rows() {
     if (!recovery_dir_) {
         return;
     }
     for (CsvLog* log : {&sessions, &answers}) {
-        const std::filesystem::path kept = recovery_path(*log);
+        const std::filesystem::path kept = _recovery_path(*log);
         std::error_code error;
         if (!std::filesystem::exists(kept, error)) {
             continue;
@@ -292,7 +292,7 @@ void SessionLogger::recover_kept_rows() {
         }
         log->pending_rows.insert(log->pending_rows.begin(), rows.begin(), rows.end());
         if (log->write_waiting()) {
-            forget_kept_rows(*log);
+            _forget_kept_rows(*log);
         }
     }
 }
@@ -303,7 +303,7 @@ void SessionLogger::close() {
             continue;
         }
         if (log->write_waiting()) {
-            forget_kept_rows(*log);
+            _forget_kept_rows(*log);
             continue;
         }
         const std::string count = std::to_string(log->pending_rows.size()) +
@@ -314,7 +314,7 @@ void SessionLogger::close() {
             log->pending_rows.clear();
             continue;
         }
-        const std::filesystem::path kept = recovery_path(*log);
+        const std::filesystem::path kept = _recovery_path(*log);
         std::error_code error;
         std::filesystem::create_directories(kept.parent_path(), error);
         if (replace_file(kept, log->pending_text())) {
@@ -344,7 +344,7 @@ RecordTexts SessionLogger::read_records() const {
     return texts;
 }
 
-std::string SessionLogger::build_row(std::string_view status, LocalTime ended_at) const {
+std::string SessionLogger::_build_row(std::string_view status, LocalTime ended_at) const {
     const auto language = metadata.find("language");
     std::vector<std::string> values{
         game_key,

@@ -163,17 +163,17 @@ public:
     CsvLog answers;   // one row per answer
 
 private:
-    std::string build_row(std::string_view status, LocalTime ended_at) const;
-    void append_to(CsvLog& log, std::string row);
+    std::string _build_row(std::string_view status, LocalTime ended_at) const;
+    void _append_to(CsvLog& log, std::string row);
     // Appends the rows in one write after those still waiting.
-    void append_all_to(CsvLog& log, std::vector<std::string> rows);
+    void _append_all_to(CsvLog& log, std::vector<std::string> rows);
     // Gives every session cut off before its row was written its "stopped" row.
-    void close_cut_off_sessions();
-    std::filesystem::path recovery_path(const CsvLog& log) const;
+    void _close_cut_off_sessions();
+    std::filesystem::path _recovery_path(const CsvLog& log) const;
     // After rows that had waited were written: the kept-aside copy goes, and the hook runs.
-    void forget_kept_rows(const CsvLog& log);
+    void _forget_kept_rows(const CsvLog& log);
     // Takes in the rows an earlier run kept aside and appends them when the logs can take them.
-    void recover_kept_rows();
+    void _recover_kept_rows();
 
     LocalClock clock_;
     std::optional<std::filesystem::path> recovery_dir_;

@@ -111,10 +111,10 @@ std::chrono::milliseconds outbox_backoff(int failures) {
 
 CentreOutbox::CentreOutbox(std::filesystem::path folder, std::function<void()> saved)
     : folder_(std::move(folder)), saved_(std::move(saved)) {
-    read_queue();
+    _read_queue();
 }
 
-void CentreOutbox::read_queue() {
+void CentreOutbox::_read_queue() {
     queue_.clear();
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end;
@@ -142,7 +142,7 @@ bool CentreOutbox::keep(std::string_view name, std::string_view bytes) {
         saved_();
     }
     if (kept && step_ == Step::idle) {
-        read_queue();
+        _read_queue();
     } else if (kept) {
         queue_.emplace_back(name);
     }
@@ -166,7 +166,7 @@ void CentreOutbox::pump(DavTransport& transport, const CentreLink& link,
                         std::chrono::milliseconds now, bool idle) {
     if (step_ != Step::idle) {
         if (const auto response = transport.poll()) {
-            answered(transport, link, *response, now);
+            _answered(transport, link, *response, now);
         }
         return;
     }
@@ -175,10 +175,10 @@ void CentreOutbox::pump(DavTransport& transport, const CentreLink& link,
     }
     sending_ = queue_.front();
     device_ = link.user;
-    start(transport, link, Step::put);
+    _start(transport, link, Step::put);
 }
 
-void CentreOutbox::start(DavTransport& transport, const CentreLink& link, Step step) {
+void CentreOutbox::_start(DavTransport& transport, const CentreLink& link, Step step) {
     step_ = step;
     const std::string inbox = "inbox/" + device_ + "/";
     DavRequest request;
@@ -212,8 +212,8 @@ void CentreOutbox::start(DavTransport& transport, const CentreLink& link, Step s
     transport.begin(link, std::move(request));
 }
 
-void CentreOutbox::answered(DavTransport& transport, const CentreLink& link,
-                            const DavResponse& response, std::chrono::milliseconds now) {
+void CentreOutbox::_answered(DavTransport& transport, const CentreLink& link,
+                             const DavResponse& response, std::chrono::milliseconds now) {
     const int status = response.status;
     // A folder that exists already answers MKCOL with 405.
     const bool folder_there = http_succeeded(status) || status == 405;
@@ -234,23 +234,24 @@ void CentreOutbox::answered(DavTransport& transport, const CentreLink& link,
                 step_ = Step::idle;
             } else if ((status == 404 || status == 409 || status == 500) && step_ == Step::put) {
                 // The inbox folder is missing: Apache says 409, nginx 500, some servers 404.
-                start(transport, link, Step::make_inbox);
+                _start(transport, link, Step::make_inbox);
             } else {
-                failed(response, now);
+                _failed(response, now);
             }
             return;
         case Step::make_inbox:
-            folder_there ? start(transport, link, Step::make_device_folder) : failed(response, now);
+            folder_there ? _start(transport, link, Step::make_device_folder)
+                         : _failed(response, now);
             return;
         case Step::make_device_folder:
-            folder_there ? start(transport, link, Step::put_again) : failed(response, now);
+            folder_there ? _start(transport, link, Step::put_again) : _failed(response, now);
             return;
         case Step::idle:
             return;
     }
 }
 
-void CentreOutbox::failed(const DavResponse& response, std::chrono::milliseconds now) {
+void CentreOutbox::_failed(const DavResponse& response, std::chrono::milliseconds now) {
     problem_ = outbox_problem_of(response.status);
     problem_status_ = response.status;
     ++failures_;

@@ -120,11 +120,11 @@ public:
 
 private:
     enum class Step { idle, put, make_inbox, make_device_folder, put_again };
-    void read_queue();
-    void start(DavTransport& transport, const CentreLink& link, Step step);
-    void answered(DavTransport& transport, const CentreLink& link, const DavResponse& response,
-                  std::chrono::milliseconds now);
-    void failed(const DavResponse& response, std::chrono::milliseconds now);
+    void _read_queue();
+    void _start(DavTransport& transport, const CentreLink& link, Step step);
+    void _answered(DavTransport& transport, const CentreLink& link, const DavResponse& response,
+                   std::chrono::milliseconds now);
+    void _failed(const DavResponse& response, std::chrono::milliseconds now);
 
     std::filesystem::path folder_;
     std::function<void()> saved_;

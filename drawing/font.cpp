@@ -38,7 +38,7 @@ SDL_Surface* Font::rendered(std::string_view text, Colour colour) const {
     std::string key{'b', static_cast<char>(colour.r), static_cast<char>(colour.g),
                     static_cast<char>(colour.b)};
     key.append(text);
-    return cached(std::move(key), [&] { return render(text, colour); });
+    return _cached(std::move(key), [&] { return render(text, colour); });
 }
 
 SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour background,
@@ -52,7 +52,7 @@ SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour back
                     static_cast<char>(background.b)};
     key.append(reinterpret_cast<const char*>(&pixel_format), sizeof pixel_format);
     key.append(text);
-    return cached(std::move(key), [&] {
+    return _cached(std::move(key), [&] {
         SurfacePtr image;
         if (!text.empty()) {
             const SurfacePtr shaded(
@@ -71,7 +71,7 @@ SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour back
     });
 }
 
-SDL_Surface* Font::cached(std::string key, const auto& make) const {
+SDL_Surface* Font::_cached(std::string key, const auto& make) const {
     if (const auto found = cache_.find(key); found != cache_.end()) {
         cache_order_.splice(cache_order_.begin(), cache_order_, found->second);
         found->second->last_used = frame_;

@@ -57,7 +57,7 @@ public:
     TTF_Font* face() const { return face_.get(); }
 
 private:
-    SDL_Surface* cached(std::string key, const auto& make) const;
+    SDL_Surface* _cached(std::string key, const auto& make) const;
 
     struct FaceDeleter {
         void operator()(TTF_Font* face) const;

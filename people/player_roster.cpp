@@ -240,10 +240,10 @@ const Player* PlayerRoster::find(std::string_view code) const {
 }
 
 void PlayerRoster::reload() {
-    players_ = read_file().value_or(std::vector<Player>{});
+    players_ = _read_file().value_or(std::vector<Player>{});
 }
 
-std::optional<std::vector<Player>> PlayerRoster::read_file() {
+std::optional<std::vector<Player>> PlayerRoster::_read_file() {
     std::error_code missing;
     if (!std::filesystem::exists(path_, missing)) {
         return std::nullopt;
@@ -261,7 +261,7 @@ bool PlayerRoster::update(const std::function<void(std::vector<Player>&)>& chang
     std::vector<Player> mine = players_;
     change(mine);
     // A file gone or set aside since holds nothing to merge: this window's list stands.
-    std::vector<Player> merged = merge_players(players_, mine, read_file().value_or(players_));
+    std::vector<Player> merged = merge_players(players_, mine, _read_file().value_or(players_));
     if (!save_list(path_, players_csv(merged), false, saved_)) {
         return false;
     }

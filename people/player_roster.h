@@ -106,7 +106,7 @@ public:
 
 private:
     // What the file holds; absent when there is none, or it was damaged and has been set aside.
-    std::optional<std::vector<Player>> read_file();
+    std::optional<std::vector<Player>> _read_file();
 
     std::filesystem::path records_;
     std::filesystem::path path_;

@@ -27,37 +27,29 @@ bash scripts/setup.sh
 
 # The Windows and the browser libraries are built from Debian's sources once per machine. On a
 # fresh machine that takes about a quarter of an hour, much of it in single-threaded configure
-# scripts: it runs beside the native stages at the lowest priority, the browser's first, then the
-# Windows ones (setup.sh has installed every package, so nothing there waits on the package
-# manager), and the browser and the Windows stages, last, each wait for their own. The output goes
-# to a log, printed if it fails.
+# scripts: both sets build beside the native stages, side by side and at the lowest priority, and
+# the browser and the Windows stages, last, each wait for their own. setup.sh has installed every
+# package and the source entries are added here first, so neither waits on the package manager.
+# Each one's output goes to a log, printed if it fails.
+source scripts/library-recipe.sh
+enable_source_packages
 mkdir -p build
-libraries_log=build/libraries.log
-web_status=build/libraries-web.status
-rm -f "$web_status"
-# A process group of its own (job control on for this one line), in the same session, so the
-# lowest priority holds against the native stages and the group can be ended as a whole.
+# Process groups of their own (job control on for these lines), in the same session, so the
+# lowest priority holds against the native stages and each can be ended as a whole.
 set -m
-nice -n 19 bash -c 'bash scripts/setup-web.sh; status=$?; echo "$status" >"$0"
-    [ "$status" -eq 0 ] && bash scripts/setup-windows.sh' "$web_status" </dev/null >"$libraries_log" 2>&1 &
-libraries=$!
+nice -n 19 bash scripts/setup-web.sh </dev/null >build/libraries-web.log 2>&1 &
+web_libraries=$!
+nice -n 19 bash scripts/setup-windows.sh </dev/null >build/libraries-windows.log 2>&1 &
+windows_libraries=$!
 set +m
-# Whatever ends the command ends that build too.
-trap 'kill -- -"$libraries" 2>/dev/null || true; echo "-- $SECONDS s in all"' EXIT
-libraries_failed() {
-    tail -n 60 "$libraries_log"
-    echo "building the Windows and the browser libraries failed: $root/$libraries_log" >&2
-    exit 1
-}
-wait_for_web_libraries() {
-    while [ ! -s "$web_status" ]; do
-        kill -0 "$libraries" 2>/dev/null || break
-        sleep 1
-    done
-    [ "$(cat "$web_status" 2>/dev/null)" = 0 ] || libraries_failed
-}
-wait_for_windows_libraries() {
-    wait "$libraries" || libraries_failed
+# Whatever ends the command ends those builds too.
+trap 'kill -- -"$web_libraries" -"$windows_libraries" 2>/dev/null || true; echo "-- $SECONDS s in all"' EXIT
+wait_for_libraries() {  # pid log which
+    if ! wait "$1"; then
+        tail -n 60 "$2"
+        echo "building the $3 libraries failed: $root/$2" >&2
+        exit 1
+    fi
 }
 
 stage "formatting"
@@ -97,7 +89,7 @@ stage "Debian package"
 bash scripts/test-deb.sh
 
 stage "waiting for the browser's libraries"
-wait_for_web_libraries
+wait_for_libraries "$web_libraries" build/libraries-web.log browser
 
 stage "browser build"
 bash scripts/test-web.sh
@@ -106,7 +98,7 @@ stage "a centre's records through Apache"
 bash scripts/test-centre.sh build/release-gcc/tavlo
 
 stage "waiting for the Windows libraries"
-wait_for_windows_libraries
+wait_for_libraries "$windows_libraries" build/libraries-windows.log Windows
 
 stage "Windows build under Wine"
 bash scripts/test-windows.sh

@@ -90,12 +90,12 @@ bool ChoiceGame::handle_events() {
         } else if (const std::optional<Intent> wish = intent_of(event)) {
             rules_.apply(*wish);
         }
-        follow_text_field();
+        _follow_text_field();
     }
     return true;
 }
 
-void ChoiceGame::follow_text_field() {
+void ChoiceGame::_follow_text_field() {
     const bool wanted = rules_.wants_text();
     if (wanted == taking_text_) {
         return;
@@ -203,13 +203,13 @@ std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
                 return std::nullopt;
             }
             if (const auto point =
-                    logical_point(pointer_from_window_pixel(event.button.x, event.button.y))) {
+                    _logical_point(_pointer_from_window_pixel(event.button.x, event.button.y))) {
                 return intent::PressAt{*point};
             }
             return std::nullopt;
         case SDL_FINGERDOWN:
             if (const auto point =
-                    logical_point(pointer_from_finger(event.tfinger.x, event.tfinger.y))) {
+                    _logical_point(_pointer_from_finger(event.tfinger.x, event.tfinger.y))) {
                 return intent::PressAt{*point};
             }
             return std::nullopt;
@@ -223,13 +223,13 @@ std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
     }
 }
 
-PointerEvent ChoiceGame::pointer_from_window_pixel(int x, int y) const {
+PointerEvent ChoiceGame::_pointer_from_window_pixel(int x, int y) const {
     const Size logical{settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT};
     const Rect area = letterbox_area(media_.window_size(), logical);
     return {window_to_logical({x, y}, area, logical), std::nullopt, std::nullopt};
 }
 
-PointerEvent ChoiceGame::pointer_from_finger(float x, float y) const {
+PointerEvent ChoiceGame::_pointer_from_finger(float x, float y) const {
     // A finger comes normalised to the window; re-normalise it to the frame shown inside the bars.
     const Size window = media_.window_size();
     const Rect area = letterbox_area(window, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT});
@@ -238,7 +238,7 @@ PointerEvent ChoiceGame::pointer_from_finger(float x, float y) const {
     return {std::nullopt, frame_x, frame_y};
 }
 
-std::optional<Point> ChoiceGame::logical_point(PointerEvent event) const {
+std::optional<Point> ChoiceGame::_logical_point(PointerEvent event) const {
     return get_touch_pos(event, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT});
 }
 
@@ -247,7 +247,7 @@ void ChoiceGame::update() {
 }
 
 void ChoiceGame::draw() {
-    record_frame();
+    _record_frame();
     if (page_frame_) {
         page_frame_(recording_, settings_);
     }
@@ -258,14 +258,14 @@ void ChoiceGame::draw() {
     }
 }
 
-void ChoiceGame::record_frame() {
+void ChoiceGame::_record_frame() {
     const RuleState& state = rules_.state();
     const PlayState& play = rules_.play().state();
     recording_.clear();
     recording_.add(draw_op::Fill{COLORS.BACKGROUND});
     switch (state.screen) {
         case GameState::menu:
-            recording_.add(draw_op::Menu{menu_view()});
+            recording_.add(draw_op::Menu{_menu_view()});
             break;
         case GameState::today:
             recording_.add(draw_op::Today{rules_.level_manager().today_board()});
@@ -277,7 +277,7 @@ void ChoiceGame::record_frame() {
                                                  state.keyboard_in_use
                                                      ? std::optional(state.keyboard_focus_index)
                                                      : std::nullopt,
-                                                 door_percent()});
+                                                 _door_percent()});
             }
             break;
         case GameState::playing:
@@ -318,12 +318,12 @@ void ChoiceGame::record_frame() {
     }
 }
 
-int ChoiceGame::door_percent() const {
+int ChoiceGame::_door_percent() const {
     const auto& held = rules_.state().door_held;
     return held ? *held * 100 / DOOR_HOLD_FRAMES : -1;
 }
 
-MenuView ChoiceGame::menu_view() const {
+MenuView ChoiceGame::_menu_view() const {
     const RuleState& state = rules_.state();
     MenuView view;
     if (const Player* player = rules_.player()) {
@@ -343,7 +343,7 @@ MenuView ChoiceGame::menu_view() const {
         view.focus =
             state.controls->controls[static_cast<std::size_t>(state.keyboard_focus_index)].rect;
     }
-    view.door_percent = door_percent();
+    view.door_percent = _door_percent();
     return view;
 }
 
@@ -352,12 +352,12 @@ void ChoiceGame::_draw_gameplay() {
         _draw_study_screen();
         return;
     }
-    draw_question_still();
+    _draw_question_still();
     recording_.mark_layer();
-    draw_focus_ring();
+    _draw_focus_ring();
 }
 
-void ChoiceGame::draw_question_still() {
+void ChoiceGame::_draw_question_still() {
     const PlayState& play = rules_.play().state();
     const QuestionLayout& question = rules_.layout();
     const LanguageManager& language = rules_.language();
@@ -459,7 +459,7 @@ void ChoiceGame::_draw_study_screen() {
                       700);
 }
 
-void ChoiceGame::draw_focus_ring() {
+void ChoiceGame::_draw_focus_ring() {
     const RuleState& state = rules_.state();
     const PlayState& play = rules_.play().state();
     const QuestionLayout& question = rules_.layout();

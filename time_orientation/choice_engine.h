@@ -126,20 +126,20 @@ public:
 
 private:
     // A mouse or finger position in window terms, as a point of the logical frame.
-    std::optional<Point> logical_point(PointerEvent event) const;
-    PointerEvent pointer_from_window_pixel(int x, int y) const;
-    PointerEvent pointer_from_finger(float x, float y) const;
-    void record_frame();
+    std::optional<Point> _logical_point(PointerEvent event) const;
+    PointerEvent _pointer_from_window_pixel(int x, int y) const;
+    PointerEvent _pointer_from_finger(float x, float y) const;
+    void _record_frame();
     // What the menu shows for whoever plays.
-    MenuView menu_view() const;
+    MenuView _menu_view() const;
     // How far the corner's door has been held, in percent; -1 while it is not.
-    int door_percent() const;
+    int _door_percent() const;
     // SDL takes text (and shows the input method) exactly while the corner's name field wants it.
-    void follow_text_field();
+    void _follow_text_field();
     // Records the question screen: its still layer, then the focus ring.
     void _draw_gameplay();
-    void draw_question_still();
-    void draw_focus_ring();
+    void _draw_question_still();
+    void _draw_focus_ring();
     void _draw_study_screen();
     // One text centred in rect, wrapped; weight is the page's for it where the page shows it.
     void _draw_center_text(const Rect& rect, std::string_view text, const Font& font,

@@ -274,7 +274,7 @@ UIRenderer::UIRenderer(SDL_Surface* target, const Settings& screen_settings,
       medium_line(font_medium.line_size()),
       small_line(font_small.line_size()) {}
 
-void UIRenderer::blit_text(const Font& font, std::string_view text, Colour color, Point top_left) {
+void UIRenderer::_blit_text(const Font& font, std::string_view text, Colour color, Point top_left) {
     blit_image(screen, font.rendered(text, color), top_left);
 }
 
@@ -286,8 +286,8 @@ Rect UIRenderer::_center_text(const Font& font, std::string_view text, int cente
     return placed;
 }
 
-Rect UIRenderer::center_text_on(const Font& font, std::string_view text, int center_y, Colour color,
-                                Colour background) {
+Rect UIRenderer::_center_text_on(const Font& font, std::string_view text, int center_y,
+                                 Colour color, Colour background) {
     SDL_Surface* image = font.rendered_on(text, color, background, screen->format->format);
     const Rect placed{half(settings.SCREEN_WIDTH) - half(image->w), center_y - half(image->h),
                       image->w, image->h};
@@ -295,7 +295,7 @@ Rect UIRenderer::center_text_on(const Font& font, std::string_view text, int cen
     return placed;
 }
 
-MenuLabelWidths UIRenderer::menu_label_widths() const {
+MenuLabelWidths UIRenderer::_menu_label_widths() const {
     MenuLabelWidths widths;
     widths.start = font_large.measure(PEOPLE_TEXT::START).width;
     for (auto [row, font] :
@@ -312,10 +312,10 @@ MenuLabelWidths UIRenderer::menu_label_widths() const {
 
 MenuLayout UIRenderer::menu_area(bool from_level_one, bool switch_player, bool today) const {
     return menu_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
-                       menu_label_widths(), from_level_one, switch_player, today);
+                       _menu_label_widths(), from_level_one, switch_player, today);
 }
 
-const Font& UIRenderer::board_font(int size) {
+const Font& UIRenderer::_board_font(int size) {
     auto found = board_fonts_.find(size);
     if (found == board_fonts_.end()) {
         found = board_fonts_.emplace(size, load_ui_font(size)).first;
@@ -339,7 +339,7 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
         const int by_width = settings.FONT_SIZE_LARGE * width / measured;
         const int size =
             std::clamp(std::min(by_width, share * 2 / 3), settings.FONT_SIZE_LARGE, 400);
-        const Font& font = board_font(size);
+        const Font& font = _board_font(size);
         placed.emplace_back(&font, font.line_size());
         sizes.push_back(size);
         total += font.line_size();
@@ -352,17 +352,17 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
     int y = half(settings.SCREEN_HEIGHT - 2 * small_line - total);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto [font, line] = placed[index];
-        center_text_on(*font, lines[index], y + half(line),
-                       index == 1 ? COLORS.HEADER : COLORS.BLACK, COLORS.BACKGROUND);
+        _center_text_on(*font, lines[index], y + half(line),
+                        index == 1 ? COLORS.HEADER : COLORS.BLACK, COLORS.BACKGROUND);
         y += line;
     }
-    center_text_on(font_small, PEOPLE_TEXT::TODAY_BACK,
-                   settings.SCREEN_HEIGHT - 20 - half(small_line), COLORS.DARK_GRAY,
-                   COLORS.BACKGROUND);
+    _center_text_on(font_small, PEOPLE_TEXT::TODAY_BACK,
+                    settings.SCREEN_HEIGHT - 20 - half(small_line), COLORS.DARK_GRAY,
+                    COLORS.BACKGROUND);
 }
 
-void UIRenderer::control_button(const Rect& rect, std::string_view label, const Font& font,
-                                bool primary, int door_percent) {
+void UIRenderer::_control_button(const Rect& rect, std::string_view label, const Font& font,
+                                 bool primary, int door_percent) {
     const Colour fill = primary ? COLORS.HEADER : COLORS.WHITE;
     const Colour ink = primary ? COLORS.WHITE : COLORS.HEADER;
     draw_panel(screen, rect, fill, COLORS.HEADER, 18, 3);
@@ -382,24 +382,24 @@ void UIRenderer::control_button(const Rect& rect, std::string_view label, const 
 
 void UIRenderer::menu_on_screen(const MenuView& view) {
     const MenuLayout layout = menu_area(view.from_level_one, view.switch_player, view.today);
-    center_text_on(font_large, lang.get_title(), layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
-    center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.DARK_GRAY,
-                   COLORS.BACKGROUND);
+    _center_text_on(font_large, lang.get_title(), layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
+    _center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.DARK_GRAY,
+                    COLORS.BACKGROUND);
     if (!view.player_line.empty()) {
-        center_text_on(font_medium, view.player_line, layout.player_y, COLORS.BLACK,
-                       COLORS.BACKGROUND);
+        _center_text_on(font_medium, view.player_line, layout.player_y, COLORS.BLACK,
+                        COLORS.BACKGROUND);
     }
     if (!view.level_line.empty()) {
-        center_text_on(font_small, view.level_line, layout.level_y, COLORS.DARK_GRAY,
-                       COLORS.BACKGROUND);
+        _center_text_on(font_small, view.level_line, layout.level_y, COLORS.DARK_GRAY,
+                        COLORS.BACKGROUND);
     }
-    center_text_on(font_small, lang.get_text("controls") + "     " + lang.get_text("press_i"),
-                   layout.press_i_y, COLORS.DARK_GRAY, COLORS.BACKGROUND);
-    center_text_on(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK,
-                   COLORS.BACKGROUND);
+    _center_text_on(font_small, lang.get_text("controls") + "     " + lang.get_text("press_i"),
+                    layout.press_i_y, COLORS.DARK_GRAY, COLORS.BACKGROUND);
+    _center_text_on(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK,
+                    COLORS.BACKGROUND);
 
     const MenuButtons& buttons = layout.buttons;
-    control_button(buttons.start, PEOPLE_TEXT::START, font_large, true);
+    _control_button(buttons.start, PEOPLE_TEXT::START, font_large, true);
     const Font& row_font = layout.small_row ? font_small : font_medium;
     for (const auto& [rect, label] :
          {std::pair{buttons.records, RECORDS_TEXT::OPEN},
@@ -408,10 +408,10 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
           std::pair{buttons.from_level_one, PEOPLE_TEXT::FROM_LEVEL_ONE},
           std::pair{buttons.switch_player, PEOPLE_TEXT::SWITCH}}) {
         if (rect.w > 0) {
-            control_button(rect, label, row_font, false);
+            _control_button(rect, label, row_font, false);
         }
     }
-    control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
+    _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
     if (view.focus) {
         draw_rect_focus(screen, *view.focus, COLORS.ACCENT);
     }
@@ -432,7 +432,7 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
 void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int> focus,
                                     int door_percent) {
     // The frame's record fills the background before this screen.
-    center_text_on(font_large, page.title, 24 + half(large_line), COLORS.BLACK, COLORS.BACKGROUND);
+    _center_text_on(font_large, page.title, 24 + half(large_line), COLORS.BLACK, COLORS.BACKGROUND);
     int line_y = page.lines_top;
     for (const std::string& line : page.lines) {
         draw_wrapped_text(screen, line, font_small, COLORS.BLACK,
@@ -496,9 +496,9 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
                 break;
             case ControlLook::primary:
             case ControlLook::secondary: {
-                control_button(rect, control.label, control.big ? font_medium : font_small,
-                               control.look == ControlLook::primary,
-                               control.hold ? door_percent : -1);
+                _control_button(rect, control.label, control.big ? font_medium : font_small,
+                                control.look == ControlLook::primary,
+                                control.hold ? door_percent : -1);
                 break;
             }
         }
@@ -509,8 +509,8 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     }
 }
 
-Rect UIRenderer::text_on(const Font& font, std::string_view text, Colour color, Colour background,
-                         int x, int center_y, bool align_right) {
+Rect UIRenderer::_text_on(const Font& font, std::string_view text, Colour color, Colour background,
+                          int x, int center_y, bool align_right) {
     SDL_Surface* image = font.rendered_on(text, color, background, screen->format->format);
     const Rect placed{align_right ? x - image->w : x, center_y - half(image->h), image->w,
                       image->h};
@@ -518,8 +518,8 @@ Rect UIRenderer::text_on(const Font& font, std::string_view text, Colour color, 
     return placed;
 }
 
-void UIRenderer::text_centred_on(const Font& font, std::string_view text, Colour color,
-                                 Colour background, Point center) {
+void UIRenderer::_text_centred_on(const Font& font, std::string_view text, Colour color,
+                                  Colour background, Point center) {
     SDL_Surface* image = font.rendered_on(text, color, background, screen->format->format);
     blit_image(screen, image, {center.x - half(image->w), center.y - half(image->h)});
 }
@@ -543,16 +543,16 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
     // In the browser the page shows the title: a name typed by a carer may hold letters the page's
     // cut-down font lacks, and the page falls back to the system's fonts.
     if (!page_buttons) {
-        center_text_on(font_large, view.title, layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
+        _center_text_on(font_large, view.title, layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
     }
 
     const int heading_y = layout.days_heading.centery();
-    text_on(
+    _text_on(
         font_small,
         std::string(RECORDS_TEXT::DAYS_HEADING) + " · " + std::string(RECORDS_TEXT::DAYS_LEGEND),
         COLORS.BLACK, COLORS.BACKGROUND, layout.days_heading.x, heading_y);
-    text_on(font_small, view.period, COLORS.DARK_GRAY, COLORS.BACKGROUND,
-            layout.days_heading.right(), heading_y, true);
+    _text_on(font_small, view.period, COLORS.DARK_GRAY, COLORS.BACKGROUND,
+             layout.days_heading.right(), heading_y, true);
     const auto& days = view.summary.recent_days;
     for (std::size_t index = 0; index < days.size() && index < layout.day_cells.size(); ++index) {
         const Rect& cell = layout.day_cells[index];
@@ -565,13 +565,13 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
         const int line = half(cell.h - 10);
         for (const auto& [word, row] : {std::pair{weekday_letter(days[index].day), 0},
                                         std::pair{day_number(days[index].day), 1}}) {
-            text_centred_on(font_small, word, text, fill,
-                            {cell.centerx(), cell.y + 5 + row * line + half(line)});
+            _text_centred_on(font_small, word, text, fill,
+                             {cell.centerx(), cell.y + 5 + row * line + half(line)});
         }
     }
 
-    draw_daily_chart(view, layout);
-    draw_kind_bars(view, layout);
+    _draw_daily_chart(view, layout);
+    _draw_kind_bars(view, layout);
 
     draw_wrapped_text(screen, view.sentence, font_small, COLORS.BLACK, layout.sentence, 4,
                       TextAlign::left);
@@ -581,10 +581,10 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
     }
 }
 
-void UIRenderer::draw_daily_chart(const RecordsView& view, const RecordsLayout& layout) {
+void UIRenderer::_draw_daily_chart(const RecordsView& view, const RecordsLayout& layout) {
     draw_panel(screen, layout.chart_panel, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
-    text_on(font_small, RECORDS_TEXT::DAILY_HEADING, COLORS.BLACK, COLORS.WHITE,
-            layout.chart_heading.x, layout.chart_heading.centery());
+    _text_on(font_small, RECORDS_TEXT::DAILY_HEADING, COLORS.BLACK, COLORS.WHITE,
+             layout.chart_heading.x, layout.chart_heading.centery());
     const Rect& plot = layout.plot;
     const bool empty = view.summary.daily.empty();
     for (const int percent : {0, 50, 100}) {
@@ -593,8 +593,8 @@ void UIRenderer::draw_daily_chart(const RecordsView& view, const RecordsLayout& 
             fill_rounded_rect(screen, {plot.x, y - 1, plot.w, 2},
                               percent == 0 ? COLORS.DARK_GRAY : COLORS.SOFT_BLUE, 0);
         }
-        text_on(font_small, std::to_string(percent) + "%", COLORS.DARK_GRAY, COLORS.WHITE,
-                layout.axis_right, y, true);
+        _text_on(font_small, std::to_string(percent) + "%", COLORS.DARK_GRAY, COLORS.WHITE,
+                 layout.axis_right, y, true);
     }
     const int slots = RecordSummary::WINDOW_DAYS;
     const int slot_width = plot.w / slots;
@@ -612,30 +612,30 @@ void UIRenderer::draw_daily_chart(const RecordsView& view, const RecordsLayout& 
                           COLORS.HEADER, std::min(6, half(bar_width)));
     }
     if (empty) {
-        text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
-                        {plot.centerx(), plot.centery()});
+        _text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
+                         {plot.centerx(), plot.centery()});
     }
-    text_on(font_small, RECORDS_TEXT::THIRTY_DAYS_AGO, COLORS.DARK_GRAY, COLORS.WHITE, plot.x,
-            layout.day_labels_y);
-    text_on(font_small, RECORDS_TEXT::TODAY, COLORS.DARK_GRAY, COLORS.WHITE, plot.right(),
-            layout.day_labels_y, true);
+    _text_on(font_small, RECORDS_TEXT::THIRTY_DAYS_AGO, COLORS.DARK_GRAY, COLORS.WHITE, plot.x,
+             layout.day_labels_y);
+    _text_on(font_small, RECORDS_TEXT::TODAY, COLORS.DARK_GRAY, COLORS.WHITE, plot.right(),
+             layout.day_labels_y, true);
 }
 
-void UIRenderer::draw_kind_bars(const RecordsView& view, const RecordsLayout& layout) {
+void UIRenderer::_draw_kind_bars(const RecordsView& view, const RecordsLayout& layout) {
     draw_panel(screen, layout.kinds_panel, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
-    text_on(font_small, RECORDS_TEXT::KINDS_HEADING, COLORS.BLACK, COLORS.WHITE,
-            layout.kinds_heading.x, layout.kinds_heading.centery());
+    _text_on(font_small, RECORDS_TEXT::KINDS_HEADING, COLORS.BLACK, COLORS.WHITE,
+             layout.kinds_heading.x, layout.kinds_heading.centery());
     const auto& kinds = view.summary.kinds;
     if (kinds.empty()) {
-        text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
-                        {layout.kinds_panel.centerx(), layout.kinds_panel.centery()});
+        _text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
+                         {layout.kinds_panel.centerx(), layout.kinds_panel.centery()});
         return;
     }
     for (std::size_t index = 0; index < kinds.size() && index < layout.kind_rows.size(); ++index) {
         const Rect& row = layout.kind_rows[index];
         const KindShare& kind = kinds[index];
-        text_on(font_small, view.kind_labels[index], COLORS.BLACK, COLORS.WHITE, row.x,
-                row.centery());
+        _text_on(font_small, view.kind_labels[index], COLORS.BLACK, COLORS.WHITE, row.x,
+                 row.centery());
         const int track_left = row.x + layout.kind_label_width + 14;
         const int track_right = row.right() - layout.kind_value_width - 14;
         const int bar_height = std::min(row.h - 12, 26);
@@ -650,9 +650,9 @@ void UIRenderer::draw_kind_bars(const RecordsView& view, const RecordsLayout& la
                 {track.x, track.y, std::max(bar_height, track.w * *percent / 100), bar_height},
                 weakest ? COLORS.ACCENT : COLORS.HEADER, half(bar_height));
         }
-        text_on(font_small, share_text(kind),
-                kind.recent.answered > 0 ? COLORS.BLACK : COLORS.DARK_GRAY, COLORS.WHITE,
-                track_right + 14, row.centery());
+        _text_on(font_small, share_text(kind),
+                 kind.recent.answered > 0 ? COLORS.BLACK : COLORS.DARK_GRAY, COLORS.WHITE,
+                 track_right + 14, row.centery());
     }
 }
 
@@ -665,7 +665,7 @@ void UIRenderer::top_bar_on_screen(const std::vector<std::string>& left_lines,
     fill_rounded_rect(screen, layout.bar, COLORS.WHITE, 18);
     outline_rounded_rect(screen, layout.bar, COLORS.PANEL_BORDER, 2, 18);
     for (std::size_t index = 0; index < left_lines.size(); ++index) {
-        blit_text(
+        _blit_text(
             font_small, left_lines[index], COLORS.BLACK,
             {layout.left_x, layout.first_row_top + static_cast<int>(index) * layout.row_step});
     }
@@ -729,7 +729,7 @@ void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_colo
     const auto center = [this, &veiled](const Font& font, std::string_view text, int y,
                                         Colour color) {
         if (veiled) {
-            center_text_on(font, text, y, color, *veiled);
+            _center_text_on(font, text, y, color, *veiled);
         } else {
             _center_text(font, text, y, color);
         }
@@ -781,8 +781,8 @@ void UIRenderer::guide_on_screen(int scroll_offset) {
                                    COLORS.BLACK, COLORS.BACKGROUND, screen->format->format);
         blit_image(screen, image, {layout.left, line.y});
     }
-    center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY,
-                   COLORS.BACKGROUND);
+    _center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY,
+                    COLORS.BACKGROUND);
 }
 
 void UIRenderer::end_frame() const {

@@ -231,28 +231,28 @@ public:
     RecordsLayout records_area(const RecordsView& view, bool page_buttons) const;
 
 private:
-    void blit_text(const Font& font, std::string_view text, Colour color, Point top_left);
+    void _blit_text(const Font& font, std::string_view text, Colour color, Point top_left);
     // Text copied as an opaque image on a plain background, its left edge at x (or its right edge
     // at x with align_right) and centred on center_y.
-    Rect text_on(const Font& font, std::string_view text, Colour color, Colour background, int x,
-                 int center_y, bool align_right = false);
+    Rect _text_on(const Font& font, std::string_view text, Colour color, Colour background, int x,
+                  int center_y, bool align_right = false);
     // Text copied as an opaque image on a plain background, centred on center.
-    void text_centred_on(const Font& font, std::string_view text, Colour color, Colour background,
-                         Point center);
-    void draw_daily_chart(const RecordsView& view, const RecordsLayout& layout);
-    void draw_kind_bars(const RecordsView& view, const RecordsLayout& layout);
+    void _text_centred_on(const Font& font, std::string_view text, Colour color, Colour background,
+                          Point center);
+    void _draw_daily_chart(const RecordsView& view, const RecordsLayout& layout);
+    void _draw_kind_bars(const RecordsView& view, const RecordsLayout& layout);
     // A button of the menu or of a control screen: filled (primary) or outlined, a hold's progress
     // filled in from the left.
-    void control_button(const Rect& rect, std::string_view label, const Font& font, bool primary,
-                        int door_percent = -1);
+    void _control_button(const Rect& rect, std::string_view label, const Font& font, bool primary,
+                         int door_percent = -1);
     // The face at a size for today's board, opened on first use.
-    const Font& board_font(int size);
+    const Font& _board_font(int size);
     std::map<int, Font> board_fonts_;
     // The widths the menu's labels take in the renderer's fonts.
-    MenuLabelWidths menu_label_widths() const;
+    MenuLabelWidths _menu_label_widths() const;
     // Text that lies wholly on a plain background colour is copied as an opaque image.
-    Rect center_text_on(const Font& font, std::string_view text, int center_y, Colour color,
-                        Colour background);
+    Rect _center_text_on(const Font& font, std::string_view text, int center_y, Colour color,
+                         Colour background);
 
     // The guide's display lines for the text and width they were made from; measuring every line
     // again on each frame would cost more than all the rest of the guide screen.

@@ -237,7 +237,7 @@ ModalRecord game_complete_modal(const std::vector<std::string>& summary_lines) {
             ""};
 }
 
-HostGameUi* BrowserOverlayBridge::host() {
+HostGameUi* BrowserOverlayBridge::_host() {
     if (link_ == nullptr) {
         return nullptr;
     }
@@ -249,7 +249,7 @@ HostGameUi* BrowserOverlayBridge::host() {
 }
 
 void BrowserOverlayBridge::focus() {
-    if (HostGameUi* page = host()) {
+    if (HostGameUi* page = _host()) {
         try {
             page->focusCanvas();
         } catch (const std::exception&) {
@@ -259,7 +259,7 @@ void BrowserOverlayBridge::focus() {
 }
 
 std::optional<std::string> BrowserOverlayBridge::consume_action() {
-    HostGameUi* page = host();
+    HostGameUi* page = _host();
     if (page == nullptr) {
         return std::nullopt;
     }
@@ -282,7 +282,7 @@ std::optional<std::string> BrowserOverlayBridge::consume_action() {
 }
 
 void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
-    HostGameUi* page = host();
+    HostGameUi* page = _host();
     page_missing_ = page == nullptr;
     if (page == nullptr) {
         return;

@@ -98,7 +98,7 @@ public:
     std::optional<std::string> _cache;
 
 private:
-    HostGameUi* host();
+    HostGameUi* _host();
 
     HostLink* link_;
     bool page_missing_{false};

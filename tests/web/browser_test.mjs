@@ -1,7 +1,7 @@
 // Plays the browser build in Debian's headless Chromium with the clock fixed at Sunday 31 December
 // 2028, 21:00, through the page's buttons and real mouse clicks on the canvas. Needs the site built
 // by scripts/build-web.sh served at TAVLO_URL (scripts/test-web.sh does both).
-import { test } from "node:test";
+import { afterEach, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
@@ -10,14 +10,16 @@ import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { zipLines, zipRows } from "./records_archive.mjs";
 import {
-  ANSWERS, BROWSER, URL, addInCorner, answerCurrentQuestion, blocks, holdByTouch, openCornerByTouch,
-  openPage, openTablet, pickPlayer, playFirstLevelByTouch,
+  ANSWERS, BROWSER, URL, addInCorner, answerCurrentQuestion, blocks, closeWhatIsLeft, holdByTouch,
+  keepTrack, openCornerByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
+
+afterEach(closeWhatIsLeft);
 
 const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
 
 async function openGame(viewport, beforeLoad, contextOptions = {}) {
-  const browser = await chromium.launch(BROWSER);
+  const browser = keepTrack(await chromium.launch(BROWSER));
   const context = await browser.newContext({ viewport, timezoneId: "UTC", ...contextOptions });
   const page = await context.newPage();
   const { problems, firstStateMs } = await openPage(page, beforeLoad);
@@ -26,9 +28,9 @@ async function openGame(viewport, beforeLoad, contextOptions = {}) {
 
 // A browser that keeps its profile (and so its storage) in profile between launches.
 async function openKeptGame(profile) {
-  const context = await chromium.launchPersistentContext(profile, {
+  const context = keepTrack(await chromium.launchPersistentContext(profile, {
     ...BROWSER, viewport: { width: 1200, height: 750 }, timezoneId: "UTC", acceptDownloads: true,
-  });
+  }));
   const page = context.pages()[0] ?? await context.newPage();
   const { problems } = await openPage(page);
   return { context, page, problems };
@@ -406,6 +408,8 @@ const RECORDS = "/tavlo/session_logs/kelmi_34_time_orientation";
 // from another page of the same site: in the game's own store, or (old) as the older builds kept
 // it through Emscripten's IDBFS. days of play end the day before 31 December 2028.
 async function seedHistory(page, days, old) {
+  // The plain text page has no icon: the browser's request for one is answered, not missed.
+  await page.route("**/favicon.ico", (route) => route.fulfill({ status: 204 }));
   await page.goto(new globalThis.URL("fonts/TavloKorean-LICENSE.txt", URL).href);
   await page.evaluate(async ({ days, old, records }) => {
     const stamp = (date, seconds) => new Date(date.getTime() + seconds * 1000).toISOString()
@@ -509,7 +513,6 @@ test("records an older build kept are carried over once, whole", async () => {
   try {
     const { context, page, problems } = await openKeptGame(profile);
     await seedHistory(page, 10, true);
-    problems.length = 0;  // the plain text page has no icon: the browser's miss is no fault of ours
     await page.goto(URL);
     await page.locator("#menu").waitFor({ state: "visible" });
     // The old database goes once its records are carried over.
@@ -772,9 +775,9 @@ test("the staff view lists the players, downloads the tables with their byte-ord
 
 test("a player added in a second tab survives this tab's later save", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await chromium.launchPersistentContext(profile, {
+  const context = keepTrack(await chromium.launchPersistentContext(profile, {
     ...BROWSER, viewport: { width: 1200, height: 750 }, timezoneId: "UTC", hasTouch: true,
-  });
+  }));
   try {
     const first = context.pages()[0] ?? await context.newPage();
     const second = await context.newPage();

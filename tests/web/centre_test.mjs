@@ -3,15 +3,18 @@
 // carer's corner, and sends each session sealed; played while the server is down, a session waits
 // through a reload and goes when the server is back. The script then plays the desktop game as the
 // same player and fetches both devices' sessions on the staff computer.
-import { test } from "node:test";
+import { afterEach, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
 import {
-  URL, addInCorner, openCornerByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch,
+  URL, addInCorner, closeWhatIsLeft, openCornerByTouch, openPage, openTablet, pickPlayer,
+  playFirstLevelByTouch,
 } from "./game_page.mjs";
+
+afterEach(closeWhatIsLeft);
 
 const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
 const CENTRE = process.env.TAVLO_CENTRE_FOLDER;

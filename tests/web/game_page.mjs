@@ -22,6 +22,18 @@ export const BROWSER = {
     "--disable-background-networking", "--disable-component-update", "--disable-sync"],
 };
 
+// The browsers and contexts the tests open. Whatever a test that failed half way left open is
+// closed after it: a browser left running would keep the test runner waiting for ever.
+const opened = new Set();
+export function keepTrack(closable) {
+  opened.add(closable);
+  return closable;
+}
+export async function closeWhatIsLeft() {
+  for (const closable of opened) await closable.close().catch(() => {});
+  opened.clear();
+}
+
 // The game's page at the pinned moment, with the page's errors collected.
 export async function openPage(page, beforeLoad) {
   const problems = [];
@@ -61,11 +73,11 @@ export async function answerCurrentQuestion(page, tap = false) {
 }
 
 // A 1024x600 touch tablet whose browser keeps its profile (and so its storage) in profile.
-export function openTablet(profile) {
-  return chromium.launchPersistentContext(profile, {
+export async function openTablet(profile) {
+  return keepTrack(await chromium.launchPersistentContext(profile, {
     ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
     acceptDownloads: true,
-  });
+  }));
 }
 
 // Holds a page button down for two seconds and a little more with a real finger.

@@ -28,7 +28,7 @@ std::vector<std::int16_t> game_sound_samples(GameSound sound, int rate) {
 SdlSoundPlayer::SdlSoundPlayer() {
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (audio_) {
-        worker_ = std::thread([this] { run(); });
+        worker_ = std::thread([this] { _run(); });
     }
 }
 
@@ -66,7 +66,7 @@ bool SdlSoundPlayer::last_played() const {
     return played_;
 }
 
-void SdlSoundPlayer::run() {
+void SdlSoundPlayer::_run() {
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return stopping_ || next_; });

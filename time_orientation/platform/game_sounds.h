@@ -38,7 +38,7 @@ public:
     bool last_played() const;
 
 private:
-    void run();
+    void _run();
 
     bool audio_{false};
     mutable std::mutex mutex_;

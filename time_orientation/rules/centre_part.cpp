@@ -20,7 +20,7 @@ void CentrePart::use(std::shared_ptr<DavTransport> transport,
                      std::optional<std::filesystem::path> keys_file) {
     transport_ = std::move(transport);
     keys_file_ = std::move(keys_file);
-    read_own_key();
+    _read_own_key();
 }
 
 bool CentrePart::joined() const {
@@ -63,7 +63,7 @@ CentreNews CentrePart::pump(bool playing) {
         } else if (joining_ == Joining::due) {
             outbox_.pump(*transport_, link(), elapsed_(), false);
         } else if (const auto answer = transport_->poll()) {
-            news.join_answer = take_join_answer(*answer);
+            news.join_answer = _take_join_answer(*answer);
         }
         return news;
     }
@@ -109,7 +109,7 @@ void CentrePart::describe(CornerSettings& settings) const {
     settings.own_fingerprint = own_fingerprint_;
 }
 
-void CentrePart::read_own_key() {
+void CentrePart::_read_own_key() {
     own_fingerprint_.clear();
     std::error_code error;
     if (keys_file_ && std::filesystem::exists(*keys_file_, error)) {
@@ -130,7 +130,7 @@ std::string CentrePart::join() {
     return std::string(CENTRE_TEXT::CONNECTING);
 }
 
-std::string CentrePart::take_join_answer(const DavResponse& found) {
+std::string CentrePart::_take_join_answer(const DavResponse& found) {
     joining_ = Joining::no;
     const auto key = found.status == 200 ? parse_public_key_file(found.body) : std::nullopt;
     if (key) {
@@ -156,7 +156,7 @@ bool CentrePart::leave() {
     return saved;
 }
 
-void CentrePart::settle_outbox() {
+void CentrePart::_settle_outbox() {
     while (outbox_.busy()) {
         outbox_.pump(*transport_, link(), elapsed_(), false);
         std::this_thread::sleep_for(std::chrono::milliseconds{2});
@@ -165,7 +165,7 @@ void CentrePart::settle_outbox() {
 
 std::string CentrePart::fetch(PlayerRoster& roster, const std::string& game_key, LocalTime now) {
     // The fetch waits for each answer, on the same way to the server as the outbox.
-    settle_outbox();
+    _settle_outbox();
     const auto keys = load_or_make_centre_keys(*keys_file_);
     own_fingerprint_ = keys ? key_fingerprint(keys->public_key) : std::string();
     if (!keys) {

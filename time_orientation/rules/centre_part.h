@@ -72,10 +72,10 @@ public:
 
 private:
     // The staff computer's own key's fingerprint, read from its keys file when there is one.
-    void read_own_key();
+    void _read_own_key();
     // Waits for the outbox's request on its way, before a request that waits for its answer.
-    void settle_outbox();
-    std::string take_join_answer(const DavResponse& found);
+    void _settle_outbox();
+    std::string _take_join_answer(const DavResponse& found);
 
     DeviceSettings& settings_;
     ElapsedClock elapsed_;

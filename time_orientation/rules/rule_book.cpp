@@ -54,7 +54,7 @@ void RuleBook::apply(const Intent& player_intent) {
                        if (play_.answering()) {
                            state_.keyboard_focus_index = move_rect_focus(
                                play_.layout().options, state_.keyboard_focus_index, move.direction);
-                       } else if (screen == GameState::menu || on_control_screen()) {
+                       } else if (screen == GameState::menu || _on_control_screen()) {
                            _move_control_focus(move.direction);
                        }
                    },

@@ -234,7 +234,7 @@ private:
     void player_removed(const std::string& code) override;
     std::vector<QuestionKind> question_kinds() const override;
     std::string game_key() const override;
-    bool on_control_screen() const;
+    bool _on_control_screen() const;
 
     // What play tells the rules.
     void question_shown() override;

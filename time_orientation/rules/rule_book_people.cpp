@@ -11,7 +11,7 @@ MenuButtons RuleBook::menu_buttons() const {
                : MenuButtons{};
 }
 
-bool RuleBook::on_control_screen() const {
+bool RuleBook::_on_control_screen() const {
     return state_.screen == GameState::picker || state_.screen == GameState::corner;
 }
 
@@ -281,7 +281,7 @@ void RuleBook::player_removed(const std::string& code) {
 
 void RuleBook::merge_stored_players(std::string_view text) {
     people_.roster().merge_stored(text);
-    if (on_control_screen()) {
+    if (_on_control_screen()) {
         _refresh_controls();
     }
 }

@@ -7,8 +7,8 @@
 StaffDesk::StaffDesk(std::filesystem::path records, std::string game_key)
     : records_(std::move(records)), game_key_(std::move(game_key)) {}
 
-std::vector<PlayerLogs> StaffDesk::read_logs(const PlayerRoster& roster,
-                                             std::string_view code) const {
+std::vector<PlayerLogs> StaffDesk::_read_logs(const PlayerRoster& roster,
+                                              std::string_view code) const {
     std::vector<Player> players = roster.players();
     if (!code.empty()) {
         std::erase_if(players, [code](const Player& player) { return player.code != code; });
@@ -17,7 +17,7 @@ std::vector<PlayerLogs> StaffDesk::read_logs(const PlayerRoster& roster,
 }
 
 void StaffDesk::open(const PlayerRoster& roster) {
-    logs_ = read_logs(roster);
+    logs_ = _read_logs(roster);
 }
 
 void StaffDesk::make_rows(DayRange range, OverviewOrder order) {
@@ -36,7 +36,7 @@ std::optional<std::string> StaffDesk::deliver_report(const PlayerRoster& roster,
                                                      const std::vector<QuestionKind>& kinds,
                                                      LocalTime now) const {
     // All from the visit's logs; one player's, from their page, read now.
-    const std::vector<PlayerLogs> logs = all ? logs_ : read_logs(roster, code);
+    const std::vector<PlayerLogs> logs = all ? logs_ : _read_logs(roster, code);
     if (logs.empty()) {
         return std::nullopt;
     }

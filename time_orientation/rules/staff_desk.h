@@ -47,7 +47,8 @@ public:
 
 private:
     // The players' logs read from their folders: all of them, or the one with this code.
-    std::vector<PlayerLogs> read_logs(const PlayerRoster& roster, std::string_view code = {}) const;
+    std::vector<PlayerLogs> _read_logs(const PlayerRoster& roster,
+                                       std::string_view code = {}) const;
 
     std::filesystem::path records_;
     std::string game_key_;
