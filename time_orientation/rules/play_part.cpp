@@ -120,8 +120,7 @@ void PlayPart::_note_buttons_shown() {
         return;
     }
     if (voice_.auto_read() && voice_.has_korean_voice()) {
-        stop_reading();
-        voice_.read(_question_lines());
+        read_aloud(_question_lines());
         reading_question_ = true;
         buttons_shown_at_.reset();
     } else {
@@ -139,10 +138,14 @@ void PlayPart::stop_reading() {
     voice_.stop();
 }
 
+void PlayPart::read_aloud(const std::vector<std::string>& shown_lines) {
+    stop_reading();
+    voice_.read(shown_lines);
+}
+
 void PlayPart::read_question_again() {
     if (offers_read_again()) {
-        stop_reading();
-        voice_.read(_question_lines());
+        read_aloud(_question_lines());
     }
 }
 
@@ -216,8 +219,7 @@ void PlayPart::_tell_feedback(bool correct, const std::string& right_answer) {
         lines.push_back(std::string(SPEECH_TEXT::RIGHT_ANSWER_IS) + right_answer +
                         std::string(SPEECH_TEXT::RIGHT_ANSWER_END));
     }
-    stop_reading();
-    voice_.read(lines);
+    read_aloud(lines);
     waiting_for_reading_ = voice_.has_korean_voice();
     reading_waited_ = 0;
 }
@@ -279,8 +281,7 @@ void PlayPart::show_level_summary(std::vector<std::string> lines) {
     if (voice_.auto_read()) {
         std::vector<std::string> spoken{language_.get_text(last ? "all_complete" : "complete")};
         spoken.insert(spoken.end(), state_.summary_lines.begin(), state_.summary_lines.end());
-        stop_reading();
-        voice_.read(spoken);
+        read_aloud(spoken);
     }
 }
 

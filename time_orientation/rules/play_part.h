@@ -105,6 +105,8 @@ public:
     bool answering() const;
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const { return answering() && voice_.has_korean_voice(); }
+    // Cuts off any reading (as stop_reading does) and reads the shown lines aloud.
+    void read_aloud(const std::vector<std::string>& shown_lines);
     // "다시 듣기": the question and its options read from the start, where it is offered.
     void read_question_again();
     // Cuts off the reading, as a new screen, a press or leaving does; a question's answer time

@@ -318,9 +318,10 @@ void RuleBook::_open_today() {
     }
     _clear_screens();
     state_.screen = GameState::today;
-    play_.stop_reading();
     if (voice_.auto_read()) {
-        voice_.read(level_manager_->today_board());
+        play_.read_aloud(level_manager_->today_board());
+    } else {
+        play_.stop_reading();
     }
 }
 
