@@ -33,7 +33,7 @@ cmake --build "$root/build/web" --target tavlo >&2
 site="$root/build/web-site"
 rm -rf "$site"
 mkdir -p "$site/fonts"
-cp "$root/time_orientation/web/"* "$site/"
+cp "$root/time_orientation/web/"*.{html,css,js} "$site/"
 cp "$root/build/web/tavlo.js" "$root/build/web/tavlo.wasm" "$site/"
 cp "$font" "$site/fonts/"
 cp /usr/share/doc/fonts-nanum/copyright "$site/fonts/TavloKorean-LICENSE.txt"

@@ -2,12 +2,13 @@
 """Checks the layering of the program's own includes: no two modules include each other, directly
 or around a circle; a module includes only modules of its own library or of the libraries that
 library stands on, as the folders' CMakeLists.txt state them in target_link_libraries; and the
-game's platform modules (its platform/ and web/ folders) include nothing of the engine above them.
+game's platform modules (its platform/ and web/ folders) include nothing of the game above them.
 A module is a header with its source file (name.h and name.cpp); a folder with a CMakeLists.txt of
-its own is one library, the family's helpers at the root are another and the game's folder, with
-its folders by concern, a third. The web host and the
-presenter stand on the ground alone: SDL, geometry, the pixel primitives, UTF-8 paths, the page's
-host objects and the voice's and sounds' interfaces. Prints each fault and exits 1 on any."""
+its own is one library, and the family's helpers at the root another. The game's own folder makes
+several, one a layer: each holds the modules its sources name, and the folder's other files belong
+to the one that stands on the rest. The web host and the presenter stand on the ground alone: SDL,
+geometry, the pixel primitives, UTF-8 paths, the page's host objects and the voice's and sounds'
+interfaces. Prints each fault and exits 1 on any."""
 import pathlib
 import re
 import sys
@@ -17,42 +18,58 @@ GAME = ROOT / "time_orientation"
 # Folders of the program's own code; the tests, the tools and the build sit outside the layers.
 OUTSIDE = {"build", "tests", "tools", "scripts", "cmake", "packaging", "docs", "node_modules"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
-ADD_LIBRARY = re.compile(r"add_library\(\s*(tavlo_\w+)\s+STATIC")
+ADD_LIBRARY = re.compile(r"add_library\(\s*(tavlo_\w+)\s+STATIC([^)]*)\)")
+SOURCES = re.compile(r"target_sources\(\s*(tavlo_\w+)\s+PRIVATE([^)]*)\)")
 LINKS = re.compile(r"target_link_libraries\(\s*(tavlo_\w+)([^)]*)\)")
-# The libraries of the root's own files and of the game's folder, which CMakeLists.txt at the root
-# defines.
+# The library of the root's own files, which CMakeLists.txt at the root defines.
 ROOT_LIBRARY = "tavlo_family"
-GAME_LIBRARY = "tavlo_core"
 
 # The game's folders of platform code (each system's window, input, sounds, voice and transport,
-# and the browser page's host), which must never reach the engine: the game's own modules at the
-# top of its folder and its other folders.
+# and the browser page's host), which must never reach the game above them.
 PLATFORM_FOLDERS = {GAME / "platform", GAME / "web"}
 # The lowest modules, which the web host and the presenter alone may include besides SDL.
 GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform_speaker"}
 NEAR_GROUND = {"web_host", "presenter"}
 
 
-def folders():
-    """Each folder of code with the library it makes."""
-    result = {ROOT: ROOT_LIBRARY, GAME: GAME_LIBRARY}
-    for cmake in sorted(ROOT.glob("*/CMakeLists.txt")):
-        if cmake.parent.name in OUTSIDE:
-            continue
-        names = ADD_LIBRARY.findall(cmake.read_text(encoding="utf-8"))
-        if len(names) != 1:
-            sys.exit(f"{cmake.relative_to(ROOT)} should make one library, makes {names}")
-        result[cmake.parent] = names[0]
-    return result
+def cmake_files():
+    """Each CMakeLists.txt of the program's own code, the root's first."""
+    found = [ROOT / "CMakeLists.txt"]
+    for cmake in sorted(ROOT.rglob("*/CMakeLists.txt")):
+        if not OUTSIDE & set(cmake.relative_to(ROOT).parts):
+            found.append(cmake)
+    return found
 
 
 def links():
     """What each library stands on, directly, as target_link_libraries says."""
     result = {}
-    for cmake in [ROOT / "CMakeLists.txt", *sorted(ROOT.glob("*/CMakeLists.txt"))]:
+    for cmake in cmake_files():
         for name, rest in LINKS.findall(cmake.read_text(encoding="utf-8")):
             result.setdefault(name, set()).update(re.findall(r"\btavlo_\w+", rest))
     return result
+
+
+def folders(direct):
+    """Each folder of code with the library its files belong to, and the modules that a folder of
+    several libraries gives to each by naming their sources."""
+    result, named = {ROOT: ROOT_LIBRARY}, {}
+    for cmake in cmake_files()[1:]:
+        text = cmake.read_text(encoding="utf-8")
+        made = ADD_LIBRARY.findall(text)
+        names = [name for name, _ in made]
+        if not names:
+            sys.exit(f"{cmake.relative_to(ROOT)} makes no library")
+        if len(names) > 1:
+            for name, sources in made + SOURCES.findall(text):
+                for source in sources.split():
+                    named[pathlib.PurePosixPath(source).stem] = name
+        # The library of the folder's other files: the one that stands on all the others.
+        tops = [name for name in names if set(names) - {name} <= stands_on(name, direct)]
+        if len(tops) != 1:
+            sys.exit(f"{cmake.relative_to(ROOT)}: none of {names} stands on all the others")
+        result[cmake.parent] = tops[0]
+    return result, named
 
 
 def stands_on(library, direct):
@@ -75,7 +92,7 @@ def code_folders(folder, libraries):
     return result
 
 
-def modules(libraries):
+def modules(libraries, named):
     """Each module's files, its library and its folder."""
     found, library_of, folder_of = {}, {}, {}
     for top, library in libraries.items():
@@ -84,7 +101,7 @@ def modules(libraries):
             for path in sorted(folder.glob("*.[ch]*")):
                 if path.suffix in (".h", ".cpp"):
                     found.setdefault(path.stem, []).append(path)
-                    library_of[path.stem] = library
+                    library_of[path.stem] = named.get(path.stem, library) if top != ROOT else library
                     folder_of[path.stem] = folder
     return found, library_of, folder_of
 
@@ -133,10 +150,10 @@ def circles(edges):
 
 
 def main():
-    libraries = folders()
-    found, library_of, folder_of = modules(libraries)
-    edges = graph(found)
     direct = links()
+    libraries, named = folders(direct)
+    found, library_of, folder_of = modules(libraries, named)
+    edges = graph(found)
     faults = [f"circle of includes: {' -> '.join(component)}" for component in circles(edges)]
     for name in sorted(edges):
         allowed = stands_on(library_of[name], direct) | {library_of[name]}
@@ -145,7 +162,8 @@ def main():
                 faults.append(f"{name} ({library_of[name]}) includes {target} of "
                               f"{library_of[target]}, which its library does not stand on")
     engine = {name for name in edges
-              if library_of[name] == GAME_LIBRARY and folder_of[name] not in PLATFORM_FOLDERS}
+              if GAME in [folder_of[name], *folder_of[name].parents]
+              and folder_of[name] not in PLATFORM_FOLDERS}
     for name in sorted(name for name in edges if folder_of[name] in PLATFORM_FOLDERS):
         for target in sorted(edges[name] & engine):
             faults.append(f"platform module {name} includes engine module {target}")
@@ -156,7 +174,7 @@ def main():
         print(fault)
     if faults:
         return 1
-    print(f"includes: {len(edges)} modules in {len(libraries)} libraries, no circle, every arrow "
+    print(f"includes: {len(edges)} modules in {len(set(library_of.values()))} libraries, no circle, every arrow "
           "along the libraries' links, platform below the engine")
     return 0
 

@@ -288,10 +288,10 @@ test("a still page asks for no frames, and a focus move copies only the two ring
     const copied = [];
     const frameMs = [];
     for (let move = 0; move < moves; ++move) {
-      const frames = await game.evaluate(() => window.__tavloPresented.frames);
+      const frames = await game.evaluate(() => window.__mireloPresented.frames);
       await game.keyboard.press(move % 2 === 0 ? "ArrowRight" : "ArrowLeft");
-      await game.waitForFunction((count) => window.__tavloPresented.frames > count, frames);
-      const stats = await game.evaluate(() => window.__tavloPresented);
+      await game.waitForFunction((count) => window.__mireloPresented.frames > count, frames);
+      const stats = await game.evaluate(() => window.__mireloPresented);
       copied.push(stats.last);
       frameMs.push(stats.frameMs);
     }

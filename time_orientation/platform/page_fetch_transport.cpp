@@ -8,7 +8,7 @@
 // clang-format off
 // One request to the centre's folder at a time, by the page's fetch: never redirected (a password
 // must not follow), never cached, and without the site's cookies. Its answer waits in
-// window.__tavloFetch until the game takes it, and wakes the game's loop.
+// window.__mireloFetch until the game takes it, and wakes the game's loop.
 EM_JS(void, tavlo_fetch_begin, (const char* method, const char* url, const char* headers, const char* body, int size), {
     const lines = UTF8ToString(headers).split('\n').filter((line) => line.includes(': '));
     const sent = {};
@@ -16,7 +16,7 @@ EM_JS(void, tavlo_fetch_begin, (const char* method, const char* url, const char*
         const colon = line.indexOf(': ');
         sent[line.slice(0, colon)] = line.slice(colon + 2);
     }
-    const slot = window.__tavloFetch = { done: false };
+    const slot = window.__mireloFetch = { done: false };
     const wake = () => { if (Module._tavlo_wake) Module._tavlo_wake(); };
     try {
         fetch(UTF8ToString(url), {
@@ -33,18 +33,18 @@ EM_JS(void, tavlo_fetch_begin, (const char* method, const char* url, const char*
 });
 // The answer's status once it came, -1 before; its body's length.
 EM_JS(int, tavlo_fetch_status, (), {
-    const slot = window.__tavloFetch;
+    const slot = window.__mireloFetch;
     return slot && slot.done ? slot.status : -1;
 });
 EM_JS(int, tavlo_fetch_size, (), {
-    const slot = window.__tavloFetch;
+    const slot = window.__mireloFetch;
     return slot && slot.body ? slot.body.length : 0;
 });
 // Copies the body into target and forgets the answer.
 EM_JS(void, tavlo_fetch_take, (char* target), {
-    const slot = window.__tavloFetch;
+    const slot = window.__mireloFetch;
     if (slot && slot.body) HEAPU8.set(slot.body, target);
-    window.__tavloFetch = null;
+    window.__mireloFetch = null;
 });
 // clang-format on
 

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef __EMSCRIPTEN__
-#include "web_host.h"
-#endif
-
 namespace {
 
 // value kept between minimum and maximum; a value that is not a number gives maximum.
@@ -16,13 +12,12 @@ double clamp_between(double value, double minimum, double maximum) {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+// The browser build's page is found in web_host.cpp; a desktop has none.
 const CanvasMetricsSource* web_canvas_metrics_source() {
-#ifdef __EMSCRIPTEN__
-    return &browser_canvas_metrics();
-#else
     return nullptr;
-#endif
 }
+#endif
 
 std::optional<CanvasMetrics> get_web_canvas_metrics(const CanvasMetricsSource* page) {
     if (page == nullptr) {

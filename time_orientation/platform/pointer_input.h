@@ -15,9 +15,6 @@ struct PointerEvent {
     std::optional<double> y;
 };
 
-// The page of the browser build; absent on the desktop, where no page exists.
-const CanvasMetricsSource* web_canvas_metrics_source();
-
 // The metrics object of the page, or absent.
 std::optional<CanvasMetrics> get_web_canvas_metrics(const CanvasMetricsSource* page);
 

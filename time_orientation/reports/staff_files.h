@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "centre_outbox.h"
-#include "command_line.h"
 #include "player_roster.h"
+#include "staff_command.h"
 #include "staff_report.h"
 
 // What was written, or the one Korean line that says why not.

@@ -44,7 +44,7 @@
   // voice list that arrives late is taken when it comes. Only a voice on the device itself reads:
   // a voice of a speech service would send the toasts and the scores off the device. Nothing is
   // read without a Korean voice.
-  window.__tavloSpeech = (() => {
+  window.__mireloSpeech = (() => {
     const synth = window.speechSynthesis;
     let korean = null;
     let reading = 0;  // which reading the utterances in flight belong to
@@ -255,7 +255,7 @@
   // The staff view's files: the tables are downloaded as they are (UTF-8 with its byte-order
   // mark), and the report is printed from a frame of its own, where the browser's print dialog
   // also saves it as a PDF.
-  window.__tavloFiles = {
+  window.__mireloFiles = {
     download(name, bytes, type) {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(new Blob([bytes], { type }));

@@ -27,16 +27,16 @@ EM_JS(char*, tavlo_host_consume_action, (), {
     } catch (e) { return 0; }
 });
 EM_JS(int, tavlo_speech_has_korean, (), {
-    try { return window.__tavloSpeech.hasKorean() ? 1 : 0; } catch (e) { return 0; }
+    try { return window.__mireloSpeech.hasKorean() ? 1 : 0; } catch (e) { return 0; }
 });
 EM_JS(void, tavlo_speech_speak, (const char* lines, int pace), {
-    try { window.__tavloSpeech.speak(UTF8ToString(lines), pace); } catch (e) {}
+    try { window.__mireloSpeech.speak(UTF8ToString(lines), pace); } catch (e) {}
 });
 EM_JS(void, tavlo_speech_stop, (), {
-    try { window.__tavloSpeech.stop(); } catch (e) {}
+    try { window.__mireloSpeech.stop(); } catch (e) {}
 });
 EM_JS(int, tavlo_speech_speaking, (), {
-    try { return window.__tavloSpeech.speaking() ? 1 : 0; } catch (e) { return 0; }
+    try { return window.__mireloSpeech.speaking() ? 1 : 0; } catch (e) { return 0; }
 });
 EM_JS(void, tavlo_play_notes, (const double* notes, int count), {
     try {
@@ -44,17 +44,17 @@ EM_JS(void, tavlo_play_notes, (const double* notes, int count), {
         for (let index = 0; index < count; ++index) {
             list.push([HEAPF64[(notes >> 3) + 2 * index], HEAPF64[(notes >> 3) + 2 * index + 1]]);
         }
-        window.__tavloSpeech.play(list);
+        window.__mireloSpeech.play(list);
     } catch (e) {}
 });
 // The bytes as they are: a text decoder would drop the tables' byte-order mark.
 EM_JS(void, tavlo_files_download, (const char* name, const char* bytes, int size, const char* type), {
     try {
-        window.__tavloFiles.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
+        window.__mireloFiles.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
     } catch (e) {}
 });
 EM_JS(void, tavlo_files_print, (const char* html), {
-    try { window.__tavloFiles.print(UTF8ToString(html)); } catch (e) {}
+    try { window.__mireloFiles.print(UTF8ToString(html)); } catch (e) {}
 });
 EM_JS(void, tavlo_host_set_state, (const char* text), {
     try { window.__mireloGameUi.setState(UTF8ToString(text)); } catch (e) {}
@@ -67,13 +67,13 @@ EM_JS(double, tavlo_canvas_metric, (const char* name), {
         return (typeof value === 'number') ? value : NaN;
     } catch (e) { return NaN; }
 });
-// Counts what reaches the canvas in window.__tavloPresented, for the browser tests.
+// Counts what reaches the canvas in window.__mireloPresented, for the browser tests.
 EM_JS(void, tavlo_put_canvas_areas, (const void* pixels, int pitch, const int* areas, int count), {
     const canvas = Module['canvas'];
     if (!canvas) return;
     if (!Module.tavloContext) Module.tavloContext = canvas.getContext('2d');
     const context = Module.tavloContext;
-    const stats = window.__tavloPresented || (window.__tavloPresented = { frames: 0, pixels: 0, last: 0 });
+    const stats = window.__mireloPresented || (window.__mireloPresented = { frames: 0, pixels: 0, last: 0 });
     let copied = 0;
     for (let index = 0; index < count; ++index) {
         const base = (areas >> 2) + 4 * index;
@@ -98,7 +98,7 @@ EM_JS(void, tavlo_put_canvas_areas, (const void* pixels, int pitch, const int* a
     stats.last = copied;
 });
 EM_JS(void, tavlo_note_frame_ms, (double ms), {
-    const stats = window.__tavloPresented || (window.__tavloPresented = { frames: 0, pixels: 0, last: 0 });
+    const stats = window.__mireloPresented || (window.__mireloPresented = { frames: 0, pixels: 0, last: 0 });
     stats.frameMs = ms;
 });
 EM_JS(int, tavlo_canvas_metrics_present, (), {
@@ -435,6 +435,10 @@ void save_browser_records() {
 const CanvasMetricsSource& browser_canvas_metrics() {
     static const PageCanvasMetrics metrics;
     return metrics;
+}
+
+const CanvasMetricsSource* web_canvas_metrics_source() {
+    return &browser_canvas_metrics();
 }
 
 namespace {

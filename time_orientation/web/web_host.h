@@ -21,7 +21,7 @@ void put_canvas_areas(SDL_Surface* frame, const std::vector<Rect>& areas);
 // figures.
 void note_frame_time(double milliseconds);
 const CanvasMetricsSource& browser_canvas_metrics();
-// The page's Korean voice (the Web Speech API, through window.__tavloSpeech) and its sounds (Web
+// The page's Korean voice (the Web Speech API, through window.__mireloSpeech) and its sounds (Web
 // Audio): neither blocks the page, and a browser without them stays silent.
 std::shared_ptr<Speaker> browser_speaker();
 std::shared_ptr<SoundPlayer> browser_sounds();

@@ -46,3 +46,7 @@ public:
     // The page's metrics object, read afresh; absent when the page has none or reaching it failed.
     virtual std::optional<CanvasMetrics> read_canvas_metrics() const = 0;
 };
+
+// The page of the browser build; absent on the desktop, where no page exists. Each build links its
+// own: the browser's is in web_host.cpp, the desktop's in pointer_input.cpp.
+const CanvasMetricsSource* web_canvas_metrics_source();
