@@ -36,6 +36,11 @@ press() {
     sleep "${2:-0.4}"
 }
 sleep 1
+# libcurl and the libraries beneath it load with the first request to a centre, not at start.
+if grep -q libcurl "/proc/$pid/maps"; then
+    echo "libcurl was loaded at start, with no centre joined"
+    exit 1
+fi
 press space
 # Fifteen answers about two seconds apart, moving the focus between them so that some are wrong.
 answer_by_keys() {  # n

@@ -23,6 +23,10 @@
 #include "test_support.h"
 #include "utf8.h"
 
+#ifndef _WIN32
+#include "curl_transport.h"
+#endif
+
 namespace {
 
 constexpr GameConstants GAME{"Tavlo", "time_orientation", 2};
@@ -583,3 +587,19 @@ TEST_F(CentreServerTest, NginxOverwritesSilentlySoNoTwoFilesEverShareAName) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// libcurl is loaded with the first request; a system without it fails each request, saying why,
+// instead of failing to start.
+TEST(CurlTransport, WithoutLibcurlEachRequestFailsAndSaysWhy) {
+    CurlTransport transport({"libcurl-that-is-not-here.so.4"});
+    for (int request = 0; request < 2; ++request) {
+        transport.begin(CentreLink{"http://127.0.0.1:9/centre/", "tab1", "secret"},
+                        DavRequest{"GET", "", {}, {}});
+        const auto response = transport.poll();
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 0);
+        EXPECT_EQ(response->failure, "libcurl cannot be loaded");
+    }
+}
+#endif

@@ -1,16 +1,21 @@
 // The desktop's way to the centre's WebDAV folder: libcurl's multi interface, which moves a request
 // on a little each time it is polled, so the frame loop never waits for the network. Basic
 // authentication with the link's user and password; no request follows a redirect, so a password
-// never goes to another address.
+// never goes to another address. libcurl is loaded with the first request, not with the program.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "centre_outbox.h"
 
 class CurlTransport final : public DavTransport {
 public:
-    CurlTransport();
+    // library_names: the files tried in turn for libcurl (Debian's OpenSSL build, then its GnuTLS
+    // build). When none loads, every request fails with a message saying so.
+    explicit CurlTransport(std::vector<std::string> library_names = {"libcurl.so.4",
+                                                                     "libcurl-gnutls.so.4"});
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -20,6 +25,9 @@ public:
 
 private:
     struct Handles;
+    std::vector<std::string> library_names_;
     // Made with the first request.
     std::unique_ptr<Handles> handles_;
+    // No library of library_names_ could be loaded.
+    bool missing_{false};
 };
