@@ -1,23 +1,40 @@
 #include "font.h"
 
 #include <string>
+#include <utility>
 
-void Font::FaceDeleter::operator()(TTF_Font* face) const {
+Font::SharedFace::~SharedFace() {
     TTF_CloseFont(face);
     TTF_Quit();
 }
 
-Font::Font(TTF_Font* face, int size, Origin origin) : face_(face), size_(size), origin_(origin) {}
+Font::Font(TTF_Font* face, int size, Origin origin)
+    : face_(std::make_shared<SharedFace>(face, size)), size_(size), origin_(origin) {}
+
+Font::Font(std::shared_ptr<SharedFace> face, int size, Origin origin)
+    : face_(std::move(face)), size_(size), origin_(origin) {}
+
+Font Font::at_size(int size) const {
+    return Font(face_, size, origin_);
+}
+
+TTF_Font* Font::_sized() const {
+    // Setting the size drops the face's glyphs of the size before, so it is set only on a change.
+    if (face_->size != size_ && TTF_SetFontSize(face_->face, size_) == 0) {
+        face_->size = size_;
+    }
+    return face_->face;
+}
 
 int Font::line_size() const {
-    return TTF_FontLineSkip(face_.get());
+    return TTF_FontLineSkip(_sized());
 }
 
 Size Font::measure(std::string_view text) const {
     int width = 0;
-    int height = TTF_FontHeight(face_.get());
+    int height = TTF_FontHeight(_sized());
     if (!text.empty()) {
-        TTF_SizeUTF8(face_.get(), std::string(text).c_str(), &width, &height);
+        TTF_SizeUTF8(_sized(), std::string(text).c_str(), &width, &height);
     }
     return {width, height};
 }
@@ -25,11 +42,11 @@ Size Font::measure(std::string_view text) const {
 SurfacePtr Font::render(std::string_view text, Colour colour) const {
     SurfacePtr image;
     if (!text.empty()) {
-        image.reset(TTF_RenderUTF8_Blended(face_.get(), std::string(text).c_str(),
+        image.reset(TTF_RenderUTF8_Blended(_sized(), std::string(text).c_str(),
                                            SDL_Color{colour.r, colour.g, colour.b, 255}));
     }
     if (!image) {
-        image = make_alpha_image({0, TTF_FontHeight(face_.get())}, colour, 0);
+        image = make_alpha_image({0, TTF_FontHeight(_sized())}, colour, 0);
     }
     return image;
 }
@@ -55,10 +72,9 @@ SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour back
     return _cached(std::move(key), [&] {
         SurfacePtr image;
         if (!text.empty()) {
-            const SurfacePtr shaded(
-                TTF_RenderUTF8_Shaded(face_.get(), std::string(text).c_str(),
-                                      SDL_Color{colour.r, colour.g, colour.b, 255},
-                                      SDL_Color{background.r, background.g, background.b, 255}));
+            const SurfacePtr shaded(TTF_RenderUTF8_Shaded(
+                _sized(), std::string(text).c_str(), SDL_Color{colour.r, colour.g, colour.b, 255},
+                SDL_Color{background.r, background.g, background.b, 255}));
             if (shaded) {
                 image.reset(SDL_ConvertSurfaceFormat(shaded.get(), pixel_format, 0));
             }
@@ -105,10 +121,10 @@ void Font::end_frame() const {
 }
 
 bool Font::has_glyph(char32_t code_point) const {
-    return TTF_GlyphIsProvided32(face_.get(), static_cast<Uint32>(code_point)) != 0;
+    return TTF_GlyphIsProvided32(_sized(), static_cast<Uint32>(code_point)) != 0;
 }
 
 std::string Font::family_name() const {
-    const char* name = TTF_FontFaceFamilyName(face_.get());
+    const char* name = TTF_FontFaceFamilyName(_sized());
     return name != nullptr ? name : "";
 }

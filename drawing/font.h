@@ -21,6 +21,10 @@ public:
 
     // Takes ownership of face and of one SDL_ttf initialisation, released together.
     Font(TTF_Font* face, int size, Origin origin);
+    // The same face at another size. The two share the face, whose tables (a Korean face's
+    // character map and metrics, a megabyte or more) are then held once; the face is set to each
+    // font's size when that font draws or measures.
+    Font at_size(int size) const;
 
     int size() const { return size_; }
     Origin origin() const { return origin_; }
@@ -54,14 +58,23 @@ public:
     // Whether the face has a glyph for the code point.
     bool has_glyph(char32_t code_point) const;
     std::string family_name() const;
-    TTF_Font* face() const { return face_.get(); }
+    // The face, set to this font's size.
+    TTF_Font* face() const { return _sized(); }
 
 private:
-    SDL_Surface* _cached(std::string key, const auto& make) const;
-
-    struct FaceDeleter {
-        void operator()(TTF_Font* face) const;
+    // A face with the size it was last set to, shared by the fonts made from one another.
+    struct SharedFace {
+        TTF_Font* face{nullptr};
+        int size{0};
+        SharedFace(TTF_Font* opened, int opened_size) : face(opened), size(opened_size) {}
+        SharedFace(const SharedFace&) = delete;
+        SharedFace& operator=(const SharedFace&) = delete;
+        ~SharedFace();
     };
+
+    Font(std::shared_ptr<SharedFace> face, int size, Origin origin);
+    TTF_Font* _sized() const;
+    SDL_Surface* _cached(std::string key, const auto& make) const;
 
     struct CachedImage {
         std::string key;
@@ -69,7 +82,7 @@ private:
         std::uint64_t last_used{0};  // the frame that last asked for it
     };
 
-    std::unique_ptr<TTF_Font, FaceDeleter> face_;
+    std::shared_ptr<SharedFace> face_;
     // Most recently used first.
     mutable std::list<CachedImage> cache_order_;
     mutable std::unordered_map<std::string, std::list<CachedImage>::iterator> cache_;

@@ -1,6 +1,7 @@
 // Fonts found and opened with their fallbacks, on the machine's real installed fonts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "language.h"
@@ -197,6 +198,32 @@ TEST(DefaultFont, RendersHangulToVisiblePixels) {
     const SurfacePtr empty = font.render("", {50, 55, 62});
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->w, 0);
+}
+
+// Fonts made from one face at other sizes draw and measure exactly as faces opened at those
+// sizes, whatever order they are used in: each is set to its own size before it works.
+TEST(FontAtSize, SharesTheFaceAndDrawsAsAFaceOpenedAtThatSize) {
+    const Font large = open_default_font(56);
+    const Font medium = large.at_size(40);
+    const Font small = large.at_size(28);
+    const std::string_view text = "지금은 어느 계절인가요? 12월";
+    const Colour ink{50, 55, 62};
+    for (int round = 0; round < 2; ++round) {
+        for (const Font* shared : {&small, &large, &medium, &small}) {
+            const Font alone = open_default_font(shared->size());
+            EXPECT_EQ(shared->face(), large.face()) << "one face for every size";
+            EXPECT_EQ(shared->measure(text), alone.measure(text)) << shared->size();
+            EXPECT_EQ(shared->line_size(), alone.line_size()) << shared->size();
+            const SurfacePtr drawn = shared->render(text, ink);
+            const SurfacePtr expected = alone.render(text, ink);
+            ASSERT_EQ((Size{drawn->w, drawn->h}), (Size{expected->w, expected->h}));
+            EXPECT_EQ(std::memcmp(drawn->pixels, expected->pixels,
+                                  static_cast<std::size_t>(drawn->pitch) *
+                                      static_cast<std::size_t>(drawn->h)),
+                      0)
+                << "size " << shared->size() << " draws the same pixels";
+        }
+    }
 }
 
 TEST(ResourcePath, JoinsTheProgramsOwnDirectory) {

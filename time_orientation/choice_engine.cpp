@@ -444,7 +444,9 @@ void ChoiceGame::_draw_study_screen() {
     recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     auto font = study_fonts_.find(layout.line_size);
     if (font == study_fonts_.end()) {
-        font = study_fonts_.emplace(layout.line_size, load_ui_font(layout.line_size)).first;
+        font = study_fonts_
+                   .emplace(layout.line_size, ui_renderer_->font_large.at_size(layout.line_size))
+                   .first;
     }
     if (!screen.title.empty()) {
         _draw_center_text(layout.title, screen.title, ui_renderer_->font_medium, 800);

@@ -268,8 +268,8 @@ UIRenderer::UIRenderer(SDL_Surface* target, const Settings& screen_settings,
       lang(language),
       settings(screen_settings),
       font_large(load_ui_font(settings.FONT_SIZE_LARGE)),
-      font_medium(load_ui_font(settings.FONT_SIZE_MEDIUM)),
-      font_small(load_ui_font(settings.FONT_SIZE_SMALL)),
+      font_medium(font_large.at_size(settings.FONT_SIZE_MEDIUM)),
+      font_small(font_large.at_size(settings.FONT_SIZE_SMALL)),
       large_line(font_large.line_size()),
       medium_line(font_medium.line_size()),
       small_line(font_small.line_size()) {}
@@ -318,7 +318,7 @@ MenuLayout UIRenderer::menu_area(bool from_level_one, bool switch_player, bool t
 const Font& UIRenderer::_board_font(int size) {
     auto found = board_fonts_.find(size);
     if (found == board_fonts_.end()) {
-        found = board_fonts_.emplace(size, load_ui_font(size)).first;
+        found = board_fonts_.emplace(size, font_large.at_size(size)).first;
     }
     return found->second;
 }
