@@ -310,6 +310,36 @@ void copy_areas(SDL_Surface* source, SDL_Surface* target, const std::vector<Rect
     }
 }
 
+void save_pixels(SDL_Surface* surface, Rect area, SavedPixels& saved) {
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min(area.right(), surface->w);
+    const int bottom = std::min(area.bottom(), surface->h);
+    saved.area = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    const auto width = static_cast<std::size_t>(saved.area.w);
+    saved.pixels.resize(width * static_cast<std::size_t>(saved.area.h));
+    if (saved.pixels.empty()) {
+        return;
+    }
+    const PixelAccess from(surface);
+    Uint32* row = saved.pixels.data();
+    for (int y = top; y < bottom; ++y, row += width) {
+        std::memcpy(row, &from.at(left, y), width * 4);
+    }
+}
+
+void restore_pixels(SDL_Surface* surface, const SavedPixels& saved) {
+    if (saved.pixels.empty()) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(saved.area.w);
+    const PixelAccess to(surface);
+    const Uint32* row = saved.pixels.data();
+    for (int y = saved.area.y; y < saved.area.bottom(); ++y, row += width) {
+        std::memcpy(&to.at(saved.area.x, y), row, width * 4);
+    }
+}
+
 namespace {
 
 // For each new index along one axis, the old indices it spans and how much of each.

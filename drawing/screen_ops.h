@@ -60,6 +60,17 @@ inline constexpr int CHANGE_TILE = 32;
 // Copies the given areas of source onto target, which has source's size and pixel format.
 void copy_areas(SDL_Surface* source, SDL_Surface* target, const std::vector<Rect>& areas);
 
+// An area's pixels of a 32-bit surface, kept to be put back: what lies under something about to be
+// drawn over it.
+struct SavedPixels {
+    Rect area;  // clipped to the surface
+    std::vector<Uint32> pixels;
+};
+// Keeps area's pixels in saved, reusing its storage.
+void save_pixels(SDL_Surface* surface, Rect area, SavedPixels& saved);
+// Puts saved pixels back where they came from on the same surface.
+void restore_pixels(SDL_Surface* surface, const SavedPixels& saved);
+
 // image reduced to size by area averaging: each new pixel is the mean of the old pixels it spans,
 // weighted by how much of each it covers, alpha included. image must be 32-bit ARGB8888; the result
 // is too. Absent when SDL cannot allocate it. Never enlarges: size must not exceed image's.

@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include "constants.h"
+#include "frame_painter.h"
+#include "language.h"
 #include "presenter.h"
+#include "test_support.h"
+#include "ui.h"
 
 namespace {
 
@@ -68,6 +73,67 @@ TEST(CanvasPresenter, LooksAtOverlappingRegionsOnce) {
     ASSERT_EQ(canvas.calls.size(), 2U);
     EXPECT_EQ(canvas.calls[1], (std::vector<Rect>{{30, 40, 25, 10}}))
         << "a change in two overlapping regions is put once, from the box around both";
+}
+
+// A presenter that shows nothing: the painter's frame is what is looked at.
+struct NoWindow : Presenter {
+    std::size_t present(SDL_Surface*, Colour, const std::optional<std::vector<Rect>>&) override {
+        return 0;
+    }
+};
+
+// A question's still layer is painted once and what is drawn over it comes off by putting back the
+// pixels it covered: after any run of focus moves, toasts and outlines, the frame holds exactly
+// what painting the last record whole gives, also when an op over the layer may paint anywhere.
+TEST(FramePainter, PaintsOverAKeptLayerExactlyAsAWholePaint) {
+    const Size size{1440, 900};
+    const SurfacePtr frame = blank_frame(size);
+    const SurfacePtr whole = blank_frame(size);
+    const LanguageManager language;
+    UIRenderer renderer(frame.get(), settings_for_screen(size), language);
+    // The renderer paints its own screens (the toast) on its target: the whole paint needs its own.
+    UIRenderer whole_renderer(whole.get(), settings_for_screen(size), language);
+    NoWindow window;
+    FramePainter painter(frame.get(), window);
+    const auto record = [&](std::vector<DrawOp> over_layer) {
+        FrameRecord made;
+        made.add(draw_op::Fill{COLORS.BACKGROUND});
+        made.add(draw_op::Panel{{120, 160, 1200, 300}, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
+        for (int index = 0; index < 4; ++index) {
+            made.add(draw_op::Button{{120 + index * 310, 520, 280, 140},
+                                     "월요일",
+                                     &renderer.font_medium,
+                                     COLORS.WHITE,
+                                     COLORS.PANEL_BORDER,
+                                     COLORS.BLACK});
+        }
+        made.mark_layer();
+        for (DrawOp& op : over_layer) {
+            made.add(std::move(op));
+        }
+        return made;
+    };
+    const auto ring = [](int index) {
+        return draw_op::FocusRing{{120 + index * 310, 520, 280, 140}, COLORS.ACCENT};
+    };
+    const std::vector<std::vector<DrawOp>> steps = {
+        {ring(0)},
+        {ring(1)},
+        {ring(3), draw_op::Toast{"괜찮아요. 다시 해 봐요.", COLORS.ERROR, std::nullopt}},
+        {draw_op::Outline{{430, 520, 280, 140}, COLORS.SUCCESS, 5},
+         draw_op::Toast{"맞았습니다.", COLORS.SUCCESS, 380}},
+        {},
+        {ring(2), draw_op::Fill{COLORS.WHITE}},  // may paint anywhere: nothing can be kept
+        {ring(0)},
+        {ring(2)},
+    };
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        FrameRecord shown = record(steps[step]);
+        FrameRecord expected = shown;
+        painter.paint(shown, renderer, COLORS.BACKGROUND);
+        paint_ops(expected, 0, expected.ops.size(), whole.get(), whole_renderer);
+        EXPECT_TRUE(same_pixels(frame.get(), whole.get())) << "after step " << step;
+    }
 }
 
 TEST(Letterbox, KeepsTheAspectAndMapsPressesBack) {

@@ -6,6 +6,7 @@
 #include "keyboard_nav.h"
 #include "screen_ops.h"
 #include "senior_helpers.h"
+#include "test_support.h"
 #include "ui_fonts.h"
 #include "utf8.h"
 
@@ -21,20 +22,6 @@ SurfacePtr blank_surface(Size size = {400, 300}) {
         SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_XRGB8888));
     fill_surface(surface.get(), BACKGROUND);
     return surface;
-}
-
-bool same_pixels(SDL_Surface* first, SDL_Surface* second) {
-    if (first->w != second->w || first->h != second->h) {
-        return false;
-    }
-    for (int y = 0; y < first->h; ++y) {
-        const auto* a = static_cast<const Uint8*>(first->pixels) + y * first->pitch;
-        const auto* b = static_cast<const Uint8*>(second->pixels) + y * second->pitch;
-        if (!std::equal(a, a + first->w * 4, b)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 class FontTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -102,6 +103,21 @@ inline void write_bytes(const std::filesystem::path& path, const std::string& by
 }
 
 // Input events as SDL makes them, to push on its real queue or to read directly.
+// Whether two 32-bit surfaces hold the same pixels, row by row (their pitches may differ).
+inline bool same_pixels(SDL_Surface* first, SDL_Surface* second) {
+    if (first->w != second->w || first->h != second->h) {
+        return false;
+    }
+    for (int y = 0; y < first->h; ++y) {
+        const auto* a = static_cast<const Uint8*>(first->pixels) + y * first->pitch;
+        const auto* b = static_cast<const Uint8*>(second->pixels) + y * second->pitch;
+        if (!std::equal(a, a + first->w * 4, b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline SDL_Event key_event(SDL_Keycode key, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;

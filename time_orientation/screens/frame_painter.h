@@ -1,7 +1,8 @@
 // Paints each frame's record onto the logical frame and has the presenter show it, doing only the
 // work that changed: a record equal to the last one is not painted again, a question's still layer
-// is painted once and copied back while it stays the same, and only the areas whose operations
-// changed are compared and copied.
+// is painted once and, while it stays the same, only what was drawn over it (the focus ring, the
+// toast) is taken off again by putting back the pixels it covered, and only the areas whose
+// operations changed are compared and copied.
 #pragma once
 
 #include <SDL.h>
@@ -35,9 +36,13 @@ private:
     SDL_Surface* frame_;
     Presenter& presenter_;
     FrameRecord presented_;
-    // The still layer's pixels and the ops they were painted from.
-    SurfacePtr layer_;
+    // The ops of the still layer the frame holds, and the frame's pixels under the ops drawn over
+    // it; the layer is painted again when layer_kept_ is false.
     std::vector<DrawOp> layer_ops_;
+    // under_'s first under_count_ entries hold pixels; the others keep their storage for later.
+    std::vector<SavedPixels> under_;
+    std::size_t under_count_{0};
+    bool layer_kept_{false};
     bool redraw_needed_{true};
     std::size_t copied_pixels_{0};
 };
