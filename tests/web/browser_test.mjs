@@ -4,27 +4,18 @@
 import { afterEach, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { zipLines, zipRows } from "./records_archive.mjs";
 import {
-  ANSWERS, BROWSER, URL, addInCorner, answerCurrentQuestion, blocks, closeWhatIsLeft, holdByTouch,
-  keepTrack, openCornerByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch,
+  ANSWERS, BROWSER, SHOTS, URL, addInCorner, answerCurrentQuestion, blocks, checkAccessibility,
+  closeWhatIsLeft, holdByTouch, keepTrack, openCornerByTouch, openGame, openPage, openTablet,
+  pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
-
-const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
-
-async function openGame(viewport, beforeLoad, contextOptions = {}) {
-  const browser = keepTrack(await chromium.launch(BROWSER));
-  const context = await browser.newContext({ viewport, timezoneId: "UTC", ...contextOptions });
-  const page = await context.newPage();
-  const { problems, firstStateMs } = await openPage(page, beforeLoad);
-  return { browser, page, problems, firstStateMs };
-}
 
 // A browser that keeps its profile (and so its storage) in profile between launches.
 async function openKeptGame(profile) {
@@ -80,19 +71,6 @@ async function stillCpuShare() {
   return seconds / 10;
 }
 
-const AXE = readFileSync(new globalThis.URL("node_modules/axe-core/axe.min.js", import.meta.url),
-  "utf8");
-
-// axe-core's findings of impact "serious" or "critical" on what the page shows now.
-async function checkAccessibility(page, where) {
-  await page.evaluate(AXE);
-  const violations = await page.evaluate(async () => (await window.axe.run(document, {
-    resultTypes: ["violations"],
-  })).violations.filter((found) => ["serious", "critical"].includes(found.impact))
-    .map((found) => `${found.id}: ${found.nodes.map((node) => node.target.join(" ")).join(", ")}`));
-  assert.deepEqual(violations, [], `axe-core on ${where}`);
-}
-
 // The smallest font size, in CSS pixels as shown, of the visible page texts under the selectors.
 async function smallestText(page, selectors) {
   return page.evaluate((chosen) => {
@@ -119,50 +97,6 @@ async function ringPixels(page) {
     return count;
   });
 }
-
-test("a whole game is played through the page on a canvas shown at 1200 x 750", async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  const { browser, page, problems, firstStateMs } = await openGame({ width: 1200, height: 750 });
-  try {
-    console.log(`first state after ${firstStateMs} ms`);
-    await page.screenshot({ path: `${SHOTS}/menu.png` });
-    await checkAccessibility(page, "the menu");
-    await page.locator("#start").click();
-    await page.locator("#hud").waitFor({ state: "visible" });
-    assert.match(await page.locator("#hud-left").innerText(), /단계 1/);
-    await page.screenshot({ path: `${SHOTS}/question.png` });
-    await checkAccessibility(page, "a question");
-    let answered = 0;
-    for (;;) {
-      const modalShown = await page.locator("#modal").isVisible();
-      if (modalShown) {
-        const kicker = await page.locator("#modal-kicker").innerText();
-        if (kicker === "COMPLETE") break;
-        if (answered === 3) {
-          await page.screenshot({ path: `${SHOTS}/level-complete.png` });
-          await checkAccessibility(page, "a level summary");
-        }
-        await page.locator("#modal-primary").click();
-        await page.locator("#modal").waitFor({ state: "hidden" });
-        continue;
-      }
-      await answerCurrentQuestion(page);
-      answered += 1;
-    }
-    assert.equal(answered, 98);
-    assert.equal(await page.locator("#modal-lines").innerText(), "전체 점수 98 / 98");
-    await page.screenshot({ path: `${SHOTS}/game-complete.png` });
-    await checkAccessibility(page, "the game summary");
-    await page.locator("#modal-primary").click();
-    // Today's board comes between the game and the menu.
-    await page.locator("#today").waitFor({ state: "visible" });
-    await page.locator("#close-today").click();
-    await page.locator("#menu").waitFor({ state: "visible" });
-    assert.deepEqual(problems, []);
-  } finally {
-    await browser.close();
-  }
-});
 
 test("the guide opens with I, shows its whole text, scrolls by the wheel and the keys, links the research and closes with Escape; the wrong answer's toast shows", async () => {
   const { browser, page, problems } = await openGame({ width: 1440, height: 900 });

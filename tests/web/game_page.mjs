@@ -1,6 +1,7 @@
 // What the browser tests share: Debian's Chromium as they launch it, the game's page at the pinned
 // moment (Sunday 31 December 2028, 21:00 UTC) and the steps a player or a carer takes on it.
 import assert from "node:assert/strict";
+import { mkdirSync, readFileSync } from "node:fs";
 import { chromium } from "playwright-core";
 
 export const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
@@ -14,6 +15,9 @@ export const ANSWERS = {
   "오늘은 며칠인가요?": "31일",
   "내일은 무슨 요일인가요?": "월요일",
 };
+
+export const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
+mkdirSync(SHOTS, { recursive: true });
 
 export const BROWSER = {
   executablePath: "/usr/bin/chromium",
@@ -122,4 +126,26 @@ export async function playFirstLevelByTouch(page) {
   await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
   await page.locator("#modal-secondary").tap();
   await page.locator("#menu").waitFor({ state: "visible" });
+}
+
+// A browser of its own with the game's page in a new context.
+export async function openGame(viewport, beforeLoad, contextOptions = {}) {
+  const browser = keepTrack(await chromium.launch(BROWSER));
+  const context = await browser.newContext({ viewport, timezoneId: "UTC", ...contextOptions });
+  const page = await context.newPage();
+  const { problems, firstStateMs } = await openPage(page, beforeLoad);
+  return { browser, page, problems, firstStateMs };
+}
+
+const AXE = readFileSync(new globalThis.URL("node_modules/axe-core/axe.min.js", import.meta.url),
+  "utf8");
+
+// axe-core's findings of impact "serious" or "critical" on what the page shows now.
+export async function checkAccessibility(page, where) {
+  await page.evaluate(AXE);
+  const violations = await page.evaluate(async () => (await window.axe.run(document, {
+    resultTypes: ["violations"],
+  })).violations.filter((found) => ["serious", "critical"].includes(found.impact))
+    .map((found) => `${found.id}: ${found.nodes.map((node) => node.target.join(" ")).join(", ")}`));
+  assert.deepEqual(violations, [], `axe-core on ${where}`);
 }
