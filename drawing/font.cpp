@@ -48,6 +48,7 @@ SurfacePtr Font::render(std::string_view text, Colour colour) const {
     if (!image) {
         image = make_alpha_image({0, TTF_FontHeight(_sized())}, colour, 0);
     }
+    note_text_image(image.get(), colour, text);
     return image;
 }
 
@@ -77,6 +78,7 @@ SDL_Surface* Font::rendered_on(std::string_view text, Colour colour, Colour back
                 SDL_Color{background.r, background.g, background.b, 255}));
             if (shaded) {
                 image.reset(SDL_ConvertSurfaceFormat(shaded.get(), pixel_format, 0));
+                note_text_image(image.get(), colour, text);
             }
         }
         if (!image) {

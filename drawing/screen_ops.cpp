@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -425,12 +427,65 @@ SurfacePtr scale_area_average(SDL_Surface* image, Size size) {
     return result;
 }
 
+namespace {
+
+// The probe and the text images made while it is set, with their inks and texts.
+struct TextImages {
+    TextProbe probe;
+    std::unordered_map<const SDL_Surface*, std::pair<Colour, std::string>> images;
+};
+TextImages& text_images() {
+    static TextImages kept;
+    return kept;
+}
+
+}  // namespace
+
+void SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    if (TextImages& kept = text_images(); kept.probe) {
+        kept.images.erase(surface);
+    }
+    SDL_FreeSurface(surface);
+}
+
+double contrast_ratio(Colour one, Colour other) {
+    const auto luminance = [](Colour colour) {
+        const auto channel = [](Uint8 value) {
+            const double share = value / 255.0;
+            return share <= 0.03928 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.r) + 0.7152 * channel(colour.g) + 0.0722 * channel(colour.b);
+    };
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+void set_text_probe(TextProbe probe) {
+    text_images().probe = std::move(probe);
+    text_images().images.clear();
+}
+
+void note_text_image(const SDL_Surface* image, Colour ink, std::string_view text) {
+    if (TextImages& kept = text_images(); kept.probe && image != nullptr) {
+        kept.images[image] = {ink, std::string(text)};
+    }
+}
+
 void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position) {
     if (image == nullptr || image->w <= 0 || image->h <= 0) {
         return;
     }
     SDL_Rect destination{position.x, position.y, image->w, image->h};
     SDL_BlitSurface(image, nullptr, surface, &destination);
+    if (TextImages& kept = text_images(); kept.probe) {
+        if (const auto found = kept.images.find(image); found != kept.images.end()) {
+            kept.probe({surface,
+                        {position.x, position.y, image->w, image->h},
+                        found->second.first,
+                        found->second.second});
+        }
+    }
 }
 
 Colour read_pixel(SDL_Surface* surface, Point position) {

@@ -8,16 +8,36 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry.h"
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_Surface* surface) const;
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// What a check of the screens learns of every text drawn: the surface it lands on, its place
+// there, its ink and the text. Set only by checks and tools; a game never sets it.
+struct DrawnText {
+    SDL_Surface* target{nullptr};
+    Rect area;
+    Colour ink;
+    std::string text;
+};
+using TextProbe = std::function<void(const DrawnText& drawn)>;
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast_ratio(Colour one, Colour other);
+
+// Starts (or, with an empty probe, stops) telling probe of each text image blit_image draws.
+void set_text_probe(TextProbe probe);
+// The fonts name each text image they make, with its ink, while a probe is set.
+void note_text_image(const SDL_Surface* image, Colour ink, std::string_view text);
 
 // Fills the whole surface.
 void fill_surface(SDL_Surface* surface, Colour colour);

@@ -400,3 +400,18 @@ lines=$(wc -l <"$work/err")
     echo "exit status $status after ${elapsed} s with $lines lines:"; cat "$work/err"; exit 1
 }
 echo "exit status 1 after ${elapsed} s: $(cat "$work/err")"
+
+echo "-- every text of every screen at 4.5:1 or more"
+# The screenshot tour walks every screen at both layouts and holds each text it draws against the
+# colour behind it; a text under 4.5:1 fails.
+tour="$(dirname "$game")/screenshot_tour"
+for screen in 1920x1080 1160x830; do
+    read -r tour_display tour_xvfb < <(start_xvfb "$screen")
+    status=0
+    DISPLAY="$tour_display" SDL_VIDEODRIVER=x11 "$tour" --check-contrast "$work/tour-$screen" \
+        >"$work/tour-out" 2>"$work/tour-err" || status=$?
+    kill "$tour_xvfb"
+    wait "$tour_xvfb" 2>/dev/null || true
+    [ "$status" -eq 0 ] || { echo "on a $screen screen:"; cat "$work/tour-err"; exit 1; }
+    tail -n 1 "$work/tour-out"
+done

@@ -161,7 +161,7 @@ TEST_F(EngineTest, TakesTheFocusedAnswerWithReturnAndRaisesTheToast) {
     answer_by_keyboard(right_option());
     EXPECT_EQ(game->state().screen, GameState::feedback);
     EXPECT_EQ(game->play().feedback_text, "맞았습니다.");
-    EXPECT_EQ(game->play().feedback_color, COLORS.SUCCESS);
+    EXPECT_EQ(game->play().feedback_color, COLORS.SUCCESS_INK);
     EXPECT_EQ(game->play().feedback_timer, FEEDBACK_DURATION - 1)
         << "the answering frame counts down once";
     EXPECT_EQ(game->play().total_score, 1);
@@ -174,7 +174,7 @@ TEST_F(EngineTest, TakesTheFocusedAnswerWithReturnAndRaisesTheToast) {
     EXPECT_EQ(game->state().keyboard_focus_index, 0) << "the focus returns to the first button";
     answer_by_keyboard(wrong_option());
     EXPECT_EQ(game->play().feedback_text, "괜찮습니다. 달력을 확인해 보셔도 됩니다.");
-    EXPECT_EQ(game->play().feedback_color, COLORS.ERROR);
+    EXPECT_EQ(game->play().feedback_color, COLORS.ERROR_INK);
     EXPECT_EQ(game->play().total_score, 1);
     EXPECT_EQ(game->play().total_trials, 2);
     EXPECT_EQ(game->rules().session_logger().metrics.at("wrong_actions"), 1);
@@ -732,7 +732,7 @@ TEST_F(EngineTest, ShowsTheFocusRingOnlyToKeyboardPlayers) {
     const auto ring_shown = [this](int option) {
         const Rect ring =
             focus_ring_area(game->layout().options.at(static_cast<std::size_t>(option)));
-        return read_pixel(game->screen(), {ring.centerx(), ring.y + 1}) == COLORS.ACCENT;
+        return read_pixel(game->screen(), {ring.centerx(), ring.y + 1}) == COLORS.FOCUS_RING;
     };
     frame();
     click({720, 880});  // the menu, below its records button

@@ -230,7 +230,7 @@ TEST_F(RecordsTest, ShowsTheAnswersJustGiven) {
     frame();
     const RecordsLayout layout = game->renderer().records_area(*game->state().records, false);
     EXPECT_EQ(read_pixel(game->screen(), {layout.day_cells[13].x + 8, layout.day_cells[13].y + 8}),
-              COLORS.HEADER);
+              COLORS.HEADER_INK);
     EXPECT_EQ(read_pixel(game->screen(), {layout.day_cells[12].x + 8, layout.day_cells[12].y + 8}),
               COLORS.WHITE);
 }

@@ -19,8 +19,9 @@ protected:
     // Whether the pixels just inside the top edge of an option's button are the toast's green.
     bool outlined(int option) const {
         const Rect& rect = game->layout().options.at(static_cast<std::size_t>(option));
-        return read_pixel(game->screen(), {rect.centerx(), rect.y + 2}) == COLORS.SUCCESS &&
-               read_pixel(game->screen(), {rect.centerx(), rect.bottom() - 3}) == COLORS.SUCCESS;
+        return read_pixel(game->screen(), {rect.centerx(), rect.y + 2}) == COLORS.SUCCESS_INK &&
+               read_pixel(game->screen(), {rect.centerx(), rect.bottom() - 3}) ==
+                   COLORS.SUCCESS_INK;
     }
     std::string label_of(int option) const {
         for (const DrawOp& op : game->frame_record().ops) {

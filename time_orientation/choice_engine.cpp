@@ -416,7 +416,7 @@ void ChoiceGame::_draw_question_still() {
         recording_.add(draw_op::Button{rect, std::move(option), &font_medium, COLORS.WHITE,
                                        COLORS.PANEL_BORDER, COLORS.BLACK});
         if (right_shown) {
-            recording_.add(draw_op::Outline{rect, COLORS.SUCCESS, 6});
+            recording_.add(draw_op::Outline{rect, COLORS.SUCCESS_INK, 6});
         }
     }
     if (rules_.offers_read_again()) {
@@ -471,7 +471,7 @@ void ChoiceGame::_draw_focus_ring() {
     }
     const auto focus = static_cast<std::size_t>(
         std::clamp(state.keyboard_focus_index, 0, static_cast<int>(question.options.size()) - 1));
-    recording_.add(draw_op::FocusRing{question.options[focus], COLORS.ACCENT});
+    recording_.add(draw_op::FocusRing{question.options[focus], COLORS.FOCUS_RING});
 }
 
 void ChoiceGame::_draw_center_text(const Rect& rect, std::string_view text, const Font& font,

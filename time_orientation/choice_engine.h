@@ -114,6 +114,8 @@ public:
     const QuestionLayout& layout() const { return rules_.layout(); }
     // The record of the last frame drawn.
     const FrameRecord& frame_record() const { return painter_.presented(); }
+    // Paints the last frame again, whole, without showing it (for checks of every text drawn).
+    void repaint_whole() { painter_.repaint_whole(*ui_renderer_); }
     // Whether the texts go to the browser page instead of into the frame.
     const UIRenderer& renderer() const { return *ui_renderer_; }
 

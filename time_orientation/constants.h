@@ -51,6 +51,14 @@ struct Palette {
     Colour ACCENT{250, 191, 96};
     Colour HEADER{78, 137, 176};
     Colour SOFT_BLUE{219, 236, 248};
+    // The shades that carry text and rings, for older eyes: every text at least 4.5:1 against the
+    // white, the background and the soft blue it stands on, the focus ring and the right answer's
+    // outline at least 3:1. The colours above stay for fills and outlines; the page uses the same.
+    Colour MUTED_INK{96, 104, 115};   // secondary text, in place of DARK_GRAY
+    Colour SUCCESS_INK{46, 125, 79};  // the right answer's toast, titles and outline
+    Colour ERROR_INK{184, 52, 52};    // the wrong answer's toast
+    Colour HEADER_INK{55, 111, 151};  // blue texts, and fills with white text on them
+    Colour FOCUS_RING{199, 110, 0};   // the keyboard's focus, in place of ACCENT
 };
 inline constexpr Palette COLORS{};
 

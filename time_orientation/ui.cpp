@@ -353,19 +353,19 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto [font, line] = placed[index];
         _center_text_on(*font, lines[index], y + half(line),
-                        index == 1 ? COLORS.HEADER : COLORS.BLACK, COLORS.BACKGROUND);
+                        index == 1 ? COLORS.HEADER_INK : COLORS.BLACK, COLORS.BACKGROUND);
         y += line;
     }
     _center_text_on(font_small, PEOPLE_TEXT::TODAY_BACK,
-                    settings.SCREEN_HEIGHT - 20 - half(small_line), COLORS.DARK_GRAY,
+                    settings.SCREEN_HEIGHT - 20 - half(small_line), COLORS.MUTED_INK,
                     COLORS.BACKGROUND);
 }
 
 void UIRenderer::_control_button(const Rect& rect, std::string_view label, const Font& font,
                                  bool primary, int door_percent) {
-    const Colour fill = primary ? COLORS.HEADER : COLORS.WHITE;
-    const Colour ink = primary ? COLORS.WHITE : COLORS.HEADER;
-    draw_panel(screen, rect, fill, COLORS.HEADER, 18, 3);
+    const Colour fill = primary ? COLORS.HEADER_INK : COLORS.WHITE;
+    const Colour ink = primary ? COLORS.WHITE : COLORS.HEADER_INK;
+    draw_panel(screen, rect, fill, COLORS.HEADER_INK, 18, 3);
     if (door_percent >= 0) {
         // The hold fills the button from the left as the two seconds pass.
         const Rect inside = rect.inflate(-12, -12);
@@ -383,18 +383,18 @@ void UIRenderer::_control_button(const Rect& rect, std::string_view label, const
 void UIRenderer::menu_on_screen(const MenuView& view) {
     const MenuLayout layout = menu_area(view.from_level_one, view.switch_player, view.today);
     _center_text_on(font_large, lang.get_title(), layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
-    _center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.DARK_GRAY,
+    _center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.MUTED_INK,
                     COLORS.BACKGROUND);
     if (!view.player_line.empty()) {
         _center_text_on(font_medium, view.player_line, layout.player_y, COLORS.BLACK,
                         COLORS.BACKGROUND);
     }
     if (!view.level_line.empty()) {
-        _center_text_on(font_small, view.level_line, layout.level_y, COLORS.DARK_GRAY,
+        _center_text_on(font_small, view.level_line, layout.level_y, COLORS.MUTED_INK,
                         COLORS.BACKGROUND);
     }
     _center_text_on(font_small, lang.get_text("controls") + "     " + lang.get_text("press_i"),
-                    layout.press_i_y, COLORS.DARK_GRAY, COLORS.BACKGROUND);
+                    layout.press_i_y, COLORS.MUTED_INK, COLORS.BACKGROUND);
     _center_text_on(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK,
                     COLORS.BACKGROUND);
 
@@ -413,14 +413,14 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
     }
     _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
     if (view.focus) {
-        draw_rect_focus(screen, *view.focus, COLORS.ACCENT);
+        draw_rect_focus(screen, *view.focus, COLORS.FOCUS_RING);
     }
 
     const std::string basis = lang.get_text("paper_basis");
     if (basis.empty() || basis == "paper_basis") {
         return;
     }
-    SDL_Surface* image = font_small.rendered(basis, COLORS.HEADER);
+    SDL_Surface* image = font_small.rendered(basis, COLORS.HEADER_INK);
     const Rect text_rect{half(settings.SCREEN_WIDTH) - half(image->w),
                          layout.basis_y - half(image->h), image->w, image->h};
     const Rect panel = text_rect.inflate(48, 26);
@@ -440,7 +440,7 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
         line_y += small_line;
     }
     if (!page.message.empty()) {
-        draw_wrapped_text(screen, page.message, font_small, COLORS.HEADER,
+        draw_wrapped_text(screen, page.message, font_small, COLORS.HEADER_INK,
                           {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
     }
     if (page.field) {
@@ -448,7 +448,7 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
         SDL_Surface* label = font_medium.rendered(field.label, COLORS.BLACK);
         blit_image(screen, label,
                    {field.rect.x - 24 - label->w, field.rect.centery() - half(label->h)});
-        draw_panel(screen, field.rect, COLORS.WHITE, COLORS.HEADER, 12, 3);
+        draw_panel(screen, field.rect, COLORS.WHITE, COLORS.HEADER_INK, 12, 3);
         // The typed text, then what the input method composes underlined, then the caret.
         int x = field.rect.x + 20;
         if (!field.text.empty()) {
@@ -457,11 +457,11 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
             x += typed->w;
         }
         if (!field.composing.empty()) {
-            SDL_Surface* composing = font_medium.rendered(field.composing, COLORS.HEADER);
+            SDL_Surface* composing = font_medium.rendered(field.composing, COLORS.HEADER_INK);
             blit_image(screen, composing, {x, field.rect.centery() - half(composing->h)});
             fill_rounded_rect(screen,
                               {x, field.rect.centery() + half(medium_line) - 2, composing->w, 3},
-                              COLORS.HEADER, 0);
+                              COLORS.HEADER_INK, 0);
             x += composing->w;
         }
         fill_rounded_rect(screen, {x + 2, field.rect.y + 12, 3, field.rect.h - 24}, COLORS.BLACK,
@@ -470,7 +470,8 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     for (std::size_t index = 0; index < page.controls.size(); ++index) {
         const Control& control = page.controls[index];
         const Rect& rect = control.rect;
-        const Colour own = control.colour.empty() ? COLORS.HEADER : colour_from_css(control.colour);
+        const Colour own =
+            control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
         switch (control.look) {
             case ControlLook::tile: {
                 draw_panel(screen, rect, COLORS.WHITE, own, 22, 6);
@@ -486,7 +487,7 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
                 const int text_x = rect.x + 56;
                 blit_image(screen, font_small.rendered(control.label, COLORS.BLACK),
                            {text_x, rect.y + 8});
-                blit_image(screen, font_small.rendered(control.detail, COLORS.DARK_GRAY),
+                blit_image(screen, font_small.rendered(control.detail, COLORS.MUTED_INK),
                            {text_x, rect.y + 8 + small_line});
                 break;
             }
@@ -505,7 +506,7 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     }
     if (focus && *focus >= 0 && *focus < static_cast<int>(page.controls.size())) {
         draw_rect_focus(screen, page.controls[static_cast<std::size_t>(*focus)].rect,
-                        COLORS.ACCENT);
+                        COLORS.FOCUS_RING);
     }
 }
 
@@ -551,14 +552,14 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
         font_small,
         std::string(RECORDS_TEXT::DAYS_HEADING) + " · " + std::string(RECORDS_TEXT::DAYS_LEGEND),
         COLORS.BLACK, COLORS.BACKGROUND, layout.days_heading.x, heading_y);
-    _text_on(font_small, view.period, COLORS.DARK_GRAY, COLORS.BACKGROUND,
+    _text_on(font_small, view.period, COLORS.MUTED_INK, COLORS.BACKGROUND,
              layout.days_heading.right(), heading_y, true);
     const auto& days = view.summary.recent_days;
     for (std::size_t index = 0; index < days.size() && index < layout.day_cells.size(); ++index) {
         const Rect& cell = layout.day_cells[index];
         const bool played = days[index].played;
-        const Colour fill = played ? COLORS.HEADER : COLORS.WHITE;
-        const Colour text = played ? COLORS.WHITE : COLORS.DARK_GRAY;
+        const Colour fill = played ? COLORS.HEADER_INK : COLORS.WHITE;
+        const Colour text = played ? COLORS.WHITE : COLORS.MUTED_INK;
         const bool today = index + 1 == days.size();
         draw_panel(screen, cell, fill, today ? COLORS.ACCENT : COLORS.PANEL_BORDER, 12,
                    today ? 4 : 2);
@@ -576,8 +577,8 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
     draw_wrapped_text(screen, view.sentence, font_small, COLORS.BLACK, layout.sentence, 4,
                       TextAlign::left);
     if (!page_buttons) {
-        draw_button(screen, layout.back_button, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER,
-                    COLORS.HEADER, COLORS.WHITE);
+        draw_button(screen, layout.back_button, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK,
+                    COLORS.HEADER_INK, COLORS.WHITE);
     }
 }
 
@@ -591,9 +592,9 @@ void UIRenderer::_draw_daily_chart(const RecordsView& view, const RecordsLayout&
         const int y = plot.bottom() - plot.h * percent / 100;
         if (percent == 0 || !empty) {
             fill_rounded_rect(screen, {plot.x, y - 1, plot.w, 2},
-                              percent == 0 ? COLORS.DARK_GRAY : COLORS.SOFT_BLUE, 0);
+                              percent == 0 ? COLORS.MUTED_INK : COLORS.SOFT_BLUE, 0);
         }
-        _text_on(font_small, std::to_string(percent) + "%", COLORS.DARK_GRAY, COLORS.WHITE,
+        _text_on(font_small, std::to_string(percent) + "%", COLORS.MUTED_INK, COLORS.WHITE,
                  layout.axis_right, y, true);
     }
     const int slots = RecordSummary::WINDOW_DAYS;
@@ -609,15 +610,15 @@ void UIRenderer::_draw_daily_chart(const RecordsView& view, const RecordsLayout&
         fill_rounded_rect(screen,
                           {plot.x + slot * slot_width + half(slot_width - bar_width),
                            plot.bottom() - height, bar_width, height},
-                          COLORS.HEADER, std::min(6, half(bar_width)));
+                          COLORS.HEADER_INK, std::min(6, half(bar_width)));
     }
     if (empty) {
-        _text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
+        _text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.MUTED_INK, COLORS.WHITE,
                          {plot.centerx(), plot.centery()});
     }
-    _text_on(font_small, RECORDS_TEXT::THIRTY_DAYS_AGO, COLORS.DARK_GRAY, COLORS.WHITE, plot.x,
+    _text_on(font_small, RECORDS_TEXT::THIRTY_DAYS_AGO, COLORS.MUTED_INK, COLORS.WHITE, plot.x,
              layout.day_labels_y);
-    _text_on(font_small, RECORDS_TEXT::TODAY, COLORS.DARK_GRAY, COLORS.WHITE, plot.right(),
+    _text_on(font_small, RECORDS_TEXT::TODAY, COLORS.MUTED_INK, COLORS.WHITE, plot.right(),
              layout.day_labels_y, true);
 }
 
@@ -627,7 +628,7 @@ void UIRenderer::_draw_kind_bars(const RecordsView& view, const RecordsLayout& l
              layout.kinds_heading.x, layout.kinds_heading.centery());
     const auto& kinds = view.summary.kinds;
     if (kinds.empty()) {
-        _text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.DARK_GRAY, COLORS.WHITE,
+        _text_centred_on(font_small, RECORDS_TEXT::NO_ANSWERS, COLORS.MUTED_INK, COLORS.WHITE,
                          {layout.kinds_panel.centerx(), layout.kinds_panel.centery()});
         return;
     }
@@ -648,10 +649,10 @@ void UIRenderer::_draw_kind_bars(const RecordsView& view, const RecordsLayout& l
             fill_rounded_rect(
                 screen,
                 {track.x, track.y, std::max(bar_height, track.w * *percent / 100), bar_height},
-                weakest ? COLORS.ACCENT : COLORS.HEADER, half(bar_height));
+                weakest ? COLORS.ACCENT : COLORS.HEADER_INK, half(bar_height));
         }
         _text_on(font_small, share_text(kind),
-                 kind.recent.answered > 0 ? COLORS.BLACK : COLORS.DARK_GRAY, COLORS.WHITE,
+                 kind.recent.answered > 0 ? COLORS.BLACK : COLORS.MUTED_INK, COLORS.WHITE,
                  track_right + 14, row.centery());
     }
 }
@@ -678,9 +679,9 @@ void UIRenderer::top_bar_on_screen(const std::vector<std::string>& left_lines,
         }
     }
     if (center_line && !center_line->empty()) {
-        SDL_Surface* image = font_medium.rendered(*center_line, COLORS.HEADER);
+        SDL_Surface* image = font_medium.rendered(*center_line, COLORS.HEADER_INK);
         if (top_bar_needs_small_font(settings.SCREEN_WIDTH, image->w)) {
-            image = font_small.rendered(*center_line, COLORS.HEADER);
+            image = font_small.rendered(*center_line, COLORS.HEADER_INK);
         }
         blit_image(screen, image,
                    {layout.center.x - half(image->w), layout.center.y - half(image->h)});
@@ -742,19 +743,19 @@ void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_colo
         center(font_medium, line, y, COLORS.BLACK);
         y += layout.line_step;
     }
-    center(font_small, lang.get_text(footer_key), layout.footer_y, COLORS.DARK_GRAY);
+    center(font_small, lang.get_text(footer_key), layout.footer_y, COLORS.MUTED_INK);
 }
 
 void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summary_lines,
                                           bool is_last_level,
                                           std::optional<Colour> plain_background) {
-    _draw_overlay_summary(lang.get_text("complete"), COLORS.SUCCESS, summary_lines,
+    _draw_overlay_summary(lang.get_text("complete"), COLORS.SUCCESS_INK, summary_lines,
                           is_last_level ? "press_space" : "next_level", plain_background);
 }
 
 void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines,
                                          std::optional<Colour> plain_background) {
-    _draw_overlay_summary(lang.get_text("all_complete"), COLORS.SUCCESS, summary_lines, "menu",
+    _draw_overlay_summary(lang.get_text("all_complete"), COLORS.SUCCESS_INK, summary_lines, "menu",
                           plain_background);
 }
 
@@ -781,7 +782,7 @@ void UIRenderer::guide_on_screen(int scroll_offset) {
                                    COLORS.BLACK, COLORS.BACKGROUND, screen->format->format);
         blit_image(screen, image, {layout.left, line.y});
     }
-    _center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.DARK_GRAY,
+    _center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.MUTED_INK,
                     COLORS.BACKGROUND);
 }
 

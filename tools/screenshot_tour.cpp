@@ -1,13 +1,17 @@
 // Walks the real game through its screens in a real window and saves what the window shows after
-// each step, as PNG files in the directory given as the only argument. Run it under an X server
+// each step, as PNG files in the directory given as the last argument. Run it under an X server
 // (scripts/screenshots.sh starts Xvfb); the desktop's size picks the screen size as in the game.
-// The clock is pinned to Sunday 31 December 2028, 21:00, so the right answers are known.
+// The clock is pinned to Sunday 31 December 2028, 21:00, so the right answers are known. With
+// --check-contrast it also holds every text of every screen against what lies behind it and
+// exits 1 when one is under 4.5:1.
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "game.h"
@@ -26,6 +30,93 @@ namespace {
 constexpr CentreKeySeed TOUR_KEY_SEED = {
     0x54, 0x61, 0x76, 0x6c, 0x6f, 0x20, 0x74, 0x6f, 0x75, 0x72, 0x20, 0x6b, 0x65, 0x79, 0x20, 0x73,
     0x65, 0x65, 0x64, 0x2c, 0x20, 0x6e, 0x65, 0x76, 0x65, 0x72, 0x20, 0x72, 0x65, 0x61, 0x6c, 0x2e};
+
+// The texts of each screen held against their backgrounds: every text the frame draws, painted
+// again whole, with its ink and the colour most of its box shows besides the ink. A text whose ink
+// no longer shows in its box lies under something drawn later (a summary's veil) and is not read.
+class ContrastCheck {
+public:
+    static constexpr double LEAST = 4.5;
+
+    void start() {
+        on_ = true;
+        set_text_probe([this](const DrawnText& drawn) { drawn_.push_back(drawn); });
+    }
+    void look(ChoiceGame& game, const std::string& screen) {
+        if (!on_) {
+            return;
+        }
+        drawn_.clear();
+        game.repaint_whole();
+        SDL_Surface* frame = game.screen();
+        ++screens_;
+        for (const DrawnText& text : drawn_) {
+            if (text.target != frame) {
+                continue;
+            }
+            std::map<std::uint32_t, int> counts;
+            const int left = std::max(text.area.x, 0);
+            const int top = std::max(text.area.y, 0);
+            const int right = std::min(text.area.right(), frame->w);
+            const int bottom = std::min(text.area.bottom(), frame->h);
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    const Colour pixel = read_pixel(frame, {x, y});
+                    ++counts[(std::uint32_t{pixel.r} << 16) | (std::uint32_t{pixel.g} << 8) |
+                             pixel.b];
+                }
+            }
+            const std::uint32_t ink =
+                (std::uint32_t{text.ink.r} << 16) | (std::uint32_t{text.ink.g} << 8) | text.ink.b;
+            if (text.text.empty() || counts.find(ink) == counts.end()) {
+                ++covered_;
+                continue;
+            }
+            std::uint32_t ground = ink;
+            int most = 0;
+            for (const auto& [colour, count] : counts) {
+                if (colour != ink && count > most) {
+                    ground = colour;
+                    most = count;
+                }
+            }
+            ++texts_;
+            const Colour background{static_cast<Uint8>(ground >> 16),
+                                    static_cast<Uint8>((ground >> 8) & 0xff),
+                                    static_cast<Uint8>(ground & 0xff)};
+            const double ratio = contrast_ratio(text.ink, background);
+            if (ratio < LEAST) {
+                ++faults_;
+                char line[160];
+                std::snprintf(line, sizeof line, "%s: %.2f:1, #%06x on #%06x: ", screen.c_str(),
+                              ratio, static_cast<unsigned>(ink), static_cast<unsigned>(ground));
+                std::cerr << line << text.text << '\n';
+            }
+        }
+    }
+    // Says what was looked at; true when every text held.
+    bool report() const {
+        if (on_) {
+            std::cout << "contrast: " << texts_ << " texts on " << screens_ << " screens, "
+                      << faults_ << " under " << LEAST << ":1 (" << covered_
+                      << " under later drawing)\n";
+        }
+        return faults_ == 0;
+    }
+
+private:
+    bool on_{false};
+    std::vector<DrawnText> drawn_;
+    int screens_{0};
+    int texts_{0};
+    int covered_{0};
+    int faults_{0};
+};
+
+ContrastCheck& contrast_check() {
+    static ContrastCheck check;
+    return check;
+}
 
 LocalTime pinned_moment() {
     using namespace std::chrono;
@@ -68,6 +159,7 @@ public:
         }
     }
     bool save(const std::string& name) {
+        contrast_check().look(*game_, name);
         SDL_Surface* shown = SDL_GetWindowSurface(game_->window());
         const auto path = directory_ / (name + ".png");
         if (shown == nullptr || IMG_SavePNG(shown, path_to_utf8(path).c_str()) != 0) {
@@ -358,11 +450,15 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::cerr << "usage: screenshot_tour OUTPUT_DIRECTORY\n";
+    const bool check = argc == 3 && std::string_view(argv[1]) == "--check-contrast";
+    if (argc != 2 && !check) {
+        std::cerr << "usage: screenshot_tour [--check-contrast] OUTPUT_DIRECTORY\n";
         return 2;
     }
-    const std::filesystem::path directory = argv[1];
+    if (check) {
+        contrast_check().start();
+    }
+    const std::filesystem::path directory = argv[argc - 1];
     std::filesystem::create_directories(directory);
     const Settings settings = load_settings();
     const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-logs";
@@ -428,5 +524,6 @@ int main(int argc, char* argv[]) {
     saved &= staff_tour(directory, settings, size);
     saved &= centre_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
-    return saved ? 0 : 1;
+    const bool held = contrast_check().report();
+    return saved && held ? 0 : 1;
 }

@@ -92,7 +92,7 @@ async function ringPixels(page) {
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     let count = 0;
     for (let index = 0; index < data.length; index += 4) {
-      if (data[index] === 250 && data[index + 1] === 191 && data[index + 2] === 96) count += 1;
+      if (data[index] === 199 && data[index + 1] === 110 && data[index + 2] === 0) count += 1;
     }
     return count;
   });

@@ -167,7 +167,7 @@ void PlayPart::choose(int option_index) {
         // Only the right option goes on; the log and the counters keep the first choice.
         if (state_.right_shown == option_index) {
             awaiting_right_ = false;
-            show_toast("correct", COLORS.SUCCESS);
+            show_toast("correct", COLORS.SUCCESS_INK);
             pending_advance_ = true;
             screen_ = GameState::feedback;
             _tell_feedback(true, {});
@@ -191,10 +191,10 @@ void PlayPart::choose(int option_index) {
     if (correct) {
         state_.total_score += 1;
         logger_->increment(METRICS::CORRECT_ACTIONS);
-        show_toast("correct", COLORS.SUCCESS);
+        show_toast("correct", COLORS.SUCCESS_INK);
     } else {
         logger_->increment(METRICS::WRONG_ACTIONS);
-        show_toast("wrong", COLORS.ERROR);
+        show_toast("wrong", COLORS.ERROR_INK);
         state_.right_shown = trial.correct_index;
         awaiting_right_ = wait_for_right_;
     }

@@ -40,7 +40,7 @@ QuestionLayout question_layout(const Settings& settings, int columns, int option
 struct PlayState {
     int feedback_timer{0};  // frames left of the toast
     std::string feedback_text;
-    Colour feedback_color{COLORS.SUCCESS};
+    Colour feedback_color{COLORS.SUCCESS_INK};
     // The level's or the game's summary while it shows.
     std::vector<std::string> summary_lines;
     int total_score{0};   // right answers in the current game

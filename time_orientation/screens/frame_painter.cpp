@@ -53,3 +53,10 @@ void FramePainter::paint(FrameRecord& record, UIRenderer& renderer, Colour bar_c
     redraw_needed_ = false;
     std::swap(presented_, record);
 }
+
+void FramePainter::repaint_whole(UIRenderer& renderer) {
+    paint_ops(presented_, 0, presented_.ops.size(), frame_, renderer);
+    // The frame's pixels under the ops over the layer are those just painted again.
+    layer_kept_ = false;
+    under_count_ = 0;
+}

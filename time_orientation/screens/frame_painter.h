@@ -26,6 +26,9 @@ public:
     // The window lost its pixels (uncovered, resized, another mode): the next paint shows the whole
     // frame again, even an unchanged one.
     void invalidate() { redraw_needed_ = true; }
+    // Paints the last record presented again, every op of it, onto the frame (the same pixels): a
+    // check of the screens sees each text drawn. Nothing is presented.
+    void repaint_whole(UIRenderer& renderer);
 
     // The record of the last frame presented.
     const FrameRecord& presented() const { return presented_; }
