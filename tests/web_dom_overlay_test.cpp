@@ -2,6 +2,7 @@
 // that records every call and can be absent, late or failing.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
 
 #include "game_fixture.h"
@@ -17,7 +18,7 @@ const std::string MENU_TEXT =
     R"("recordsLines": [], "recordsTitle": "", "menuPlayer": "", "menuLevel": "", )"
     R"("menuLevelOne": false, "menuSwitch": false, "focusAction": "", "doorPercent": -1, "todayLines": [], )"
     R"("guideLines": [], "controlsVisible": false, "controlsTitle": "", "controlsLines": [], "controlsMessage": "", )"
-    R"("controlsLinesTop": 0, "controls": [], "field": null})";
+    R"("controlsLinesTop": 0, "controls": [], "field": null, "toastColor": ""})";
 
 class FakeHost : public HostGameUi {
 public:
@@ -322,21 +323,23 @@ TEST_F(BridgeTest, SurvivesAMissingLateOrFailingPage) {
     EXPECT_EQ(game->state().screen, GameState::menu);
 }
 
-TEST_F(BridgeTest, DiffersOnlyInTheToastTextBetweenRightAndWrong) {
+// The page shows the toast in the desktop's colours: only its text and colour differ.
+TEST_F(BridgeTest, DiffersOnlyInTheToastBetweenRightAndWrong) {
     frame();
     act(std::string("start"));
-    RuleScenario::show_toast(game->rules(), "correct", COLORS.SUCCESS);
+    RuleScenario::show_toast(game->rules(), "correct", COLORS.SUCCESS_INK);
     frame();
     const std::string correct = last_state();
-    RuleScenario::show_toast(game->rules(), "wrong", COLORS.ERROR);
+    RuleScenario::show_toast(game->rules(), "wrong", COLORS.ERROR_INK);
     frame();
     const std::string wrong = last_state();
     const auto toast = [](const std::string& text) {
-        const auto start = text.find("\"toastText\"");
-        return text.substr(0, start) + text.substr(text.find(", \"modalKicker\""));
+        return std::regex_replace(text, std::regex(R"re("toast(Text|Color)": "[^"]*")re"),
+                                  R"("toast$1": "")");
     };
     EXPECT_EQ(toast(correct), toast(wrong));
-    EXPECT_NE(correct, wrong);
+    EXPECT_NE(correct.find("\"toastColor\": \"#2e7d4f\""), std::string::npos) << correct;
+    EXPECT_NE(wrong.find("\"toastColor\": \"#b83434\""), std::string::npos) << wrong;
 }
 
 // The page state is a function of the rule book's state and the frame's record: no game needed.

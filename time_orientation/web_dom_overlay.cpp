@@ -215,6 +215,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"controlsLinesTop", std::to_string(payload.controls ? payload.controls->lines_top : 0)},
         {"controls", controls + "]"},
         {"field", json_field(payload.controls ? payload.controls->field : std::nullopt)},
+        {"toastColor", json_string(payload.toastColor)},
     };
     return json_object(members);
 }
@@ -370,6 +371,7 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
                 [&payload, play_state](const draw_op::Toast& toast) {
                     if (play_state) {
                         payload.toastText = toast.text;
+                        payload.toastColor = css_color(toast.colour);
                     }
                 },
                 [&modal](const draw_op::LevelSummary& summary) {

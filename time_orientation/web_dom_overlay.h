@@ -39,6 +39,8 @@ struct OverlayPayload {
     std::string centerLine;
     std::vector<draw_op::PageText> contentBlocks;
     std::string toastText;
+    // The toast's colour as the desktop draws it ("#2e7d4f"); empty without a toast.
+    std::string toastColor;
     ModalRecord modal;  // empty fields without a modal
     // The records screen is on the canvas; the page adds its buttons and these lines for screen
     // readers.

@@ -159,8 +159,9 @@ test("the guide opens with I, shows its whole text, scrolls by the wheel and the
         Math.round((y - box.top) * scale), 1, 1).data;
       return [pixel[0], pixel[1], pixel[2]];
     }, { x: right.box.x + right.box.width / 2, y: right.box.y + 3 });
-    assert.deepEqual(edge, [73, 171, 112], "the toast's green along the right answer's edge");
+    assert.deepEqual(edge, [46, 125, 79], "the right answer's green along its edge");
     await page.screenshot({ path: `${SHOTS}/wrong.png` });
+    await checkAccessibility(page, "the wrong answer's toast");
     await page.keyboard.press("Escape");
     await page.locator("#menu").waitFor({ state: "visible" });
     assert.deepEqual(problems, []);
@@ -268,6 +269,7 @@ test("records survive a reload and a restarted browser, and download as one arch
     await page.locator("#records").waitFor({ state: "visible" });
     assert.match(await page.locator("#records-lines").textContent(), /1일 게임을 했습니다/);
     await page.screenshot({ path: `${SHOTS}/records.png` });
+    await checkAccessibility(page, "the records screen");
     assert.deepEqual(problems, []);
     await context.close();
 
@@ -590,9 +592,11 @@ test("two players added by touch in the corner keep their own rows and level thr
     await addInCorner(page, "김영희");
     await addInCorner(page, "박, \"철수\"");
     await page.screenshot({ path: `${SHOTS}/tablet-corner.png` });
+    await checkAccessibility(page, "the carer's corner");
     await page.locator('#people-controls [data-action="back"]').tap();
     await page.locator("#people-controls .tile").nth(1).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-picker.png` });
+    await checkAccessibility(page, "the picker");
 
     await pickPlayer(page, "김영희");
     await playFirstLevelByTouch(page);
@@ -653,6 +657,7 @@ test("the staff view lists the players, downloads the tables with their byte-ord
     assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회.*3문제.*맞힌 비율 100%/s);
     assert.match(await rows.nth(1).textContent(), /박철수.*없음.*0회/s);
     await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });
+    await checkAccessibility(page, "the staff view");
 
     const downloads = [];
     page.on("download", (download) => downloads.push(download));

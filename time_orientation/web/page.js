@@ -438,7 +438,11 @@
     byId("hud-center").textContent = state.centerLine;
     showBlocks(state.contentBlocks);
     if (state.toastText !== lastToast) {
-      byId("toast").textContent = state.toastText;
+      const toast = byId("toast");
+      toast.textContent = state.toastText;
+      // The desktop's colours: green for a right answer, the error's shade for a wrong one.
+      toast.style.color = state.toastColor || "";
+      toast.style.borderColor = state.toastColor || "";
       lastToast = state.toastText;
     }
     byId("records").hidden = !state.recordsVisible;
