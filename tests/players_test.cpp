@@ -145,16 +145,32 @@ TEST_F(PlayersTest, TwoPlayersAddedInTheCornerEachKeepTheirOwnRowsAndLevel) {
 
 TEST_F(PlayersTest, TheCornerOpensOnlyWhenHeldAndRefusesBadNames) {
     start();
-    // A tap on the door, or a hold let go early, does nothing.
+    // A tap on the door, or a hold let go early, opens nothing: the door says for three seconds
+    // how to open it, and a new hold takes the hint away.
     rules->apply(intent::HoldCorner{});
     for (int frame = 0; frame < DOOR_HOLD_FRAMES - 1; ++frame) {
         rules->tick();
     }
+    EXPECT_EQ(rules->state().door_hint, 0) << "no hint while the door is held";
     rules->apply(intent::Release{});
     rules->tick();
-    rules->tick();
     EXPECT_EQ(rules->state().screen, GameState::menu);
+    EXPECT_GT(rules->state().door_hint, 0);
+    EXPECT_TRUE(rules->animating()) << "the hint counts down";
+    for (int frame = 1; frame < DOOR_HINT_FRAMES; ++frame) {
+        rules->tick();
+    }
+    EXPECT_EQ(rules->state().door_hint, 0);
     EXPECT_FALSE(rules->animating());
+    rules->apply(intent::HoldCorner{});
+    rules->apply(intent::Release{});
+    EXPECT_GT(rules->state().door_hint, 0);
+    rules->apply(intent::HoldCorner{});
+    EXPECT_EQ(rules->state().door_hint, 0);
+    rules->apply(intent::Release{});
+    for (int frame = 0; frame < DOOR_HINT_FRAMES; ++frame) {
+        rules->tick();
+    }
 
     open_corner_by_holding();
     ASSERT_TRUE(rules->take(action::AddPlayer{}));

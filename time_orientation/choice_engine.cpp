@@ -277,7 +277,7 @@ void ChoiceGame::_record_frame() {
                                                  state.keyboard_in_use
                                                      ? std::optional(state.keyboard_focus_index)
                                                      : std::nullopt,
-                                                 _door_percent()});
+                                                 _door_percent(), state.door_hint > 0});
             }
             break;
         case GameState::playing:
@@ -344,6 +344,7 @@ MenuView ChoiceGame::_menu_view() const {
             state.controls->controls[static_cast<std::size_t>(state.keyboard_focus_index)].rect;
     }
     view.door_percent = _door_percent();
+    view.door_hint = state.door_hint > 0;
     return view;
 }
 

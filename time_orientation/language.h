@@ -134,6 +134,8 @@ inline constexpr std::string_view PICKER_TITLE = "누가 하시나요?";
 inline constexpr std::string_view PREVIOUS = "이전";
 inline constexpr std::string_view NEXT = "다음";
 inline constexpr std::string_view CORNER = "관리";
+// Said beside the corner's door after a press too short to open it.
+inline constexpr std::string_view DOOR_HINT = "2초 동안 누르고 계세요";
 inline constexpr std::string_view CORNER_HOLD = "관리: 2초 동안 누르고 계세요";
 inline constexpr std::string_view ADD = "사람 더하기";
 inline constexpr std::string_view NAME = "이름";

@@ -412,6 +412,9 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
         }
     }
     _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
+    if (view.door_hint) {
+        _door_hint(buttons.corner);
+    }
     if (view.focus) {
         draw_rect_focus(screen, *view.focus, COLORS.FOCUS_RING);
     }
@@ -429,8 +432,16 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
     blit_image(screen, image, {text_rect.x, text_rect.y});
 }
 
+void UIRenderer::_door_hint(const Rect& door) {
+    SDL_Surface* image = font_small.rendered(PEOPLE_TEXT::DOOR_HINT, COLORS.BLACK);
+    const Rect panel{std::max(8, door.right() - image->w - 48), door.y - image->h - 40,
+                     image->w + 48, image->h + 28};
+    draw_panel(screen, panel, COLORS.WHITE, COLORS.HEADER_INK, 14, 3);
+    blit_image(screen, image, {panel.x + 24, panel.y + 14});
+}
+
 void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int> focus,
-                                    int door_percent) {
+                                    int door_percent, bool door_hint) {
     // The frame's record fills the background before this screen.
     _center_text_on(font_large, page.title, 24 + half(large_line), COLORS.BLACK, COLORS.BACKGROUND);
     int line_y = page.lines_top;
@@ -507,6 +518,13 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     if (focus && *focus >= 0 && *focus < static_cast<int>(page.controls.size())) {
         draw_rect_focus(screen, page.controls[static_cast<std::size_t>(*focus)].rect,
                         COLORS.FOCUS_RING);
+    }
+    if (door_hint) {
+        for (const Control& control : page.controls) {
+            if (control.hold) {
+                _door_hint(control.rect);
+            }
+        }
     }
 }
 

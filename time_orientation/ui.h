@@ -75,6 +75,7 @@ struct MenuView {
     bool today{false};
     std::optional<Rect> focus;  // the keyboard's focus ring
     int door_percent{-1};       // how far the corner's door has been held; -1 while it is not
+    bool door_hint{false};  // "2초 동안 누르고 계세요" beside the door after a short press
     friend bool operator==(const MenuView&, const MenuView&) = default;
 };
 
@@ -206,9 +207,10 @@ public:
     // The screens painted onto the screen surface, each from its arguments alone.
     void menu_on_screen(const MenuView& view = {});
     // The picker or a page of the corner; focus is the index of the control with the keyboard's
-    // ring, door_percent how far the corner's door has been held (-1 while it is not).
+    // ring, door_percent how far the corner's door has been held (-1 while it is not), door_hint
+    // whether the door says how to open it.
     void controls_on_screen(const ControlScreen& controls, std::optional<int> focus,
-                            int door_percent);
+                            int door_percent, bool door_hint = false);
     void guide_on_screen(int scroll_offset);
     void feedback_on_screen(const std::string& text, Colour color,
                             std::optional<int> center_y = std::nullopt);
@@ -243,6 +245,8 @@ private:
     void _draw_kind_bars(const RecordsView& view, const RecordsLayout& layout);
     // A button of the menu or of a control screen: filled (primary) or outlined, a hold's progress
     // filled in from the left.
+    // "2초 동안 누르고 계세요" in a panel above the door, at its right edge.
+    void _door_hint(const Rect& door);
     void _control_button(const Rect& rect, std::string_view label, const Font& font, bool primary,
                          int door_percent = -1);
     // The face at a size for today's board, opened on first use.

@@ -305,6 +305,11 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
         tour.frame();
     }
     saved &= tour.save(size + "-18-menu-door-held");
+    // Let go too early: the door says how to open it.
+    rules.apply(intent::Release{});
+    tour.frame();
+    saved &= tour.save(size + "-32-menu-door-hint");
+    rules.apply(intent::HoldCorner{});
     for (int frame = 0; frame < DOOR_HOLD_FRAMES; ++frame) {
         tour.frame();
     }

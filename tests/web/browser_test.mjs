@@ -584,10 +584,20 @@ test("two players added by touch in the corner keep their own rows and level thr
   try {
     const page = context.pages()[0] ?? await context.newPage();
     const { problems } = await openPage(page);
-    // A tap on the corner's door does nothing; held for two seconds it opens.
+    // A tap on the corner's door opens nothing but says, beside the door, how to open it; held
+    // for two seconds it opens.
     await page.locator("#menu-door").tap();
+    await page.locator("#hold-hint").waitFor({ state: "visible" });
+    assert.equal(await page.locator("#hold-hint").innerText(), "2초 동안 누르고 계세요");
+    const door = await page.locator("#menu-door").boundingBox();
+    const hint = await page.locator("#hold-hint").boundingBox();
+    assert.ok(hint.y + hint.height <= door.y && hint.x + hint.width <= door.x + door.width + 1,
+      "the hint stands above the door, within its right edge");
+    await page.screenshot({ path: `${SHOTS}/tablet-door-hint.png` });
+    await checkAccessibility(page, "the door's hint");
     await page.waitForTimeout(2300);
     assert.equal(await page.locator("#people").isVisible(), false);
+    await page.locator("#hold-hint").waitFor({ state: "hidden" });
     await openCornerByTouch(page);
     await addInCorner(page, "김영희");
     await addInCorner(page, "박, \"철수\"");

@@ -93,9 +93,16 @@ void RuleBook::apply(const Intent& player_intent) {
                    [this, screen](const intent::HoldCorner&) {
                        if (screen == GameState::menu || screen == GameState::picker) {
                            state_.door_held = 0;
+                           state_.door_hint = 0;
                        }
                    },
-                   [this](const intent::Release&) { state_.door_held.reset(); },
+                   [this](const intent::Release&) {
+                       // Let go before the door opened: the door says how to open it.
+                       if (state_.door_held) {
+                           state_.door_hint = DOOR_HINT_FRAMES;
+                       }
+                       state_.door_held.reset();
+                   },
                    [this](const intent::TypeText& typed) {
                        if (state_.screen == GameState::corner) {
                            corner_.type(typed.text);
@@ -161,6 +168,9 @@ void RuleBook::tick() {
     if (state_.door_held && ++*state_.door_held >= DOOR_HOLD_FRAMES) {
         state_.door_held.reset();
         _open_corner();
+    }
+    if (state_.door_hint > 0) {
+        --state_.door_hint;
     }
     play_.tick();
     if (in_play()) {

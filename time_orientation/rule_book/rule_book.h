@@ -96,6 +96,8 @@ struct RuleState {
     std::shared_ptr<const RecordsView> records;
     // Frames the corner's door has been held down; absent while it is not held.
     std::optional<int> door_held;
+    // Frames left of the hint beside the door after a press too short to open it.
+    int door_hint{0};
     // The picker's or the corner's page while one shows; the keyboard focus is
     // keyboard_focus_index among its controls.
     std::shared_ptr<const ControlScreen> controls;
@@ -103,6 +105,8 @@ struct RuleState {
 
 // How long the corner's door must be held: two seconds.
 inline constexpr int DOOR_HOLD_FRAMES = 2 * FPS;
+// How long the hint stays after a press of the door too short to open it: three seconds.
+inline constexpr int DOOR_HINT_FRAMES = 3 * FPS;
 
 class RuleBook : private CornerHost, private PlayHost {
 public:
@@ -184,7 +188,9 @@ public:
     bool offers_today() const { return !level_manager_->today_board().empty(); }
     // Something changes with time alone: the toast counts down, the corner's door is held, or a
     // reading the game waits for goes on.
-    bool animating() const { return state_.door_held.has_value() || play_.animating(); }
+    bool animating() const {
+        return state_.door_held.has_value() || state_.door_hint > 0 || play_.animating();
+    }
 
 private:
     friend class RuleScenario;

@@ -116,8 +116,9 @@ void RuleBook::_move_control_focus(FocusDirection direction) {
 
 void RuleBook::_press_control(const Control& control) {
     if (control.hold) {
-        // The corner's door opens only when held: a stray tap does nothing.
+        // The corner's door opens only when held: a stray tap only says so.
         state_.door_held = 0;
+        state_.door_hint = 0;
         return;
     }
     // Copied: taking the action makes the page again.

@@ -49,7 +49,7 @@ void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, S
         [&renderer](const draw_op::Menu& op) { renderer.menu_on_screen(op.view); },
         [&renderer](const draw_op::Today& op) { renderer.today_on_screen(op.lines); },
         [&renderer](const draw_op::Controls& op) {
-            renderer.controls_on_screen(*op.page, op.focus, op.door_percent);
+            renderer.controls_on_screen(*op.page, op.focus, op.door_percent, op.door_hint);
         },
         [&renderer](const draw_op::Guide& op) { renderer.guide_on_screen(op.scroll_offset); },
         [&renderer](const draw_op::Toast& op) {

@@ -103,6 +103,7 @@ struct Controls {
     std::shared_ptr<const ControlScreen> page;
     std::optional<int> focus;
     int door_percent{-1};
+    bool door_hint{false};
     friend bool operator==(const Controls&, const Controls&) = default;
 };
 struct Guide {

@@ -284,16 +284,33 @@
   // A button that acts only after being held down for two seconds (the carer's corner), so a
   // stray tap does nothing. Mouse, finger and the keyboard's Space or Enter can hold it.
   const HOLD_MS = 2000;
+  // A press let go too early says how to open the door, beside it, for three seconds.
+  const HINT_MS = 3000;
   let holding = null;
+  let hintTimer = null;
+  function showHoldHint(button) {
+    const hint = byId("hold-hint");
+    const box = button.getBoundingClientRect();
+    hint.style.right = `${Math.max(8, window.innerWidth - box.right)}px`;
+    hint.style.bottom = `${Math.max(8, window.innerHeight - box.top + 12)}px`;
+    hint.hidden = false;
+    clearTimeout(hintTimer);
+    hintTimer = setTimeout(() => { hint.hidden = true; }, HINT_MS);
+  }
   function startHold(button) {
     if (holding) return;
+    byId("hold-hint").hidden = true;
     button.classList.add("holding");
-    holding = { button, timer: setTimeout(() => { endHold(); act(button.dataset.action); }, HOLD_MS) };
+    holding = {
+      button,
+      timer: setTimeout(() => { endHold(false); act(button.dataset.action); }, HOLD_MS),
+    };
   }
-  function endHold() {
+  function endHold(early = true) {
     if (!holding) return;
     clearTimeout(holding.timer);
     holding.button.classList.remove("holding");
+    if (early) showHoldHint(holding.button);
     holding = null;
   }
   function holdable(button) {
@@ -301,7 +318,7 @@
       if (event.button === 0) startHold(button);
     });
     for (const type of ["pointerup", "pointerleave", "pointercancel", "blur"]) {
-      button.addEventListener(type, endHold);
+      button.addEventListener(type, () => endHold());
     }
     button.addEventListener("keydown", (event) => {
       if ((event.key === " " || event.key === "Enter") && !event.repeat) {
@@ -309,7 +326,7 @@
         startHold(button);
       }
     });
-    button.addEventListener("keyup", endHold);
+    button.addEventListener("keyup", () => endHold());
   }
   holdable(byId("menu-door"));
 
