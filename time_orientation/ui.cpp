@@ -356,9 +356,15 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
                         index == 1 ? COLORS.HEADER_INK : COLORS.BLACK, COLORS.BACKGROUND);
         y += line;
     }
-    _center_text_on(font_small, PEOPLE_TEXT::TODAY_BACK,
-                    settings.SCREEN_HEIGHT - 20 - half(small_line), COLORS.MUTED_INK,
-                    COLORS.BACKGROUND);
+    // "돌아가기" where the records screen has it, and the line on the way back beside it; a press
+    // anywhere goes back.
+    const Rect back{settings.SCREEN_WIDTH - 40 - RECORDS_BACK_WIDTH,
+                    settings.SCREEN_HEIGHT - 20 - RECORDS_BUTTON_HEIGHT, RECORDS_BACK_WIDTH,
+                    RECORDS_BUTTON_HEIGHT};
+    draw_button(screen, back, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK, COLORS.HEADER_INK,
+                COLORS.WHITE);
+    _text_centred_on(font_small, PEOPLE_TEXT::TODAY_BACK, COLORS.MUTED_INK, COLORS.BACKGROUND,
+                     {half(back.x - 20), back.centery()});
 }
 
 void UIRenderer::_control_button(const Rect& rect, std::string_view label, const Font& font,
