@@ -287,9 +287,9 @@ TEST_F(PlayersTest, TheCornerTurnsTheWaitForTheRightAnswerOnAndOff) {
         }
         return std::string();
     };
-    EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기: 꺼짐");
+    EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기 — 꺼져 있음 · 켜기");
     ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
-    EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기: 켜짐");
+    EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기 — 켜져 있음 · 끄기");
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "1");
     ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "");

@@ -225,6 +225,7 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::NEXT,
                                         PEOPLE_TEXT::CORNER,
                                         PEOPLE_TEXT::CORNER_HOLD,
+                                        PEOPLE_TEXT::DOOR_HINT,
                                         PEOPLE_TEXT::ADD,
                                         PEOPLE_TEXT::NAME,
                                         PEOPLE_TEXT::NAME_HINT,
@@ -252,6 +253,9 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::WAIT_FOR_RIGHT,
                                         PEOPLE_TEXT::ON,
                                         PEOPLE_TEXT::OFF,
+                                        PEOPLE_TEXT::TURN_ON,
+                                        PEOPLE_TEXT::TURN_OFF,
+                                        PEOPLE_TEXT::SWITCH_SEPARATOR,
                                         PEOPLE_TEXT::PIN,
                                         PEOPLE_TEXT::TODAY,
                                         PEOPLE_TEXT::TODAY_BACK,
@@ -269,4 +273,13 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::RECORDS_OF}) {
         visit(text);
     }
+}
+
+std::string switch_label(std::string_view name, bool on) {
+    std::string label(name);
+    label += PEOPLE_TEXT::SWITCH_SEPARATOR;
+    label += on ? PEOPLE_TEXT::ON : PEOPLE_TEXT::OFF;
+    label += " · ";
+    label += on ? PEOPLE_TEXT::TURN_OFF : PEOPLE_TEXT::TURN_ON;
+    return label;
 }

@@ -165,8 +165,13 @@ inline constexpr std::string_view REMOVE_KEEPS = "목록에서만 지웁니다. 
 inline constexpr std::string_view REMOVED = "목록에서 지웠습니다";
 inline constexpr std::string_view RECORDS_STAY = "기록은 이 폴더에 그대로 있습니다:";
 inline constexpr std::string_view WAIT_FOR_RIGHT = "정답을 눌러 보고 넘어가기";
-inline constexpr std::string_view ON = "켜짐";
-inline constexpr std::string_view OFF = "꺼짐";
+// An on-or-off setting's button says its state and what a press does, apart:
+// "자동 읽기 — 꺼져 있음 · 켜기" (switch_label).
+inline constexpr std::string_view ON = "켜져 있음";
+inline constexpr std::string_view OFF = "꺼져 있음";
+inline constexpr std::string_view TURN_ON = "켜기";
+inline constexpr std::string_view TURN_OFF = "끄기";
+inline constexpr std::string_view SWITCH_SEPARATOR = " — ";
 inline constexpr std::string_view PIN = "비밀번호";
 inline constexpr std::string_view TODAY = "오늘 보기";
 inline constexpr std::string_view TODAY_BACK = "화면을 누르거나 스페이스를 누르면 돌아갑니다.";
@@ -377,3 +382,6 @@ private:
 
 // Calls visit with every text above, the keyed ones included.
 void for_each_catalogue_text(const std::function<void(std::string_view)>& visit);
+
+// The button of an on-or-off setting named name: its state, then what a press does.
+std::string switch_label(std::string_view name, bool on);

@@ -849,7 +849,7 @@ test("the page reads aloud in Korean: L reads the prompt then each option, today
       await page.locator('#people-controls [data-action="voice"]').tap();
       await page.locator('#people-controls [data-action="toggle-auto-read"]').tap();
       await page.locator('#people-controls [data-action="toggle-auto-read"]')
-        .filter({ hasText: "켜짐" }).waitFor();
+        .filter({ hasText: "켜져 있음" }).waitFor();
       await page.locator('#people-controls [data-action="back"]').tap();
       await page.locator('#people-controls [data-action="back"]').tap();
       await page.locator("#menu").waitFor({ state: "visible" });

@@ -12,8 +12,9 @@ int corner_rows_per_page(Size screen) {
     const Settings settings = settings_for_screen(screen);
     const int row_height = 2 * line_of(settings.FONT_SIZE_SMALL) + 20;
     const int top = title_bottom(settings) + line_of(settings.FONT_SIZE_SMALL) + 24;
-    // Above the bottom row of steps, the row of the device's settings.
-    const int bottom = screen.height - 24 - 2 * (line_of(settings.FONT_SIZE_SMALL) + 20 + GAP);
+    // Above the bottom row of steps, the row of the device's pages and the on-or-off setting,
+    // whose button says its state and its action apart and so stands on a row of its own.
+    const int bottom = screen.height - 24 - 3 * (line_of(settings.FONT_SIZE_SMALL) + 20 + GAP);
     return std::max(1, (bottom - top + 10) / (row_height + 10));
 }
 
@@ -45,11 +46,6 @@ void describe(PageSheet& sheet, const CornerView& view) {
     sheet.row(std::move(row), sheet.bottom_top);
     std::vector<Control> settings_row;
     settings_row.push_back(
-        button(action::Toggle{CornerSwitch::wait_for_right},
-               std::string(PEOPLE_TEXT::WAIT_FOR_RIGHT) + ": " +
-                   std::string(view.device.wait_for_right ? PEOPLE_TEXT::ON : PEOPLE_TEXT::OFF),
-               ControlLook::secondary, {}));
-    settings_row.push_back(
         button(action::OpenVoice{}, SPEECH_TEXT::PAGE, ControlLook::secondary, {}));
     settings_row.push_back(
         button(action::OpenStaff{}, STAFF_TEXT::PAGE, ControlLook::secondary, {}));
@@ -58,6 +54,10 @@ void describe(PageSheet& sheet, const CornerView& view) {
             button(action::OpenCentre{}, CENTRE_TEXT::PAGE, ControlLook::secondary, {}));
     }
     sheet.row(std::move(settings_row), sheet.bottom_top - sheet.button_height - GAP);
+    sheet.row({button(action::Toggle{CornerSwitch::wait_for_right},
+                      switch_label(PEOPLE_TEXT::WAIT_FOR_RIGHT, view.device.wait_for_right),
+                      ControlLook::secondary, {})},
+              sheet.bottom_top - 2 * (sheet.button_height + GAP));
     const int row_height = 2 * line_of(sheet.small) + 20;
     const int rows_top = sheet.below_lines();
     for (int slot = 0; slot < per_page; ++slot) {

@@ -19,15 +19,12 @@ void describe(PageSheet& sheet, const CornerView& view) {
             built.lines.push_back(device.voice_help);
         }
     }
-    const auto on_off = [](std::string_view name, bool on) {
-        return std::string(name) + ": " + std::string(on ? PEOPLE_TEXT::ON : PEOPLE_TEXT::OFF);
-    };
     const int row_gap = sheet.button_height + GAP;
     int top = sheet.below_lines() + GAP;
-    sheet.row(
-        {button(action::Toggle{CornerSwitch::auto_read},
-                on_off(SPEECH_TEXT::AUTO_READ, device.auto_read), ControlLook::secondary, {})},
-        top);
+    sheet.row({button(action::Toggle{CornerSwitch::auto_read},
+                      switch_label(SPEECH_TEXT::AUTO_READ, device.auto_read),
+                      ControlLook::secondary, {})},
+              top);
     top += row_gap;
     // The three paces side by side, the chosen one filled.
     std::vector<Control> paces;
@@ -42,8 +39,8 @@ void describe(PageSheet& sheet, const CornerView& view) {
     }
     sheet.row(std::move(paces), top);
     top += row_gap;
-    sheet.row({button(action::Toggle{CornerSwitch::sound}, on_off(SPEECH_TEXT::SOUND, device.sound),
-                      ControlLook::secondary, {})},
+    sheet.row({button(action::Toggle{CornerSwitch::sound},
+                      switch_label(SPEECH_TEXT::SOUND, device.sound), ControlLook::secondary, {})},
               top);
     sheet.row({button(action::Back{}, PEOPLE_TEXT::BACK, ControlLook::secondary, {})},
               sheet.bottom_top);
