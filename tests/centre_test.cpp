@@ -486,6 +486,39 @@ TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
         << "files sealed for the old key must stay openable";
 }
 
+// The staff view says which page of its list shows, on the period's line, once there is more than
+// one; a person without answers in the range reads "아직 기록 없음".
+TEST(CornerScreens, TheStaffViewNumbersItsPagesAndSaysWhoHasNoAnswersYet) {
+    const auto staff_page = [](int people, int list_page) {
+        StaffFigures staff;
+        staff.range = {calendar_day(2028, 12, 2), calendar_day(2028, 12, 31)};
+        std::vector<Player> players;
+        for (int index = 0; index < people; ++index) {
+            std::string code = "p";
+            code += std::to_string(index);
+            players.push_back({code, "김영희", "#4e89b0", "2028-12-01T10:00:00", 3, ""});
+            staff.rows.push_back({code, "김영희", {}, 0, 0, {}, {}, {}});
+        }
+        CornerState corner;
+        corner.page = CornerPage::staff;
+        corner.list_page = list_page;
+        return corner_screen({1100, 740}, players, corner, CornerSettings{}, at(2028, 12, 31, 10),
+                             staff);
+    };
+    const ControlScreen one = staff_page(1, 0);
+    EXPECT_EQ(one.lines.front(), "기간: 2028년 12월 2일 ~ 2028년 12월 31일 (30일)");
+    const auto row = std::find_if(one.controls.begin(), one.controls.end(),
+                                  [](const Control& c) { return c.look == ControlLook::row; });
+    ASSERT_NE(row, one.controls.end());
+    EXPECT_EQ(row->detail, "아직 기록 없음");
+    const ControlScreen first = staff_page(14, 0);
+    const ControlScreen second = staff_page(14, 1);
+    EXPECT_NE(first.lines.front().find("  ·  1/"), std::string::npos) << first.lines.front();
+    EXPECT_TRUE(first.lines.front().ends_with("쪽")) << first.lines.front();
+    EXPECT_NE(second.lines.front().find("  ·  2/"), std::string::npos) << second.lines.front();
+    EXPECT_TRUE(second.lines.front().ends_with("쪽")) << second.lines.front();
+}
+
 // Every step the centre adds, on every page it touches, lies on the screen at both sizes: with many
 // players (the overview's paging), with all the staff view's steps, and with a long address.
 TEST(CornerScreens, TheCentresStepsFitBothScreens) {

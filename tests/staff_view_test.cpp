@@ -86,7 +86,7 @@ TEST_F(StaffViewTest, ListsEveryPlayersFiguresInTheChosenOrder) {
                            "3회  ·  30문제  ·  맞힌 비율 77% (+27%p)  ·  어려워하는 문제: 몇 월"},
                           {"박철수  ·  마지막으로 한 날 3월 5일",
                            "1회  ·  10문제  ·  맞힌 비율 50% (-40%p)  ·  어려워하는 문제: 계절"},
-                          {"이순자  ·  마지막으로 한 날 없음", "0회  ·  0문제  ·  맞힌 비율 -"}}));
+                          {"이순자  ·  마지막으로 한 날 없음", "아직 기록 없음"}}));
 
     ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::share}));
     EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the lowest share first";

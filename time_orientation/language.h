@@ -224,6 +224,10 @@ inline constexpr std::string_view CHANGE = "이전 기간보다";
 inline constexpr std::string_view WEAKEST = "어려워하는 문제";
 inline constexpr std::string_view NEVER = "없음";
 inline constexpr std::string_view NONE = "-";
+// A person's figures over a range in which they answered nothing.
+inline constexpr std::string_view NO_ANSWERS_YET = "아직 기록 없음";
+// The list's page among its pages: "1/3쪽".
+inline constexpr std::string_view PAGE_AFTER = "쪽";
 inline constexpr std::string_view TIMES_AFTER = "회";
 inline constexpr std::string_view ANSWERS_AFTER = "문제";
 // The report's parts.

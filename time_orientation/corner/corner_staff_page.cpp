@@ -75,6 +75,11 @@ void describe(PageSheet& sheet, const CornerView& view) {
     const int per_page = std::max(1, (rows_bottom - 4 - top + 6) / (row_height + 6));
     const int pages = std::max(1, (static_cast<int>(staff.rows.size()) + per_page - 1) / per_page);
     const int page = std::clamp(view.corner.list_page, 0, pages - 1);
+    if (pages > 1) {
+        // Which page of the list shows, on the period's line: "1/3쪽".
+        built.lines.front() += "  ·  " + std::to_string(page + 1) + "/" + std::to_string(pages) +
+                               std::string(STAFF_TEXT::PAGE_AFTER);
+    }
     if (page > 0) {
         steps.insert(
             steps.begin() + static_cast<std::ptrdiff_t>(paging_at),

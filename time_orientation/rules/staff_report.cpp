@@ -190,6 +190,9 @@ std::string last_played_text(const OverviewRow& row) {
 }
 
 std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds) {
+    if (row.answers == 0) {
+        return std::string(STAFF_TEXT::NO_ANSWERS_YET);
+    }
     std::string detail = std::to_string(row.sessions) + std::string(STAFF_TEXT::TIMES_AFTER) +
                          "  ·  " + std::to_string(row.answers) +
                          std::string(STAFF_TEXT::ANSWERS_AFTER) + "  ·  " +
