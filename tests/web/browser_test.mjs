@@ -665,7 +665,7 @@ test("the staff view lists the players, downloads the tables with their byte-ord
     const rows = page.locator('#people-controls [data-action^="staff-player:"]');
     assert.equal(await rows.count(), 2);
     assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회.*3문제.*맞힌 비율 100%/s);
-    assert.match(await rows.nth(1).textContent(), /박철수.*없음.*0회/s);
+    assert.match(await rows.nth(1).textContent(), /박철수.*마지막으로 한 날 없음.*아직 기록 없음/s);
     await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });
     await checkAccessibility(page, "the staff view");
 
