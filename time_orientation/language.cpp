@@ -256,6 +256,7 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::TURN_ON,
                                         PEOPLE_TEXT::TURN_OFF,
                                         PEOPLE_TEXT::SWITCH_SEPARATOR,
+                                        PEOPLE_TEXT::ACTION_SEPARATOR,
                                         PEOPLE_TEXT::PIN,
                                         PEOPLE_TEXT::TODAY,
                                         PEOPLE_TEXT::TODAY_BACK,
@@ -279,7 +280,7 @@ std::string switch_label(std::string_view name, bool on) {
     std::string label(name);
     label += PEOPLE_TEXT::SWITCH_SEPARATOR;
     label += on ? PEOPLE_TEXT::ON : PEOPLE_TEXT::OFF;
-    label += " · ";
+    label += PEOPLE_TEXT::ACTION_SEPARATOR;
     label += on ? PEOPLE_TEXT::TURN_OFF : PEOPLE_TEXT::TURN_ON;
     return label;
 }

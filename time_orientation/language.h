@@ -172,6 +172,7 @@ inline constexpr std::string_view OFF = "꺼져 있음";
 inline constexpr std::string_view TURN_ON = "켜기";
 inline constexpr std::string_view TURN_OFF = "끄기";
 inline constexpr std::string_view SWITCH_SEPARATOR = " — ";
+inline constexpr std::string_view ACTION_SEPARATOR = " · ";
 inline constexpr std::string_view PIN = "비밀번호";
 inline constexpr std::string_view TODAY = "오늘 보기";
 inline constexpr std::string_view TODAY_BACK = "화면을 누르거나 스페이스를 누르면 돌아갑니다.";

@@ -15,7 +15,6 @@
 // Kerberos and LDAP libraries it stands on cost a game that never sends a session several
 // megabytes of memory when the program loads them at start.
 struct CurlLibrary {
-    void* handle{nullptr};
     CURLcode (*global_init)(long){nullptr};
     void (*global_cleanup)(){nullptr};
     CURLM* (*multi_init)(){nullptr};
@@ -44,12 +43,13 @@ bool find(void* handle, const char* name, Function& function) {
 // The first of names that opens and has every function; absent when none does.
 std::optional<CurlLibrary> open_curl(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        CurlLibrary library;
-        library.handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library.handle == nullptr) {
+        // Never closed once it serves: libcurl's TLS library may keep handlers for the process's
+        // end.
+        void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
             continue;
         }
-        void* handle = library.handle;
+        CurlLibrary library;
         if (find(handle, "curl_global_init", library.global_init) &&
             find(handle, "curl_global_cleanup", library.global_cleanup) &&
             find(handle, "curl_multi_init", library.multi_init) &&
