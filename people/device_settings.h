@@ -23,6 +23,10 @@ inline constexpr std::string_view CENTRE_USER_SETTING = "centre_user";
 inline constexpr std::string_view CENTRE_PASSWORD_SETTING = "centre_password";
 inline constexpr std::string_view CENTRE_KEY_SETTING = "centre_key";
 inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
+// When the centre last took a file, and since when the oldest waiting file waits, as local stamps
+// ("2027-03-02T10:15:00"); each empty when unknown or, for the wait, when nothing waits.
+inline constexpr std::string_view CENTRE_SENT_SETTING = "centre_last_sent";
+inline constexpr std::string_view CENTRE_WAITING_SINCE_SETTING = "centre_waiting_since";
 
 // A setting that is on or off, as the file writes each state; unset reads as its default.
 struct ChoiceSetting {

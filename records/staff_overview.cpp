@@ -90,6 +90,30 @@ std::string iso_day(CalendarDay day) {
     return format_local_stamp(LocalTime(day)).substr(0, 10);
 }
 
+DayRange period_range(StaffPeriod period, CalendarDay today) {
+    using std::chrono::days;
+    const std::chrono::year_month_day date{today};
+    const CalendarDay first_of_month{date.year() / date.month() / 1};
+    // Monday = 0, as the game counts its weekdays.
+    const auto since_monday = days{(std::chrono::weekday{today}.c_encoding() + 6) % 7};
+    const CalendarDay monday = today - since_monday;
+    switch (period) {
+        case StaffPeriod::this_week:
+            return {monday, today};
+        case StaffPeriod::last_week:
+            return {monday - days{7}, monday - days{1}};
+        case StaffPeriod::this_month:
+            return {first_of_month, today};
+        case StaffPeriod::last_month: {
+            const std::chrono::year_month_day before{first_of_month - days{1}};
+            return {CalendarDay{before.year() / before.month() / 1}, first_of_month - days{1}};
+        }
+        case StaffPeriod::last_30:
+            break;
+    }
+    return last_days(today, 30);
+}
+
 std::optional<int> OverviewRow::change() const {
     return share.change_since(share_before);
 }

@@ -68,6 +68,17 @@ struct ExportTables {
 ExportTables export_tables(std::span<const PlayerLogs> players, std::string_view game_key,
                            DayRange range);
 
+// The staff view's ranges, named as a care worker says them. Weeks run Monday to Sunday, and a
+// range that holds today ends today.
+enum class StaffPeriod {
+    this_week,   // "이번 주": this week's Monday to today
+    last_week,   // "지난주": last week, Monday to Sunday
+    this_month,  // "이번 달": the 1st to today
+    last_month,  // "지난달": last month, whole
+    last_30,     // "최근 30일": the 30 days up to today
+};
+DayRange period_range(StaffPeriod period, CalendarDay today);
+
 // A file name that every system takes, made from a player's name or any text: no slashes,
 // backslashes, colons, wildcards, quotes, angle brackets, bars or control characters (each becomes
 // "_"), no leading or trailing dots or spaces, none of Windows's reserved names (CON, PRN, AUX,

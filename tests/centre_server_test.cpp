@@ -331,10 +331,11 @@ TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterAResta
     tab1.play_session();
     tab1.fail_once();
     EXPECT_EQ(tab1.rules().outbox().problem(), OutboxProblem::unreachable);
-    EXPECT_NE(
-        tab1.corner_lines().find(
-            "보낼 기록 2개가 기다립니다: 서버에 닿지 않습니다. 주소와 네트워크를 확인하세요."),
-        std::string::npos)
+    // How many wait and since when, then why and that they go by themselves.
+    EXPECT_NE(tab1.corner_lines().find("▲ 보낼 기록 2개가 기다립니다  ·  3월 2일 10:00부터\n"
+                                       "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요. "
+                                       "서버에 닿으면 저절로 보냅니다."),
+              std::string::npos)
         << tab1.corner_lines();
 
     tab1.start();  // the game closed and opened again
@@ -342,6 +343,9 @@ TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterAResta
     apache("start", servers["apache_folder"]);
     ASSERT_TRUE(tab1.send_all());
     EXPECT_EQ(tab1.corner_lines().find("보낼 기록 2개"), std::string::npos);
+    EXPECT_TRUE(tab1.corner_lines().starts_with(
+        "● 연결됨  ·  모두 보냈습니다  ·  마지막으로 보낸 때 3월 2일 10:30\n"))
+        << tab1.corner_lines();
     EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
     EXPECT_EQ(staff.sessions(),
               (std::vector<std::string>{"2028-03-02T10:00:00", "2028-03-02T10:30:00"}));
@@ -397,10 +401,10 @@ TEST_F(CentreServerTest, AWrongPasswordKeepsFilesQueuedAndSaysSo) {
     tab1.play_session();
     tab1.fail_once();
     EXPECT_EQ(tab1.rules().outbox().problem(), OutboxProblem::login_refused);
-    EXPECT_NE(tab1.corner_lines().find(
-                  "보낼 기록 1개가 기다립니다: 기기 이름이나 비밀번호가 맞지 않습니다."),
+    EXPECT_NE(tab1.corner_lines().find("보낼 기록 1개가 기다립니다  ·  3월 2일 10:00부터\n"
+                                       "기기 이름이나 비밀번호가 맞지 않습니다.\n"),
               std::string::npos)
-        << tab1.corner_lines();
+        << "a refused login does not mend itself: " << tab1.corner_lines();
     EXPECT_EQ(files_in(tab1.records() / OUTBOX_FOLDER), 1U);
     EXPECT_EQ(files_in(served / "inbox" / "tab1"), 0U);
 

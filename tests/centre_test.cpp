@@ -201,7 +201,10 @@ protected:
     TempDir records;
     DeviceSettings settings{records.path()};
     std::chrono::milliseconds now{0};
-    CentrePart centre{settings, records.path(), [this] { return now; }, {}};
+    LocalTime clock_now{std::chrono::local_days{std::chrono::year{2027} / 3 / 2} +
+                        std::chrono::hours{10}};
+    CentrePart centre{
+        settings, records.path(), [this] { return now; }, [this] { return clock_now; }, {}};
     std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>();
     CentreKeys keys = make_centre_keys();
 
@@ -489,7 +492,7 @@ TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
 // The staff view says which page of its list shows, on the period's line, once there is more than
 // one; a person without answers in the range reads "아직 기록 없음".
 TEST(CornerScreens, TheStaffViewNumbersItsPagesAndSaysWhoHasNoAnswersYet) {
-    const auto staff_page = [](int people, int list_page) {
+    const auto staff_page = [](int people, int list_page, Size screen = {1100, 740}) {
         StaffFigures staff;
         staff.range = {calendar_day(2028, 12, 2), calendar_day(2028, 12, 31)};
         std::vector<Player> players;
@@ -502,15 +505,24 @@ TEST(CornerScreens, TheStaffViewNumbersItsPagesAndSaysWhoHasNoAnswersYet) {
         CornerState corner;
         corner.page = CornerPage::staff;
         corner.list_page = list_page;
-        return corner_screen({1100, 740}, players, corner, CornerSettings{}, at(2028, 12, 31, 10),
+        return corner_screen(screen, players, corner, CornerSettings{}, at(2028, 12, 31, 10),
                              staff);
+    };
+    const auto rows_shown = [](const ControlScreen& page) {
+        return std::count_if(page.controls.begin(), page.controls.end(),
+                             [](const Control& c) { return c.look == ControlLook::table_row; });
     };
     const ControlScreen one = staff_page(1, 0);
     EXPECT_EQ(one.lines.front(), "기간: 2028년 12월 2일 ~ 2028년 12월 31일 (30일)");
-    const auto row = std::find_if(one.controls.begin(), one.controls.end(),
-                                  [](const Control& c) { return c.look == ControlLook::row; });
+    const auto row = std::find_if(one.controls.begin(), one.controls.end(), [](const Control& c) {
+        return c.look == ControlLook::table_row;
+    });
     ASSERT_NE(row, one.controls.end());
-    EXPECT_EQ(row->detail, "아직 기록 없음");
+    ASSERT_EQ(row->cells.size(), 3U);
+    EXPECT_EQ(row->cells[2].text, "아직 기록 없음");
+    // A line a person: three at the small layout, four at the large one.
+    EXPECT_EQ(rows_shown(staff_page(14, 0)), 3);
+    EXPECT_EQ(rows_shown(staff_page(14, 0, {1440, 900})), 4);
     const ControlScreen first = staff_page(14, 0);
     const ControlScreen second = staff_page(14, 1);
     EXPECT_NE(first.lines.front().find("  ·  1/"), std::string::npos) << first.lines.front();

@@ -161,8 +161,9 @@ TEST(ActionText, ReadsBackEveryActionAndNothingElse) {
         action::StepLevel{-1},
         action::Pace{SpeechPace::middle},
         action::Sort{OverviewOrder::last_played},
-        action::StepRange{RangeEnd::to, 7},
-        action::LastDays{},
+        action::Period{StaffPeriod::last_week},
+        action::Period{StaffPeriod::last_30},
+        action::ConfirmLeave{},
         action::EditCentre{CentreField::password},
         action::BackUpKeys{},
     };
@@ -172,7 +173,7 @@ TEST(ActionText, ReadsBackEveryActionAndNothingElse) {
         EXPECT_EQ(*read, action) << action_text(action);
     }
     for (const std::string_view other :
-         {"", "Start", "restart", "true", "1", "sort:colour", "from:-8", "digit:12", "digit:x",
+         {"", "Start", "restart", "true", "1", "sort:colour", "from:-7", "digit:12", "digit:x",
           "list-page:", "list-page:-1", "picker-page:123456", "pace:"}) {
         EXPECT_EQ(action_from_text(other), std::nullopt) << other;
     }

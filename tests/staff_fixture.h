@@ -19,7 +19,7 @@ struct Logs {
     std::string answers = csv_row({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)});
 
     Logs& played(CalendarDay day, std::string_view kind, int right, int wrong,
-                 std::string_view game = GAME) {
+                 std::string_view game = GAME, int response_ms = 2500) {
         sessions += csv_row({std::string(game), "completed", stamp_at(day),
                              stamp_at(day, "10:20:00"), "1200", "ko", "20", std::to_string(right),
                              std::to_string(wrong), "0", "0", std::to_string(right)});
@@ -27,7 +27,8 @@ struct Logs {
             const bool correct = answer < right;
             answers += csv_row({std::string(game), stamp_at(day), stamp_at(day, "10:01:00"), "1",
                                 "1", std::string(kind), "오늘은 무슨 요일인가요?", "수요일",
-                                correct ? "수요일" : "화요일", correct ? "1" : "0", "2500"});
+                                correct ? "수요일" : "화요일", correct ? "1" : "0",
+                                std::to_string(response_ms)});
         }
         return *this;
     }

@@ -35,12 +35,12 @@ TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
     const StaffReport report =
         make_staff_report(players, GAME, MARCH, date_question_kinds(), MADE, true);
     EXPECT_EQ(report.title, "기관 현황 보고서");
-    EXPECT_EQ(report.made_at, "2027-03-31 16:05");
+    EXPECT_EQ(report.made_at, "2027년 3월 31일 16:05");
     ASSERT_EQ(report.overview.size(), 3U);
     // By name: 김, 박, 이.
-    EXPECT_EQ(
-        overview_cells(report.overview[0], date_question_kinds()),
-        (std::vector<std::string>{"김영희", "2027-03-21", "3", "30", "77%", "+27%p", "몇 월"}));
+    EXPECT_EQ(overview_cells(report.overview[0], date_question_kinds()),
+              (std::vector<std::string>{"김영희", "3월 21일", "3", "30", "77% (23/30)", "27점 높음",
+                                        "몇 월"}));
     EXPECT_EQ(overview_cells(report.overview[2], date_question_kinds()),
               (std::vector<std::string>{"이순자", "없음", "0", "0", "-", "-", "-"}));
 
@@ -52,7 +52,13 @@ TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
     EXPECT_EQ(kim.view.summary.recent_days.front().day, calendar_day(2027, 3, 1));
     EXPECT_EQ(kim.view.sentence,
               "이 기간 동안 가장 어려워하신 문제는 '몇 월' 문제입니다 (맞힌 비율 40%).");
-    ASSERT_EQ(kim.view.kind_labels, (std::vector<std::string>{"오늘 요일", "몇 월"}));
+    ASSERT_EQ(kim.view.kind_labels, (std::vector<std::string>{"오늘 무슨 요일", "몇 월"}));
+    EXPECT_EQ(
+        kim.kind_figures,
+        (std::vector<std::string>{"95% (19/20)  ·  지난 기간보다 45점 높음 (50%)", "40% (4/10)"}));
+    EXPECT_EQ(kim.kind_times, (std::vector<std::string>{"2.5초  ·  지난 기간 2.5초", "2.5초"}))
+        << "the same time before is not called a change";
+    EXPECT_EQ(kim.levels_line, "처음 게임 1단계 → 마지막 게임 1단계  ·  가장 높은 단계 1단계");
     EXPECT_EQ(kim.view.summary.kinds[0].recent, (Share{19, 20}));
     EXPECT_EQ(kim.view.summary.kinds[0].earlier, (Share{5, 10})) << "February, the range before";
     ASSERT_EQ(kim.sessions.size(), 3U);
@@ -72,6 +78,45 @@ TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
     EXPECT_TRUE(one.overview.empty());
     ASSERT_EQ(one.players.size(), 1U);
     EXPECT_EQ(one.players[0].sessions.size(), 1U) << "the other game's session is not listed";
+}
+
+TEST(StaffReport, SaysChangesAndTimesInWords) {
+    struct Case {
+        std::optional<int> change;
+        std::string words;
+        std::string cell;
+    };
+    for (const Case& given : {Case{5, "지난 기간보다 5점 높음", "5점 높음"},
+                              Case{-12, "지난 기간보다 12점 낮음", "12점 낮음"},
+                              Case{0, "지난 기간과 같음", "같음"}, Case{std::nullopt, "", "-"}}) {
+        EXPECT_EQ(change_words(given.change), given.words);
+        EXPECT_EQ(change_cell(given.change), given.cell);
+    }
+    struct Times {
+        std::vector<int> times;
+        std::optional<int> median;
+    };
+    for (const Times& given :
+         {Times{{}, std::nullopt}, Times{{4000}, 4000}, Times{{9000, 1000, 3000}, 3000},
+          Times{{1000, 4000, 2000, 9000}, 3000}, Times{{1000, 2001}, 1501}}) {
+        EXPECT_EQ(median_ms(given.times), given.median) << given.times.size() << " times";
+    }
+    EXPECT_EQ(seconds_text(4150), "4.2초");
+    EXPECT_EQ(seconds_text(0), "0.0초");
+    EXPECT_EQ(seconds_text(61'049), "61.0초");
+    // A report's times: each kind's middle time, against the range before.
+    const std::vector<PlayerLogs> quicker{
+        Logs{}
+            .played(calendar_day(2027, 2, 10), "month", 3, 1, GAME, 5000)
+            .played(calendar_day(2027, 3, 10), "month", 4, 0, GAME, 4200)
+            .played(calendar_day(2027, 3, 11), "season", 1, 1, GAME, 3000)
+            .of("p1", "김영희")};
+    const StaffReport report =
+        make_staff_report(quicker, GAME, MARCH, date_question_kinds(), MADE, false);
+    EXPECT_EQ(report.players.at(0).kind_times,
+              (std::vector<std::string>{"3.0초", "4.2초  ·  지난 기간 5.0초  ·  0.8초 빨라짐"}));
+    EXPECT_EQ(counted_share({7, 24}), "29% (7/24)");
+    EXPECT_EQ(counted_share({}), "-");
 }
 
 TEST(StaffReport, ShowsTheLastThreeMonthsOfDaysOfALongerRange) {
@@ -116,11 +161,28 @@ TEST(ReportPdf, HoldsTheNamesRangeFiguresAndSentencesAsText) {
     if (!text) {
         GTEST_SKIP() << "pdftotext is not installed here";
     }
-    for (const std::string_view expected :
-         {"기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록", "이순자 님의 기록",
-          "2027년 3월 1일 ~ 2027년 3월 31일 (31일)", "가장 어려워하신 문제는 '몇 월' 문제입니다",
-          "맞힌 비율 40%", "이 기간에는 기록이 없습니다.", "오늘 요일", "95%", "+45%p", "77%",
-          "2027-03-20", "4 / 10", "5 / 10"}) {
+    for (const std::string_view expected : {"기관 현황 보고서",
+                                            "김영희 님의 기록",
+                                            "박철수 님의 기록",
+                                            "이순자 님의 기록",
+                                            "2027년 3월 1일 ~ 2027년 3월 31일 (31일)",
+                                            "가장 어려워하신 문제는 '몇 월' 문제입니다",
+                                            "맞힌 비율 40%",
+                                            "이 기간에는 기록이 없습니다.",
+                                            "오늘 무슨 요일",
+                                            "95% (19/20)",
+                                            "45점 높음",
+                                            "77% (23/30)",
+                                            "2027년 3월 20일",
+                                            "4 / 10",
+                                            "5 / 10",
+                                            "진단이 아니며",
+                                            "읽는 법",
+                                            "2.5초",
+                                            "처음 게임 1단계",
+                                            "작성일: 2027년 3월 31일 16:05",
+                                            "끝까지 함",
+                                            "답하는 데 걸린 시간"}) {
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
     }
 }
@@ -147,7 +209,7 @@ TEST(ReportPdf, RunsOnToMorePagesForALongTable) {
     std::string squeezed = *text;
     std::erase(squeezed, ' ');
     EXPECT_NE(squeezed.find("3/3"), std::string::npos) << "the last page's number";
-    EXPECT_NE(text->find("2027-03-31"), std::string::npos) << "the table's last row";
+    EXPECT_NE(text->find("2027년 3월 31일"), std::string::npos) << "the table's last row";
 }
 
 // A records folder with players.csv and each player's logs where the game keeps them.

@@ -54,13 +54,24 @@ protected:
         ASSERT_EQ(rules->corner().page, CornerPage::staff);
     }
 
-    // The rows' names and details, in the page's order.
-    std::vector<std::pair<std::string, std::string>> rows() const {
-        std::vector<std::pair<std::string, std::string>> found;
+    // The rows' cells, in the page's order.
+    std::vector<std::vector<std::string>> rows() const {
+        std::vector<std::vector<std::string>> found;
         for (const Control& control : rules->state().controls->controls) {
             if (std::holds_alternative<action::StaffPlayer>(control.action)) {
-                found.emplace_back(control.label, control.detail);
+                std::vector<std::string> cells;
+                for (const Cell& cell : control.cells) {
+                    cells.push_back(cell.text);
+                }
+                found.push_back(std::move(cells));
             }
+        }
+        return found;
+    }
+    std::vector<std::string> heads() const {
+        std::vector<std::string> found;
+        for (const Cell& head : rules->state().controls->heads) {
+            found.push_back(head.text);
         }
         return found;
     }
@@ -80,40 +91,73 @@ TEST_F(StaffViewTest, ListsEveryPlayersFiguresInTheChosenOrder) {
     EXPECT_EQ(page.lines.front(), "기간: 2027년 3월 2일 ~ 2027년 3월 31일 (30일)");
     EXPECT_EQ(page.controls.front().action, Action{action::Report{}})
         << "the keyboard starts on the report";
-    using Row = std::pair<std::string, std::string>;
-    EXPECT_EQ(rows(), (std::vector<Row>{
-                          {"김영희  ·  마지막으로 한 날 3월 21일",
-                           "3회  ·  30문제  ·  맞힌 비율 77% (+27%p)  ·  어려워하는 문제: 몇 월"},
-                          {"박철수  ·  마지막으로 한 날 3월 5일",
-                           "1회  ·  10문제  ·  맞힌 비율 50% (-40%p)  ·  어려워하는 문제: 계절"},
-                          {"이순자  ·  마지막으로 한 날 없음", "아직 기록 없음"}}));
+    // A line each, under heads; the change said in words, the share with its counts.
+    EXPECT_EQ(heads(), (std::vector<std::string>{"이름", "마지막 날", "횟수", "맞힌 비율",
+                                                 "지난 기간보다", "어려운 문제"}));
+    using Cells = std::vector<std::string>;
+    EXPECT_EQ(rows(),
+              (std::vector<Cells>{
+                  {"김영희", "3월 21일", "3회 · 30문제", "77% (23/30)", "27점 높음", "몇 월"},
+                  {"박철수", "3월 5일", "1회 · 10문제", "50% (5/10)", "40점 낮음", "어느 계절"},
+                  {"이순자", "없음", "아직 기록 없음"}}));
+    // Each cell stands under its head.
+    for (const Control& control : page.controls) {
+        for (std::size_t column = 0;
+             column + 1 < control.cells.size() && control.cells.size() == page.heads.size();
+             ++column) {
+            EXPECT_EQ(control.cells[column].x, page.heads[column].x);
+        }
+    }
 
     ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::share}));
-    EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the lowest share first";
-    EXPECT_TRUE(rows().at(2).first.starts_with("이순자")) << "no answers last";
+    EXPECT_EQ(rows().at(0).at(0), "박철수") << "the lowest share first";
+    EXPECT_EQ(rows().at(2).at(0), "이순자") << "no answers last";
     ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::last_played}));
-    EXPECT_TRUE(rows().at(0).first.starts_with("김영희"));
+    EXPECT_EQ(rows().at(0).at(0), "김영희");
     EXPECT_EQ(action_from_text("sort:colour"), std::nullopt);
 }
 
-TEST_F(StaffViewTest, TheRangeMovesByWeeksAndAppliesToEveryFigure) {
-    ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::to, -7}));
-    ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::to, -7}));
-    EXPECT_EQ(rules->state().controls->lines.front(),
-              "기간: 2027년 3월 2일 ~ 2027년 3월 17일 (16일)");
-    EXPECT_EQ(rows().at(0), (std::pair<std::string, std::string>{
-                                "김영희  ·  마지막으로 한 날 3월 2일",
-                                "1회  ·  10문제  ·  맞힌 비율 90%  ·  어려워하는 문제: 오늘 요일"}))
-        << "Kim's sessions of the 20th and 21st fall after the range, and 10 February before "
-           "the 16 days before it";
-    for (int step = 0; step < 5; ++step) {
-        ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::from, 7}));
+TEST_F(StaffViewTest, TheNamedPeriodsSetTheRangeAndApplyToEveryFigure) {
+    // Today is Wednesday 31 March 2027.
+    const auto chosen = [this] {
+        std::vector<std::string> found;
+        for (const Control& control : rules->state().controls->controls) {
+            if (std::holds_alternative<action::Period>(control.action) && control.chosen) {
+                found.push_back(control.label);
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(chosen(), std::vector<std::string>{"최근 30일"}) << "the range until one is chosen";
+    struct Case {
+        StaffPeriod period;
+        std::string line;
+        std::string label;
+    };
+    for (const Case& step : {
+             Case{StaffPeriod::this_week, "기간: 2027년 3월 29일 ~ 2027년 3월 31일 (3일)",
+                  "이번 주"},
+             Case{StaffPeriod::last_week, "기간: 2027년 3월 22일 ~ 2027년 3월 28일 (7일)",
+                  "지난주"},
+             Case{StaffPeriod::this_month, "기간: 2027년 3월 1일 ~ 2027년 3월 31일 (31일)",
+                  "이번 달"},
+             Case{StaffPeriod::last_month, "기간: 2027년 2월 1일 ~ 2027년 2월 28일 (28일)",
+                  "지난달"},
+             Case{StaffPeriod::last_30, "기간: 2027년 3월 2일 ~ 2027년 3월 31일 (30일)",
+                  "최근 30일"},
+         }) {
+        ASSERT_TRUE(rules->take(action::Period{step.period}));
+        EXPECT_EQ(rules->state().controls->lines.front(), step.line);
+        EXPECT_EQ(chosen(), std::vector<std::string>{step.label});
     }
-    EXPECT_EQ(rules->state().controls->lines.front(),
-              "기간: 2027년 3월 17일 ~ 2027년 3월 17일 (1일)")
-        << "the start never passes the end";
-    ASSERT_TRUE(rules->take(action::LastDays{}));
-    EXPECT_EQ(rules->corner().staff_range, (DayRange{calendar_day(2027, 3, 2), TODAY}));
+    // Last month: Kim's one February session, against the 28 days before it (none).
+    ASSERT_TRUE(rules->take(action::Period{StaffPeriod::last_month}));
+    EXPECT_EQ(rows().at(0), (std::vector<std::string>{"김영희", "2월 10일", "1회 · 10문제",
+                                                      "50% (5/10)", "오늘 무슨 요일"}))
+        << "no change without answers in the range before, and March's sessions fall after it";
+    EXPECT_EQ(rules->corner().staff_range,
+              (DayRange{calendar_day(2027, 2, 1), calendar_day(2027, 2, 28)}));
+    EXPECT_EQ(action_from_text("from:-7"), std::nullopt) << "no more sums of days";
 }
 
 TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
@@ -125,7 +169,7 @@ TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
     rules->apply(intent::Back{});
     EXPECT_EQ(rules->state().screen, GameState::corner);
     EXPECT_EQ(rules->corner().page, CornerPage::staff);
-    EXPECT_TRUE(rows().at(0).first.starts_with("박철수")) << "the order chosen stays";
+    EXPECT_EQ(rows().at(0).at(0), "박철수") << "the order chosen stays";
     EXPECT_FALSE(rules->take(action::StaffPlayer{"nobody"}));
     // The menu's own records are the player's again, and back goes to the menu.
     rules->apply(intent::Back{});
@@ -146,20 +190,20 @@ TEST_F(StaffViewTest, HandsTheReportAndTablesOfTheRangeToTheDelivery) {
     EXPECT_NE(delivery->tables[0].answers.find("박철수,p2,"), std::string::npos);
 
     // One player's report from their page in the corner, for the staff view's range.
-    ASSERT_TRUE(rules->take(action::StepRange{RangeEnd::to, -7}));
+    ASSERT_TRUE(rules->take(action::Period{StaffPeriod::last_week}));
     rules->apply(intent::Back{});
     ASSERT_TRUE(rules->take(action::ShowPlayer{"p2"}));
     ASSERT_TRUE(rules->take(action::ReportPlayer{}));
     ASSERT_EQ(delivery->reports.size(), 2U);
     EXPECT_EQ(delivery->reports[1].title, "박철수 님의 기록");
     EXPECT_TRUE(delivery->reports[1].overview.empty());
-    EXPECT_EQ(delivery->stems.back(), "박철수_2027-03-02_2027-03-24");
+    EXPECT_EQ(delivery->stems.back(), "박철수_2027-03-22_2027-03-28");
 }
 
 TEST_F(StaffViewTest, ALongAnswerTakesTwoLinesAndTheButtonsMoveBelowIt) {
     const auto range_top = [this] {
         for (const Control& control : rules->state().controls->controls) {
-            if (control.action == Action{action::StepRange{RangeEnd::from, -7}}) {
+            if (control.action == Action{action::Period{StaffPeriod::this_week}}) {
                 return control.rect.y;
             }
         }

@@ -18,7 +18,8 @@ const std::string MENU_TEXT =
     R"("recordsLines": [], "recordsTitle": "", "menuPlayer": "", "menuLevel": "", )"
     R"("menuLevelOne": false, "menuSwitch": false, "focusAction": "", "doorPercent": -1, "todayLines": [], )"
     R"("guideLines": [], "controlsVisible": false, "controlsTitle": "", "controlsLines": [], "controlsMessage": "", )"
-    R"("controlsLinesTop": 0, "controls": [], "field": null, "toastColor": ""})";
+    R"("controlsStatus": "", "controlsLinesTop": 0, "controls": [], "controlsHeads": [], )"
+    R"("controlsHeadsTop": 0, "field": null, "toastColor": ""})";
 
 class FakeHost : public HostGameUi {
 public:

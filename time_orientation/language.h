@@ -39,17 +39,17 @@ enum class DateKind { weekday, season, day_part, month, year, day, tomorrow };
 struct QuestionKindText {
     DateKind kind;
     std::string_view key;    // the answer log's kind column
-    std::string_view label;  // what a carer reads on the records screen
+    std::string_view label;  // what a carer reads on the records screen, as the question asks it
     std::string_view prompt;
 };
 inline constexpr std::array<QuestionKindText, 7> QUESTION_KINDS{{
-    {DateKind::weekday, "weekday", "오늘 요일", "오늘은 무슨 요일인가요?"},
-    {DateKind::season, "season", "계절", "지금은 어느 계절인가요?"},
-    {DateKind::day_part, "day_part", "하루 중 때", "지금은 하루 중 언제인가요?"},
+    {DateKind::weekday, "weekday", "오늘 무슨 요일", "오늘은 무슨 요일인가요?"},
+    {DateKind::season, "season", "어느 계절", "지금은 어느 계절인가요?"},
+    {DateKind::day_part, "day_part", "하루 중 언제", "지금은 하루 중 언제인가요?"},
     {DateKind::month, "month", "몇 월", "지금은 몇 월인가요?"},
-    {DateKind::year, "year", "올해 연도", "올해는 몇 년도인가요?"},
-    {DateKind::day, "day", "오늘 날짜", "오늘은 며칠인가요?"},
-    {DateKind::tomorrow, "tomorrow", "내일 요일", "내일은 무슨 요일인가요?"},
+    {DateKind::year, "year", "몇 년도", "올해는 몇 년도인가요?"},
+    {DateKind::day, "day", "오늘 며칠", "오늘은 며칠인가요?"},
+    {DateKind::tomorrow, "tomorrow", "내일 무슨 요일", "내일은 무슨 요일인가요?"},
 }};
 
 // Beside the right option's label after a wrong answer: "월요일 · 정답".
@@ -199,18 +199,31 @@ inline constexpr std::string_view ALL_TITLE = "기관 현황 보고서";
 inline constexpr std::string_view RECORDS_OF = " 님의 기록";
 inline constexpr std::string_view DURING = "이 기간 동안";
 inline constexpr std::string_view NO_RECORD = "이 기간에는 기록이 없습니다.";
-inline constexpr std::string_view MADE_AT = "만든 때: ";
+inline constexpr std::string_view MADE_AT = "작성일: ";
+// Up front in every report.
+inline constexpr std::string_view NOT_A_DIAGNOSIS =
+    "이 보고서는 시간 지남력 훈련 게임의 기록입니다. 진단이 아니며, 걱정되는 변화는 의료진과 "
+    "상의하세요.";
 inline constexpr std::string_view DAYS_SUFFIX = "일";  // "(30일)"
 // Sorting the rows.
 inline constexpr std::string_view BY_NAME = "이름순";
 inline constexpr std::string_view BY_LAST = "최근에 한 순";
 inline constexpr std::string_view BY_SHARE = "정답률 낮은 순";
-// Moving the range by a week at either end, and back to the last 30 days.
-inline constexpr std::string_view FROM_EARLIER = "시작 -7일";
-inline constexpr std::string_view FROM_LATER = "시작 +7일";
-inline constexpr std::string_view TO_EARLIER = "끝 -7일";
-inline constexpr std::string_view TO_LATER = "끝 +7일";
+// The named ranges.
+inline constexpr std::string_view THIS_WEEK = "이번 주";
+inline constexpr std::string_view LAST_WEEK = "지난주";
+inline constexpr std::string_view THIS_MONTH = "이번 달";
+inline constexpr std::string_view LAST_MONTH = "지난달";
 inline constexpr std::string_view LAST_30 = "최근 30일";
+// A change against the range of the same length before: "지난 기간보다 5점 낮음".
+inline constexpr std::string_view THAN_BEFORE = "지난 기간보다 ";
+inline constexpr std::string_view POINTS_HIGHER = "점 높음";
+inline constexpr std::string_view POINTS_LOWER = "점 낮음";
+inline constexpr std::string_view SAME_AS_BEFORE = "지난 기간과 같음";
+inline constexpr std::string_view SAME = "같음";  // under a head that says "지난 기간보다"
+// The staff view's table heads, short enough for a row of the list.
+inline constexpr std::string_view LAST_SHORT = "마지막 날";
+inline constexpr std::string_view WEAKEST_SHORT = "어려운 문제";
 inline constexpr std::string_view PERIOD = "기간: ";
 inline constexpr std::string_view REPORT = "보고서 만들기";
 inline constexpr std::string_view EXPORT = "표로 내보내기";
@@ -221,7 +234,7 @@ inline constexpr std::string_view LAST = "마지막으로 한 날";
 inline constexpr std::string_view SESSIONS = "횟수";
 inline constexpr std::string_view ANSWERS = "답한 수";
 inline constexpr std::string_view SHARE = "맞힌 비율";
-inline constexpr std::string_view CHANGE = "이전 기간보다";
+inline constexpr std::string_view CHANGE = "지난 기간보다";
 inline constexpr std::string_view WEAKEST = "어려워하는 문제";
 inline constexpr std::string_view NEVER = "없음";
 inline constexpr std::string_view NONE = "-";
@@ -236,15 +249,32 @@ inline constexpr std::string_view DAYS_HEADING = "게임을 한 날";
 inline constexpr std::string_view DAYS_OF = "일 중 ";  // "30일 중 12일"
 inline constexpr std::string_view DAILY_HEADING = "날마다 맞힌 비율";
 inline constexpr std::string_view KINDS_HEADING = "문제 종류별 맞힌 비율";
-inline constexpr std::string_view BEFORE = "이전 기간 ";
+inline constexpr std::string_view BEFORE = "지난 기간 ";
 inline constexpr std::string_view TABLE_HEADING = "게임 기록";
 inline constexpr std::string_view DATE = "날짜";
 inline constexpr std::string_view TIME = "시각";
 inline constexpr std::string_view LEVELS = "단계";
 inline constexpr std::string_view RIGHT_OF = "맞힌 수 / 답한 수";
-inline constexpr std::string_view STATUS = "마침";
-inline constexpr std::string_view COMPLETED = "끝까지";
-inline constexpr std::string_view STOPPED = "중간에";
+inline constexpr std::string_view STATUS = "진행";
+inline constexpr std::string_view COMPLETED = "끝까지 함";
+inline constexpr std::string_view STOPPED = "중간에 멈춤";
+// The report's kinds: the median time to answer, and the levels over the range.
+inline constexpr std::string_view TIME_HEADING = "답하는 데 걸린 시간 (가운데값)";
+inline constexpr std::string_view SECONDS = "초";
+inline constexpr std::string_view FASTER = "초 빨라짐";
+inline constexpr std::string_view SLOWER = "초 느려짐";
+inline constexpr std::string_view BEFORE_TIME = "지난 기간 ";
+inline constexpr std::string_view LEVELS_HEADING = "게임마다 오른 단계";
+inline constexpr std::string_view LEVELS_FROM = "처음 게임 ";
+inline constexpr std::string_view LEVELS_TO = " → 마지막 게임 ";
+inline constexpr std::string_view LEVELS_TOP = "가장 높은 단계 ";
+inline constexpr std::string_view TREND = "날마다 맞힌 비율";
+// What the report's marks mean.
+inline constexpr std::string_view LEGEND =
+    "읽는 법: 파란 막대는 이 기간에 맞힌 비율, 그 아래 회색 막대는 바로 앞의 같은 길이 기간(지난 "
+    "기간)의 맞힌 비율입니다. 괄호 안은 맞힌 수/답한 수입니다. '5점 높음'은 맞힌 비율이 지난 "
+    "기간보다 5%포인트 높다는 뜻입니다. 걸린 시간은 문제가 나온 뒤 답을 누르기까지의 가운데값"
+    "입니다.";
 inline constexpr std::string_view CONTINUED = "(다음 쪽에 이어집니다)";
 inline constexpr std::string_view LAST_DAYS_ONLY = "날 칸은 기간의 마지막 93일만 보입니다.";
 // Where the files went, or why not.
@@ -278,7 +308,27 @@ inline constexpr std::string_view LEAVE = "연결 끊기";
 inline constexpr std::string_view PASSWORD_KEPT = "비밀번호: 적어 두었습니다";
 inline constexpr std::string_view PASSWORD_MISSING = "비밀번호: 아직 없습니다";
 inline constexpr std::string_view FINGERPRINT = "기관 열쇠 지문: ";
-inline constexpr std::string_view COMPARE = "기관 컴퓨터의 지문과 같은지 확인하세요.";
+inline constexpr std::string_view COMPARE =
+    "기관 컴퓨터의 '기관 연결' 화면에 나오는 지문과 네 묶음이 모두 같은지 보세요.";
+// The page's status line, its mark first.
+inline constexpr std::string_view MARK_GOOD = "●";
+inline constexpr std::string_view MARK_WAITING = "▲";
+inline constexpr std::string_view MARK_OFF = "○";
+inline constexpr std::string_view STATUS_CONNECTED = "연결됨";
+inline constexpr std::string_view STATUS_NOT_CONNECTED = "연결 안 됨";
+inline constexpr std::string_view STATUS_WAITING = "보내지 못한 기록이 있음";
+inline constexpr std::string_view ALL_SENT_SHORT = "모두 보냈습니다";
+inline constexpr std::string_view LAST_SENT = "마지막으로 보낸 때 ";
+inline constexpr std::string_view NOTHING_SENT_YET = "아직 보낸 기록이 없습니다";
+inline constexpr std::string_view WAITING_SINCE_AFTER = "부터";  // "3월 2일 10:15부터"
+inline constexpr std::string_view SENDS_ITSELF = "서버에 닿으면 저절로 보냅니다.";
+inline constexpr std::string_view NOT_JOINED_YET =
+    "이 기기의 기록은 기관으로 가지 않고 이 기기에만 남습니다.";
+// "연결 끊기" asks first.
+inline constexpr std::string_view LEAVE_ASK = "기관과의 연결을 끊을까요?";
+inline constexpr std::string_view LEAVE_KEEPS =
+    "기다리는 기록은 이 기기에 남고, 다시 연결하면 보냅니다.";
+inline constexpr std::string_view LEAVE_YES = "네, 연결 끊기";
 inline constexpr std::string_view OWN_FINGERPRINT = "이 컴퓨터의 기관 열쇠 지문: ";
 inline constexpr std::string_view WAITING_BEFORE = "보낼 기록 ";
 inline constexpr std::string_view WAITING_AFTER = "개가 기다립니다";

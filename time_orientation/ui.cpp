@@ -446,19 +446,47 @@ void UIRenderer::_door_hint(const Rect& door) {
     blit_image(screen, image, {panel.x + 24, panel.y + 14});
 }
 
+void UIRenderer::_status_line(const std::string& line, StatusTone tone, int top) {
+    const Colour ink = tone == StatusTone::good      ? COLORS.SUCCESS_INK
+                       : tone == StatusTone::waiting ? COLORS.WAITING_INK
+                                                     : COLORS.MUTED_INK;
+    // The mark (the line's first word) in the tone's ink, the words in the text's.
+    const std::size_t space = line.find(' ');
+    const std::string mark = space == std::string::npos ? std::string() : line.substr(0, space);
+    const std::string words = space == std::string::npos ? line : line.substr(space + 1);
+    SDL_Surface* mark_image = font_small.rendered(mark, ink);
+    SDL_Surface* words_image = font_small.rendered(words, COLORS.BLACK);
+    const int gap = mark.empty() ? 0 : 14;
+    const int width = mark_image->w + gap + words_image->w;
+    const int left = half(settings.SCREEN_WIDTH) - half(width);
+    const int middle = top + half(small_line);
+    draw_panel(screen, {left - 24, top - 2, width + 48, small_line + 4}, COLORS.WHITE, ink,
+               half(small_line), 3);
+    blit_image(screen, mark_image, {left, middle - half(mark_image->h)});
+    blit_image(screen, words_image, {left + mark_image->w + gap, middle - half(words_image->h)});
+}
+
 void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int> focus,
                                     int door_percent, bool door_hint) {
     // The frame's record fills the background before this screen.
     _center_text_on(font_large, page.title, 24 + half(large_line), COLORS.BLACK, COLORS.BACKGROUND);
     int line_y = page.lines_top;
-    for (const std::string& line : page.lines) {
-        draw_wrapped_text(screen, line, font_small, COLORS.BLACK,
-                          {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
+    for (std::size_t index = 0; index < page.lines.size(); ++index) {
+        if (index == 0 && page.status) {
+            _status_line(page.lines.front(), *page.status, line_y);
+        } else {
+            draw_wrapped_text(screen, page.lines[index], font_small, COLORS.BLACK,
+                              {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
+        }
         line_y += small_line;
     }
     if (!page.message.empty()) {
         draw_wrapped_text(screen, page.message, font_small, COLORS.HEADER_INK,
                           {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
+    }
+    for (const Cell& head : page.heads) {
+        SDL_Surface* image = font_small.rendered(head.text, COLORS.MUTED_INK);
+        blit_image(screen, image, {head.x, page.heads_top + half(small_line) - half(image->h)});
     }
     if (page.field) {
         const TextField& field = *page.field;
@@ -506,6 +534,15 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
                            {text_x, rect.y + 8});
                 blit_image(screen, font_small.rendered(control.detail, COLORS.MUTED_INK),
                            {text_x, rect.y + 8 + small_line});
+                break;
+            }
+            case ControlLook::table_row: {
+                draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 12, 2);
+                fill_rounded_rect(screen, {rect.x + 16, rect.y + 10, 20, rect.h - 20}, own, 6);
+                for (const Cell& cell : control.cells) {
+                    SDL_Surface* image = font_small.rendered(cell.text, COLORS.BLACK);
+                    blit_image(screen, image, {cell.x, rect.centery() - half(image->h)});
+                }
                 break;
             }
             case ControlLook::swatch:

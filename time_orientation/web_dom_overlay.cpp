@@ -122,10 +122,34 @@ std::string_view look_name(ControlLook look) {
             return "secondary";
         case ControlLook::row:
             return "row";
+        case ControlLook::table_row:
+            return "table-row";
         case ControlLook::swatch:
             return "swatch";
     }
     return "secondary";
+}
+
+std::string_view status_name(StatusTone tone) {
+    switch (tone) {
+        case StatusTone::good:
+            return "good";
+        case StatusTone::waiting:
+            return "waiting";
+        case StatusTone::off:
+            return "off";
+    }
+    return "off";
+}
+
+std::string json_cells(const std::vector<Cell>& cells) {
+    std::string json = "[";
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const std::pair<const char*, std::string> members[] = {
+            {"x", std::to_string(cells[index].x)}, {"text", json_string(cells[index].text)}};
+        json += (index > 0 ? ", " : "") + json_object(members);
+    }
+    return json + "]";
 }
 
 std::string json_control(const Control& control) {
@@ -142,6 +166,7 @@ std::string json_control(const Control& control) {
         {"chosen", json_bool(control.chosen)},
         {"hold", json_bool(control.hold)},
         {"big", json_bool(control.big)},
+        {"cells", json_cells(control.cells)},
     };
     return json_object(members);
 }
@@ -212,8 +237,14 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"controlsLines",
          json_strings(payload.controls ? payload.controls->lines : std::vector<std::string>{})},
         {"controlsMessage", json_string(payload.controls ? payload.controls->message : "")},
+        {"controlsStatus", json_string(payload.controls && payload.controls->status
+                                           ? status_name(*payload.controls->status)
+                                           : std::string_view())},
         {"controlsLinesTop", std::to_string(payload.controls ? payload.controls->lines_top : 0)},
         {"controls", controls + "]"},
+        {"controlsHeads",
+         json_cells(payload.controls ? payload.controls->heads : std::vector<Cell>{})},
+        {"controlsHeadsTop", std::to_string(payload.controls ? payload.controls->heads_top : 0)},
         {"field", json_field(payload.controls ? payload.controls->field : std::nullopt)},
         {"toastColor", json_string(payload.toastColor)},
     };

@@ -467,6 +467,8 @@ test("records an older build kept are carried over once, whole", async () => {
     await page.reload();
     await page.locator("#menu").waitFor({ state: "visible" });
     await page.locator("#open-records").click();
+    // The records' lines come with the frame after the press.
+    await page.locator("#records-lines li").nth(1).waitFor();
     const lines = await page.locator("#records-lines li").allTextContents();
     assert.match(lines[1], /10일 게임을 했습니다/);
     assert.deepEqual(problems, []);
@@ -664,8 +666,15 @@ test("the staff view lists the players, downloads the tables with their byte-ord
     await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
     const rows = page.locator('#people-controls [data-action^="staff-player:"]');
     assert.equal(await rows.count(), 2);
-    assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회.*3문제.*맞힌 비율 100%/s);
-    assert.match(await rows.nth(1).textContent(), /박철수.*마지막으로 한 날 없음.*아직 기록 없음/s);
+    assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회 · 3문제.*100% \(3\/3\)/s);
+    assert.match(await rows.nth(1).textContent(), /박철수.*없음.*아직 기록 없음/s);
+    // The range by its name: the last 30 days until another is chosen.
+    assert.equal(await page.locator('#people-controls [data-action="range:last-30"]').getAttribute("class"),
+      "control primary");
+    await page.locator('#people-controls [data-action="period:last-week"]').tap();
+    await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 18일 ~ 2028년 12월 24일 (7일)" }).waitFor();
+    await page.locator('#people-controls [data-action="range:last-30"]').tap();
+    await page.locator("#people-lines div").first().filter({ hasText: "(30일)" }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });
     await checkAccessibility(page, "the staff view");
 
@@ -705,6 +714,25 @@ test("the staff view lists the players, downloads the tables with their byte-ord
       "이 기간에는 기록이 없습니다."]) {
       assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
     }
+    // One person to a page, the overview on a page of its own.
+    const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf], { encoding: "utf8" }))[1]);
+    const pageTexts = [];
+    for (let number = 1; number <= pages; number += 1) {
+      pageTexts.push(execFileSync("pdftotext", ["-enc", "UTF-8", "-f", String(number), "-l", String(number), pdf, "-"],
+        { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }));
+    }
+    const titles = ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록"];
+    for (const shown of pageTexts) {
+      assert.ok(titles.filter((title) => shown.includes(title)).length <= 1, `one part a page:\n${shown}`);
+    }
+    assert.ok(titles.every((title) => pageTexts.some((shown) => shown.includes(title))));
+    for (const part of ["진단이 아니며", "읽는 법", "100% (3/3)", "답하는 데 걸린 시간", "게임마다 오른 단계"]) {
+      assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
+    }
+    // A bar of 100% is as long as its track.
+    const [track, full] = await printed.locator("svg.bar").first().locator("rect").evaluateAll((rects) =>
+      rects.slice(0, 2).map((rect) => rect.getBoundingClientRect().width));
+    assert.ok(Math.abs(track - full) < 0.5 && track > 100, `${full} px of a ${track} px track`);
     await printed.setViewportSize({ width: 800, height: 1130 });
     await printed.screenshot({ path: `${SHOTS}/report-print.png` });
     await printed.close();

@@ -111,8 +111,11 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     await page.clock.setFixedTime(new Date("2028-12-31T21:10:00Z"));
     await playFirstLevelByTouch(page);
     await openCentrePage(page);
+    await page.locator("#people-lines > div .status.waiting").filter({
+      hasText: "보낼 기록 1개가 기다립니다",
+    }).waitFor();
     await page.locator("#people-lines > div").filter({
-      hasText: "보낼 기록 1개가 기다립니다: 서버에 닿지 않습니다. 주소와 네트워크를 확인하세요.",
+      hasText: "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요. 서버에 닿으면 저절로 보냅니다.",
     }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
     await page.reload();
@@ -122,7 +125,7 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     execFileSync("bash", [SCRIPT, "start", CENTRE]);
     await page.unroute("**/*");
     await tapControl(page, "centre-send");
-    await page.locator("#people-lines > div").filter({ hasText: "보낼 기록이 없습니다. 모두 보냈습니다." })
+    await page.locator("#people-lines > div .status.good").filter({ hasText: "연결됨  ·  모두 보냈습니다" })
       .waitFor({ timeout: 30000 });
     await waitFor("both sessions on the server", () => sent() === 2);
     // The page reported no error but the connections refused while the server was down.

@@ -94,6 +94,7 @@ void Corner::erase_back() {
 
 void Corner::go(CornerPage page) {
     state_.page = page;
+    state_.asking_leave = state_.asking_leave && page == CornerPage::centre;
     state_.typed.clear();
     state_.composing.clear();
     focus_reset_ = true;

@@ -24,30 +24,97 @@ bool valid_device_name(std::string_view name) {
     });
 }
 
+// "3월 2일 10:15" of a local stamp; empty for anything else.
+std::string stamp_text(const std::string& stamp) {
+    const auto moment = parse_local_stamp(stamp);
+    if (!moment) {
+        return {};
+    }
+    return month_and_day(std::chrono::floor<std::chrono::days>(*moment)) + " " +
+           format_local_stamp(*moment).substr(11, 5);
+}
+
+// The page's status in plain words, its mark first: connected and all sent (and when last), files
+// waiting (how many, since when, and why on the next line), or not connected.
+void status_lines(ControlScreen& built, const CornerSettings& device) {
+    const std::string separator = "  ·  ";
+    if (device.centre_fingerprint.empty()) {
+        built.status = StatusTone::off;
+        built.lines.push_back(std::string(CENTRE_TEXT::MARK_OFF) + " " +
+                              std::string(CENTRE_TEXT::STATUS_NOT_CONNECTED));
+        built.lines.emplace_back(device.centre_address.empty() ? CENTRE_TEXT::HINT
+                                                               : CENTRE_TEXT::NOT_JOINED_YET);
+        return;
+    }
+    if (device.centre_waiting == 0) {
+        built.status = StatusTone::good;
+        const std::string sent = stamp_text(device.centre_last_sent);
+        built.lines.push_back(std::string(CENTRE_TEXT::MARK_GOOD) + " " +
+                              std::string(CENTRE_TEXT::STATUS_CONNECTED) + separator +
+                              (sent.empty() ? std::string(CENTRE_TEXT::NOTHING_SENT_YET)
+                                            : std::string(CENTRE_TEXT::ALL_SENT_SHORT) + separator +
+                                                  std::string(CENTRE_TEXT::LAST_SENT) + sent));
+        return;
+    }
+    built.status = StatusTone::waiting;
+    std::string waiting =
+        std::string(CENTRE_TEXT::MARK_WAITING) + " " + std::string(CENTRE_TEXT::WAITING_BEFORE) +
+        std::to_string(device.centre_waiting) + std::string(CENTRE_TEXT::WAITING_AFTER);
+    if (const std::string since = stamp_text(device.centre_waiting_since); !since.empty()) {
+        waiting += separator + since + std::string(CENTRE_TEXT::WAITING_SINCE_AFTER);
+    }
+    built.lines.push_back(std::move(waiting));
+    // Why, and whether it goes by itself once the server answers.
+    std::vector<std::string_view> why;
+    if (!device.centre_problem.empty()) {
+        why.push_back(device.centre_problem);
+    }
+    if (device.centre_retries) {
+        why.push_back(CENTRE_TEXT::SENDS_ITSELF);
+    }
+    std::string line;
+    for (const std::string_view part : why) {
+        line.append(line.empty() ? "" : " ").append(part);
+    }
+    built.lines.push_back(std::move(line));
+}
+
+void describe_leave(PageSheet& sheet, const CornerView& view) {
+    ControlScreen& built = sheet.built;
+    built.title = std::string(CENTRE_TEXT::PAGE);
+    built.lines.emplace_back(CENTRE_TEXT::LEAVE_ASK);
+    if (view.device.centre_waiting > 0) {
+        built.lines.push_back(std::string(CENTRE_TEXT::WAITING_BEFORE) +
+                              std::to_string(view.device.centre_waiting) +
+                              std::string(CENTRE_TEXT::WAITING_AFTER));
+    }
+    built.lines.emplace_back(CENTRE_TEXT::LEAVE_KEEPS);
+    // The keyboard's focus starts on the way back, not on the step that acts.
+    sheet.row({button(action::Back{}, PEOPLE_TEXT::CANCEL, ControlLook::primary, {}),
+               button(action::ConfirmLeave{}, CENTRE_TEXT::LEAVE_YES, ControlLook::secondary, {})},
+              sheet.bottom_top);
+}
+
 void describe_centre(PageSheet& sheet, const CornerView& view) {
     ControlScreen& built = sheet.built;
     const CornerSettings& device = view.device;
+    if (view.corner.asking_leave) {
+        describe_leave(sheet, view);
+        return;
+    }
     built.title = std::string(CENTRE_TEXT::PAGE);
+    status_lines(built, device);
     const auto line = [&built](std::string_view label, const std::string& value) {
         built.lines.push_back(std::string(label) + ": " +
                               (value.empty() ? std::string(STAFF_TEXT::NONE) : value));
     };
-    if (device.centre_address.empty()) {
-        built.lines.emplace_back(CENTRE_TEXT::HINT);
-    }
     line(CENTRE_TEXT::ADDRESS, device.centre_address);
     line(CENTRE_TEXT::USER, device.centre_user);
     built.lines.emplace_back(device.centre_password ? CENTRE_TEXT::PASSWORD_KEPT
                                                     : CENTRE_TEXT::PASSWORD_MISSING);
     if (!device.centre_fingerprint.empty()) {
-        built.lines.push_back(std::string(CENTRE_TEXT::FINGERPRINT) + device.centre_fingerprint +
-                              "  " + std::string(CENTRE_TEXT::COMPARE));
-        built.lines.push_back(
-            device.centre_waiting == 0
-                ? std::string(CENTRE_TEXT::ALL_SENT)
-                : std::string(CENTRE_TEXT::WAITING_BEFORE) + std::to_string(device.centre_waiting) +
-                      std::string(CENTRE_TEXT::WAITING_AFTER) +
-                      (device.centre_problem.empty() ? "" : ": " + device.centre_problem));
+        built.lines.push_back(std::string(CENTRE_TEXT::FINGERPRINT) + device.centre_fingerprint);
+        built.lines.emplace_back(CENTRE_TEXT::COMPARE);
     }
     if (!device.own_fingerprint.empty()) {
         built.lines.push_back(std::string(CENTRE_TEXT::OWN_FINGERPRINT) + device.own_fingerprint);
@@ -168,6 +235,11 @@ bool take_on_centre(Corner& corner, const Action& action) {
     return std::visit(
         Overloaded{
             [&](const action::Back&) {
+                if (state.asking_leave) {
+                    state.asking_leave = false;
+                    corner.go(CornerPage::centre);
+                    return true;
+                }
                 corner.back_to_overview();
                 return true;
             },
@@ -196,6 +268,16 @@ bool take_on_centre(Corner& corner, const Action& action) {
                 return true;
             },
             [&](const action::Leave&) {
+                state.message.clear();
+                state.asking_leave = true;
+                corner.go(CornerPage::centre);
+                return true;
+            },
+            [&](const action::ConfirmLeave&) {
+                if (!state.asking_leave) {
+                    return false;
+                }
+                state.asking_leave = false;
                 corner.tell(std::string(corner.centre.leave() ? CENTRE_TEXT::LEFT
                                                               : PEOPLE_TEXT::NOT_SAVED));
                 return true;

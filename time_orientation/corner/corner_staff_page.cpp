@@ -1,6 +1,6 @@
-// The corner's staff view ("기관 현황"): every player's figures over a range of days in an order,
-// a player's records from their row, and where this device can, the report, the tables, the
-// centre's records fetched and its keys backed up.
+// The corner's staff view ("기관 현황"): every player's figures over a named range of days in an
+// order, a line each in a table; a player's records from their line, and where this device can,
+// the report, the tables, the centre's records fetched and its keys backed up.
 #include "centre_texts.h"
 #include "corner.h"
 #include "corner_pages.h"
@@ -8,6 +8,85 @@
 #include "overloaded.h"
 
 using namespace control_layout;
+
+namespace {
+
+// A table row's cells start right of its colour mark.
+constexpr int ROW_INSET = 56;
+constexpr int COLUMN_GAP = 28;
+
+struct StaffTable {
+    std::vector<std::string> heads;
+    std::vector<int> columns;  // each column's left, from the first cell's
+    std::vector<std::vector<std::string>> rows;
+};
+
+// The staff view's table in width pixels at the font size: name, last day, sessions and answers,
+// share with its counts, the change in words and the weakest kind. The sessions' column is left
+// out when the rest would not fit.
+StaffTable staff_table(const StaffFigures& staff, int width, int size) {
+    std::vector<std::string> heads{
+        std::string(STAFF_TEXT::NAME),     std::string(STAFF_TEXT::LAST_SHORT),
+        std::string(STAFF_TEXT::SESSIONS), std::string(STAFF_TEXT::SHARE),
+        std::string(STAFF_TEXT::CHANGE),   std::string(STAFF_TEXT::WEAKEST_SHORT)};
+    std::vector<std::vector<std::string>> rows;
+    for (const OverviewRow& row : staff.rows) {
+        const bool answered = row.answers > 0;
+        rows.push_back(
+            {row.name,
+             row.last_played ? month_and_day(*row.last_played) : std::string(STAFF_TEXT::NEVER),
+             answered
+                 ? std::to_string(row.sessions) + std::string(STAFF_TEXT::TIMES_AFTER) + " · " +
+                       std::to_string(row.answers) + std::string(STAFF_TEXT::ANSWERS_AFTER)
+                 : std::string(),
+             answered ? counted_share(row.share) : std::string(STAFF_TEXT::NO_ANSWERS_YET),
+             answered && row.change() ? change_cell(row.change()) : std::string(),
+             answered && row.weakest_kind ? kind_label(*row.weakest_kind, staff.kinds)
+                                          : std::string()});
+    }
+    const auto widths = [&heads, &rows, size] {
+        std::vector<int> found;
+        for (std::size_t column = 0; column < heads.size(); ++column) {
+            int widest = control_layout::label_width(heads[column], size);
+            for (const std::vector<std::string>& row : rows) {
+                // "아직 기록 없음" runs on over the empty cells after it.
+                if (row[column] != STAFF_TEXT::NO_ANSWERS_YET) {
+                    widest = std::max(widest, control_layout::label_width(row[column], size));
+                }
+            }
+            found.push_back(widest);
+        }
+        return found;
+    };
+    std::vector<int> sizes = widths();
+    int total = 0;
+    for (const int size_of : sizes) {
+        total += size_of + COLUMN_GAP;
+    }
+    if (total - COLUMN_GAP > width) {
+        constexpr std::size_t SESSIONS_COLUMN = 2;
+        total -= sizes[SESSIONS_COLUMN] + COLUMN_GAP;
+        heads.erase(heads.begin() + SESSIONS_COLUMN);
+        sizes.erase(sizes.begin() + SESSIONS_COLUMN);
+        for (std::vector<std::string>& row : rows) {
+            row.erase(row.begin() + SESSIONS_COLUMN);
+        }
+    }
+    StaffTable table;
+    int x = 0;
+    // What room is left goes between the columns, so the table fills its line.
+    const int spare = std::max(0, width - (total - COLUMN_GAP)) /
+                      std::max<int>(1, static_cast<int>(sizes.size()) * 2);
+    for (const int size_of : sizes) {
+        table.columns.push_back(x);
+        x += size_of + COLUMN_GAP + spare;
+    }
+    table.heads = std::move(heads);
+    table.rows = std::move(rows);
+    return table;
+}
+
+}  // namespace
 
 namespace staff_page {
 
@@ -45,18 +124,22 @@ void describe(PageSheet& sheet, const CornerView& view) {
     steps.push_back(button(action::Back{}, PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
 
     int top = sheet.below_lines();
-    std::vector<Control> range_row;
-    for (const auto& [step, label] :
-         {std::pair{Action{action::StepRange{RangeEnd::from, -7}}, STAFF_TEXT::FROM_EARLIER},
-          std::pair{Action{action::StepRange{RangeEnd::from, 7}}, STAFF_TEXT::FROM_LATER},
-          std::pair{Action{action::StepRange{RangeEnd::to, -7}}, STAFF_TEXT::TO_EARLIER},
-          std::pair{Action{action::StepRange{RangeEnd::to, 7}}, STAFF_TEXT::TO_LATER},
-          std::pair{Action{action::LastDays{}}, STAFF_TEXT::LAST_30}}) {
-        range_row.push_back(button(step, label, ControlLook::secondary, {}));
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(view.now);
+    std::vector<Control> periods;
+    for (const auto& [period, label] : {std::pair{StaffPeriod::this_week, STAFF_TEXT::THIS_WEEK},
+                                        std::pair{StaffPeriod::last_week, STAFF_TEXT::LAST_WEEK},
+                                        std::pair{StaffPeriod::this_month, STAFF_TEXT::THIS_MONTH},
+                                        std::pair{StaffPeriod::last_month, STAFF_TEXT::LAST_MONTH},
+                                        std::pair{StaffPeriod::last_30, STAFF_TEXT::LAST_30}}) {
+        const bool chosen = period_range(period, today) == staff.range;
+        Control choice = button(action::Period{period}, label,
+                                chosen ? ControlLook::primary : ControlLook::secondary, {});
+        choice.chosen = chosen;
+        periods.push_back(std::move(choice));
     }
     // Placed apart and listed after the steps, so the keyboard's focus starts on those.
     std::vector<Control> placed;
-    centred_row(placed, std::move(range_row), width, top, button_height, small);
+    centred_row(placed, std::move(periods), width, top, button_height, small);
     top += button_height + GAP / 2;
     std::vector<Control> orders;
     for (const auto& [order, label] : {std::pair{OverviewOrder::name, STAFF_TEXT::BY_NAME},
@@ -71,8 +154,18 @@ void describe(PageSheet& sheet, const CornerView& view) {
     centred_row(placed, std::move(orders), width, top, button_height, small);
     top += button_height + GAP / 2;
 
-    const int row_height = 2 * line_of(small) + 20;
-    const int per_page = std::max(1, (rows_bottom - 4 - top + 6) / (row_height + 6));
+    // The people as a table, a line each, under its heads.
+    const StaffTable table = staff_table(staff, width - 2 * MARGIN - ROW_INSET, small);
+    if (!staff.rows.empty()) {
+        built.heads_top = top;
+        for (std::size_t column = 0; column < table.heads.size(); ++column) {
+            built.heads.push_back(
+                {MARGIN + ROW_INSET + table.columns[column], table.heads[column]});
+        }
+        top += line_of(small);
+    }
+    const int row_height = line_of(small) + 16;
+    const int per_page = std::max(1, (rows_bottom - GAP / 2 - top + 6) / (row_height + 6));
     const int pages = std::max(1, (static_cast<int>(staff.rows.size()) + per_page - 1) / per_page);
     const int page = std::clamp(view.corner.list_page, 0, pages - 1);
     if (pages > 1) {
@@ -96,14 +189,18 @@ void describe(PageSheet& sheet, const CornerView& view) {
         }
         const OverviewRow& listed = staff.rows[index];
         Control line =
-            button(action::StaffPlayer{listed.code},
-                   listed.name + "  ·  " + last_played_text(listed), ControlLook::row,
+            button(action::StaffPlayer{listed.code}, listed.name, ControlLook::table_row,
                    {MARGIN, top + slot * (row_height + 6), width - 2 * MARGIN, row_height});
         const auto known =
             std::find_if(view.players.begin(), view.players.end(),
                          [&listed](const Player& other) { return other.code == listed.code; });
         line.colour = known != view.players.end() ? known->colour : std::string();
-        line.detail = overview_detail(listed, staff.kinds);
+        const std::vector<std::string>& texts = table.rows[index];
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            if (!texts[column].empty()) {
+                line.cells.push_back({MARGIN + ROW_INSET + table.columns[column], texts[column]});
+            }
+        }
         placed.push_back(std::move(line));
     }
     sheet.row(std::move(steps), sheet.bottom_top);
@@ -143,25 +240,10 @@ bool take(Corner& corner, const Action& action) {
                 corner.staff.sort(sort.order);
                 return true;
             },
-            [&](const action::StepRange& step) {
-                if (step.days != 7 && step.days != -7) {
-                    return false;
-                }
-                DayRange range = corner.staff_range();
-                const std::chrono::days week{step.days};
-                if (step.end == RangeEnd::from) {
-                    range.from = std::min(range.from + week, range.to);
-                } else {
-                    range.to = std::max(range.to + week, range.from);
-                }
-                state.staff_range = range;
-                state.message.clear();
-                corner.refresh_staff_rows();
-                return true;
-            },
-            [&](const action::LastDays&) {
-                state.staff_range =
-                    last_days(std::chrono::floor<std::chrono::days>(corner.host.now()));
+            [&](const action::Period& period) {
+                state.staff_range = period_range(
+                    period.period, std::chrono::floor<std::chrono::days>(corner.host.now()));
+                state.list_page = 0;
                 state.message.clear();
                 corner.refresh_staff_rows();
                 return true;

@@ -54,7 +54,45 @@ std::string head(std::string_view title, const StaffReport& report) {
     return "<header>" + element("h1", title) +
            element("p", std::string(STAFF_TEXT::MADE_AT) + report.made_at, "made") +
            element("p", std::string(STAFF_TEXT::PERIOD) + range_text(report.range), "range") +
-           "</header>";
+           element("p", STAFF_TEXT::NOT_A_DIAGNOSIS, "note") + "</header>";
+}
+
+// A person's share on each played day of the range as small bars on a pale track.
+std::string trend(const PlayerReport& player, DayRange range) {
+    const double slot = 100.0 / range.length();
+    std::string svg =
+        "<svg class=\"trend\" viewBox=\"0 0 100 20\" preserveAspectRatio=\"none\" "
+        "role=\"img\"><rect width=\"100\" height=\"20\" fill=\"#e8eef3\"/>";
+    for (const DayShare& day : player.view.summary.daily) {
+        const double height = std::max(1.0, 20.0 * day.share.percent().value_or(0) / 100.0);
+        svg += "<rect x=\"" + number(slot * static_cast<double>((day.day - range.from).count())) +
+               "\" y=\"" + number(20 - height) + "\" width=\"" + number(slot * 0.7) +
+               "\" height=\"" + number(height) + "\" fill=\"#4e89b0\"/>";
+    }
+    return svg + "</svg>";
+}
+
+// The highest level each session reached, a bar per session, levels 1 to 20 high.
+std::string levels_chart(const PlayerReport& player) {
+    std::vector<int> levels;
+    for (const ReportSession& session : player.sessions) {
+        if (session.highest_level > 0) {
+            levels.push_back(session.highest_level);
+        }
+    }
+    std::string html = element("p", player.levels_line, "levels");
+    if (levels.empty()) {
+        return html;
+    }
+    const double slot = 600.0 / static_cast<double>(levels.size());
+    std::string svg = "<svg class=\"level-chart\" viewBox=\"0 0 600 60\" role=\"img\">";
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        const double height = 60.0 * levels[index] / 20.0;
+        svg += "<rect x=\"" + number(slot * static_cast<double>(index) + slot * 0.2) + "\" y=\"" +
+               number(60 - height) + "\" width=\"" + number(std::clamp(slot * 0.6, 1.5, 14.0)) +
+               "\" height=\"" + number(height) + "\" fill=\"#4e89b0\"/>";
+    }
+    return html + svg + "</svg>";
 }
 
 // The share of right answers on each played day, a bar per day over the range.
@@ -62,13 +100,13 @@ std::string daily_chart(const PlayerReport& player, DayRange range) {
     constexpr double WIDTH = 600;
     constexpr double HEIGHT = 120;
     constexpr double LEFT = 36;
-    std::string svg = "<svg class=\"daily\" viewBox=\"0 0 600 140\" role=\"img\">";
+    std::string svg = "<svg class=\"daily\" viewBox=\"0 0 600 146\" role=\"img\">";
     for (const int percent : {0, 50, 100}) {
         const double y = 6 + HEIGHT * (1.0 - percent / 100.0);
         svg += "<line x1=\"" + number(LEFT) + "\" x2=\"" + number(WIDTH) + "\" y1=\"" + number(y) +
                "\" y2=\"" + number(y) + "\" stroke=\"#bbb\" stroke-width=\"0.6\"/>";
         svg += "<text x=\"" + number(LEFT - 4) + "\" y=\"" + number(y + 3) +
-               "\" text-anchor=\"end\" font-size=\"8\" fill=\"#666\">" + std::to_string(percent) +
+               "\" text-anchor=\"end\" font-size=\"12\" fill=\"#555\">" + std::to_string(percent) +
                "%</text>";
     }
     const double slot = (WIDTH - LEFT) / range.length();
@@ -83,10 +121,10 @@ std::string daily_chart(const PlayerReport& player, DayRange range) {
                html_escaped(month_and_day(day.day)) + " " +
                std::to_string(static_cast<int>(percent)) + "%</title></rect>";
     }
-    svg += "<text x=\"" + number(LEFT) + "\" y=\"138\" font-size=\"8\" fill=\"#666\">" +
+    svg += "<text x=\"" + number(LEFT) + "\" y=\"144\" font-size=\"12\" fill=\"#555\">" +
            html_escaped(month_and_day(range.from)) + "</text>";
-    svg += "<text x=\"" + number(WIDTH) + "\" y=\"138\" text-anchor=\"end\" font-size=\"8\" " +
-           "fill=\"#666\">" + html_escaped(month_and_day(range.to)) + "</text>";
+    svg += "<text x=\"" + number(WIDTH) + "\" y=\"144\" text-anchor=\"end\" font-size=\"12\" " +
+           "fill=\"#555\">" + html_escaped(month_and_day(range.to)) + "</text>";
     return svg + "</svg>";
 }
 
@@ -99,7 +137,8 @@ std::string kinds_table(const PlayerReport& player) {
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         const KindShare& kind = kinds[index];
         std::string bars =
-            "<svg viewBox=\"0 0 100 14\" class=\"bar\" role=\"img\">"
+            "<svg viewBox=\"0 0 100 14\" preserveAspectRatio=\"none\" class=\"bar\" "
+            "role=\"img\">"
             "<rect width=\"100\" height=\"9\" fill=\"#e8eef3\"/>";
         if (const auto percent = kind.recent.percent()) {
             bars +=
@@ -110,7 +149,11 @@ std::string kinds_table(const PlayerReport& player) {
                     "\" height=\"3\" fill=\"#b8c4cc\"/>";
         }
         html += "<tr>" + element("th", player.view.kind_labels.at(index)) + "<td>" + bars +
-                "</svg></td>" + element("td", player.kind_figures.at(index)) + "</tr>";
+                "</svg></td><td>" + html_escaped(player.kind_figures.at(index)) +
+                element("span",
+                        std::string(STAFF_TEXT::TIME_HEADING) + ": " + player.kind_times.at(index),
+                        "time") +
+                "</td></tr>";
     }
     return html + "</tbody></table>";
 }
@@ -132,6 +175,8 @@ std::string player_part(const StaffReport& report, const PlayerReport& player) {
     html += "</ol>";
     html += element("h2", STAFF_TEXT::DAILY_HEADING) + daily_chart(player, report.range);
     html += element("h2", STAFF_TEXT::KINDS_HEADING) + kinds_table(player);
+    html += element("h2", STAFF_TEXT::LEVELS_HEADING) + levels_chart(player);
+    html += element("p", STAFF_TEXT::LEGEND, "legend");
     html += element("h2", player.table_heading);
     std::vector<std::vector<std::string>> rows;
     for (const ReportSession& session : player.sessions) {
@@ -175,12 +220,22 @@ std::string report_html(const StaffReport& report, const std::vector<QuestionKin
                        element("title", report.title) +
                        "<link rel=\"stylesheet\" href=\"report.css\"></head><body>";
     if (!report.overview.empty()) {
-        std::vector<std::vector<std::string>> rows;
-        for (const OverviewRow& row : report.overview) {
-            rows.push_back(overview_cells(row, kinds));
+        // Each person's line, and their days' shares drawn small at its end.
+        std::string rows = "<table class=\"overview\"><thead><tr>";
+        for (const std::string& heading : overview_heads()) {
+            rows += element("th", heading);
         }
-        html += "<section class=\"page\">" + head(report.title, report) +
-                table(overview_heads(), rows, "overview") + "</section>";
+        rows += element("th", STAFF_TEXT::TREND) + "</tr></thead><tbody>";
+        for (std::size_t index = 0; index < report.overview.size(); ++index) {
+            rows += "<tr>";
+            for (const std::string& cell : overview_cells(report.overview[index], kinds)) {
+                rows += element("td", cell);
+            }
+            rows += "<td>" + trend(report.players.at(index), report.range) + "</td></tr>";
+        }
+        rows += "</tbody></table>";
+        html += "<section class=\"page\">" + head(report.title, report) + rows +
+                element("p", STAFF_TEXT::LEGEND, "legend") + "</section>";
     }
     for (const PlayerReport& player : report.players) {
         html += player_part(report, player);

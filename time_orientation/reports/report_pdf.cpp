@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "default_font_data.h"
@@ -141,8 +142,8 @@ public:
         for (std::size_t index = 0; index < pages_.size(); ++index) {
             page_ = pages_[index];
             const float top = PAGE_HEIGHT - FOOTER;
-            text(MARGIN, top, title_, 8, MUTED);
-            right_text(PAGE_WIDTH - MARGIN, top, std::to_string(index + 1) + " / " + total, 8,
+            text(MARGIN, top, title_, 10, MUTED);
+            right_text(PAGE_WIDTH - MARGIN, top, std::to_string(index + 1) + " / " + total, 10,
                        MUTED);
         }
     }
@@ -157,23 +158,45 @@ private:
     std::vector<HPDF_Page> pages_;
 };
 
-// The report's head: the title, the range and when it was made.
+// Lines of words from the top down, each size points high, line points apart.
+void draw_lines(Layout& page, std::string_view words, float size, float line, float x, float width,
+                Ink ink = TEXT) {
+    for (const std::string& shown : page.wrap(words, size, width)) {
+        page.text(x, page.y, shown, size, ink);
+        page.y += line;
+    }
+}
+
+// The report's head: the title, when it was made, the range, and that it is no diagnosis.
 void draw_head(Layout& page, std::string_view title, const StaffReport& report) {
     page.text(MARGIN, page.y, title, 20);
     page.right_text(PAGE_WIDTH - MARGIN, page.y + 6,
-                    std::string(STAFF_TEXT::MADE_AT) + report.made_at, 8, MUTED);
+                    std::string(STAFF_TEXT::MADE_AT) + report.made_at, 10, MUTED);
     page.y += 28;
     page.text(MARGIN, page.y, std::string(STAFF_TEXT::PERIOD) + range_text(report.range), 11,
               MUTED);
-    page.y += 22;
+    page.y += 20;
+    draw_lines(page, STAFF_TEXT::NOT_A_DIAGNOSIS, 10, 14, MARGIN, CONTENT, MUTED);
+    page.y += 8;
+}
+
+// What the marks mean, in a line or two under a rule.
+void draw_legend(Layout& page) {
+    page.ensure_room(50);
+    page.rule(MARGIN, page.y, MARGIN + CONTENT, page.y, RULE, 0.4F);
+    page.y += 6;
+    draw_lines(page, STAFF_TEXT::LEGEND, 10, 14, MARGIN, CONTENT, MUTED);
+    page.y += 10;
 }
 
 // A table of rows under bold-looking heads, running on to new pages with the heads again.
-void draw_table(Layout& page, const std::vector<std::string>& heads,
-                const std::vector<std::vector<std::string>>& rows, const std::vector<float>& widths,
-                std::string_view continued) {
-    constexpr float SIZE = 9.5F;
-    constexpr float ROW = 17.0F;
+void draw_table(
+    Layout& page, const std::vector<std::string>& heads,
+    const std::vector<std::vector<std::string>>& rows, const std::vector<float>& widths,
+    std::string_view continued,
+    const std::function<void(const Layout&, std::size_t row, float top)>& after_row = {}) {
+    constexpr float SIZE = 10.0F;
+    constexpr float ROW = 18.0F;
     const auto draw_heads = [&] {
         page.box(MARGIN, page.y, CONTENT, ROW, PALE);
         float x = MARGIN + 4;
@@ -196,10 +219,27 @@ void draw_table(Layout& page, const std::vector<std::string>& heads,
             page.text(x, page.y + 4, row[column], SIZE);
             x += widths[column];
         }
+        if (after_row) {
+            after_row(page, static_cast<std::size_t>(&row - rows.data()), page.y);
+        }
         page.rule(MARGIN, page.y + ROW, MARGIN + CONTENT, page.y + ROW, RULE, 0.3F);
         page.y += ROW;
     }
     page.y += 14;
+}
+
+// A person's share on each played day of the range as small bars in a box, on a pale track.
+void draw_trend(const Layout& page, const PlayerReport& player, const DayRange& range, float x,
+                float top, float width, float height) {
+    page.box(x, top, width, height, PALE);
+    const float slot = width / static_cast<float>(range.length());
+    const float bar = std::max(1.0F, slot * 0.7F);
+    for (const DayShare& day : player.view.summary.daily) {
+        const float share = static_cast<float>(day.share.percent().value_or(0)) / 100.0F;
+        const float tall = std::max(0.8F, height * share);
+        page.box(x + slot * static_cast<float>((day.day - range.from).count()), top + height - tall,
+                 bar, tall, ACCENT);
+    }
 }
 
 void draw_heading(Layout& page, std::string_view heading, float room) {
@@ -212,13 +252,14 @@ void draw_heading(Layout& page, std::string_view heading, float room) {
 void draw_days(Layout& page, const PlayerReport& player, const DayRange& range) {
     const auto& cells = player.view.summary.recent_days;
     constexpr int PER_ROW = 31;
-    constexpr float CELL = 14.5F;
+    constexpr float CELL = 15.0F;
     constexpr float STEP = 16.1F;
+    constexpr float ROW_STEP = 34.0F;
     const int rows = static_cast<int>((cells.size() + PER_ROW - 1) / PER_ROW);
-    draw_heading(page, player.days_heading, static_cast<float>(rows) * 30);
+    draw_heading(page, player.days_heading, static_cast<float>(rows) * ROW_STEP);
     for (std::size_t index = 0; index < cells.size(); ++index) {
         const float x = MARGIN + static_cast<float>(index % PER_ROW) * STEP;
-        const float top = page.y + static_cast<float>(index / PER_ROW) * 30;
+        const float top = page.y + static_cast<float>(index / PER_ROW) * ROW_STEP;
         const DayCell& cell = cells[index];
         if (cell.played) {
             page.box(x, top, CELL, CELL, ACCENT);
@@ -226,20 +267,20 @@ void draw_days(Layout& page, const PlayerReport& player, const DayRange& range) 
             page.outline(x, top, CELL, CELL, RULE);
         }
         const std::string number = day_number(cell.day);
-        page.text(x + (CELL - page.width_of(number, 6.5F)) / 2, top + 4, number, 6.5F,
+        page.text(x + (CELL - page.width_of(number, 10)) / 2, top + 2.5F, number, 10,
                   cell.played ? WHITE : MUTED);
         // The month under its first day in the row, and under the row's first cell.
         const std::chrono::year_month_day date{cell.day};
         if (index % PER_ROW == 0 || static_cast<unsigned>(date.day()) == 1) {
             page.text(
                 x, top + CELL + 2,
-                std::to_string(static_cast<unsigned>(date.month())) + std::string(UNIT::MONTH),
-                6.5F, MUTED);
+                std::to_string(static_cast<unsigned>(date.month())) + std::string(UNIT::MONTH), 10,
+                MUTED);
         }
     }
-    page.y += static_cast<float>(rows) * 30 + 4;
+    page.y += static_cast<float>(rows) * ROW_STEP + 4;
     if (range.length() > REPORT_DAY_CELLS) {
-        page.text(MARGIN, page.y, STAFF_TEXT::LAST_DAYS_ONLY, 8, MUTED);
+        page.text(MARGIN, page.y, STAFF_TEXT::LAST_DAYS_ONLY, 10, MUTED);
         page.y += 14;
     }
     page.y += 8;
@@ -248,7 +289,7 @@ void draw_days(Layout& page, const PlayerReport& player, const DayRange& range) 
 // The share of right answers on each played day, a bar per day over the whole range.
 void draw_daily(Layout& page, const PlayerReport& player, const DayRange& range) {
     constexpr float HEIGHT = 110.0F;
-    constexpr float AXIS = 30.0F;  // room for the percent labels on the left
+    constexpr float AXIS = 36.0F;  // room for the percent labels on the left
     draw_heading(page, STAFF_TEXT::DAILY_HEADING, HEIGHT + 30);
     const float left = MARGIN + AXIS;
     const float width = CONTENT - AXIS;
@@ -256,7 +297,7 @@ void draw_daily(Layout& page, const PlayerReport& player, const DayRange& range)
     for (const int percent : {0, 50, 100}) {
         const float level = top + HEIGHT * (1.0F - static_cast<float>(percent) / 100.0F);
         page.rule(left, level, left + width, level, percent == 0 ? MUTED : RULE, 0.4F);
-        page.right_text(left - 4, level - 4, std::to_string(percent) + "%", 7, MUTED);
+        page.right_text(left - 4, level - 5, std::to_string(percent) + "%", 10, MUTED);
     }
     const float slot = width / static_cast<float>(range.length());
     const float bar = std::clamp(slot * 0.7F, 1.5F, 14.0F);
@@ -267,24 +308,25 @@ void draw_daily(Layout& page, const PlayerReport& player, const DayRange& range)
         const float height = std::max(0.8F, HEIGHT * percent / 100.0F);
         const float x = left + slot * index + (slot - bar) / 2;
         page.box(x, top + HEIGHT - height, bar, height, ACCENT);
-        if (daily.size() <= 31) {
+        // Each bar's figure where there is room for it at a readable size.
+        if (slot >= 20) {
             const std::string label = std::to_string(static_cast<int>(percent));
-            page.text(x + (bar - page.width_of(label, 6)) / 2, top + HEIGHT - height - 8, label, 6,
-                      MUTED);
+            page.text(x + (bar - page.width_of(label, 10)) / 2, top + HEIGHT - height - 12, label,
+                      10, MUTED);
         }
     }
     if (daily.empty()) {
         page.text(left + 8, top + HEIGHT / 2 - 6, RECORDS_TEXT::NO_ANSWERS, 10, MUTED);
     }
-    page.text(left, top + HEIGHT + 4, month_and_day(range.from), 7.5F, MUTED);
-    page.right_text(left + width, top + HEIGHT + 4, month_and_day(range.to), 7.5F, MUTED);
-    page.y = top + HEIGHT + 24;
+    page.text(left, top + HEIGHT + 4, month_and_day(range.from), 10, MUTED);
+    page.right_text(left + width, top + HEIGHT + 4, month_and_day(range.to), 10, MUTED);
+    page.y = top + HEIGHT + 26;
 }
 
 // Each kind's share in the range as a bar, the range before as a thin one under it.
 void draw_kinds(Layout& page, const PlayerReport& player) {
     const auto& kinds = player.view.summary.kinds;
-    constexpr float ROW = 24.0F;
+    constexpr float ROW = 38.0F;
     draw_heading(page, STAFF_TEXT::KINDS_HEADING,
                  std::max<float>(ROW, ROW * static_cast<float>(kinds.size())));
     if (kinds.empty()) {
@@ -292,8 +334,8 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
         page.y += 22;
         return;
     }
-    constexpr float LABEL = 110.0F;
-    constexpr float TRACK = 230.0F;
+    constexpr float LABEL = 92.0F;
+    constexpr float TRACK = 150.0F;
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         const KindShare& kind = kinds[index];
         page.text(MARGIN, page.y + 2, player.view.kind_labels.at(index), 10);
@@ -306,9 +348,47 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
             page.box(x, page.y + 14, TRACK * static_cast<float>(*before) / 100.0F, 3.5F, EARLIER);
         }
         page.text(x + TRACK + 10, page.y + 2, player.kind_figures.at(index), 10);
+        page.text(x, page.y + 20,
+                  std::string(STAFF_TEXT::TIME_HEADING) + ": " + player.kind_times.at(index), 10,
+                  MUTED);
         page.y += ROW;
     }
     page.y += 10;
+}
+
+// The highest level each session reached, a bar per session in order, with the course in words.
+void draw_levels(Layout& page, const PlayerReport& player) {
+    constexpr float HEIGHT = 60.0F;
+    constexpr float AXIS = 36.0F;
+    draw_heading(page, STAFF_TEXT::LEVELS_HEADING, HEIGHT + 40);
+    page.text(MARGIN, page.y, player.levels_line, 10);
+    page.y += 18;
+    std::vector<int> levels;
+    for (const ReportSession& session : player.sessions) {
+        if (session.highest_level > 0) {
+            levels.push_back(session.highest_level);
+        }
+    }
+    if (levels.empty()) {
+        return;
+    }
+    const float left = MARGIN + AXIS;
+    const float width = CONTENT - AXIS;
+    const float top = page.y + 4;
+    constexpr int TOP_LEVEL = 20;
+    for (const int level : {1, 10, 20}) {
+        const float at = top + HEIGHT * (1.0F - static_cast<float>(level) / TOP_LEVEL);
+        page.rule(left, at, left + width, at, RULE, 0.4F);
+        page.right_text(left - 4, at - 5, std::to_string(level), 10, MUTED);
+    }
+    const float slot = width / static_cast<float>(levels.size());
+    const float bar = std::clamp(slot * 0.6F, 1.5F, 14.0F);
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        const float height = HEIGHT * static_cast<float>(levels[index]) / TOP_LEVEL;
+        page.box(left + slot * static_cast<float>(index) + (slot - bar) / 2, top + HEIGHT - height,
+                 bar, height, ACCENT);
+    }
+    page.y = top + HEIGHT + 16;
 }
 
 void draw_player(Layout& page, const StaffReport& report, const PlayerReport& player) {
@@ -330,6 +410,8 @@ void draw_player(Layout& page, const StaffReport& report, const PlayerReport& pl
     draw_days(page, player, report.range);
     draw_daily(page, player, report.range);
     draw_kinds(page, player);
+    draw_levels(page, player);
+    draw_legend(page);
 
     draw_heading(page, player.table_heading, 40);
     std::vector<std::vector<std::string>> rows;
@@ -392,8 +474,16 @@ PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>
         for (const OverviewRow& row : report.overview) {
             rows.push_back(overview_cells(row, kinds));
         }
-        draw_table(page, overview_heads(), rows, {88, 74, 40, 50, 58, 72, 117},
-                   report.title + " " + std::string(STAFF_TEXT::CONTINUED));
+        // Each person's line ends in their days' shares, a small bar per played day.
+        std::vector<std::string> heads = overview_heads();
+        heads.emplace_back(STAFF_TEXT::TREND);
+        draw_table(page, heads, rows, {74, 50, 30, 40, 72, 62, 68, 103},
+                   report.title + " " + std::string(STAFF_TEXT::CONTINUED),
+                   [&report](const Layout& drawn, std::size_t row, float top) {
+                       draw_trend(drawn, report.players.at(row), report.range,
+                                  MARGIN + CONTENT - 99, top + 3, 95, 12);
+                   });
+        draw_legend(page);
     }
     for (const PlayerReport& player : report.players) {
         draw_player(page, report, player);

@@ -20,7 +20,9 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       voice_(device_settings_),
       play_(*this, settings_, constants_.OPTION_COLUMNS, *level_manager_, session_logger_,
             device_settings_, voice_, elapsed_, feedback_frames),
-      centre_(device_settings_, records_dir_, elapsed_, session_logger_->after_append),
+      centre_(
+          device_settings_, records_dir_, elapsed_, [this] { return now(); },
+          session_logger_->after_append),
       staff_(records_dir_, session_logger_->game_key),
       corner_(*this, people_.roster(), device_settings_, staff_, centre_, records_dir_) {
     _go_home();

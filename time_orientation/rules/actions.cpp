@@ -8,7 +8,7 @@
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 49> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 50> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
     {"records", action::Records{}},
@@ -32,7 +32,11 @@ const std::array<std::pair<std::string_view, Action>, 49> NAMED_ACTIONS = {{
     {"remove", action::Remove{}},
     {"remove-yes", action::ConfirmRemove{}},
     {"report-player", action::ReportPlayer{}},
-    {"range:last-30", action::LastDays{}},
+    {"range:last-30", action::Period{StaffPeriod::last_30}},
+    {"period:this-week", action::Period{StaffPeriod::this_week}},
+    {"period:last-week", action::Period{StaffPeriod::last_week}},
+    {"period:this-month", action::Period{StaffPeriod::this_month}},
+    {"period:last-month", action::Period{StaffPeriod::last_month}},
     {"report", action::Report{}},
     {"export", action::Export{}},
     {"centre-fetch", action::FetchCentre{}},
@@ -40,6 +44,7 @@ const std::array<std::pair<std::string_view, Action>, 49> NAMED_ACTIONS = {{
     {"centre-join", action::Join{}},
     {"centre-send", action::SendNow{}},
     {"centre-leave", action::Leave{}},
+    {"centre-leave-yes", action::ConfirmLeave{}},
     {"toggle-wait", action::Toggle{CornerSwitch::wait_for_right}},
     {"toggle-auto-read", action::Toggle{CornerSwitch::auto_read}},
     {"toggle-sound", action::Toggle{CornerSwitch::sound}},
@@ -51,10 +56,6 @@ const std::array<std::pair<std::string_view, Action>, 49> NAMED_ACTIONS = {{
     {"sort:name", action::Sort{OverviewOrder::name}},
     {"sort:last", action::Sort{OverviewOrder::last_played}},
     {"sort:share", action::Sort{OverviewOrder::share}},
-    {"from:-7", action::StepRange{RangeEnd::from, -7}},
-    {"from:+7", action::StepRange{RangeEnd::from, 7}},
-    {"to:-7", action::StepRange{RangeEnd::to, -7}},
-    {"to:+7", action::StepRange{RangeEnd::to, 7}},
     {"centre-edit:address", action::EditCentre{CentreField::address}},
     {"centre-edit:user", action::EditCentre{CentreField::user}},
     {"centre-edit:password", action::EditCentre{CentreField::password}},

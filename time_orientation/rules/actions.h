@@ -16,8 +16,6 @@
 enum class CentreField { address, user, password };
 // The corner's on-or-off settings.
 enum class CornerSwitch { wait_for_right, auto_read, sound };
-// A step of the staff view's range by a week, at its start or at its end.
-enum class RangeEnd { from, to };
 
 namespace action {
 // The menu, and the buttons the page shows for the menu and the summaries.
@@ -148,13 +146,9 @@ struct Sort {
     OverviewOrder order{OverviewOrder::name};
     friend bool operator==(const Sort&, const Sort&) = default;
 };
-struct StepRange {
-    RangeEnd end{RangeEnd::from};
-    int days{7};  // +7 or -7
-    friend bool operator==(const StepRange&, const StepRange&) = default;
-};
-struct LastDays {  // the last 30 days again
-    friend bool operator==(const LastDays&, const LastDays&) = default;
+struct Period {  // one of the named ranges
+    StaffPeriod period{StaffPeriod::last_30};
+    friend bool operator==(const Period&, const Period&) = default;
 };
 struct Report {
     friend bool operator==(const Report&, const Report&) = default;
@@ -179,8 +173,11 @@ struct Join {
 struct SendNow {
     friend bool operator==(const SendNow&, const SendNow&) = default;
 };
-struct Leave {
+struct Leave {  // asks first
     friend bool operator==(const Leave&, const Leave&) = default;
+};
+struct ConfirmLeave {
+    friend bool operator==(const ConfirmLeave&, const ConfirmLeave&) = default;
 };
 }  // namespace action
 
@@ -191,12 +188,12 @@ using Action = std::variant<
     action::Erase, action::ClearPin, action::AddPlayer, action::SetPin, action::OpenVoice,
     action::OpenStaff, action::OpenCentre, action::ShowPlayer, action::Toggle, action::SaveName,
     action::Rename, action::PickColour, action::StepLevel, action::Remove, action::ConfirmRemove,
-    action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort, action::StepRange,
-    action::LastDays, action::Report, action::Export, action::FetchCentre, action::BackUpKeys,
-    action::EditCentre, action::Join, action::SendNow, action::Leave>;
+    action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort, action::Period,
+    action::Report, action::Export, action::FetchCentre, action::BackUpKeys, action::EditCentre,
+    action::Join, action::SendNow, action::Leave, action::ConfirmLeave>;
 
-// The page's text for an action ("start", "pick:p1", "from:-7", ...), which action_from_text reads
-// back to the same action.
+// The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
+// action_from_text reads back to the same action.
 std::string action_text(const Action& action);
 // The action the page's text names; absent for any other text.
 std::optional<Action> action_from_text(std::string_view text);

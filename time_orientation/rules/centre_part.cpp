@@ -11,9 +11,10 @@
 #include "utf8.h"
 
 CentrePart::CentrePart(DeviceSettings& settings, const std::filesystem::path& records,
-                       ElapsedClock elapsed, std::function<void()> saved)
+                       ElapsedClock elapsed, LocalClock clock, std::function<void()> saved)
     : settings_(settings),
       elapsed_(std::move(elapsed)),
+      clock_(std::move(clock)),
       outbox_(records / OUTBOX_FOLDER, std::move(saved)) {}
 
 void CentrePart::use(std::shared_ptr<DavTransport> transport,
@@ -47,7 +48,11 @@ void CentrePart::seal(const Player& player, const FinishedSession& finished) {
     std::from_chars(last.data(), last.data() + last.size(), sequence);
     ++sequence;
     settings_.set(CENTRE_SEQUENCE_SETTING, std::to_string(sequence));
-    outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(parcel)));
+    const bool first_waiting = outbox_.waiting() == 0;
+    if (outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(parcel))) &&
+        (first_waiting || settings_.get(CENTRE_WAITING_SINCE_SETTING).empty())) {
+        settings_.set(CENTRE_WAITING_SINCE_SETTING, format_local_stamp(clock_()));
+    }
 }
 
 CentreNews CentrePart::pump(bool playing) {
@@ -74,6 +79,13 @@ CentreNews CentrePart::pump(bool playing) {
     const std::size_t waiting = outbox_.waiting();
     const OutboxProblem problem = outbox_.problem();
     outbox_.pump(*transport_, link(), elapsed_(), !playing);
+    if (outbox_.waiting() < waiting) {
+        // The centre took a file: the carer sees when it last did, and how long the rest wait.
+        settings_.set(CENTRE_SENT_SETTING, format_local_stamp(clock_()));
+        if (outbox_.waiting() == 0) {
+            settings_.set(CENTRE_WAITING_SINCE_SETTING, "");
+        }
+    }
     news.outbox_changed = waiting != outbox_.waiting() || problem != outbox_.problem();
     return news;
 }
@@ -105,7 +117,13 @@ void CentrePart::describe(CornerSettings& settings) const {
         settings.centre_fingerprint = key_fingerprint(*key);
     }
     settings.centre_waiting = outbox_.waiting();
+    settings.centre_last_sent = settings_.get(CENTRE_SENT_SETTING);
+    settings.centre_waiting_since =
+        outbox_.waiting() > 0 ? settings_.get(CENTRE_WAITING_SINCE_SETTING) : std::string();
     settings.centre_problem = outbox_problem_text(outbox_.problem(), outbox_.problem_status());
+    settings.centre_retries = outbox_.problem() == OutboxProblem::none ||
+                              outbox_.problem() == OutboxProblem::unreachable ||
+                              outbox_.problem() == OutboxProblem::server_fault;
     settings.own_fingerprint = own_fingerprint_;
 }
 

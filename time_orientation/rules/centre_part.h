@@ -28,8 +28,9 @@ class CentrePart {
 public:
     // settings are the device's, where the link and the centre's key are kept; they outlive the
     // part. The outbox lives in records' outbox folder; saved runs after it changed on the disk.
+    // clock dates what was sent and since when files wait.
     CentrePart(DeviceSettings& settings, const std::filesystem::path& records, ElapsedClock elapsed,
-               std::function<void()> saved);
+               LocalClock clock, std::function<void()> saved);
 
     // The way to a centre's folder, and where a staff computer keeps the centre's keys.
     void use(std::shared_ptr<DavTransport> transport,
@@ -79,6 +80,7 @@ private:
 
     DeviceSettings& settings_;
     ElapsedClock elapsed_;
+    LocalClock clock_;
     CentreOutbox outbox_;
     std::shared_ptr<DavTransport> transport_;
     std::optional<std::filesystem::path> keys_file_;

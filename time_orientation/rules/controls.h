@@ -16,13 +16,22 @@ enum class ControlLook {
     primary,    // the main step of a page, filled
     secondary,  // any other step, outlined
     row,        // a player's line in the corner: name and a detail line
+    table_row,  // a player's line in a table: one cell under each of the screen's heads
     swatch,     // a colour to choose
+};
+
+// A text at a column of a table: a head over it, or a row's cell. x is on the logical screen.
+struct Cell {
+    int x{0};
+    std::string text;
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 struct Control {
     Action action;  // what a press asks for (rule_book.h takes it)
     std::string label;
-    std::string detail;  // a row's second line
+    std::string detail;       // a row's second line
+    std::vector<Cell> cells;  // a table row's texts, the first its name
     ControlLook look{ControlLook::secondary};
     std::string colour;  // "#rrggbb" of a tile, row or swatch; empty for none
     Rect rect;
@@ -43,12 +52,20 @@ struct TextField {
     friend bool operator==(const TextField&, const TextField&) = default;
 };
 
+// How a status line stands: all is well, something waits, or it is off.
+enum class StatusTone { good, waiting, off };
+
 struct ControlScreen {
     std::string title;
     std::vector<std::string> lines;  // under the title, one text each
-    std::string message;             // what was just done or what is wrong; may be empty
+    // The first line is a status, shown in a band of its tone with its mark ("●", "▲", "○").
+    std::optional<StatusTone> status;
+    std::string message;  // what was just done or what is wrong; may be empty
     std::vector<Control> controls;
     std::optional<TextField> field;
     int lines_top{0};  // where the first line's box starts
+    // The heads of a table whose rows are table_row controls, in a line whose top is heads_top.
+    std::vector<Cell> heads;
+    int heads_top{0};
     friend bool operator==(const ControlScreen&, const ControlScreen&) = default;
 };

@@ -64,6 +64,7 @@ struct CornerState {
     std::optional<DayRange> staff_range;
     OverviewOrder staff_order{OverviewOrder::name};
     CentreField centre_field{CentreField::address};
+    bool asking_leave{false};  // "연결 끊기" was pressed: the page asks before it acts
     friend bool operator==(const CornerState&, const CornerState&) = default;
 };
 
@@ -99,6 +100,11 @@ struct CornerSettings {
     std::string own_fingerprint;     // the staff computer's own centre key, when it has one
     std::size_t centre_waiting{0};   // sealed files in the outbox
     std::string centre_problem;      // why the last try to send failed, as shown; empty for none
+    bool centre_retries{true};  // the outbox tries again by itself (no refused login or full disk)
+    // When the centre last took a file, and since when the oldest waiting one waits: local
+    // stamps, empty when unknown.
+    std::string centre_last_sent;
+    std::string centre_waiting_since;
 };
 // What the staff view shows: the range, the rows in the chosen order, the kinds' labels, and
 // whether this device can hand on a report and tables.

@@ -10,16 +10,65 @@
 
 namespace {
 
-std::string percent_text(const Share& share) {
-    const auto percent = share.percent();
-    return percent ? std::to_string(*percent) + "%" : std::string(STAFF_TEXT::NONE);
+// "4.2" for 4,150 ms: tenths of a second, rounded half up.
+std::string tenths_text(int ms) {
+    const long long tenths = (static_cast<long long>(ms) + 50) / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-std::string change_text(std::optional<int> change) {
-    if (!change) {
+// Each kind's middle time to answer in the range and in the range before.
+std::vector<KindTime> kind_times(std::string_view answers_csv, std::string_view game_key,
+                                 DayRange range, const std::vector<KindShare>& kinds) {
+    std::map<std::string, std::pair<std::vector<int>, std::vector<int>>, std::less<>> times;
+    const DayRange before = range.before();
+    constexpr std::string_view READ[] = {"game", "answered_at", "kind", "response_ms"};
+    for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
+        const auto day = ::stamp_day(row["answered_at"]);
+        const auto ms = csv_count(row["response_ms"]);
+        if (row["game"] != game_key || !day || !ms) {
+            return true;
+        }
+        if (range.contains(*day)) {
+            times[row["kind"]].first.push_back(*ms);
+        } else if (before.contains(*day)) {
+            times[row["kind"]].second.push_back(*ms);
+        }
+        return true;
+    });
+    std::vector<KindTime> found;
+    for (const KindShare& kind : kinds) {
+        KindTime time{kind.kind, std::nullopt, std::nullopt};
+        if (const auto listed = times.find(kind.kind); listed != times.end()) {
+            time.recent_ms = median_ms(listed->second.first);
+            time.earlier_ms = median_ms(listed->second.second);
+        }
+        found.push_back(std::move(time));
+    }
+    return found;
+}
+
+std::string time_figures(const KindTime& time) {
+    if (!time.recent_ms) {
         return std::string(STAFF_TEXT::NONE);
     }
-    return std::string(*change >= 0 ? "+" : "") + std::to_string(*change) + "%p";
+    std::string text = seconds_text(*time.recent_ms);
+    if (time.earlier_ms) {
+        text += "  ·  " + std::string(STAFF_TEXT::BEFORE_TIME) + seconds_text(*time.earlier_ms);
+        const int change = *time.recent_ms - *time.earlier_ms;
+        // Within a tenth of a second it is the same time as shown.
+        if (change <= -50 || change >= 50) {
+            text += "  ·  " + tenths_text(change < 0 ? -change : change) +
+                    std::string(change < 0 ? STAFF_TEXT::FASTER : STAFF_TEXT::SLOWER);
+        }
+    }
+    return text;
+}
+
+// "1~3단계" of a session, or its one level.
+std::string levels_of(int lowest, int highest) {
+    return std::to_string(lowest) +
+           (lowest == highest ? std::string() : "~" + std::to_string(highest)) +
+           std::string(STAFF_TEXT::LEVELS);
 }
 
 // The levels each session's answers reached, by the session's started_at.
@@ -69,9 +118,8 @@ std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_vie
                               row["status"] == "completed"};
         if (const auto found = levels.find(row["started_at"]); found != levels.end()) {
             const auto [lowest, highest] = found->second;
-            session.levels = std::to_string(lowest) +
-                             (lowest == highest ? std::string() : "~" + std::to_string(highest)) +
-                             std::string(STAFF_TEXT::LEVELS);
+            session.levels = levels_of(lowest, highest);
+            session.highest_level = highest;
         }
         sessions.push_back(std::move(session));
         return true;
@@ -119,13 +167,33 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
                           std::to_string(range.length()) + std::string(STAFF_TEXT::DAYS_OF) +
                           std::to_string(report.days_played) + std::string(STAFF_TEXT::DAYS_SUFFIX);
     for (const KindShare& kind : report.view.summary.kinds) {
-        std::string figures = share_text(kind);
+        std::string figures = counted_share(kind.recent);
         if (const auto before = kind.earlier.percent()) {
-            figures += "   (";
-            figures += STAFF_TEXT::BEFORE;
-            figures += std::to_string(*before) + "%)";
+            figures +=
+                "  ·  " + change_words(kind.change()) + " (" + std::to_string(*before) + "%)";
         }
         report.kind_figures.push_back(std::move(figures));
+    }
+    report.times = kind_times(player.answers_csv, game_key, range, report.view.summary.kinds);
+    for (const KindTime& time : report.times) {
+        report.kind_times.push_back(time_figures(time));
+    }
+    // The levels' course: the first and the last session with answers, and the highest reached.
+    const auto with_levels = [](const ReportSession& session) { return !session.levels.empty(); };
+    const auto first = std::find_if(report.sessions.begin(), report.sessions.end(), with_levels);
+    const auto last = std::find_if(report.sessions.rbegin(), report.sessions.rend(), with_levels);
+    if (first != report.sessions.end()) {
+        const int top = std::max_element(report.sessions.begin(), report.sessions.end(),
+                                         [](const ReportSession& a, const ReportSession& b) {
+                                             return a.highest_level < b.highest_level;
+                                         })
+                            ->highest_level;
+        report.levels_line = std::string(STAFF_TEXT::LEVELS_FROM) + first->levels +
+                             std::string(STAFF_TEXT::LEVELS_TO) + last->levels + "  ·  " +
+                             std::string(STAFF_TEXT::LEVELS_TOP) + std::to_string(top) +
+                             std::string(STAFF_TEXT::LEVELS);
+    } else {
+        report.levels_line = std::string(RECORDS_TEXT::NO_ANSWERS);
     }
     report.table_heading = std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
                            std::to_string(report.sessions.size()) +
@@ -135,6 +203,56 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
 
 }  // namespace
 
+std::optional<int> median_ms(std::vector<int> times) {
+    if (times.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t middle = times.size() / 2;
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle),
+                     times.end());
+    const int upper = times[middle];
+    if (times.size() % 2 == 1) {
+        return upper;
+    }
+    const int lower =
+        *std::max_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle));
+    return static_cast<int>((static_cast<long long>(lower) + upper + 1) / 2);
+}
+
+std::string seconds_text(int ms) {
+    return tenths_text(ms) + std::string(STAFF_TEXT::SECONDS);
+}
+
+std::string counted_share(const Share& share) {
+    const auto percent = share.percent();
+    if (!percent) {
+        return std::string(STAFF_TEXT::NONE);
+    }
+    return std::to_string(*percent) + "% (" + std::to_string(share.right) + "/" +
+           std::to_string(share.answered) + ")";
+}
+
+std::string change_words(std::optional<int> change) {
+    if (!change) {
+        return {};
+    }
+    if (*change == 0) {
+        return std::string(STAFF_TEXT::SAME_AS_BEFORE);
+    }
+    return std::string(STAFF_TEXT::THAN_BEFORE) + std::to_string(*change > 0 ? *change : -*change) +
+           std::string(*change > 0 ? STAFF_TEXT::POINTS_HIGHER : STAFF_TEXT::POINTS_LOWER);
+}
+
+std::string change_cell(std::optional<int> change) {
+    if (!change) {
+        return std::string(STAFF_TEXT::NONE);
+    }
+    if (*change == 0) {
+        return std::string(STAFF_TEXT::SAME);
+    }
+    return change_words(change).substr(STAFF_TEXT::THAN_BEFORE.size());
+}
+
 std::vector<std::string> session_heads() {
     return {std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
             std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
@@ -142,18 +260,19 @@ std::vector<std::string> session_heads() {
 }
 
 std::vector<std::string> session_cells(const ReportSession& session) {
-    return {iso_day(session.day), session.time,
+    return {long_day(session.day), session.time,
             session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
             std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
             std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)};
 }
 
+std::string long_day(CalendarDay day) {
+    const std::chrono::year_month_day date{day};
+    return std::to_string(static_cast<int>(date.year())) + std::string(UNIT::YEAR) + " " +
+           month_and_day(day);
+}
+
 std::string range_text(DayRange range) {
-    const auto long_day = [](CalendarDay day) {
-        const std::chrono::year_month_day date{day};
-        return std::to_string(static_cast<int>(date.year())) + std::string(UNIT::YEAR) + " " +
-               month_and_day(day);
-    };
     return long_day(range.from) + " ~ " + long_day(range.to) + " (" +
            std::to_string(range.length()) + std::string(STAFF_TEXT::DAYS_SUFFIX) + ")";
 }
@@ -166,21 +285,21 @@ std::string kind_label(std::string_view kind, const std::vector<QuestionKind>& k
 }
 
 std::vector<std::string> overview_heads() {
-    return {std::string(STAFF_TEXT::NAME),     std::string(STAFF_TEXT::LAST),
-            std::string(STAFF_TEXT::SESSIONS), std::string(STAFF_TEXT::ANSWERS),
-            std::string(STAFF_TEXT::SHARE),    std::string(STAFF_TEXT::CHANGE),
-            std::string(STAFF_TEXT::WEAKEST)};
+    return {std::string(STAFF_TEXT::NAME),         std::string(STAFF_TEXT::LAST_SHORT),
+            std::string(STAFF_TEXT::SESSIONS),     std::string(STAFF_TEXT::ANSWERS),
+            std::string(STAFF_TEXT::SHARE),        std::string(STAFF_TEXT::CHANGE),
+            std::string(STAFF_TEXT::WEAKEST_SHORT)};
 }
 
 std::vector<std::string> overview_cells(const OverviewRow& row,
                                         const std::vector<QuestionKind>& kinds) {
     return {
         row.name,
-        row.last_played ? iso_day(*row.last_played) : std::string(STAFF_TEXT::NEVER),
+        row.last_played ? month_and_day(*row.last_played) : std::string(STAFF_TEXT::NEVER),
         std::to_string(row.sessions),
         std::to_string(row.answers),
-        percent_text(row.share),
-        change_text(row.change()),
+        counted_share(row.share),
+        change_cell(row.change()),
         row.weakest_kind ? kind_label(*row.weakest_kind, kinds) : std::string(STAFF_TEXT::NONE)};
 }
 
@@ -196,9 +315,9 @@ std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKi
     std::string detail = std::to_string(row.sessions) + std::string(STAFF_TEXT::TIMES_AFTER) +
                          "  ·  " + std::to_string(row.answers) +
                          std::string(STAFF_TEXT::ANSWERS_AFTER) + "  ·  " +
-                         std::string(STAFF_TEXT::SHARE) + " " + percent_text(row.share);
+                         std::string(STAFF_TEXT::SHARE) + " " + counted_share(row.share);
     if (const auto change = row.change()) {
-        detail += " (" + change_text(change) + ")";
+        detail += "  ·  " + change_words(change);
     }
     if (row.weakest_kind) {
         detail += "  ·  " + std::string(STAFF_TEXT::WEAKEST) + ": " +
@@ -212,9 +331,8 @@ StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_v
                               LocalTime made, bool all) {
     StaffReport report;
     report.range = range;
-    // "YYYY-MM-DDTHH:MM:SS" read as "YYYY-MM-DD HH:MM".
-    report.made_at = format_local_stamp(made).substr(0, 16);
-    report.made_at[10] = ' ';
+    report.made_at = long_day(std::chrono::floor<std::chrono::days>(made)) + " " +
+                     format_local_stamp(made).substr(11, 5);
     std::vector<const PlayerLogs*> ordered;
     for (const PlayerLogs& player : players) {
         ordered.push_back(&player);

@@ -20,6 +20,15 @@ struct ReportSession {
     std::string levels;  // "3단계" or "3~5단계" from its answers; empty without answers
     Share share;         // from the session's own counters
     bool completed{false};
+    int highest_level{0};  // the highest level its answers reached; 0 without answers
+};
+
+// The middle time to answer a kind of question, in the range and the range before, in
+// milliseconds; absent where no answer carried a time.
+struct KindTime {
+    std::string kind;
+    std::optional<int> recent_ms;
+    std::optional<int> earlier_ms;
 };
 
 struct PlayerReport {
@@ -30,19 +39,24 @@ struct PlayerReport {
     OverviewRow figures;                  // the player's row of the overview
     int days_played{0};                   // over the whole range
     std::vector<ReportSession> sessions;  // oldest first
+    std::vector<KindTime> times;          // one per summary kind, in its order
     // The texts both layouts show: the figures in one line, the days' heading ("게임을 한 날:
-    // 30일 중 12일"), each kind's figures ("62%  +5%p   (이전 기간 57%)", one per summary kind)
-    // and the table's heading ("게임 기록 (13회)").
+    // 30일 중 12일"), each kind's figures ("62% (18/29) · 지난 기간보다 5점 높음 (57%)") and
+    // middle time ("4.2초 · 지난 기간 5.0초 · 0.8초 빨라짐"), one per summary kind, the levels'
+    // course ("처음 게임 1~3단계 → 마지막 게임 4~5단계 · 가장 높은 단계 5단계") and the
+    // table's heading ("게임 기록 (13회)").
     std::string figures_line;
     std::string days_heading;
     std::vector<std::string> kind_figures;
+    std::vector<std::string> kind_times;
+    std::string levels_line;
     std::string table_heading;
 };
 
 struct StaffReport {
     std::string title;  // "김영희 님의 기록" for one player, "기관 현황 보고서" for all
     DayRange range;
-    std::string made_at;                // "2026-12-16 10:15"
+    std::string made_at;                // "2026년 12월 16일 10:15"
     std::vector<OverviewRow> overview;  // a report of all players opens with their rows
     std::vector<PlayerReport> players;
 };
@@ -58,6 +72,19 @@ StaffReport make_staff_report(std::span<const PlayerLogs> players, std::string_v
 
 // "2026년 11월 17일 ~ 2026년 12월 16일 (30일)".
 std::string range_text(DayRange range);
+// "2026년 12월 16일".
+std::string long_day(CalendarDay day);
+// "29% (7/24)", or "-" without answers.
+std::string counted_share(const Share& share);
+// A change in percentage points said in words: "지난 기간보다 5점 낮음", "지난 기간과 같음";
+// empty for none.
+std::string change_words(std::optional<int> change);
+// The same under a head that says "지난 기간보다": "5점 낮음", "같음"; "-" for none.
+std::string change_cell(std::optional<int> change);
+// The middle of the times, the mean of the two middle ones for an even count; absent for none.
+std::optional<int> median_ms(std::vector<int> times);
+// "4.2초".
+std::string seconds_text(int ms);
 // The table of sessions' heads, and a session's cells: date, time, levels, right / answered and
 // whether it was finished.
 std::vector<std::string> session_heads();
@@ -66,7 +93,7 @@ std::vector<std::string> session_cells(const ReportSession& session);
 std::string kind_label(std::string_view kind, const std::vector<QuestionKind>& kinds);
 
 // An overview row's figures as the report's table shows them, one text per column:
-// name, last play, sessions, answers, share, change, weakest kind.
+// name, last play, sessions, answers, share with its counts, change in words, weakest kind.
 std::vector<std::string> overview_cells(const OverviewRow& row,
                                         const std::vector<QuestionKind>& kinds);
 // The table's column heads, in the same order.
@@ -74,7 +101,7 @@ std::vector<std::string> overview_heads();
 // "마지막으로 한 날 12월 15일", or "... 없음" for one who never played.
 std::string last_played_text(const OverviewRow& row);
 // An overview row's figures in one line, under the name on the staff page:
-// "12회 · 60문제 · 맞힌 비율 78% (+5%p) · 어려워하는 문제: 계절".
+// "12회 · 60문제 · 맞힌 비율 78% (47/60) · 지난 기간보다 5점 높음 · 어려워하는 문제: 어느 계절".
 std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds);
 
 // Where the staff view's files go: the desktop writes them into a folder, the browser hands them

@@ -345,6 +345,14 @@
     if (control.look === "swatch") {
       button.setAttribute("aria-label", `${control.label} ${control.colour}`);
       button.setAttribute("aria-pressed", String(control.chosen));
+    } else if (control.look === "table-row") {
+      // Each cell under its head, where the game places it.
+      button.append(...control.cells.map((cell) => {
+        const text = document.createElement("span");
+        text.textContent = cell.text;
+        text.style.left = `${cell.x - control.x}px`;
+        return text;
+      }));
     } else if (control.look === "row") {
       const name = document.createElement("span");
       name.textContent = control.label;
@@ -380,11 +388,32 @@
     // One line of the small type (34 px) each, from where the game starts them.
     const lines = state.controlsLines.map((line, index) => {
       const row = document.createElement("div");
-      row.textContent = line;
       row.style.top = `${state.controlsLinesTop + index * 51}px`;
+      if (index === 0 && state.controlsStatus) {
+        // The status: its mark in the tone's colour, the words in a band of it.
+        const space = line.indexOf(" ");
+        const mark = document.createElement("span");
+        mark.className = "mark";
+        mark.setAttribute("aria-hidden", "true");
+        mark.textContent = line.slice(0, space);
+        const words = document.createElement("span");
+        words.textContent = line.slice(space + 1);
+        const band = document.createElement("span");
+        band.className = `status ${state.controlsStatus}`;
+        band.append(mark, words);
+        row.append(band);
+      } else {
+        row.textContent = line;
+      }
       return row;
     });
     byId("people-lines").replaceChildren(...lines);
+    byId("people-heads").replaceChildren(...state.controlsHeads.map((head) => {
+      const text = document.createElement("span");
+      text.textContent = head.text;
+      Object.assign(text.style, { left: `${head.x}px`, top: `${state.controlsHeadsTop}px` });
+      return text;
+    }));
     const message = byId("people-message");
     message.textContent = state.controlsMessage;
     message.style.top = `${state.controlsLinesTop + state.controlsLines.length * 51}px`;
