@@ -70,6 +70,28 @@ std::vector<std::string> wrap_text(std::string_view text, const Font& font, int 
     return lines;
 }
 
+std::vector<std::string> wrap_text_without_widow(std::string_view text, const Font& font,
+                                                 int max_width) {
+    std::vector<std::string> lines = wrap_text(text, font, max_width);
+    const auto alone = [](const std::vector<std::string>& made) {
+        return made.size() > 1 && split_words(made.back()).size() == 1;
+    };
+    if (!alone(lines)) {
+        return lines;
+    }
+    const int step = std::max(1, font.measure(" ").width * 2);
+    for (int width = max_width - step; width > max_width / 2; width -= step) {
+        std::vector<std::string> narrower = wrap_text(text, font, width);
+        if (narrower.size() != lines.size()) {
+            break;
+        }
+        if (!alone(narrower)) {
+            return narrower;
+        }
+    }
+    return lines;
+}
+
 int wrapped_block_top(const Rect& rect, int line_count, int line_size, int line_gap) {
     const int block_height = line_count * (line_size + line_gap) - line_gap;
     return rect.y + std::max(0, Rect::floor_half(rect.h - block_height));
@@ -77,7 +99,11 @@ int wrapped_block_top(const Rect& rect, int line_count, int line_size, int line_
 
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Colour color,
                        const Rect& rect, int line_gap, TextAlign align) {
-    const std::vector<std::string> lines = wrap_text(text, font, rect.w);
+    draw_text_lines(screen, wrap_text(text, font, rect.w), font, color, rect, line_gap, align);
+}
+
+void draw_text_lines(SDL_Surface* screen, const std::vector<std::string>& lines, const Font& font,
+                     Colour color, const Rect& rect, int line_gap, TextAlign align) {
     const int line_step = font.line_size() + line_gap;
     int y = wrapped_block_top(rect, static_cast<int>(lines.size()), font.line_size(), line_gap);
     for (const std::string& line : lines) {

@@ -34,6 +34,12 @@ std::vector<std::string> split_words(std::string_view text);
 // max_width. Always at least one line; a word wider than max_width stands alone on its line.
 std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width);
 
+// The same lines, but never a last line of one word under a line of several: the width is narrowed
+// step by step while the number of lines stays, until the last line holds two words or more. Where
+// no narrower width does that, the greedy lines stay.
+std::vector<std::string> wrap_text_without_widow(std::string_view text, const Font& font,
+                                                 int max_width);
+
 // The top of a block of line_count lines in rect: centred vertically, an odd free pixel below it,
 // and never above rect's top.
 int wrapped_block_top(const Rect& rect, int line_count, int line_size, int line_gap);
@@ -41,3 +47,6 @@ int wrapped_block_top(const Rect& rect, int line_count, int line_size, int line_
 // text wrapped to rect's width and drawn line by line, the block centred vertically in rect.
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Colour color,
                        const Rect& rect, int line_gap = 8, TextAlign align = TextAlign::center);
+// The same with the lines already made (wrap_text_without_widow's, say).
+void draw_text_lines(SDL_Surface* screen, const std::vector<std::string>& lines, const Font& font,
+                     Colour color, const Rect& rect, int line_gap, TextAlign align);

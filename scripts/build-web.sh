@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web-site: the WebAssembly game, its host page, the page's
-# font (NanumSquareRound cut down to the game's characters and renamed "Tavlo Korean", under the
-# SIL Open Font License) and the research the guide names, as Markdown and as a page. The libraries come from scripts/setup-web.sh.
+# font (Noto Sans CJK KR, the face the desktop draws with on Linux, cut down to the game's
+# characters and renamed "Tavlo Korean", under the SIL Open Font License) and the research the
+# guide names, as Markdown and as a page. The libraries come from scripts/setup-web.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -16,8 +17,9 @@ configure_preset release-gcc "${flags[@]}" >/dev/null
 cmake --build "$root/build/release-gcc" --target fixed_texts >&2
 mkdir -p "$root/build/web-font"
 "$root/build/release-gcc/fixed_texts" > "$root/build/web-font/texts.txt"
-font="$root/build/web-font/TavloKorean.ttf"
-/usr/bin/python3 "$root/scripts/subset_font.py" /usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf "$font" \
+# The desktop's face on Linux, so both builds look the same: face 1 of the collection is Korean's.
+font="$root/build/web-font/TavloKorean.otf"
+/usr/bin/python3 "$root/scripts/subset_font.py" /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc#1 "$font" \
     "Tavlo Korean" "$root/build/web-font/texts.txt" "$root/time_orientation/web/index.html" \
     "$root/time_orientation/web/page.js"
 
@@ -36,7 +38,7 @@ mkdir -p "$site/fonts"
 cp "$root/time_orientation/web/"*.{html,css,js} "$site/"
 cp "$root/build/web/tavlo.js" "$root/build/web/tavlo.wasm" "$site/"
 cp "$font" "$site/fonts/"
-cp /usr/share/doc/fonts-nanum/copyright "$site/fonts/TavloKorean-LICENSE.txt"
+cp /usr/share/doc/fonts-noto-cjk/copyright "$site/fonts/TavloKorean-LICENSE.txt"
 # The research the guide names, as written and set for reading in the browser.
 cp "$root/RESEARCH_BASIS.md" "$site/"
 /usr/bin/python3 "$root/scripts/research_page.py" "$root/RESEARCH_BASIS.md" "$site/RESEARCH_BASIS.html"

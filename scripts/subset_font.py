@@ -5,7 +5,9 @@ The browser build ships only the glyphs the game can show. A cut-down font is a 
 under the SIL Open Font License, which keeps the original's reserved names for the original, so the
 result is renamed.
 
-usage: subset_font.py FONT OUTPUT FAMILY TEXT_FILE...
+usage: subset_font.py FONT[#INDEX] OUTPUT FAMILY TEXT_FILE...
+
+A font collection (.ttc) takes the index of its face after "#".
 """
 import sys
 
@@ -19,7 +21,8 @@ def main(font_path, output_path, family, *text_paths):
     options = subset.Options()
     options.layout_features = ["*"]
     options.notdef_outline = True
-    font = TTFont(font_path)
+    path, _, index = font_path.partition("#")
+    font = TTFont(path, fontNumber=int(index or 0))
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=characters)
     subsetter.subset(font)

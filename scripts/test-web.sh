@@ -20,7 +20,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-for file in tavlo.wasm tavlo.js fonts/TavloKorean.ttf; do
+for file in tavlo.wasm tavlo.js fonts/TavloKorean.otf; do
     printf '%-28s %9d bytes, %9d gzipped\n' "$file" "$(stat -c %s "$site/$file")" "$(gzip -9c "$site/$file" | wc -c)"
 done
 cd "$root"

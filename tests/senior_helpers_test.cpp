@@ -144,6 +144,27 @@ TEST_F(FontTest, LetsAWordWiderThanTheWidthStandAlone) {
               (std::vector<std::string>{"가", "나다라마바사아자차카타파하", "다"}));
 }
 
+TEST_F(FontTest, NoLastLineIsLeftWithOneWord) {
+    const std::string sentence =
+        "최근 30일 동안 가장 어려워하신 문제는 '오늘 며칠' 문제입니다 (맞힌 비율 59%).";
+    const std::vector<std::string> words = split_words(sentence);
+    // The widest line that leaves the last word alone with the greedy wrap.
+    const int width = font().measure(sentence).width - font().measure(words.back()).width / 2;
+    ASSERT_EQ(wrap_text(sentence, font(), width).size(), 2U);
+    ASSERT_EQ(split_words(wrap_text(sentence, font(), width).back()).size(), 1U) << "the fixture";
+    const std::vector<std::string> lines = wrap_text_without_widow(sentence, font(), width);
+    ASSERT_EQ(lines.size(), 2U) << "as many lines as before";
+    EXPECT_GE(split_words(lines.back()).size(), 2U) << lines.back();
+    for (const std::string& line : lines) {
+        EXPECT_LE(font().measure(line).width, width) << line;
+    }
+    EXPECT_EQ(lines.front() + " " + lines.back(), sentence) << "nothing lost";
+    // One word, or lines that already end in company, stay as they were.
+    EXPECT_EQ(wrap_text_without_widow("정답", font(), 10), wrap_text("정답", font(), 10));
+    EXPECT_EQ(wrap_text_without_widow(sentence, font(), 100'000),
+              std::vector<std::string>{sentence});
+}
+
 TEST(WrappedBlockTop, CentresTheBlockWithTheOddPixelBelow) {
     const Rect rect{0, 50, 300, 100};
     EXPECT_EQ(wrapped_block_top(rect, 2, 40, 8) - rect.y, 6) << "2 x 48 - 8 = 88 high";

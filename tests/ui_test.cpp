@@ -104,19 +104,20 @@ TEST(ToastAndSummary, MatchTheWorkedFigures) {
     EXPECT_EQ(none.footer_y, 581) << "S below where the first line would be";
 }
 
-TEST(GuideLayout, ShowsThirteenLinesAtOffsetZero) {
+TEST(GuideLayout, ShowsTwelveLinesAtOffsetZeroAboveTheBackButton) {
     const GuideLayout layout = guide_layout(UI_SCREEN, WORKED, 89);
     EXPECT_EQ(layout.title_y, 74);
     EXPECT_EQ(layout.top, 139);
-    EXPECT_EQ(layout.bottom_limit, 790);
+    EXPECT_EQ(layout.bottom_limit, 900 - 28 - RECORDS_BUTTON_HEIGHT - 45)
+        << "the last line ends above the button";
     EXPECT_EQ(layout.row_step, 51);
     EXPECT_EQ(layout.max_width, 1344);
     EXPECT_EQ(layout.footer_y, 862);
 
     const auto visible = guide_visible_lines(20, 0, layout);
-    ASSERT_EQ(visible.size(), 13U);
+    ASSERT_EQ(visible.size(), 12U);
     EXPECT_EQ(visible.front(), (PlacedLine{0, 139}));
-    EXPECT_EQ(visible.back(), (PlacedLine{12, 139 + 12 * 51}));
+    EXPECT_EQ(visible.back(), (PlacedLine{11, 139 + 11 * 51}));
 
     // A line whose top lies exactly on the bottom limit is drawn.
     GuideLayout exact = layout;

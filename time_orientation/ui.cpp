@@ -183,7 +183,9 @@ GuideLayout guide_layout(Size screen, LineSizes lines, int title_height) {
     const int title_bottom = layout.title_y - half(title_height) + title_height;
     layout.row_step = lines.small + 6;
     layout.top = title_bottom + 20;
-    layout.bottom_limit = screen.height - 2 * lines.small - 20;
+    // The last line's top: every line ends above the "돌아가기" button at the bottom right.
+    layout.bottom_limit = std::min(screen.height - 2 * lines.small - 20,
+                                   screen.height - 28 - RECORDS_BUTTON_HEIGHT - lines.small);
     layout.max_width = screen.width - 96;
     layout.footer_y = screen.height - half(lines.small) - 16;
     return layout;
@@ -635,8 +637,9 @@ void UIRenderer::records_on_screen(const RecordsView& view, bool page_buttons) {
     _draw_daily_chart(view, layout);
     _draw_kind_bars(view, layout);
 
-    draw_wrapped_text(screen, view.sentence, font_small, COLORS.BLACK, layout.sentence, 4,
-                      TextAlign::left);
+    // The sentence never leaves one word alone on its last line.
+    draw_text_lines(screen, wrap_text_without_widow(view.sentence, font_small, layout.sentence.w),
+                    font_small, COLORS.BLACK, layout.sentence, 4, TextAlign::left);
     if (!page_buttons) {
         draw_button(screen, layout.back_button, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK,
                     COLORS.HEADER_INK, COLORS.WHITE);
@@ -843,8 +846,15 @@ void UIRenderer::guide_on_screen(int scroll_offset) {
                                    COLORS.BLACK, COLORS.BACKGROUND, screen->format->format);
         blit_image(screen, image, {layout.left, line.y});
     }
-    _center_text_on(font_small, lang.get_text("press_esc"), layout.footer_y, COLORS.MUTED_INK,
-                    COLORS.BACKGROUND);
+    // "돌아가기" where the records screen and today's board have it, the line on the way back
+    // beside it; a press anywhere goes back.
+    const Rect back{settings.SCREEN_WIDTH - 40 - RECORDS_BACK_WIDTH,
+                    settings.SCREEN_HEIGHT - 20 - RECORDS_BUTTON_HEIGHT, RECORDS_BACK_WIDTH,
+                    RECORDS_BUTTON_HEIGHT};
+    draw_button(screen, back, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK, COLORS.HEADER_INK,
+                COLORS.WHITE);
+    _text_centred_on(font_small, lang.get_text("press_esc"), COLORS.MUTED_INK, COLORS.BACKGROUND,
+                     {half(back.x - 20), back.centery()});
 }
 
 void UIRenderer::end_frame() const {

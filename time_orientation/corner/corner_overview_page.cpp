@@ -1,6 +1,6 @@
-// The corner's first page ("관리"): the players a page at a time, the steps to add one, set the
-// PIN, the reading, the staff view and the centre, and the on-or-off of "정답을 눌러 보고
-// 넘어가기".
+// The corner's first page ("관리"): the players a page at a time; in the bottom row the steps
+// about people (add one, everyone's records, the PIN); above it this device's settings (the
+// reading, the centre, and the on-or-off of "정답을 눌러 보고 넘어가기").
 #include "corner.h"
 #include "corner_pages.h"
 #include "language.h"
@@ -31,8 +31,11 @@ void describe(PageSheet& sheet, const CornerView& view) {
     const int pages = std::max(1, (static_cast<int>(players.size()) + per_page - 1) / per_page);
     const int page = std::clamp(view.corner.list_page, 0, pages - 1);
     // The steps first: the keyboard's focus starts on "사람 더하기".
+    // The people and their records in the bottom row; this device's own settings above it, so
+    // "기관 현황" (everyone's records) and "기관 연결" (where this device sends) stand apart.
     std::vector<Control> row;
     row.push_back(button(action::AddPlayer{}, PEOPLE_TEXT::ADD, ControlLook::primary, {}));
+    row.push_back(button(action::OpenStaff{}, STAFF_TEXT::PAGE, ControlLook::secondary, {}));
     row.push_back(button(action::SetPin{}, PEOPLE_TEXT::PIN_SET, ControlLook::secondary, {}));
     if (page > 0) {
         row.push_back(
@@ -47,8 +50,6 @@ void describe(PageSheet& sheet, const CornerView& view) {
     std::vector<Control> settings_row;
     settings_row.push_back(
         button(action::OpenVoice{}, SPEECH_TEXT::PAGE, ControlLook::secondary, {}));
-    settings_row.push_back(
-        button(action::OpenStaff{}, STAFF_TEXT::PAGE, ControlLook::secondary, {}));
     if (view.device.centre_offered) {
         settings_row.push_back(
             button(action::OpenCentre{}, CENTRE_TEXT::PAGE, ControlLook::secondary, {}));

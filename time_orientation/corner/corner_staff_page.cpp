@@ -13,7 +13,9 @@ namespace {
 
 // A table row's cells start right of its colour mark.
 constexpr int ROW_INSET = 56;
-constexpr int COLUMN_GAP = 28;
+constexpr int COLUMN_GAP = 28;  // what the columns want between them
+constexpr int MIN_COLUMN_GAP = 12;
+constexpr int MAX_COLUMN_GAP = 120;
 
 struct StaffTable {
     std::vector<std::string> heads;
@@ -59,27 +61,29 @@ StaffTable staff_table(const StaffFigures& staff, int width, int size) {
         return found;
     };
     std::vector<int> sizes = widths();
-    int total = 0;
-    for (const int size_of : sizes) {
-        total += size_of + COLUMN_GAP;
-    }
-    if (total - COLUMN_GAP > width) {
+    const auto sum = [&sizes] {
+        int total = 0;
+        for (const int size_of : sizes) {
+            total += size_of;
+        }
+        return total;
+    };
+    const auto gaps = [&sizes] { return std::max(1, static_cast<int>(sizes.size()) - 1); };
+    if (sum() + COLUMN_GAP * gaps() > width) {
         constexpr std::size_t SESSIONS_COLUMN = 2;
-        total -= sizes[SESSIONS_COLUMN] + COLUMN_GAP;
         heads.erase(heads.begin() + SESSIONS_COLUMN);
         sizes.erase(sizes.begin() + SESSIONS_COLUMN);
         for (std::vector<std::string>& row : rows) {
             row.erase(row.begin() + SESSIONS_COLUMN);
         }
     }
+    // The room left is shared between the columns, so the table fills its line.
+    const int gap = std::clamp((width - sum()) / gaps(), MIN_COLUMN_GAP, MAX_COLUMN_GAP);
     StaffTable table;
     int x = 0;
-    // What room is left goes between the columns, so the table fills its line.
-    const int spare = std::max(0, width - (total - COLUMN_GAP)) /
-                      std::max<int>(1, static_cast<int>(sizes.size()) * 2);
     for (const int size_of : sizes) {
         table.columns.push_back(x);
-        x += size_of + COLUMN_GAP + spare;
+        x += size_of + gap;
     }
     table.heads = std::move(heads);
     table.rows = std::move(rows);
