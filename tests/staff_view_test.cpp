@@ -160,6 +160,63 @@ TEST_F(StaffViewTest, TheNamedPeriodsSetTheRangeAndApplyToEveryFigure) {
     EXPECT_EQ(action_from_text("from:-7"), std::nullopt) << "no more sums of days";
 }
 
+TEST_F(StaffViewTest, TheRangeCanBeChosenOnACalendarInEitherOrder) {
+    const auto days_offered = [this] {
+        std::vector<CalendarDay> found;
+        for (const Control& control : rules->state().controls->controls) {
+            if (const auto* day = std::get_if<action::PickDay>(&control.action)) {
+                found.push_back(day->day);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(rules->take(action::ChooseDays{}));
+    ASSERT_EQ(rules->corner().page, CornerPage::staff_days);
+    const ControlScreen& page = *rules->state().controls;
+    EXPECT_EQ(page.title, "기간 고르기");
+    EXPECT_EQ(page.lines.at(1), "2027년 3월");
+    EXPECT_EQ(heads(), (std::vector<std::string>{"월", "화", "수", "목", "금", "토", "일"}));
+    EXPECT_EQ(days_offered().size(), 31U) << "March up to today, the 31st";
+    EXPECT_FALSE(rules->take(action::StepMonth{1})) << "no month after today's";
+    EXPECT_FALSE(rules->take(action::PickDay{calendar_day(2027, 4, 1)}));
+
+    ASSERT_TRUE(rules->take(action::PickDay{calendar_day(2027, 3, 20)}));
+    EXPECT_EQ(rules->state().controls->lines.front(),
+              "고른 기간: 2027년 3월 20일 ~ 2027년 3월 20일 (1일)");
+    ASSERT_TRUE(rules->take(action::StepMonth{-1}));
+    EXPECT_EQ(days_offered().size(), 28U) << "February 2027";
+    EXPECT_FALSE(rules->take(action::PickDay{calendar_day(2027, 3, 2)})) << "not on this page";
+    ASSERT_TRUE(rules->take(action::PickDay{calendar_day(2027, 2, 10)}));
+    EXPECT_EQ(rules->state().controls->lines.front(),
+              "고른 기간: 2027년 2월 10일 ~ 2027년 3월 20일 (39일)")
+        << "the days pressed in either order";
+    ASSERT_TRUE(rules->take(action::ShowDays{}));
+    EXPECT_EQ(rules->corner().page, CornerPage::staff);
+    EXPECT_EQ(rules->corner().staff_range,
+              (DayRange{calendar_day(2027, 2, 10), calendar_day(2027, 3, 20)}));
+    for (const Control& control : rules->state().controls->controls) {
+        if (std::holds_alternative<action::Period>(control.action)) {
+            EXPECT_FALSE(control.chosen) << control.label;
+        }
+        if (std::holds_alternative<action::ChooseDays>(control.action)) {
+            EXPECT_TRUE(control.chosen) << "days of one's own";
+        }
+    }
+    // A third press starts again; cancelling keeps the range shown.
+    ASSERT_TRUE(rules->take(action::ChooseDays{}));
+    ASSERT_TRUE(rules->take(action::PickDay{calendar_day(2027, 3, 1)}));
+    ASSERT_TRUE(rules->take(action::Back{}));
+    EXPECT_EQ(rules->corner().staff_range,
+              (DayRange{calendar_day(2027, 2, 10), calendar_day(2027, 3, 20)}));
+
+    EXPECT_EQ(action_text(action::PickDay{calendar_day(2027, 3, 5)}), "day:2027-03-05");
+    EXPECT_EQ(action_from_text("day:2027-03-05"),
+              std::optional<Action>(action::PickDay{calendar_day(2027, 3, 5)}));
+    for (const std::string_view bad : {"day:2027-02-30", "day:2027-3-5", "day:", "day:yesterday"}) {
+        EXPECT_EQ(action_from_text(bad), std::nullopt) << bad;
+    }
+}
+
 TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
     ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::share}));
     ASSERT_TRUE(rules->take(action::StaffPlayer{"p1"}));

@@ -208,13 +208,21 @@ inline constexpr std::string_view DAYS_SUFFIX = "일";  // "(30일)"
 // Sorting the rows.
 inline constexpr std::string_view BY_NAME = "이름순";
 inline constexpr std::string_view BY_LAST = "최근에 한 순";
-inline constexpr std::string_view BY_SHARE = "정답률 낮은 순";
+inline constexpr std::string_view BY_SHARE = "맞힌 비율 낮은 순";
 // The named ranges.
 inline constexpr std::string_view THIS_WEEK = "이번 주";
 inline constexpr std::string_view LAST_WEEK = "지난주";
 inline constexpr std::string_view THIS_MONTH = "이번 달";
 inline constexpr std::string_view LAST_MONTH = "지난달";
 inline constexpr std::string_view LAST_30 = "최근 30일";
+// The range's days chosen on a calendar.
+inline constexpr std::string_view CHOOSE_DAYS = "날짜 고르기";
+inline constexpr std::string_view DAYS_TITLE = "기간 고르기";
+inline constexpr std::string_view DAYS_HINT = "첫날과 끝날을 차례로 누르세요.";
+inline constexpr std::string_view DAYS_CHOSEN = "고른 기간: ";
+inline constexpr std::string_view SHOW_DAYS = "이 기간 보기";
+inline constexpr std::string_view PREVIOUS_MONTH = "이전 달";
+inline constexpr std::string_view NEXT_MONTH = "다음 달";
 // A change against the range of the same length before: "지난 기간보다 5점 낮음".
 inline constexpr std::string_view THAN_BEFORE = "지난 기간보다 ";
 inline constexpr std::string_view POINTS_HIGHER = "점 높음";

@@ -440,6 +440,11 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
     rules.take(action::Sort{OverviewOrder::share});
     tour.frame();
     saved &= tour.save(size + "-26-staff");
+    // The days chosen on a calendar: the first pressed, the month shown.
+    rules.take(action::ChooseDays{});
+    tour.frame();
+    saved &= tour.save(size + "-33-staff-days");
+    rules.take(action::Back{});
     // The report written, and the corner saying where.
     rules.take(action::Report{});
     tour.frame();

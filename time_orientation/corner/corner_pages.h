@@ -55,6 +55,10 @@ namespace staff_page {  // "기관 현황"
 void describe(PageSheet& sheet, const CornerView& view);
 bool take(Corner& corner, const Action& action);
 }  // namespace staff_page
+namespace days_page {  // the staff view's days chosen on a calendar
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace days_page
 namespace centre_page {  // "기관 연결" and its fields
 void describe(PageSheet& sheet, const CornerView& view);
 bool take(Corner& corner, const Action& action);

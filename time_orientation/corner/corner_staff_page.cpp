@@ -130,17 +130,24 @@ void describe(PageSheet& sheet, const CornerView& view) {
     int top = sheet.below_lines();
     const CalendarDay today = std::chrono::floor<std::chrono::days>(view.now);
     std::vector<Control> periods;
+    bool named = false;
     for (const auto& [period, label] : {std::pair{StaffPeriod::this_week, STAFF_TEXT::THIS_WEEK},
                                         std::pair{StaffPeriod::last_week, STAFF_TEXT::LAST_WEEK},
                                         std::pair{StaffPeriod::this_month, STAFF_TEXT::THIS_MONTH},
                                         std::pair{StaffPeriod::last_month, STAFF_TEXT::LAST_MONTH},
                                         std::pair{StaffPeriod::last_30, STAFF_TEXT::LAST_30}}) {
         const bool chosen = period_range(period, today) == staff.range;
+        named = named || chosen;
         Control choice = button(action::Period{period}, label,
                                 chosen ? ControlLook::primary : ControlLook::secondary, {});
         choice.chosen = chosen;
         periods.push_back(std::move(choice));
     }
+    // Days of one's own, chosen on a calendar; chosen when no name fits the range.
+    Control own = button(action::ChooseDays{}, STAFF_TEXT::CHOOSE_DAYS,
+                         named ? ControlLook::secondary : ControlLook::primary, {});
+    own.chosen = !named;
+    periods.push_back(std::move(own));
     // Placed apart and listed after the steps, so the keyboard's focus starts on those.
     std::vector<Control> placed;
     centred_row(placed, std::move(periods), width, top, button_height, small);
@@ -250,6 +257,17 @@ bool take(Corner& corner, const Action& action) {
                 state.list_page = 0;
                 state.message.clear();
                 corner.refresh_staff_rows();
+                return true;
+            },
+            [&](const action::ChooseDays&) {
+                // The calendar opens on the range's last month, the range marked.
+                const DayRange range = corner.staff_range();
+                const std::chrono::year_month_day end{range.to};
+                state.calendar_month = end.year() / end.month();
+                state.picked_from = range.from;
+                state.picked_to = range.to;
+                state.message.clear();
+                corner.go(CornerPage::staff_days);
                 return true;
             },
             [&](const action::ListPage& page) {

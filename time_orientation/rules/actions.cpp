@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "overloaded.h"
+#include "shared_session_logger.h"
 
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 50> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 54> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
     {"records", action::Records{}},
@@ -37,6 +38,10 @@ const std::array<std::pair<std::string_view, Action>, 50> NAMED_ACTIONS = {{
     {"period:last-week", action::Period{StaffPeriod::last_week}},
     {"period:this-month", action::Period{StaffPeriod::this_month}},
     {"period:last-month", action::Period{StaffPeriod::last_month}},
+    {"days", action::ChooseDays{}},
+    {"days-show", action::ShowDays{}},
+    {"month:-1", action::StepMonth{-1}},
+    {"month:+1", action::StepMonth{1}},
     {"report", action::Report{}},
     {"export", action::Export{}},
     {"centre-fetch", action::FetchCentre{}},
@@ -70,6 +75,22 @@ constexpr std::string_view PLAYER = "player:";
 constexpr std::string_view NAME = "name:";
 constexpr std::string_view COLOUR = "colour:";
 constexpr std::string_view STAFF_PLAYER = "staff-player:";
+constexpr std::string_view DAY = "day:";
+
+// A day written "2027-03-02", and only that way; absent for anything else.
+std::optional<CalendarDay> day_from_text(std::string_view text) {
+    if (text.size() != 10) {
+        return std::nullopt;
+    }
+    std::string stamp(text);
+    stamp += "T00:00:00";
+    const auto moment = parse_local_stamp(stamp);
+    if (!moment) {
+        return std::nullopt;
+    }
+    const CalendarDay day = std::chrono::floor<std::chrono::days>(*moment);
+    return iso_day(day) == text ? std::optional(day) : std::nullopt;
+}
 
 // A page number of at most five digits; absent for anything else.
 std::optional<int> page_number(std::string_view text) {
@@ -115,6 +136,7 @@ std::string action_text(const Action& action) {
             [&with](const action::SaveName& name) { return with(NAME, name.text); },
             [&with](const action::PickColour& colour) { return with(COLOUR, colour.hex); },
             [&with](const action::StaffPlayer& listed) { return with(STAFF_PLAYER, listed.code); },
+            [&with](const action::PickDay& picked) { return with(DAY, iso_day(picked.day)); },
             // Every other action is in the tables above.
             [](const auto&) { return std::string(); },
         },
@@ -157,6 +179,11 @@ std::optional<Action> action_from_text(std::string_view text) {
     }
     if (const auto code = after(STAFF_PLAYER)) {
         return action::StaffPlayer{std::string(*code)};
+    }
+    if (const auto day = after(DAY)) {
+        if (const auto read = day_from_text(*day)) {
+            return action::PickDay{*read};
+        }
     }
     return std::nullopt;
 }

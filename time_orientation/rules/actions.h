@@ -150,6 +150,21 @@ struct Period {  // one of the named ranges
     StaffPeriod period{StaffPeriod::last_30};
     friend bool operator==(const Period&, const Period&) = default;
 };
+// The range's days chosen on a calendar.
+struct ChooseDays {
+    friend bool operator==(const ChooseDays&, const ChooseDays&) = default;
+};
+struct PickDay {
+    CalendarDay day;
+    friend bool operator==(const PickDay&, const PickDay&) = default;
+};
+struct StepMonth {
+    int months{1};  // +1 or -1
+    friend bool operator==(const StepMonth&, const StepMonth&) = default;
+};
+struct ShowDays {
+    friend bool operator==(const ShowDays&, const ShowDays&) = default;
+};
 struct Report {
     friend bool operator==(const Report&, const Report&) = default;
 };
@@ -189,8 +204,9 @@ using Action = std::variant<
     action::OpenStaff, action::OpenCentre, action::ShowPlayer, action::Toggle, action::SaveName,
     action::Rename, action::PickColour, action::StepLevel, action::Remove, action::ConfirmRemove,
     action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort, action::Period,
-    action::Report, action::Export, action::FetchCentre, action::BackUpKeys, action::EditCentre,
-    action::Join, action::SendNow, action::Leave, action::ConfirmLeave>;
+    action::ChooseDays, action::PickDay, action::StepMonth, action::ShowDays, action::Report,
+    action::Export, action::FetchCentre, action::BackUpKeys, action::EditCentre, action::Join,
+    action::SendNow, action::Leave, action::ConfirmLeave>;
 
 // The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
 // action_from_text reads back to the same action.

@@ -47,6 +47,7 @@ enum class CornerPage {
     pin_set,
     voice,         // "읽기와 소리": reading aloud and the sounds
     staff,         // "기관 현황": every player's figures over a range of days
+    staff_days,    // the staff view's first and last day, chosen on a calendar
     centre,        // "기관 연결": the centre's folder, this device's account and its outbox
     centre_field,  // typing the centre's address, the device's name or its password
 };
@@ -63,6 +64,10 @@ struct CornerState {
     // The staff view's range (the last 30 days until one is chosen) and order.
     std::optional<DayRange> staff_range;
     OverviewOrder staff_order{OverviewOrder::name};
+    // The calendar's month, and the days pressed on it so far.
+    std::chrono::year_month calendar_month{std::chrono::year{2000} / 1};
+    std::optional<CalendarDay> picked_from;
+    std::optional<CalendarDay> picked_to;
     CentreField centre_field{CentreField::address};
     bool asking_leave{false};  // "연결 끊기" was pressed: the page asks before it acts
     friend bool operator==(const CornerState&, const CornerState&) = default;
