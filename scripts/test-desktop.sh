@@ -355,11 +355,16 @@ staff = Path(sys.argv[1])
 every = (staff / "all.txt").read_text(encoding="utf-8")
 for text in ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록", "이순자 님의 기록",
              "2026년 11월 17일 ~ 2026년 12월 16일 (30일)", "문제 종류별 맞힌 비율",
-             "가장 어려워하신 문제는 '오늘 날짜' 문제입니다", "이 기간에는 기록이 없습니다."]:
+             "가장 어려워하신 문제는 '오늘 며칠' 문제입니다", "이 기간에는 기록이 없습니다.",
+             "진단이 아니며", "읽는 법", "답하는 데 걸린 시간", "게임마다 오른 단계",
+             "2026년 12월 16일", "끝까지 함", "작성일: "]:
     assert text in every, text
+# Every share with the counts behind it: "83% (229/276)".
+import re
+assert re.search(r"\d+% \(\d+/\d+\)", every), every
 park = (staff / "park.txt").read_text(encoding="utf-8")
 assert "박철수 님의 기록" in park and "김영희" not in park, park
-assert "%" in park and "오늘 날짜" in park
+assert "%" in park and "오늘 며칠" in park
 for name, column in [("sessions", "started_at"), ("answers", "answered_at")]:
     path = staff / "tables" / f"모든 사람_2026-11-17_2026-12-16_{name}.csv"
     assert path.read_bytes().startswith(b"\xef\xbb\xbf"), "spreadsheets need the byte-order mark"

@@ -107,8 +107,8 @@ wine "$installed/tavlo.exe" --records-dir "C:\\users\\$user\\기관 기록" --re
 grep -q '보고서.pdf' "$work/out" || fail "tavlo.exe did not print the report's path" "$work/out"
 build/release-gcc/tavlo --records-dir "$staff" --report "$work/linux.pdf" "${range[@]}" >/dev/null
 # Everything but the minute it was made.
-pdftotext -enc UTF-8 "$profile/보고서.pdf" - 2>/dev/null | grep -v '^만든 때: ' >"$work/windows.txt"
-pdftotext -enc UTF-8 "$work/linux.pdf" - 2>/dev/null | grep -v '^만든 때: ' >"$work/linux.txt"
+pdftotext -enc UTF-8 "$profile/보고서.pdf" - 2>/dev/null | grep -v '^작성일: ' >"$work/windows.txt"
+pdftotext -enc UTF-8 "$work/linux.pdf" - 2>/dev/null | grep -v '^작성일: ' >"$work/linux.txt"
 cmp -s "$work/windows.txt" "$work/linux.txt" ||
     fail "the Windows report's text differs from the Linux one's" "$work/windows.txt" "$work/linux.txt"
 grep -q '박철수 님의 기록' "$work/windows.txt" || fail "the report lacks a player" "$work/windows.txt"

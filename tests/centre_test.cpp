@@ -491,6 +491,26 @@ TEST(CentreKeysFile, MadeOnceOwnerOnlyAndNeverReplacedWhenDamaged) {
 
 // The staff view says which page of its list shows, on the period's line, once there is more than
 // one; a person without answers in the range reads "아직 기록 없음".
+TEST(CornerScreens, ThePlayersLastDayReadsAsACarerSaysIt) {
+    struct Case {
+        std::string stamp;
+        std::string detail_start;
+    };
+    for (const Case& given :
+         {Case{"2028-12-30T10:00:00", "마지막으로 한 날: 2028년 12월 30일  ·  "},
+          Case{"", "마지막으로 한 날: 아직 하지 않았습니다  ·  "},
+          Case{"not a stamp", "마지막으로 한 날: not a stamp  ·  "}}) {
+        const std::vector<Player> players{
+            {"p0", "김영희", "#4e89b0", "2028-12-01T10:00:00", 3, given.stamp}};
+        const ControlScreen page = corner_screen({1440, 900}, players, CornerState{},
+                                                 CornerSettings{}, at(2028, 12, 31, 10));
+        const auto row = std::find_if(page.controls.begin(), page.controls.end(),
+                                      [](const Control& c) { return c.look == ControlLook::row; });
+        ASSERT_NE(row, page.controls.end());
+        EXPECT_TRUE(row->detail.starts_with(given.detail_start)) << row->detail;
+    }
+}
+
 TEST(CornerScreens, TheStaffViewNumbersItsPagesAndSaysWhoHasNoAnswersYet) {
     const auto staff_page = [](int people, int list_page, Size screen = {1100, 740}) {
         StaffFigures staff;

@@ -73,7 +73,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
         line.colour = listed.colour;
         line.detail = std::string(PEOPLE_TEXT::LAST_PLAYED) +
                       (listed.last_played_at.empty() ? std::string(PEOPLE_TEXT::NEVER_PLAYED)
-                                                     : stamp_day(listed.last_played_at)) +
+                                                     : played_day_text(listed.last_played_at)) +
                       "  ·  " + next_level_text(listed, view.now);
         built.controls.push_back(std::move(line));
     }

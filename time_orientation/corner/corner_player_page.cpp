@@ -22,8 +22,9 @@ void describe_player(PageSheet& sheet, const CornerView& view) {
     }
     built.title = player->name + std::string(PEOPLE_TEXT::HONORIFIC);
     built.lines.push_back(std::string(PEOPLE_TEXT::LAST_PLAYED) +
-                          (player->last_played_at.empty() ? std::string(PEOPLE_TEXT::NEVER_PLAYED)
-                                                          : stamp_day(player->last_played_at)));
+                          (player->last_played_at.empty()
+                               ? std::string(PEOPLE_TEXT::NEVER_PLAYED)
+                               : played_day_text(player->last_played_at)));
     built.lines.push_back(next_level_text(*player, view.now));
     int top = sheet.below_lines();
     const int row_height = line_of(sheet.small) + 20;

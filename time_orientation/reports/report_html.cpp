@@ -234,7 +234,13 @@ std::string report_html(const StaffReport& report, const std::vector<QuestionKin
             rows += "<td>" + trend(report.players.at(index), report.range) + "</td></tr>";
         }
         rows += "</tbody></table>";
-        html += "<section class=\"page\">" + head(report.title, report) + rows +
+        // Each person's sentence, so the overview reads on its own.
+        std::string sentences = "<ul class=\"sentences\">";
+        for (const PlayerReport& player : report.players) {
+            sentences += element("li", player.name + ": " + player.view.sentence);
+        }
+        sentences += "</ul>";
+        html += "<section class=\"page\">" + head(report.title, report) + rows + sentences +
                 element("p", STAFF_TEXT::LEGEND, "legend") + "</section>";
     }
     for (const PlayerReport& player : report.players) {

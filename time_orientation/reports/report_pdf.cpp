@@ -395,8 +395,8 @@ void draw_player(Layout& page, const StaffReport& report, const PlayerReport& pl
     page.new_page();
     draw_head(page, player.view.title, report);
     page.y -= 6;
-    page.text(MARGIN, page.y, player.figures_line, 10);
-    page.y += 22;
+    draw_lines(page, player.figures_line, 10, 14, MARGIN, CONTENT);
+    page.y += 8;
     // The sentence, in a pale box, first: what a reader wants to know.
     const std::vector<std::string> lines = page.wrap(player.view.sentence, 12.5F, CONTENT - 24);
     const float box_height = 16 + 19 * static_cast<float>(lines.size());
@@ -477,12 +477,19 @@ PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>
         // Each person's line ends in their days' shares, a small bar per played day.
         std::vector<std::string> heads = overview_heads();
         heads.emplace_back(STAFF_TEXT::TREND);
-        draw_table(page, heads, rows, {74, 50, 30, 40, 72, 62, 68, 103},
+        draw_table(page, heads, rows, {62, 54, 28, 36, 80, 66, 70, 103},
                    report.title + " " + std::string(STAFF_TEXT::CONTINUED),
                    [&report](const Layout& drawn, std::size_t row, float top) {
                        draw_trend(drawn, report.players.at(row), report.range,
                                   MARGIN + CONTENT - 99, top + 3, 95, 12);
                    });
+        // Each person's sentence, so the overview reads on its own.
+        for (const PlayerReport& player : report.players) {
+            page.ensure_room(30);
+            draw_lines(page, player.name + ": " + player.view.sentence, 10.5F, 15, MARGIN, CONTENT);
+            page.y += 4;
+        }
+        page.y += 8;
         draw_legend(page);
     }
     for (const PlayerReport& player : report.players) {

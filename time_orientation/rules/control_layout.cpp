@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language.h"
+#include "staff_report.h"
 #include "utf8.h"
 
 namespace control_layout {
@@ -68,8 +69,12 @@ Control corner_door(Rect rect) {
     return door;
 }
 
-std::string stamp_day(const std::string& stamp) {
-    return stamp.size() >= 10 ? stamp.substr(0, 10) : stamp;
+std::string played_day_text(const std::string& stamp) {
+    // "2028년 12월 30일" of a stamp; anything else as it stands, so nothing kept is hidden.
+    if (const auto day = ::stamp_day(stamp)) {
+        return long_day(*day);
+    }
+    return stamp;
 }
 
 std::string next_level_text(const Player& player, LocalTime now) {

@@ -41,8 +41,9 @@ void centred_row(std::vector<Control>& controls, std::vector<Control> row, int s
                  int top, int height, int size, bool big = false);
 // The corner's door: held two seconds to open.
 Control corner_door(Rect rect);
-// The day of a stamp ("2027-03-02 10:00:00" is "2027-03-02").
-std::string stamp_day(const std::string& stamp);
+// The day of a stamp as a carer reads it ("2027-03-02T10:00:00" is "2027년 3월 2일"); any other
+// text as it stands.
+std::string played_day_text(const std::string& stamp);
 // "다음 게임: N단계부터" for a player.
 std::string next_level_text(const Player& player, LocalTime now);
 
