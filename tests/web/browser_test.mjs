@@ -673,6 +673,16 @@ test("the staff view lists the players, downloads the tables with their byte-ord
       "control primary");
     await page.locator('#people-controls [data-action="period:last-week"]').tap();
     await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 18일 ~ 2028년 12월 24일 (7일)" }).waitFor();
+    // Days of one's own on the calendar: the 24th, then the 3rd, shown as the range.
+    await page.locator('#people-controls [data-action="days"]').tap();
+    await page.locator("#people-title").filter({ hasText: "기간 고르기" }).waitFor();
+    await checkAccessibility(page, "the staff view's calendar");
+    await page.locator('#people-controls [data-action="day:2028-12-24"]').tap();
+    await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 24일 ~ 2028년 12월 24일" }).waitFor();
+    await page.locator('#people-controls [data-action="day:2028-12-03"]').tap();
+    await page.locator('#people-controls [data-action="days-show"]').tap();
+    await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
+    await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 3일 ~ 2028년 12월 24일 (22일)" }).waitFor();
     await page.locator('#people-controls [data-action="range:last-30"]').tap();
     await page.locator("#people-lines div").first().filter({ hasText: "(30일)" }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });

@@ -10,8 +10,8 @@ import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "nod
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
 import {
-  URL, addInCorner, closeWhatIsLeft, openCornerByTouch, openPage, openTablet, pickPlayer,
-  playFirstLevelByTouch,
+  URL, addInCorner, checkAccessibility, closeWhatIsLeft, openCornerByTouch, openPage, openTablet,
+  pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -88,8 +88,10 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
       .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
     // The fingerprint the staff computer's key gives, for the carer to compare.
     assert.ok((await lines(page)).some((line) =>
-      line.startsWith(`기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT} `)), (await lines(page)).join(" | "));
+      line === `기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT}`), (await lines(page)).join(" | "));
+    await page.locator("#people-lines > div .status.good").waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-centre-joined.png` });
+    await checkAccessibility(page, "the centre page, connected");
     await leaveCorner(page);
 
     const code = (await page.locator("#people-controls .tile", { hasText: "김영희" })
@@ -118,6 +120,7 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
       hasText: "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요. 서버에 닿으면 저절로 보냅니다.",
     }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
+    await checkAccessibility(page, "the centre page, records waiting");
     await page.reload();
     await openCentrePage(page);
     await page.locator("#people-lines > div").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
