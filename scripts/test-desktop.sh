@@ -6,7 +6,8 @@
 # 1024x768 and 800x600 screens (with a window manager, openbox) the window and its frame must lie
 # inside the screen and a level be played by mouse presses on the buttons where they appear; F11 and
 # --fullscreen must fill the screen. Killed in the middle of a level and started twice, it must
-# leave one "stopped" row for that session, counting its answers. Two players added in the carer's
+# leave one "stopped" row for that session, counting its answers. A second copy started on the
+# records of one that runs must say so in a box and on the console, write nothing and give status 3. Two players added in the carer's
 # corner by typing their Hangul names must each get their own rows and go on where they stopped
 # after a restart. Today's board, left open across 17:00, must turn to the evening by itself. The
 # staff view's PDF report and tables, made from the command line, must hold the players' figures
@@ -255,6 +256,43 @@ for start in 1 2; do
     wait "$pid" || { echo "the game failed after a kill"; exit 1; }
 done
 python3 "$root/scripts/check_records.py" "$killed" --answers 2
+
+echo "-- a second copy on the same records folder says so, on the console and on its screen, and writes nothing"
+two="$work/two-copies"
+DISPLAY="$display" TAVLO_RECORDS_DIR="$two" XDG_DATA_HOME="$work/data" "$game" >/dev/null 2>&1 &
+pid=$!
+window="$(DISPLAY="$display" game_window)"
+(
+    status=0
+    DISPLAY="$display" TAVLO_RECORDS_DIR="$two" XDG_DATA_HOME="$work/data" "$game" \
+        >"$work/second-out" 2>"$work/second-err" || status=$?
+    echo "$status" >"$work/second-status"
+) &
+second=$!
+# Its box, the window named Tavlo that is not the game's.
+box=""
+for _ in $(seq 100); do
+    box="$(DISPLAY="$display" xdotool search --onlyvisible --name '^Tavlo$' 2>/dev/null |
+        grep -vx "$window" | head -n 1 || true)"
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || { echo "the second copy showed no box"; cat "$work/second-err"; exit 1; }
+sleep 0.5
+mkdir -p "$root/build/desktop-screenshots"
+DISPLAY="$display" import -window root "$root/build/desktop-screenshots/second-copy.png"
+DISPLAY="$display" xdotool windowactivate --sync "$box" 2>/dev/null ||
+    DISPLAY="$display" xdotool windowfocus --sync "$box"
+DISPLAY="$display" xdotool key Return
+wait "$second"
+[ "$(cat "$work/second-status")" = 3 ] || { echo "the second copy gave $(cat "$work/second-status")"; exit 1; }
+grep -q "게임이 이미 열려 있습니다" "$work/second-err" || { cat "$work/second-err"; exit 1; }
+[ ! -s "$work/second-out" ] || { echo "the second copy printed: $(cat "$work/second-out")"; exit 1; }
+# The first goes on alone: its level's rows, and one session when it closes.
+DISPLAY="$display" play_first_level "$window" "$two"
+kill -TERM "$pid"
+wait "$pid" || { echo "the first copy failed"; exit 1; }
+python3 "$root/scripts/check_records.py" "$two" --answers 3
 
 echo "-- two players added in the carer's corner by typing Hangul, each playing a level"
 people="$work/people"

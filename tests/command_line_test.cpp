@@ -71,6 +71,39 @@ TEST(DesktopEntry, PrintsHelpAndVersionAndRefusesWrongOptionsWithoutOpeningAWind
     EXPECT_NE(errors.str().find("알 수 없는 옵션입니다: --fullscreen-now"), std::string::npos);
 }
 
+// One copy per records folder: the first holds it, a second is told and writes nothing, and the
+// folder is free again once the first lets go.
+TEST(DesktopEntry, ASecondCopyOnAHeldRecordsFolderWritesNothing) {
+    TempDir temp;
+    const std::filesystem::path records = temp.path() / utf8_to_path("기록");
+    std::optional<FolderLock> first = FolderLock::take(records);
+    ASSERT_EQ(first->state(), FolderLockState::held);
+    EXPECT_EQ(FolderLock::take(records).state(), FolderLockState::elsewhere);
+
+    std::ostringstream errors;
+    EXPECT_EQ(hold_records(records, errors, false), std::nullopt);
+    EXPECT_EQ(errors.str(),
+              "Tavlo: 게임이 이미 열려 있습니다. 열려 있는 창에서 하세요. 기록 폴더: " +
+                  path_to_utf8(records) + "\n");
+    // The centre's fetch, which writes into the players' logs, stays out too.
+    std::ostringstream output;
+    errors.str("");
+    EXPECT_EQ(
+        desktop_entry({"--records-dir", path_to_utf8(records), "--fetch-centre"}, output, errors),
+        3);
+    EXPECT_EQ(output.str(), "");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(records)) {
+        written.push_back(path_to_utf8(entry.path().filename()));
+    }
+    EXPECT_EQ(written, std::vector<std::string>{FOLDER_LOCK_FILE}) << "nothing but the lock";
+
+    first.reset();
+    const std::optional<FolderLock> again = hold_records(records, errors, false);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->state(), FolderLockState::held) << "free once the first let go";
+}
+
 // A build keeps its assets beside the program; an installed program finds them in
 // ../share/tavlo from bin/, in any prefix.
 TEST(ResourceBase, FindsTheAssetsBesideTheProgramOrInstalled) {

@@ -141,7 +141,9 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         CONSOLE_TEXT::FETCH_ALONE,
                                         CONSOLE_TEXT::NO_CENTRE,
                                         CONSOLE_TEXT::UNKNOWN_PLAYER,
-                                        CONSOLE_TEXT::NOT_WRITTEN}) {
+                                        CONSOLE_TEXT::NOT_WRITTEN,
+                                        CONSOLE_TEXT::ALREADY_OPEN,
+                                        CONSOLE_TEXT::ALREADY_OPEN_CLOSE}) {
         visit(text);
     }
     for (const std::string_view text :

@@ -379,6 +379,10 @@ inline constexpr std::string_view BACKUP_FILE = "Tavlo 기관 열쇠 백업.txt"
 // What the program writes on the console.
 namespace CONSOLE_TEXT {
 inline constexpr std::string_view PLATFORM = "현재 플랫폼: ";
+// A second copy on a records folder another copy holds, on the console and on its screen.
+inline constexpr std::string_view ALREADY_OPEN =
+    "게임이 이미 열려 있습니다. 열려 있는 창에서 하세요. 기록 폴더: ";
+inline constexpr std::string_view ALREADY_OPEN_CLOSE = "확인";  // closes the box that says it
 inline constexpr std::string_view SEE_HELP = "옵션은 tavlo --help 로 볼 수 있습니다.";
 inline constexpr std::string_view NO_FOLDER = "--records-dir 뒤에 폴더를 적어 주세요.";
 inline constexpr std::string_view UNKNOWN_OPTION = "알 수 없는 옵션입니다: ";

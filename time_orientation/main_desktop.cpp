@@ -4,6 +4,8 @@
 #include <exception>
 #include <optional>
 
+#include <SDL.h>
+
 #include "command_line.h"
 #include "game_sounds.h"
 #include "language.h"
@@ -13,7 +15,10 @@
 #include "platform_speaker.h"
 #include "platform_transport.h"
 #include "resource_paths.h"
+#include "senior_helpers.h"
 #include "staff_files.h"
+#include "ui_fonts.h"
+#include "utf8.h"
 
 namespace {
 
@@ -70,6 +75,51 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
 
 namespace {
 
+// A small window of the game's own look with one line and "확인", open until the player closes it
+// (a press, Enter, Space, Escape or the window's close). SDL's own message box draws with the X
+// server's core fonts, which have no Hangul. Nothing shows where no display can be reached.
+void show_notice(const std::string& line) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_Window* window =
+        driver == "dummy" || driver == "offscreen"
+            ? nullptr
+            : SDL_CreateWindow(std::string(GAME_TITLE).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, 1000, 360, SDL_WINDOW_SHOWN);
+    if (window != nullptr) {
+        const Font font = load_ui_font(34);
+        const Rect button{500 - 120, 360 - 40 - 90, 240, 90};
+        bool open = true;
+        while (open) {
+            if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+                // A frame of its own, where no window manager draws one.
+                draw_panel(surface, {0, 0, 1000, 360}, COLORS.BACKGROUND, COLORS.HEADER_INK, 0, 4);
+                draw_wrapped_text(surface, line, font, COLORS.BLACK, {40, 30, 920, 190}, 8);
+                draw_button(surface, button, CONSOLE_TEXT::ALREADY_OPEN_CLOSE, font,
+                            COLORS.HEADER_INK, COLORS.HEADER_INK, COLORS.WHITE);
+                SDL_UpdateWindowSurface(window);
+            }
+            SDL_Event event;
+            if (SDL_WaitEvent(&event) == 0) {
+                break;
+            }
+            const bool key =
+                event.type == SDL_KEYDOWN &&
+                (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
+                 event.key.keysym.sym == SDLK_SPACE || event.key.keysym.sym == SDLK_ESCAPE);
+            const bool closed =
+                event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+            open =
+                !(key || closed || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // A staff computer keeps the centre's keys in the user's own data folder, apart from the records,
 // which may travel on a stick or be shared.
 std::optional<std::filesystem::path> centre_keys_file() {
@@ -80,6 +130,21 @@ std::optional<std::filesystem::path> centre_keys_file() {
 }
 
 }  // namespace
+
+std::optional<FolderLock> hold_records(const std::filesystem::path& records, std::ostream& errors,
+                                       bool with_screen) {
+    FolderLock lock = FolderLock::take(records);
+    if (lock.state() != FolderLockState::elsewhere) {
+        return lock;
+    }
+    std::string line(CONSOLE_TEXT::ALREADY_OPEN);
+    line += path_to_utf8(records);
+    errors << "Tavlo: " << line << '\n';
+    if (with_screen) {
+        show_notice(line);
+    }
+    return std::nullopt;
+}
 
 int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
                   std::ostream& errors) {
@@ -107,8 +172,18 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
                                  date_question_kinds(), read_local_clock(), output, errors);
     }
     if (line.fetch_centre) {
+        // The fetch writes into the players' logs: never beside a game that writes there too.
+        const auto held = hold_records(records(), errors, false);
+        if (!held) {
+            return 3;
+        }
         return run_centre_fetch(records(), centre_keys_file(), Game::CONSTANTS.SESSION_NAME,
                                 read_local_clock(), *platform_dav_transport(), output, errors);
+    }
+    // One copy of the game per records folder; the recovery of a cut-off session runs under it.
+    const auto held = hold_records(records(), errors, true);
+    if (!held) {
+        return 3;
     }
     return run_desktop_main(output, errors, [&records, &line] {
         // The screen size is chosen before the game object exists.

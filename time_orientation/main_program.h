@@ -3,12 +3,15 @@
 // browser's frame loop (main_web.cpp, the browser build alone).
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "folder_lock.h"
 #include "game.h"
 
 // The five banner lines, each ended by a line break.
@@ -24,9 +27,17 @@ int run_desktop_main(std::ostream& output, std::ostream& errors,
 
 // The desktop program: reads the command line (arguments without the program's name) and the
 // environment's TAVLO_RECORDS_DIR; prints help or the version, or names a wrong option and gives
-// status 2, or runs the game with its records in the folder chosen (records_folder_for).
+// status 2, or runs the game with its records in the folder chosen (records_folder_for). The game
+// and the centre's fetch hold that folder while they run (hold_records); where another copy holds
+// it they write nothing and give status 3.
 int desktop_entry(const std::vector<std::string>& arguments, std::ostream& output,
                   std::ostream& errors);
+
+// Holds the records folder for as long as the lock lives; absent, after one line on errors (and,
+// with_screen, a box the player closes), when another copy holds it. A folder whose file system
+// cannot lock is written as before.
+std::optional<FolderLock> hold_records(const std::filesystem::path& records, std::ostream& errors,
+                                       bool with_screen);
 
 // The browser frame loop: prints the banner and loads the records from the browser's storage;
 // then builds the game with the page bridge fitted, and runs one whole frame each time one is due
