@@ -27,6 +27,9 @@ inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
 // ("2027-03-02T10:15:00"); each empty when unknown or, for the wait, when nothing waits.
 inline constexpr std::string_view CENTRE_SENT_SETTING = "centre_last_sent";
 inline constexpr std::string_view CENTRE_WAITING_SINCE_SETTING = "centre_waiting_since";
+// When this device joined its centre, a local stamp: sessions started before it are the device's
+// older records, sent only when the carer asks ("지난 기록도 보내기").
+inline constexpr std::string_view CENTRE_JOINED_SETTING = "centre_joined_at";
 
 // A setting that is on or off, as the file writes each state; unset reads as its default.
 struct ChoiceSetting {

@@ -3,6 +3,7 @@
 // order, and the checks an opened parcel must pass.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "centre_inbox.h"
@@ -14,6 +15,7 @@
 #include "durable_file.h"
 #include "language.h"
 #include "people_screens.h"
+#include "player_roster.h"
 #include "sealed_session.h"
 #include "shared_session_logger.h"
 #include "test_support.h"
@@ -271,6 +273,76 @@ TEST_F(CentrePartTest, SealsAFinishedSessionForTheCentreOnlyOnceJoined) {
     expected.code = player.code;
     expected.name = player.name;
     EXPECT_EQ(unpack_parcel(opened.text), expected);
+}
+
+// A session whose row was appended but never sealed (the game killed in between, or a stopped row
+// written for a cut-off session) is sealed once at the next start; the ledger keeps it from going
+// twice, the sessions from before the device joined wait for the carer, and a staff computer,
+// whose logs hold what it fetched, sends nothing back.
+TEST_F(CentrePartTest, SealsOnceAtStartWhatAKillKeptFromTheOutbox) {
+    const Player player{"p0123456789", "김영희", "#4e89b0", "2027-02-01T09:00:00", 0, {}};
+    write_bytes(records.path() / "players.csv", players_csv({player}));
+    const PlayerRoster roster(records.path());
+    ASSERT_NE(roster.find(player.code), nullptr);
+    const std::filesystem::path folder = player_folder(records.path(), player.code);
+    std::filesystem::create_directories(folder);
+    std::string sessions_file(CENTRE_GAME);
+    sessions_file += "_sessions.csv";
+    std::string answers_file(CENTRE_GAME);
+    answers_file += "_answers.csv";
+    // One session before the join, two after; the second's answers are two rows.
+    write_bytes(folder / sessions_file,
+                csv_header(SESSION_COLUMNS) + session_row("2027-02-10T10:00:00") +
+                    session_row("2027-03-02T10:00:00") + session_row("2027-03-03T10:00:00"));
+    write_bytes(folder / answers_file,
+                csv_header(ANSWER_COLUMNS) +
+                    answer_row("2027-02-10T10:00:00", "2027-02-10T10:00:04") +
+                    answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:04") +
+                    answer_row("2027-03-03T10:00:00", "2027-03-03T10:00:04") +
+                    answer_row("2027-03-03T10:00:00", "2027-03-03T10:00:09", "내일은?"));
+    settings.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10/centre/");
+    settings.set(CENTRE_USER_SETTING, "tab1");
+    settings.set(CENTRE_KEY_SETTING, public_key_file(keys.public_key));
+    settings.set(CENTRE_JOINED_SETTING, "2027-03-01T00:00:00");
+    centre.use(server, std::nullopt);
+
+    EXPECT_EQ(centre.seal_unsent(roster, CENTRE_GAME, false), 2) << "the two since the join";
+    EXPECT_EQ(centre.outbox().waiting(), 2U);
+    EXPECT_EQ(centre.seal_unsent(roster, CENTRE_GAME, false), 0) << "never twice: the ledger";
+    // Each parcel holds its session's row and its own answers, in the logs' form.
+    std::map<std::string, SessionParcel> parcels;
+    for (const auto& entry : std::filesystem::directory_iterator(centre.outbox().folder())) {
+        const OpenedText opened = open_sealed(keys, read_whole_file(entry.path()));
+        ASSERT_EQ(opened.fault, OpenFault::none);
+        const auto parcel = unpack_parcel(opened.text);
+        ASSERT_TRUE(parcel);
+        parcels[parcel->sessions_csv] = *parcel;
+    }
+    SessionParcel later = parcel_at("2027-03-03T10:00:00");
+    later.answers_csv += answer_row("2027-03-03T10:00:00", "2027-03-03T10:00:09", "내일은?");
+    later.answers_csv.replace(csv_header(ANSWER_COLUMNS).size(),
+                              answer_row("2027-03-03T10:00:00", "2027-03-03T10:00:00").size(),
+                              answer_row("2027-03-03T10:00:00", "2027-03-03T10:00:04"));
+    ASSERT_TRUE(parcels.contains(later.sessions_csv));
+    EXPECT_EQ(parcels[later.sessions_csv], later);
+
+    // The carer asks for the older ones: the one from February, once.
+    EXPECT_EQ(centre.seal_unsent(roster, CENTRE_GAME, true), 1);
+    EXPECT_EQ(centre.seal_unsent(roster, CENTRE_GAME, true), 0);
+    // A session sealed as it ended is in the ledger too.
+    centre.seal(player, {session_row("2027-03-04T10:00:00"), {}});
+    write_bytes(folder / sessions_file,
+                read_whole_file(folder / sessions_file) + session_row("2027-03-04T10:00:00"));
+    EXPECT_EQ(centre.seal_unsent(roster, CENTRE_GAME, false), 0);
+    EXPECT_EQ(centre.outbox().waiting(), 4U);
+
+    // A staff computer (it holds the centre's keys) sends nothing back.
+    write_bytes(folder / sessions_file,
+                read_whole_file(folder / sessions_file) + session_row("2027-03-05T10:00:00"));
+    const std::filesystem::path keys_file = records.path() / "centre-keys.txt";
+    ASSERT_TRUE(load_or_make_centre_keys(keys_file));
+    centre.use(server, keys_file);
+    EXPECT_EQ(centre.seal_unsent(roster, CENTRE_GAME, false), 0);
 }
 
 TEST(CentreAddress, OnlyWebAddressesWithoutCredentialsAreTaken) {

@@ -337,6 +337,11 @@ inline constexpr std::string_view LEAVE_ASK = "기관과의 연결을 끊을까�
 inline constexpr std::string_view LEAVE_KEEPS =
     "기다리는 기록은 이 기기에 남고, 다시 연결하면 보냅니다.";
 inline constexpr std::string_view LEAVE_YES = "네, 연결 끊기";
+// The sessions from before the device joined, sent only when the carer asks.
+inline constexpr std::string_view SEND_OLDER = "지난 기록도 보내기";
+inline constexpr std::string_view OLDER_BEFORE = "지난 기록 ";
+inline constexpr std::string_view OLDER_AFTER = "개를 보낼 기록에 넣었습니다.";
+inline constexpr std::string_view NO_OLDER = "보낼 지난 기록이 없습니다.";
 inline constexpr std::string_view OWN_FINGERPRINT = "이 컴퓨터의 기관 열쇠 지문: ";
 inline constexpr std::string_view WAITING_BEFORE = "보낼 기록 ";
 inline constexpr std::string_view WAITING_AFTER = "개가 기다립니다";

@@ -131,13 +131,18 @@ void describe_centre(PageSheet& sheet, const CornerView& view) {
     }
     steps.push_back(button(action::Back{}, PEOPLE_TEXT::BACK, ControlLook::secondary, {}));
     sheet.row(std::move(steps), sheet.bottom_top);
-    sheet.row({button(action::EditCentre{CentreField::address}, CENTRE_TEXT::EDIT_ADDRESS,
-                      ControlLook::secondary, {}),
-               button(action::EditCentre{CentreField::user}, CENTRE_TEXT::EDIT_USER,
-                      ControlLook::secondary, {}),
-               button(action::EditCentre{CentreField::password}, CENTRE_TEXT::EDIT_PASSWORD,
-                      ControlLook::secondary, {})},
-              sheet.bottom_top - sheet.button_height - GAP);
+    std::vector<Control> fields{button(action::EditCentre{CentreField::address},
+                                       CENTRE_TEXT::EDIT_ADDRESS, ControlLook::secondary, {}),
+                                button(action::EditCentre{CentreField::user},
+                                       CENTRE_TEXT::EDIT_USER, ControlLook::secondary, {}),
+                                button(action::EditCentre{CentreField::password},
+                                       CENTRE_TEXT::EDIT_PASSWORD, ControlLook::secondary, {})};
+    // The records from before the device joined go only when the carer asks.
+    if (!device.centre_fingerprint.empty() && device.own_fingerprint.empty()) {
+        fields.push_back(
+            button(action::SendOlder{}, CENTRE_TEXT::SEND_OLDER, ControlLook::secondary, {}));
+    }
+    sheet.row(std::move(fields), sheet.bottom_top - sheet.button_height - GAP);
 }
 
 void describe_field(PageSheet& sheet, const CornerView& view) {
@@ -271,6 +276,18 @@ bool take_on_centre(Corner& corner, const Action& action) {
                 state.message.clear();
                 state.asking_leave = true;
                 corner.go(CornerPage::centre);
+                return true;
+            },
+            [&](const action::SendOlder&) {
+                if (!corner.centre.joined()) {
+                    return false;
+                }
+                const int sealed =
+                    corner.centre.seal_unsent(corner.roster, corner.host.game_key(), true);
+                corner.tell(sealed == 0
+                                ? std::string(CENTRE_TEXT::NO_OLDER)
+                                : std::string(CENTRE_TEXT::OLDER_BEFORE) + std::to_string(sealed) +
+                                      std::string(CENTRE_TEXT::OLDER_AFTER));
                 return true;
             },
             [&](const action::ConfirmLeave&) {

@@ -194,6 +194,9 @@ struct Leave {  // asks first
 struct ConfirmLeave {
     friend bool operator==(const ConfirmLeave&, const ConfirmLeave&) = default;
 };
+struct SendOlder {  // "지난 기록도 보내기"
+    friend bool operator==(const SendOlder&, const SendOlder&) = default;
+};
 }  // namespace action
 
 using Action = std::variant<
@@ -206,7 +209,7 @@ using Action = std::variant<
     action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort, action::Period,
     action::ChooseDays, action::PickDay, action::StepMonth, action::ShowDays, action::Report,
     action::Export, action::FetchCentre, action::BackUpKeys, action::EditCentre, action::Join,
-    action::SendNow, action::Leave, action::ConfirmLeave>;
+    action::SendNow, action::Leave, action::ConfirmLeave, action::SendOlder>;
 
 // The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
 // action_from_text reads back to the same action.

@@ -4,17 +4,41 @@
 #include <charconv>
 #include <thread>
 
+#include <array>
+#include <map>
+#include <set>
+
 #include "centre_inbox.h"
 #include "centre_texts.h"
+#include "csv.h"
+#include "durable_file.h"
 #include "language.h"
 #include "sealed_session.h"
+#include "staff_overview.h"
 #include "utf8.h"
+
+namespace {
+
+constexpr std::string_view LEDGER_COLUMNS[] = {"code", "started_at"};
+
+// A row of a log in the columns' own order, whatever order its file keeps them in.
+std::string row_in_order(const CsvRow& row, std::span<const std::string_view> columns) {
+    std::vector<std::string> values;
+    for (const std::string_view column : columns) {
+        values.push_back(row[column]);
+    }
+    return csv_row(values);
+}
+
+}  // namespace
 
 CentrePart::CentrePart(DeviceSettings& settings, const std::filesystem::path& records,
                        ElapsedClock elapsed, LocalClock clock, std::function<void()> saved)
     : settings_(settings),
+      records_(records),
       elapsed_(std::move(elapsed)),
       clock_(std::move(clock)),
+      saved_(saved),
       outbox_(records / OUTBOX_FOLDER, std::move(saved)) {}
 
 void CentrePart::use(std::shared_ptr<DavTransport> transport,
@@ -34,9 +58,20 @@ void CentrePart::seal(const Player& player, const FinishedSession& finished) {
     if (!joined()) {
         return;
     }
+    std::string started_at;
+    for_each_csv_row(finished.session_row, SESSION_COLUMNS,
+                     std::array{std::string_view("started_at")}, [&started_at](const CsvRow& row) {
+                         started_at = row["started_at"];
+                         return true;
+                     });
+    _seal_rows(player, finished, started_at);
+}
+
+bool CentrePart::_seal_rows(const Player& player, const FinishedSession& finished,
+                            const std::string& started_at) {
     const auto key = parse_public_key_file(settings_.get(CENTRE_KEY_SETTING));
     if (!key) {
-        return;
+        return false;
     }
     SessionParcel parcel = parcel_of_finished(finished);
     parcel.device = link().user;
@@ -49,10 +84,74 @@ void CentrePart::seal(const Player& player, const FinishedSession& finished) {
     ++sequence;
     settings_.set(CENTRE_SEQUENCE_SETTING, std::to_string(sequence));
     const bool first_waiting = outbox_.waiting() == 0;
-    if (outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(parcel))) &&
-        (first_waiting || settings_.get(CENTRE_WAITING_SINCE_SETTING).empty())) {
+    if (!outbox_.keep(sealed_file_name(sequence), seal_text(*key, pack_parcel(parcel)))) {
+        return false;
+    }
+    if (first_waiting || settings_.get(CENTRE_WAITING_SINCE_SETTING).empty()) {
         settings_.set(CENTRE_WAITING_SINCE_SETTING, format_local_stamp(clock_()));
     }
+    // Noted after it is kept: a kill in between seals it once more at the next start, which the
+    // staff computer's merge takes once; noted before, it could be lost.
+    CsvLog ledger(records_ / std::string(SEALED_LEDGER_FILE), csv_header(LEDGER_COLUMNS));
+    ledger.append(csv_row({player.code, started_at}));
+    if (saved_) {
+        saved_();  // the browser keeps the ledger with the records
+    }
+    return true;
+}
+
+int CentrePart::seal_unsent(const PlayerRoster& roster, std::string_view game_key, bool older_too) {
+    if (!joined() || holds_keys()) {
+        return 0;
+    }
+    // A device that joined before the ledger was kept counts from now: its older sessions wait
+    // for the carer to ask.
+    if (settings_.get(CENTRE_JOINED_SETTING).empty()) {
+        settings_.set(CENTRE_JOINED_SETTING, format_local_stamp(clock_()));
+    }
+    const std::string joined_at = settings_.get(CENTRE_JOINED_SETTING);
+    std::set<std::pair<std::string, std::string>> sealed;
+    for_each_csv_row(read_whole_file(records_ / std::string(SEALED_LEDGER_FILE)), LEDGER_COLUMNS,
+                     LEDGER_COLUMNS, [&sealed](const CsvRow& row) {
+                         sealed.emplace(row["code"], row["started_at"]);
+                         return true;
+                     });
+    int count = 0;
+    for (const PlayerLogs& logs : read_players_logs(records_, roster.players(), game_key)) {
+        const Player* player = roster.find(logs.code);
+        if (player == nullptr) {
+            continue;
+        }
+        // Each answer row by its session, in the log's own form.
+        std::map<std::string, std::vector<std::string>, std::less<>> answers;
+        for_each_csv_row(
+            logs.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
+            [&answers, game_key](const CsvRow& row) {
+                if (row["game"] == game_key) {
+                    answers[row["started_at"]].push_back(row_in_order(row, ANSWER_COLUMNS));
+                }
+                return true;
+            });
+        for_each_csv_row(
+            logs.sessions_csv, SESSION_COLUMNS, SESSION_COLUMNS, [&](const CsvRow& row) {
+                const std::string& started_at = row["started_at"];
+                // Stamps of one form compare as their moments do.
+                if (row["game"] != game_key || sealed.contains({logs.code, started_at}) ||
+                    (!older_too && started_at < joined_at)) {
+                    return true;
+                }
+                FinishedSession finished{row_in_order(row, SESSION_COLUMNS), {}};
+                if (const auto found = answers.find(started_at); found != answers.end()) {
+                    finished.answer_rows = found->second;
+                }
+                if (_seal_rows(*player, finished, started_at)) {
+                    sealed.emplace(logs.code, started_at);
+                    ++count;
+                }
+                return true;
+            });
+    }
+    return count;
 }
 
 CentreNews CentrePart::pump(bool playing) {
@@ -152,7 +251,8 @@ std::string CentrePart::_take_join_answer(const DavResponse& found) {
     joining_ = Joining::no;
     const auto key = found.status == 200 ? parse_public_key_file(found.body) : std::nullopt;
     if (key) {
-        const bool saved = settings_.set(CENTRE_KEY_SETTING, public_key_file(*key));
+        const bool saved = settings_.set(CENTRE_KEY_SETTING, public_key_file(*key)) &&
+                           settings_.set(CENTRE_JOINED_SETTING, format_local_stamp(clock_()));
         outbox_.try_now();
         return std::string(saved ? CENTRE_TEXT::JOINED : PEOPLE_TEXT::NOT_SAVED);
     }

@@ -17,6 +17,10 @@
 #include "shared_session_logger.h"
 
 // What one frame's step brought that the corner shows.
+// The ledger of the sessions sealed for the centre, in the records folder: one row per session, the
+// player's code and the session's started_at. UTF-8, CR LF.
+inline constexpr std::string_view SEALED_LEDGER_FILE = "centre_sealed.csv";
+
 struct CentreNews {
     // The outbox's count or its problem changed.
     bool outbox_changed{false};
@@ -49,9 +53,16 @@ public:
     bool joined() const;
     const CentreOutbox& outbox() const { return outbox_; }
 
-    // Seals the session the logger has just closed for this player and keeps it in the outbox;
-    // nothing when the device joined no centre.
+    // Seals the session the logger has just closed for this player and keeps it in the outbox,
+    // then notes it in the ledger of what was sealed (SEALED_LEDGER_FILE); nothing when the device
+    // joined no centre.
     void seal(const Player& player, const FinishedSession& finished);
+    // Seals, once, every finished session of the roster's players that the ledger does not hold:
+    // those a kill or a power cut kept from being sealed when they ended, and the stopped rows of
+    // sessions cut off. Only sessions started since the device joined, unless older_too ("지난
+    // 기록도 보내기"). Never on a staff computer, whose players' logs hold what it fetched from
+    // other devices. How many it sealed.
+    int seal_unsent(const PlayerRoster& roster, std::string_view game_key, bool older_too);
     // One step, every frame: the join's question and answer, or the outbox's next step while
     // nobody answers a question (playing).
     CentreNews pump(bool playing);
@@ -78,9 +89,15 @@ private:
     void _settle_outbox();
     std::string _take_join_answer(const DavResponse& found);
 
+    // Seals one session's rows for the player into the outbox and notes it in the ledger.
+    bool _seal_rows(const Player& player, const FinishedSession& finished,
+                    const std::string& started_at);
+
     DeviceSettings& settings_;
+    std::filesystem::path records_;
     ElapsedClock elapsed_;
     LocalClock clock_;
+    std::function<void()> saved_;
     CentreOutbox outbox_;
     std::shared_ptr<DavTransport> transport_;
     std::optional<std::filesystem::path> keys_file_;
