@@ -316,6 +316,38 @@ TEST_F(CentreServerTest, TwoDevicesAndOnePlayerMergeOnceAndInTimeOrder) {
     }
 }
 
+// The game killed after a session's row was written and before it was sealed: the logs hold it,
+// the outbox does not. The next start seals it once, and the staff computer takes it once.
+TEST_F(CentreServerTest, ASessionAKillKeptFromTheOutboxArrivesOnceAfterTheRestart) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    ASSERT_EQ(staff_fetch(staff), "가져왔습니다: 새 기록 0개");
+    Computer tab1(at(2028, 3, 2, 10));
+    join(tab1, "tab1");
+    tab1.play_session();
+    ASSERT_TRUE(tab1.send_all());
+
+    const std::filesystem::path folder = player_folder(tab1.records(), CODE);
+    const std::string started = "2028-03-02T10:30:00";
+    write_bytes(folder / "time_orientation_sessions.csv",
+                read_whole_file(folder / "time_orientation_sessions.csv") +
+                    csv_row({"time_orientation", "completed", started, "2028-03-02T10:31:00", "60",
+                             "ko", "1", "1", "0", "0", "0", "1"}));
+    write_bytes(
+        folder / "time_orientation_answers.csv",
+        read_whole_file(folder / "time_orientation_answers.csv") +
+            csv_row({"time_orientation", started, "2028-03-02T10:30:20", "1", "1", "weekday",
+                     "오늘은 무슨 요일인가요?", "목요일", "목요일", "1", "2000"}));
+    EXPECT_EQ(tab1.rules().outbox().waiting(), 0U);
+    tab1.start();  // the game started again after the kill
+    EXPECT_EQ(tab1.rules().outbox().waiting(), 1U) << "sealed at the start";
+    ASSERT_TRUE(tab1.send_all());
+    tab1.start();
+    EXPECT_EQ(tab1.rules().outbox().waiting(), 0U) << "once: the ledger holds it";
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
+    EXPECT_EQ(staff.sessions().size(), 2U);
+    EXPECT_EQ(staff.sessions().back(), started);
+}
+
 TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterARestart) {
 #ifdef _WIN32
     GTEST_SKIP() << "the server is stopped and started by a shell script, which Wine cannot run";
