@@ -271,7 +271,6 @@ inline constexpr std::string_view TIME_HEADING = "답하는 데 걸린 시간 (�
 inline constexpr std::string_view SECONDS = "초";
 inline constexpr std::string_view FASTER = "초 빨라짐";
 inline constexpr std::string_view SLOWER = "초 느려짐";
-inline constexpr std::string_view BEFORE_TIME = "지난 기간 ";
 inline constexpr std::string_view LEVELS_HEADING = "게임마다 오른 단계";
 inline constexpr std::string_view LEVELS_FROM = "처음 게임 ";
 inline constexpr std::string_view LEVELS_TO = " → 마지막 게임 ";
@@ -345,7 +344,6 @@ inline constexpr std::string_view NO_OLDER = "보낼 지난 기록이 없습니�
 inline constexpr std::string_view OWN_FINGERPRINT = "이 컴퓨터의 기관 열쇠 지문: ";
 inline constexpr std::string_view WAITING_BEFORE = "보낼 기록 ";
 inline constexpr std::string_view WAITING_AFTER = "개가 기다립니다";
-inline constexpr std::string_view ALL_SENT = "보낼 기록이 없습니다. 모두 보냈습니다.";
 inline constexpr std::string_view UNREACHABLE =
     "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요.";
 inline constexpr std::string_view LOGIN_REFUSED = "기기 이름이나 비밀번호가 맞지 않습니다.";

@@ -358,15 +358,7 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
                         index == 1 ? COLORS.HEADER_INK : COLORS.BLACK, COLORS.BACKGROUND);
         y += line;
     }
-    // "돌아가기" where the records screen has it, and the line on the way back beside it; a press
-    // anywhere goes back.
-    const Rect back{settings.SCREEN_WIDTH - 40 - RECORDS_BACK_WIDTH,
-                    settings.SCREEN_HEIGHT - 20 - RECORDS_BUTTON_HEIGHT, RECORDS_BACK_WIDTH,
-                    RECORDS_BUTTON_HEIGHT};
-    draw_button(screen, back, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK, COLORS.HEADER_INK,
-                COLORS.WHITE);
-    _text_centred_on(font_small, PEOPLE_TEXT::TODAY_BACK, COLORS.MUTED_INK, COLORS.BACKGROUND,
-                     {half(back.x - 20), back.centery()});
+    _back_button_beside(PEOPLE_TEXT::TODAY_BACK);
 }
 
 void UIRenderer::_control_button(const Rect& rect, std::string_view label, const Font& font,
@@ -446,6 +438,18 @@ void UIRenderer::_door_hint(const Rect& door) {
                      image->w + 48, image->h + 28};
     draw_panel(screen, panel, COLORS.WHITE, COLORS.HEADER_INK, 14, 3);
     blit_image(screen, image, {panel.x + 24, panel.y + 14});
+}
+
+void UIRenderer::_back_button_beside(std::string_view line) {
+    // "돌아가기" where the records screen has it, and the line on the way back beside it; a press
+    // anywhere goes back.
+    const Rect back{settings.SCREEN_WIDTH - 40 - RECORDS_BACK_WIDTH,
+                    settings.SCREEN_HEIGHT - 20 - RECORDS_BUTTON_HEIGHT, RECORDS_BACK_WIDTH,
+                    RECORDS_BUTTON_HEIGHT};
+    draw_button(screen, back, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK, COLORS.HEADER_INK,
+                COLORS.WHITE);
+    _text_centred_on(font_small, line, COLORS.MUTED_INK, COLORS.BACKGROUND,
+                     {half(back.x - 20), back.centery()});
 }
 
 void UIRenderer::_status_line(const std::string& line, StatusTone tone, int top) {
@@ -846,15 +850,7 @@ void UIRenderer::guide_on_screen(int scroll_offset) {
                                    COLORS.BLACK, COLORS.BACKGROUND, screen->format->format);
         blit_image(screen, image, {layout.left, line.y});
     }
-    // "돌아가기" where the records screen and today's board have it, the line on the way back
-    // beside it; a press anywhere goes back.
-    const Rect back{settings.SCREEN_WIDTH - 40 - RECORDS_BACK_WIDTH,
-                    settings.SCREEN_HEIGHT - 20 - RECORDS_BUTTON_HEIGHT, RECORDS_BACK_WIDTH,
-                    RECORDS_BUTTON_HEIGHT};
-    draw_button(screen, back, RECORDS_TEXT::BACK, font_medium, COLORS.HEADER_INK, COLORS.HEADER_INK,
-                COLORS.WHITE);
-    _text_centred_on(font_small, lang.get_text("press_esc"), COLORS.MUTED_INK, COLORS.BACKGROUND,
-                     {half(back.x - 20), back.centery()});
+    _back_button_beside(lang.get_text("press_esc"));
 }
 
 void UIRenderer::end_frame() const {

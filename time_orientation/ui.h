@@ -255,6 +255,9 @@ private:
     // The widths the menu's labels take in the renderer's fonts.
     MenuLabelWidths _menu_label_widths() const;
     // Text that lies wholly on a plain background colour is copied as an opaque image.
+    // "돌아가기" at the bottom right, as the records screen has it, with line (the way back in
+    // words) beside it: today's board and the guide.
+    void _back_button_beside(std::string_view line);
     // A screen's status line in a band of its tone, its mark in the tone's ink; top is the line's.
     void _status_line(const std::string& line, StatusTone tone, int top);
     Rect _center_text_on(const Font& font, std::string_view text, int center_y, Colour color,

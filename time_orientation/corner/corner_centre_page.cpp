@@ -34,6 +34,12 @@ std::string stamp_text(const std::string& stamp) {
            format_local_stamp(*moment).substr(11, 5);
 }
 
+// "보낼 기록 2개가 기다립니다".
+std::string waiting_text(std::size_t count) {
+    return std::string(CENTRE_TEXT::WAITING_BEFORE) + std::to_string(count) +
+           std::string(CENTRE_TEXT::WAITING_AFTER);
+}
+
 // The page's status in plain words, its mark first: connected and all sent (and when last), files
 // waiting (how many, since when, and why on the next line), or not connected.
 void status_lines(ControlScreen& built, const CornerSettings& device) {
@@ -58,25 +64,20 @@ void status_lines(ControlScreen& built, const CornerSettings& device) {
     }
     built.status = StatusTone::waiting;
     std::string waiting =
-        std::string(CENTRE_TEXT::MARK_WAITING) + " " + std::string(CENTRE_TEXT::WAITING_BEFORE) +
-        std::to_string(device.centre_waiting) + std::string(CENTRE_TEXT::WAITING_AFTER);
+        std::string(CENTRE_TEXT::MARK_WAITING) + " " + waiting_text(device.centre_waiting);
     if (const std::string since = stamp_text(device.centre_waiting_since); !since.empty()) {
         waiting += separator + since + std::string(CENTRE_TEXT::WAITING_SINCE_AFTER);
     }
     built.lines.push_back(std::move(waiting));
     // Why, and whether it goes by itself once the server answers.
-    std::vector<std::string_view> why;
-    if (!device.centre_problem.empty()) {
-        why.push_back(device.centre_problem);
-    }
+    std::string why = device.centre_problem;
     if (device.centre_retries) {
-        why.push_back(CENTRE_TEXT::SENDS_ITSELF);
+        if (!why.empty()) {
+            why += ' ';
+        }
+        why += CENTRE_TEXT::SENDS_ITSELF;
     }
-    std::string line;
-    for (const std::string_view part : why) {
-        line.append(line.empty() ? "" : " ").append(part);
-    }
-    built.lines.push_back(std::move(line));
+    built.lines.push_back(std::move(why));
 }
 
 void describe_leave(PageSheet& sheet, const CornerView& view) {
@@ -84,9 +85,7 @@ void describe_leave(PageSheet& sheet, const CornerView& view) {
     built.title = std::string(CENTRE_TEXT::PAGE);
     built.lines.emplace_back(CENTRE_TEXT::LEAVE_ASK);
     if (view.device.centre_waiting > 0) {
-        built.lines.push_back(std::string(CENTRE_TEXT::WAITING_BEFORE) +
-                              std::to_string(view.device.centre_waiting) +
-                              std::string(CENTRE_TEXT::WAITING_AFTER));
+        built.lines.push_back(waiting_text(view.device.centre_waiting));
     }
     built.lines.emplace_back(CENTRE_TEXT::LEAVE_KEEPS);
     // The keyboard's focus starts on the way back, not on the step that acts.

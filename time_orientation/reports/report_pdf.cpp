@@ -208,7 +208,8 @@ void draw_table(
     };
     page.ensure_room(2 * ROW);
     draw_heads();
-    for (const std::vector<std::string>& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const std::vector<std::string>& row = rows[index];
         if (page.ensure_room(ROW)) {
             page.text(MARGIN, page.y, continued, 10, MUTED);
             page.y += 18;
@@ -220,7 +221,7 @@ void draw_table(
             x += widths[column];
         }
         if (after_row) {
-            after_row(page, static_cast<std::size_t>(&row - rows.data()), page.y);
+            after_row(page, index, page.y);
         }
         page.rule(MARGIN, page.y + ROW, MARGIN + CONTENT, page.y + ROW, RULE, 0.3F);
         page.y += ROW;

@@ -117,11 +117,11 @@ int CentrePart::seal_unsent(const PlayerRoster& roster, std::string_view game_ke
                          return true;
                      });
     int count = 0;
-    for (const PlayerLogs& logs : read_players_logs(records_, roster.players(), game_key)) {
-        const Player* player = roster.find(logs.code);
-        if (player == nullptr) {
-            continue;
-        }
+    const std::vector<Player>& players = roster.players();
+    const std::vector<PlayerLogs> all_logs = read_players_logs(records_, players, game_key);
+    for (std::size_t index = 0; index < players.size(); ++index) {
+        const Player& player = players[index];
+        const PlayerLogs& logs = all_logs[index];
         // Each answer row by its session, in the log's own form.
         std::map<std::string, std::vector<std::string>, std::less<>> answers;
         for_each_csv_row(
@@ -144,7 +144,7 @@ int CentrePart::seal_unsent(const PlayerRoster& roster, std::string_view game_ke
                 if (const auto found = answers.find(started_at); found != answers.end()) {
                     finished.answer_rows = found->second;
                 }
-                if (_seal_rows(*player, finished, started_at)) {
+                if (_seal_rows(player, finished, started_at)) {
                     sealed.emplace(logs.code, started_at);
                     ++count;
                 }

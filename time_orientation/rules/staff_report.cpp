@@ -53,7 +53,7 @@ std::string time_figures(const KindTime& time) {
     }
     std::string text = seconds_text(*time.recent_ms);
     if (time.earlier_ms) {
-        text += "  ·  " + std::string(STAFF_TEXT::BEFORE_TIME) + seconds_text(*time.earlier_ms);
+        text += "  ·  " + std::string(STAFF_TEXT::BEFORE) + seconds_text(*time.earlier_ms);
         const int change = *time.recent_ms - *time.earlier_ms;
         // Within a tenth of a second it is the same time as shown.
         if (change <= -50 || change >= 50) {
@@ -174,8 +174,8 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
         }
         report.kind_figures.push_back(std::move(figures));
     }
-    report.times = kind_times(player.answers_csv, game_key, range, report.view.summary.kinds);
-    for (const KindTime& time : report.times) {
+    for (const KindTime& time :
+         kind_times(player.answers_csv, game_key, range, report.view.summary.kinds)) {
         report.kind_times.push_back(time_figures(time));
     }
     // The levels' course: the first and the last session with answers, and the highest reached.
@@ -232,17 +232,6 @@ std::string counted_share(const Share& share) {
            std::to_string(share.answered) + ")";
 }
 
-std::string change_words(std::optional<int> change) {
-    if (!change) {
-        return {};
-    }
-    if (*change == 0) {
-        return std::string(STAFF_TEXT::SAME_AS_BEFORE);
-    }
-    return std::string(STAFF_TEXT::THAN_BEFORE) + std::to_string(*change > 0 ? *change : -*change) +
-           std::string(*change > 0 ? STAFF_TEXT::POINTS_HIGHER : STAFF_TEXT::POINTS_LOWER);
-}
-
 std::string change_cell(std::optional<int> change) {
     if (!change) {
         return std::string(STAFF_TEXT::NONE);
@@ -250,7 +239,18 @@ std::string change_cell(std::optional<int> change) {
     if (*change == 0) {
         return std::string(STAFF_TEXT::SAME);
     }
-    return change_words(change).substr(STAFF_TEXT::THAN_BEFORE.size());
+    return std::to_string(*change > 0 ? *change : -*change) +
+           std::string(*change > 0 ? STAFF_TEXT::POINTS_HIGHER : STAFF_TEXT::POINTS_LOWER);
+}
+
+std::string change_words(std::optional<int> change) {
+    if (!change) {
+        return {};
+    }
+    if (*change == 0) {
+        return std::string(STAFF_TEXT::SAME_AS_BEFORE);
+    }
+    return std::string(STAFF_TEXT::THAN_BEFORE) + change_cell(change);
 }
 
 std::vector<std::string> session_heads() {

@@ -39,7 +39,6 @@ struct PlayerReport {
     OverviewRow figures;                  // the player's row of the overview
     int days_played{0};                   // over the whole range
     std::vector<ReportSession> sessions;  // oldest first
-    std::vector<KindTime> times;          // one per summary kind, in its order
     // The texts both layouts show: the figures in one line, the days' heading ("게임을 한 날:
     // 30일 중 12일"), each kind's figures ("62% (18/29) · 지난 기간보다 5점 높음 (57%)") and
     // middle time ("4.2초 · 지난 기간 5.0초 · 0.8초 빨라짐"), one per summary kind, the levels'
