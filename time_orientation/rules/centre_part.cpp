@@ -122,34 +122,39 @@ int CentrePart::seal_unsent(const PlayerRoster& roster, std::string_view game_ke
     for (std::size_t index = 0; index < players.size(); ++index) {
         const Player& player = players[index];
         const PlayerLogs& logs = all_logs[index];
-        // Each answer row by its session, in the log's own form.
-        std::map<std::string, std::vector<std::string>, std::less<>> answers;
-        for_each_csv_row(
-            logs.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
-            [&answers, game_key](const CsvRow& row) {
-                if (row["game"] == game_key) {
-                    answers[row["started_at"]].push_back(row_in_order(row, ANSWER_COLUMNS));
-                }
-                return true;
-            });
+        // The sessions to seal first: the answers, the longer log, are read only for them.
+        std::map<std::string, FinishedSession, std::less<>> unsent;
         for_each_csv_row(
             logs.sessions_csv, SESSION_COLUMNS, SESSION_COLUMNS, [&](const CsvRow& row) {
                 const std::string& started_at = row["started_at"];
                 // Stamps of one form compare as their moments do.
-                if (row["game"] != game_key || sealed.contains({logs.code, started_at}) ||
-                    (!older_too && started_at < joined_at)) {
-                    return true;
-                }
-                FinishedSession finished{row_in_order(row, SESSION_COLUMNS), {}};
-                if (const auto found = answers.find(started_at); found != answers.end()) {
-                    finished.answer_rows = found->second;
-                }
-                if (_seal_rows(player, finished, started_at)) {
-                    sealed.emplace(logs.code, started_at);
-                    ++count;
+                if (row["game"] == game_key && !sealed.contains({logs.code, started_at}) &&
+                    (older_too || started_at >= joined_at)) {
+                    unsent.try_emplace(started_at,
+                                       FinishedSession{row_in_order(row, SESSION_COLUMNS), {}});
                 }
                 return true;
             });
+        if (unsent.empty()) {
+            continue;
+        }
+        // Each answer row with its session, in the log's own form.
+        for_each_csv_row(
+            logs.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
+            [&unsent, game_key](const CsvRow& row) {
+                if (row["game"] == game_key) {
+                    if (const auto found = unsent.find(row["started_at"]); found != unsent.end()) {
+                        found->second.answer_rows.push_back(row_in_order(row, ANSWER_COLUMNS));
+                    }
+                }
+                return true;
+            });
+        for (const auto& [started_at, finished] : unsent) {
+            if (_seal_rows(player, finished, started_at)) {
+                sealed.emplace(logs.code, started_at);
+                ++count;
+            }
+        }
     }
     return count;
 }
