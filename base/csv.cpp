@@ -35,21 +35,46 @@ std::string csv_header(std::span<const std::string_view> columns) {
     return csv_row({columns.begin(), columns.end()});
 }
 
-std::vector<std::string_view> split_csv_records(std::string_view text) {
-    std::vector<std::string_view> records;
-    std::size_t start = 0;
+namespace {
+
+// Where the record that starts at start ends: after its line end outside quotes, or at the end.
+std::size_t record_end(std::string_view text, std::size_t start) {
     bool quoted = false;
-    for (std::size_t index = 0; index < text.size(); ++index) {
+    for (std::size_t index = start; index < text.size(); ++index) {
         const char character = text[index];
         if (character == '"') {
             quoted = !quoted;
         } else if (character == '\n' && !quoted) {
-            records.push_back(text.substr(start, index + 1 - start));
-            start = index + 1;
+            return index + 1;
         }
     }
-    if (start < text.size()) {
-        records.push_back(text.substr(start));
+    return text.size();
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_csv_records(std::string_view text) {
+    std::vector<std::string_view> records;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = record_end(text, start);
+        records.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return records;
+}
+
+std::vector<std::string_view> recovered_csv_records(std::string_view text) {
+    std::vector<std::string_view> records;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = record_end(text, start);
+        const std::string_view record = text.substr(start, end - start);
+        const std::size_t line_end = record.find('\n');
+        if (line_end != std::string_view::npos && line_end + 1 < record.size() &&
+            (!record.ends_with('\n') || !parse_csv_record(record))) {
+            end = start + line_end + 1;
+        }
+        records.push_back(text.substr(start, end - start));
+        start = end;
     }
     return records;
 }

@@ -293,7 +293,14 @@ std::vector<std::string> names_below(const std::vector<std::string>& hrefs, std:
         if (slash != std::string_view::npos && slash + 1 != name.size()) {
             continue;
         }
-        if (name != "/" && name != "./" && name != "../") {
+        // A step to this folder or the one above, or a control character, names no file a
+        // device put there: a path made from it could reach another folder or break a request.
+        const std::string_view bare =
+            name.substr(0, slash == std::string_view::npos ? name.size() : slash);
+        const bool control = std::any_of(name.begin(), name.end(), [](char byte) {
+            return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f;
+        });
+        if (!bare.empty() && bare != "." && bare != ".." && !control) {
             names.emplace_back(name);
         }
     }
@@ -312,7 +319,8 @@ std::optional<std::string> merged_log(std::string_view existing, std::string_vie
             std::find(columns.begin(), columns.end(), name) - columns.begin()));
     }
     std::vector<std::string> records;
-    for (const std::string_view record : split_csv_records(existing)) {
+    // Rows after a broken one count as the readers see them, so none is taken for new again.
+    for (const std::string_view record : recovered_csv_records(existing)) {
         records.emplace_back(record);
     }
     // A row cut off mid-write must not run on into the next one.
@@ -326,7 +334,7 @@ std::optional<std::string> merged_log(std::string_view existing, std::string_vie
     std::set<std::string, std::less<>> present(records.begin(), records.end());
     bool added = false;
     bool header_added = false;
-    const auto incoming = split_csv_records(more);
+    const auto incoming = recovered_csv_records(more);
     for (std::size_t index = 1; index < incoming.size(); ++index) {
         std::string row(incoming[index]);
         if (!row.ends_with("\r\n") || present.contains(row)) {

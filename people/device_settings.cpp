@@ -5,6 +5,36 @@
 #include "list_file.h"
 #include "utf8.h"
 
+std::variant<SettingValues, std::string> parse_settings(std::string_view text) {
+    constexpr std::string_view COLUMNS[] = {"setting", "value"};
+    SettingValues values;
+    std::optional<CsvColumns> columns;
+    std::size_t line = 0;
+    for (const std::string_view record : split_csv_records(text)) {
+        line += 1;
+        const auto fields = parse_csv_record(record);
+        if (fields && !columns) {
+            columns = CsvColumns::from_header(*fields, COLUMNS);
+        } else if (fields && fields->size() == columns->width()) {
+            const CsvRow row{*columns, *fields};
+            values[row["setting"]] = row["value"];
+            continue;
+        }
+        if (!columns || !fields) {
+            return "line " + std::to_string(line) + ": not a setting";
+        }
+    }
+    return values;
+}
+
+std::string settings_csv(const SettingValues& values) {
+    std::string text = csv_row({"setting", "value"});
+    for (const auto& [setting, value] : values) {
+        text += csv_row({setting, value});
+    }
+    return text;
+}
+
 DeviceSettings::DeviceSettings(std::filesystem::path records, std::function<void()> saved)
     : records_(std::move(records)),
       path_(records_ / utf8_to_path(DEVICE_SETTINGS_FILE)),
@@ -13,30 +43,12 @@ DeviceSettings::DeviceSettings(std::filesystem::path records, std::function<void
     if (!std::filesystem::exists(path_, missing)) {
         return;
     }
-    const std::string text = read_whole_file(path_);
-    std::string fault;
-    constexpr std::string_view COLUMNS[] = {"setting", "value"};
-    std::optional<CsvColumns> columns;
-    std::size_t line = 0;
-    for (const std::string_view record : split_csv_records(text)) {
-        line += 1;
-        const auto values = parse_csv_record(record);
-        if (values && !columns) {
-            columns = CsvColumns::from_header(*values, COLUMNS);
-        } else if (values && values->size() == columns->width()) {
-            const CsvRow row{*columns, *values};
-            values_[row["setting"]] = row["value"];
-            continue;
-        }
-        if (!columns || !values) {
-            fault = "line " + std::to_string(line) + ": not a setting";
-            break;
-        }
+    auto read = parse_settings(read_whole_file(path_));
+    if (auto* fault = std::get_if<std::string>(&read)) {
+        set_aside(path_, "settings", *fault);
+        return;
     }
-    if (!fault.empty()) {
-        values_.clear();
-        set_aside(path_, "settings", fault);
-    }
+    values_ = std::move(std::get<SettingValues>(read));
 }
 
 std::string DeviceSettings::get(std::string_view name) const {
@@ -51,11 +63,7 @@ bool DeviceSettings::set(std::string_view name, std::string value) {
     } else {
         changed[std::string(name)] = std::move(value);
     }
-    std::string text = csv_row({"setting", "value"});
-    for (const auto& [setting, set_value] : changed) {
-        text += csv_row({setting, set_value});
-    }
-    if (!save_list(path_, text, true, saved_)) {
+    if (!save_list(path_, settings_csv(changed), true, saved_)) {
         return false;
     }
     values_ = std::move(changed);

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 
 inline constexpr std::string_view DEVICE_SETTINGS_FILE = "settings.csv";
 
@@ -45,6 +46,14 @@ inline constexpr ChoiceSetting AUTO_READ_SETTING{"auto_read", "1", "", false};
 // "소리", the chime and the phrase: on by default.
 inline constexpr ChoiceSetting SOUND_SETTING{"sound", "", "0", true};
 
+using SettingValues = std::map<std::string, std::string, std::less<>>;
+
+// A settings file's text read: its values (a later row of a setting wins), or what makes it
+// unreadable ("line 3: not a setting").
+std::variant<SettingValues, std::string> parse_settings(std::string_view text);
+// The text of a settings file holding values, header first, one row each, CR LF.
+std::string settings_csv(const SettingValues& values);
+
 class DeviceSettings {
 public:
     explicit DeviceSettings(std::filesystem::path records, std::function<void()> saved = {});
@@ -66,5 +75,5 @@ private:
     std::filesystem::path records_;
     std::filesystem::path path_;
     std::function<void()> saved_;
-    std::map<std::string, std::string, std::less<>> values_;
+    SettingValues values_;
 };

@@ -15,8 +15,9 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 GAME = ROOT / "time_orientation"
-# Folders of the program's own code; the tests, the tools and the build sit outside the layers.
-OUTSIDE = {"build", "tests", "tools", "scripts", "cmake", "packaging", "docs", "node_modules"}
+# Folders of the program's own code; the tests, the fuzz targets, the tools and the build sit
+# outside the layers.
+OUTSIDE = {"build", "tests", "fuzz", "tools", "scripts", "cmake", "packaging", "docs", "node_modules"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 ADD_LIBRARY = re.compile(r"add_library\(\s*(tavlo_\w+)\s+STATIC([^)]*)\)")
 SOURCES = re.compile(r"target_sources\(\s*(tavlo_\w+)\s+PRIVATE([^)]*)\)")

@@ -3,7 +3,8 @@
 # up into the engine or around a circle and that every reference of RESEARCH_BASIS.md is cited and
 # can be found, then builds and runs every test twice, warnings as errors in both: in the optimised
 # build with GCC (with Debian's hardening flags, as the package), and in the optimised build with
-# Clang under AddressSanitizer and UndefinedBehaviorSanitizer. Then it plays the optimised desktop game under Xvfb
+# Clang under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every reader of outside
+# data for a minute. Then it plays the optimised desktop game under Xvfb
 # with a faked clock, builds the Debian package and plays it as installed, builds the browser
 # version and plays it in headless Chromium, gathers a centre's records from a tablet in Chromium and
 # the desktop game through a real Apache with mod_dav, and last builds the Windows program, its
@@ -81,6 +82,9 @@ for config in release-gcc release-clang; do
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
 done
+
+stage "fuzzing every reader of outside data for a minute"
+bash scripts/fuzz.sh --seconds 60
 
 stage "desktop game"
 bash scripts/test-desktop.sh build/release-gcc/tavlo

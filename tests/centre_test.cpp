@@ -399,6 +399,23 @@ TEST(DavListing, NamesDirectlyBelowAFolderAreReadFromAnyServersAnswer) {
               (std::vector<std::string>{"a b&c.sealed"}));
 }
 
+TEST(DavListing, NamesThatStepOutOrHoldControlCharactersAreLeftOut) {
+    // A hostile or broken server's names: none may lead a fetch to another folder.
+    const std::string hostile = R"(<D:multistatus xmlns:D="DAV:">
+<D:response><D:href>/centre/inbox/..</D:href></D:response>
+<D:response><D:href>/centre/inbox/%2e%2e/</D:href></D:response>
+<D:response><D:href>/centre/inbox/.</D:href></D:response>
+<D:response><D:href>/centre/inbox/a%2fb.sealed</D:href></D:response>
+<D:response><D:href>/centre/inbox/line%0abreak.sealed</D:href></D:response>
+<D:response><D:href>/centre/inbox/nul%00.sealed</D:href></D:response>
+<D:response><D:href>/centre/inbox/del%7f/</D:href></D:response>
+<D:response><D:href>/centre/inbox/..%2fdone/</D:href></D:response>
+<D:response><D:href>/centre/inbox/...sealed</D:href></D:response>
+</D:multistatus>)";
+    EXPECT_EQ(names_below(multistatus_hrefs(hostile), "/centre/inbox/"),
+              (std::vector<std::string>{"...sealed"}));
+}
+
 class MergedLog : public ::testing::Test {
 protected:
     static constexpr std::string_view ORDER[] = {"started_at"};
@@ -425,7 +442,11 @@ TEST_F(MergedLog, RowsGoInTimeOrderAndOnlyOnce) {
               head + monday + "time_orientation,comp\r\n" + tuesday},
              {"under another header, after a header of its own",
               "game,status\r\ntime_orientation,completed\r\n", head + monday,
-              "game,status\r\ntime_orientation,completed\r\n" + head + monday}}) {
+              "game,status\r\ntime_orientation,completed\r\n" + head + monday},
+             // A stray quote a broken disk left opens a quote that runs on: the rows after it
+             // are still seen, so a second fetch of the same file adds nothing.
+             {"a row that is there after a broken one",
+              head + "time_orientation,st\"opped\r\n" + monday, head + monday, std::nullopt}}) {
         EXPECT_EQ(merge(existing, more), merged) << why;
     }
 }
