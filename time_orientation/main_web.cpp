@@ -168,6 +168,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_page_closing() {
     }
 }
 
+// Another tab holds the records now: this one's game ends, its session already closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_taken() {
+    end_web_loop();
+}
+
 void run_web(std::ostream& output) {
     output << startup_banner() << std::flush;
     // The game starts once the records are loaded, so its first session is appended to them.

@@ -760,16 +760,89 @@ test("the staff view lists the players, downloads the tables with their byte-ord
   }
 });
 
-test("a player added in a second tab survives this tab's later save", async () => {
+// The records' two logs as the records screen downloads them, as rows.
+async function downloadedLogs(page, folder) {
+  await page.locator("#canvas").focus();
+  await page.keyboard.press("r");
+  await page.locator("#records").waitFor({ state: "visible" });
+  const [download] = await Promise.all([
+    page.waitForEvent("download"), page.locator("#download-records").click(),
+  ]);
+  const archive = join(folder, `records-${Date.now()}.zip`);
+  await download.saveAs(archive);
+  await page.locator("#close-records").click();
+  return {
+    sessions: zipRows(archive, "kelmi_34_time_orientation_sessions.csv"),
+    answers: zipRows(archive, "kelmi_34_time_orientation_answers.csv"),
+  };
+}
+
+test("one tab holds the records: a second waits, takes them over, and each session has one row", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = keepTrack(await chromium.launchPersistentContext(profile, {
+    ...BROWSER, viewport: { width: 1200, height: 750 }, timezoneId: "UTC", acceptDownloads: true,
+  }));
+  try {
+    const first = context.pages()[0] ?? await context.newPage();
+    const { problems } = await openPage(first);
+    await first.locator("#start").click();
+    await answerCurrentQuestion(first);
+
+    // The second tab opens no records and says why.
+    const second = await context.newPage();
+    const secondProblems = [];
+    second.on("pageerror", (error) => secondProblems.push(String(error)));
+    await second.clock.setFixedTime(new Date("2028-12-31T21:00:00Z"));
+    await second.goto(URL);
+    await second.locator("#elsewhere").waitFor({ state: "visible" });
+    assert.equal(await second.locator("#elsewhere h2").textContent(), "다른 창에서 게임이 열려 있습니다");
+    assert.equal(await second.locator("#menu").isVisible(), false);
+    await second.screenshot({ path: `${SHOTS}/elsewhere.png` });
+    await checkAccessibility(second, "the page while another tab holds the records");
+
+    // The first goes on writing while the second waits; then the second takes over.
+    await answerCurrentQuestion(first);
+    await second.locator("#take-over").click();
+    await second.locator("#menu").waitFor({ state: "visible" });
+    await first.locator("#elsewhere").waitFor({ state: "visible" });
+    let logs = await downloadedLogs(second, profile);
+    assert.equal(logs.answers.length, 3, "the header and the first tab's two answers");
+    assert.equal(logs.sessions.length, 2, "the header and the first tab's session, once");
+
+    // The second plays, five minutes on; the first takes the records back and the second's
+    // session is closed.
+    await second.clock.setFixedTime(new Date("2028-12-31T21:05:00Z"));
+    await second.locator("#start").click();
+    await answerCurrentQuestion(second);
+    await first.locator("#take-over").click();
+    await first.locator("#menu").waitFor({ state: "visible" });
+    await second.locator("#elsewhere").waitFor({ state: "visible" });
+    logs = await downloadedLogs(first, profile);
+    const [header, ...rows] = logs.sessions;
+    const started = rows.map((row) => row[header.indexOf("started_at")]);
+    assert.equal(rows.length, 2, logs.sessions.join(" | "));
+    assert.deepEqual(started, ["2028-12-31T21:00:00", "2028-12-31T21:05:00"], "no session has two rows");
+    assert.equal(logs.answers.length, 4, "the header and three answers");
+    assert.deepEqual(problems, []);
+    assert.deepEqual(secondProblems, []);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test("without Web Locks, a player added in a second tab survives this tab's later save", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
   const context = keepTrack(await chromium.launchPersistentContext(profile, {
     ...BROWSER, viewport: { width: 1200, height: 750 }, timezoneId: "UTC", hasTouch: true,
   }));
+  // Browsers without the API open the records in every tab; the list of players is merged.
+  const noLocks = () => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
   try {
     const first = context.pages()[0] ?? await context.newPage();
     const second = await context.newPage();
-    const { problems } = await openPage(first);
-    const { problems: secondProblems } = await openPage(second);
+    const { problems } = await openPage(first, noLocks);
+    const { problems: secondProblems } = await openPage(second, noLocks);
     // Both tabs loaded an empty list; each adds its own person, the first tab last.
     await holdByTouch(second, "#menu-door");
     await addInCorner(second, "이영수");

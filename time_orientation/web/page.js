@@ -174,6 +174,30 @@
     notify("이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.");
   }, { once: true });
 
+  // Another tab holds the records: this one says so and offers to take them over. A tab still
+  // waiting asks the other to let go; a tab that let go starts again and asks the same.
+  const elsewhere = byId("elsewhere");
+  window.addEventListener("tavlo-records-elsewhere", () => {
+    byId("loading").hidden = true;
+    byId("take-over").disabled = false;
+    elsewhere.hidden = false;
+    byId("take-over").focus();
+  });
+  window.addEventListener("tavlo-records-mine", () => {
+    delete window.Module.tavloTakeOver;
+    elsewhere.hidden = true;
+    byId("loading").hidden = false;
+  });
+  byId("take-over").addEventListener("click", () => {
+    byId("take-over").disabled = true;
+    if (window.Module.tavloTakeOver) {
+      window.Module.tavloTakeOver();
+      return;
+    }
+    try { sessionStorage.setItem("tavlo-take-over", "1"); } catch (e) { /* asked again there */ }
+    location.reload();
+  });
+
   // The CRC-32 of a ZIP entry.
   const crcTable = Array.from({ length: 256 }, (_, index) => {
     let value = index;

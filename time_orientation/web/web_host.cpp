@@ -114,7 +114,11 @@ EM_JS(int, tavlo_canvas_metrics_present, (), {
 // during that step loses nothing. Saves run one at a time: one asked for during another runs after
 // it. Where storage is refused the game still plays, and the page hears of it once through the
 // "tavlo-records-refused" event. Module.tavloStorageStats counts the bytes and the time of the
-// last save. No loop here takes its values apart ("for (const [a, b] of ...)"): this toolchain's
+// last save. One tab of the site holds the records (the Web Locks API): another says so (the
+// "tavlo-records-elsewhere" event) and waits until the first closes or, asked through
+// Module.tavloTakeOver, ends its session, saves it and lets go; the waiting tab then loads them
+// ("tavlo-records-mine"). A tab that let go saves nothing more. Where the API is missing, each tab
+// opens the records as before. No loop here takes its values apart ("for (const [a, b] of ...)"): this toolchain's
 // minifier breaks that form.
 EM_JS(void, tavlo_open_records, (const char* folder), {
     const directory = UTF8ToString(folder);
@@ -129,7 +133,7 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
         console.warn('records are not kept on this device: ' + reason);
         window.dispatchEvent(new CustomEvent('tavlo-records-refused'));
     };
-    const opened = () => _tavlo_records_opened();
+    const opened = () => { if (!released) _tavlo_records_opened(); };
     // What storage holds of each file: the node it came from and its length.
     const stored = new Map();
     const stats = Module.tavloStorageStats = { saves: 0, bytes: 0, ms: 0 };
@@ -174,8 +178,13 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
 
     let busy = false;
     let again = false;
+    // Set once this tab has handed the records to another: it writes nothing more.
+    let released = false;
+    // Called once the saves asked for so far are done (or cannot be).
+    const waiters = [];
+    const settle = () => { while (waiters.length > 0) waiters.shift()(); };
     const save = () => {
-        if (refused || !db) return;
+        if (refused || !db || released) { settle(); return; }
         if (busy) { again = true; return; }
         const started = performance.now();
         const writes = [];
@@ -193,7 +202,7 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
         for (const path of stored.keys()) {
             if (!FS.analyzePath(path).exists) gone.push(path);
         }
-        if (writes.length === 0 && gone.length === 0) return;
+        if (writes.length === 0 && gone.length === 0) { settle(); return; }
         busy = true;
         let transaction;
         try {
@@ -211,6 +220,7 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
         } catch (e) {
             busy = false;
             refuse(e);
+            settle();
             return;
         }
         transaction.oncomplete = () => {
@@ -220,9 +230,9 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
             stats.bytes = writes.reduce((sum, write) => sum + write.bytes.length, 0);
             stats.ms = performance.now() - started;
             busy = false;
-            if (again) { again = false; save(); }
+            if (again) { again = false; save(); } else settle();
         };
-        transaction.onabort = () => { busy = false; refuse(transaction.error); };
+        transaction.onabort = () => { busy = false; refuse(transaction.error); settle(); };
     };
     Module.tavloSaveRecords = save;
     // The files of the records for the page to pack, by their names in the folder; the device
@@ -326,7 +336,7 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
         };
     };
 
-    try {
+    const begin = () => { try {
         FS.mkdirTree(directory);
         const request = indexedDB.open('tavlo-records', 1);
         request.onupgradeneeded = () => request.result.createObjectStore(STORE);
@@ -348,7 +358,57 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
     } catch (e) {
         refuse(e);
         opened();
-    }
+    } };
+
+    const LOCK = 'tavlo-records';
+    const locks = navigator.locks;
+    const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(LOCK) : null;
+    const tell = (name) => window.dispatchEvent(new CustomEvent(name));
+    let letGo = null;
+    // Holds the lock (its promise) until this tab hands the records over.
+    const hold = () => new Promise((resolve) => { letGo = resolve; begin(); });
+    const stopWriting = () => {
+        released = true;
+        letGo = null;
+        _tavlo_records_taken();
+        tell('tavlo-records-elsewhere');
+    };
+    // A lock another tab took (after this one did not answer) or a request given up.
+    const lost = () => { if (letGo) stopWriting(); };
+    // Asked by another tab: the open session gets its row, the save ends, then the lock goes.
+    const handOver = () => {
+        const release = letGo;
+        if (!release) return;
+        letGo = null;
+        _tavlo_page_closing();
+        waiters.push(() => { stopWriting(); release(); });
+        save();
+    };
+    if (channel) channel.onmessage = (event) => { if (event.data === 'hand-over') handOver(); };
+    if (!locks) { begin(); return; }
+    const wait = () => {
+        tell('tavlo-records-elsewhere');
+        const queued = new AbortController();
+        const mine = () => { tell('tavlo-records-mine'); return hold(); };
+        locks.request(LOCK, { signal: queued.signal }, mine).catch(lost);
+        Module.tavloTakeOver = () => {
+            if (channel) channel.postMessage('hand-over');
+            // A tab that cannot answer (frozen, or without the channel) loses the lock after a
+            // while; it writes nothing once it wakes.
+            setTimeout(() => {
+                if (letGo || released) return;
+                queued.abort();
+                locks.request(LOCK, { steal: true }, mine).catch(lost);
+            }, 5000);
+        };
+        let asked = null;
+        try {
+            asked = sessionStorage.getItem('tavlo-take-over');
+            sessionStorage.removeItem('tavlo-take-over');
+        } catch (e) {}
+        if (asked) Module.tavloTakeOver();
+    };
+    locks.request(LOCK, { ifAvailable: true }, (lock) => (lock ? hold() : wait())).catch(lost);
 });
 EM_JS(void, tavlo_save_records, (), {
     if (Module.tavloSaveRecords) Module.tavloSaveRecords();
