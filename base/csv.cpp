@@ -63,22 +63,6 @@ std::vector<std::string_view> split_csv_records(std::string_view text) {
     return records;
 }
 
-std::vector<std::string_view> recovered_csv_records(std::string_view text) {
-    std::vector<std::string_view> records;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = record_end(text, start);
-        const std::string_view record = text.substr(start, end - start);
-        const std::size_t line_end = record.find('\n');
-        if (line_end != std::string_view::npos && line_end + 1 < record.size() &&
-            (!record.ends_with('\n') || !parse_csv_record(record))) {
-            end = start + line_end + 1;
-        }
-        records.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return records;
-}
-
 std::optional<std::vector<std::string>> parse_csv_record(std::string_view record) {
     while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) {
         record.remove_suffix(1);

@@ -18,10 +18,6 @@ std::string csv_header(std::span<const std::string_view> columns);
 // The records of a CSV text, each with its line end; a quoted line break stays inside its record.
 // The last record lacks a line end when the text stops in the middle of one.
 std::vector<std::string_view> split_csv_records(std::string_view text);
-// The records of a text as a reader that starts again after a fragment sees them: a record that
-// does not parse or lacks its line end (a quote left open runs on over the lines after it) counts
-// as its first line alone, and the lines after it are split again. They cover the text exactly.
-std::vector<std::string_view> recovered_csv_records(std::string_view text);
 // The values of one record (its line end may be left on); absent when a quote is left open or
 // stray text follows a closing quote.
 std::optional<std::vector<std::string>> parse_csv_record(std::string_view record);

@@ -319,9 +319,10 @@ std::optional<std::string> merged_log(std::string_view existing, std::string_vie
             std::find(columns.begin(), columns.end(), name) - columns.begin()));
     }
     std::vector<std::string> records;
-    // Rows after a broken one count as the readers see them, so none is taken for new again.
-    for (const std::string_view record : recovered_csv_records(existing)) {
+    bool broken = false;
+    for (const std::string_view record : split_csv_records(existing)) {
         records.emplace_back(record);
+        broken = broken || !parse_csv_record(record);
     }
     // A row cut off mid-write must not run on into the next one.
     if (!records.empty() && !records.back().ends_with('\n')) {
@@ -332,12 +333,19 @@ std::optional<std::string> merged_log(std::string_view existing, std::string_vie
     const bool sorted_in = !records.empty() && records.front() == header &&
                            std::count(records.begin(), records.end(), header) == 1;
     std::set<std::string, std::less<>> present(records.begin(), records.end());
+    // Rows after a quote a broken disk left open are split otherwise once more rows follow: in such
+    // a text a row is there when its bytes start a line, so a second merge adds nothing.
+    const auto there = [&](const std::string& row) {
+        return present.contains(row) ||
+               (broken &&
+                (existing.starts_with(row) || existing.find("\n" + row) != std::string_view::npos));
+    };
     bool added = false;
     bool header_added = false;
-    const auto incoming = recovered_csv_records(more);
+    const auto incoming = split_csv_records(more);
     for (std::size_t index = 1; index < incoming.size(); ++index) {
         std::string row(incoming[index]);
-        if (!row.ends_with("\r\n") || present.contains(row)) {
+        if (!row.ends_with("\r\n") || there(row)) {
             continue;
         }
         const auto key = order_key(row, positions);

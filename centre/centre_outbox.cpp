@@ -35,7 +35,7 @@ std::string percent_encoded(std::string_view part) {
 
 CentreLink centre_link_from(const DeviceSettings& settings) {
     return {settings.get(CENTRE_ADDRESS_SETTING), settings.get(CENTRE_USER_SETTING),
-            settings.get(CENTRE_PASSWORD_SETTING)};
+            settings.get(CENTRE_PASSWORD_SETTING), settings.get(CENTRE_AUTHORITY_SETTING)};
 }
 
 std::optional<std::string> tidy_centre_address(std::string_view typed) {
@@ -252,7 +252,8 @@ void CentreOutbox::_answered(DavTransport& transport, const CentreLink& link,
 }
 
 void CentreOutbox::_failed(const DavResponse& response, std::chrono::milliseconds now) {
-    problem_ = outbox_problem_of(response.status);
+    problem_ = response.untrusted_certificate ? OutboxProblem::untrusted_certificate
+                                              : outbox_problem_of(response.status);
     problem_status_ = response.status;
     ++failures_;
     next_try_ = now + outbox_backoff(failures_);

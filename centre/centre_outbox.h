@@ -22,6 +22,9 @@ struct CentreLink {
     std::string address;  // "http://host:port/centre/", always ending in "/"
     std::string user;
     std::string password;
+    // The centre's own certificate authority (PEM) the carer confirmed, trusted over https beside
+    // the system's authorities; empty for none.
+    std::string authority;
     friend bool operator==(const CentreLink&, const CentreLink&) = default;
 };
 
@@ -52,7 +55,18 @@ struct DavResponse {
     int status{0};  // the HTTP status; 0 when no answer came
     std::string body;
     std::string failure;  // why no answer came, for status 0
+    // No answer came because the server's certificate is not one the device trusts; authority is
+    // the certificate at the top of the chain the server showed (PEM), empty when none was read.
+    bool untrusted_certificate{false};
+    std::string authority;
 };
+
+// No answer, and why.
+inline DavResponse no_answer(std::string why) {
+    DavResponse response;
+    response.failure = std::move(why);
+    return response;
+}
 
 // One request at a time to the centre's folder.
 class DavTransport {
@@ -70,10 +84,11 @@ DavResponse run_request(DavTransport& transport, const CentreLink& link, DavRequ
 // What kept the last try from delivering.
 enum class OutboxProblem {
     none,
-    unreachable,    // no answer: no network, the server is down, a wrong address
-    login_refused,  // 401 or 403: a wrong user or password, or an account without the right
-    server_full,    // 507: the server's disk is full
-    server_fault,   // any other answer
+    unreachable,            // no answer: no network, the server is down, a wrong address
+    login_refused,          // 401 or 403: a wrong user or password, or an account without the right
+    server_full,            // 507: the server's disk is full
+    server_fault,           // any other answer
+    untrusted_certificate,  // https: the server's certificate is not the one trusted
 };
 
 // Whether an HTTP status says the request was done (2xx).

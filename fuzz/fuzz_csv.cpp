@@ -17,12 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     fuzz_check(joined == text, "the records cover the text");
-    joined.clear();
-    for (const std::string_view record : recovered_csv_records(text)) {
-        fuzz_check(!record.empty(), "no empty record");
-        joined += record;
-    }
-    fuzz_check(joined == text, "the records as read again cover the text");
     constexpr std::string_view COLUMNS[] = {"code", "started_at"};
     int rows = 0;
     for_each_csv_row(text, COLUMNS, COLUMNS, [&](const CsvRow& row) {

@@ -28,6 +28,9 @@ inline constexpr std::string_view CENTRE_SEQUENCE_SETTING = "centre_sequence";
 // ("2027-03-02T10:15:00"); each empty when unknown or, for the wait, when nothing waits.
 inline constexpr std::string_view CENTRE_SENT_SETTING = "centre_last_sent";
 inline constexpr std::string_view CENTRE_WAITING_SINCE_SETTING = "centre_waiting_since";
+// The centre's own certificate authority (PEM) the carer confirmed on joining an https:// folder;
+// unset for none.
+inline constexpr std::string_view CENTRE_AUTHORITY_SETTING = "centre_authority";
 // When this device joined its centre, a local stamp: sessions started before it are the device's
 // older records, sent only when the carer asks ("지난 기록도 보내기").
 inline constexpr std::string_view CENTRE_JOINED_SETTING = "centre_joined_at";

@@ -5,16 +5,21 @@
 # nothing but it.
 #
 #   centre-server.sh setup FOLDER [--port N] [--bind ADDRESS] [--site DIRECTORY] [--staff NAME]
+#                          [--https [--name HOST]...]
 #       Writes FOLDER/httpd.conf, the empty centre folder and the staff account. The password of
 #       each account is asked for (or read, one per line, from standard input when it is no
-#       terminal); it is kept only as a bcrypt hash in FOLDER/users.
+#       terminal); it is kept only as a bcrypt hash in FOLDER/users. With --https the folder is
+#       served over TLS (mod_ssl) with a certificate from a certificate authority of the centre's
+#       own, made here (FOLDER/tls/), for this computer's name, the --name given, localhost and
+#       its addresses; the authority's fingerprint is printed for the devices' carers to compare.
 #   centre-server.sh add-device FOLDER NAME
 #       An upload-only account for one device: it may make folders and put new files under
 #       centre/inbox/NAME/ and read centre.pub, nothing else.
 #   centre-server.sh start FOLDER      Starts the server and prints its process id.
 #   centre-server.sh stop FOLDER       Stops the server this folder's pid file names.
 #
-# The address to give the devices is http://ADDRESS:PORT/centre/ (HTTPS is better; see README).
+# The address to give the devices is https://ADDRESS:PORT/centre/ (http:// without --https, where
+# passwords travel readable).
 set -euo pipefail
 
 usage() {
@@ -69,11 +74,51 @@ EOF
     done
 }
 
+# The centre's own certificate authority and this server's certificate, signed by it, for names
+# and addresses; the authority's key never leaves FOLDER/tls. Prints the authority's fingerprint:
+# the SHA-256 of its DER bytes in groups of four, as the devices show it.
+make_certificates() {  # bind name...
+    local tls="$folder/tls" bind="$1" names=() entry
+    shift
+    mkdir -p "$tls"
+    names=("DNS:localhost" "IP:127.0.0.1" "DNS:$(hostname)")
+    for entry in "$@"; do
+        if [[ "$entry" =~ ^[0-9.]+$ ]]; then names+=("IP:$entry"); else names+=("DNS:$entry"); fi
+    done
+    [ "$bind" = 0.0.0.0 ] || [ "$bind" = 127.0.0.1 ] || names+=("IP:$bind")
+    for entry in $(hostname -I 2>/dev/null || true); do
+        [[ "$entry" =~ ^[0-9.]+$ ]] && names+=("IP:$entry")
+    done
+    local san
+    san="$(printf '%s\n' "${names[@]}" | sort -u | paste -sd, -)"
+    openssl req -x509 -new -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 3650 \
+        -subj "/CN=Tavlo centre authority $(date +%Y-%m-%d)" \
+        -addext "basicConstraints=critical,CA:TRUE,pathlen:0" \
+        -addext "keyUsage=critical,keyCertSign,cRLSign" \
+        -keyout "$tls/authority.key" -out "$tls/authority.pem" 2>/dev/null
+    openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes \
+        -subj "/CN=$(hostname)" -keyout "$tls/server.key" -out "$tls/server.csr" 2>/dev/null
+    printf 'subjectAltName=%s\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' "$san" \
+        >"$tls/server.ext"
+    openssl x509 -req -in "$tls/server.csr" -CA "$tls/authority.pem" -CAkey "$tls/authority.key" \
+        -CAcreateserial -days 825 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>/dev/null
+    # The server shows its authority after its own certificate, so a device can be asked about it.
+    cat "$tls/server.pem" "$tls/authority.pem" >"$tls/chain.pem"
+    chmod 600 "$tls"/*.key
+}
+
+authority_fingerprint() {
+    openssl x509 -in "$folder/tls/authority.pem" -outform DER | sha256sum | cut -c1-64 |
+        tr a-f A-F | sed 's/..../& /g; s/ $//'
+}
+
 case "$command" in
 setup)
-    port=8080 bind=127.0.0.1 site="" staff=staff
+    port=8080 bind=127.0.0.1 site="" staff=staff https=0 names=()
     while [ $# -gt 0 ]; do
         case "$1" in
+        --https) https=1; shift ;;
+        --name) names+=("$2"); shift 2 ;;
         --port) port="$2"; shift 2 ;;
         --bind) bind="$2"; shift 2 ;;
         --site) site="$(realpath "$2")"; shift 2 ;;
@@ -94,6 +139,19 @@ setup)
 <Directory \"$site\">
     Require all granted
 </Directory>"
+    fi
+    scheme=http tls_lines=""
+    if [ "$https" = 1 ]; then
+        make_certificates "$bind" "${names[@]}"
+        scheme=https
+        tls_lines="LoadModule socache_shmcb_module $modules/mod_socache_shmcb.so
+LoadModule ssl_module $modules/mod_ssl.so
+SSLEngine on
+SSLCertificateFile \"$folder/tls/chain.pem\"
+SSLCertificateKeyFile \"$folder/tls/server.key\"
+SSLProtocol -all +TLSv1.2 +TLSv1.3
+SSLSessionCache \"shmcb:$folder/run/ssl_cache(512000)\"
+SSLRandomSeed startup builtin"
     fi
     cat >"$folder/httpd.conf" <<EOF
 # Made by centre-server.sh: a WebDAV folder for the game's sealed session files.
@@ -116,6 +174,7 @@ LoadModule mime_module $modules/mod_mime.so
 LoadModule dir_module $modules/mod_dir.so
 LoadModule dav_module $modules/mod_dav.so
 LoadModule dav_fs_module $modules/mod_dav_fs.so
+$tls_lines
 TypesConfig /etc/mime.types
 AddType application/wasm .wasm
 DirectoryIndex index.html
@@ -150,7 +209,10 @@ Alias /centre "$folder/centre"
 IncludeOptional "$folder/devices.conf"
 EOF
     write_devices
-    echo "set up in $folder: http://$bind:$port/centre/"
+    echo "set up in $folder: $scheme://$bind:$port/centre/"
+    if [ "$https" = 1 ]; then
+        echo "certificate fingerprint: $(authority_fingerprint)"
+    fi
     ;;
 add-device)
     [ $# -eq 1 ] || usage

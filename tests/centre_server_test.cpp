@@ -71,7 +71,7 @@ public:
         if (response && putting_ && !lost_) {
             lost_ = true;
             taken_status = response->status;
-            return DavResponse{0, {}, "the connection was reset"};
+            return no_answer("the connection was reset");
         }
         return response;
     }
@@ -146,6 +146,39 @@ public:
         rules_->apply(intent::Back{});
         rules_->apply(intent::Back{});
         return message;
+    }
+    // Joins an https:// folder whose certificate comes from the centre's own authority: the
+    // fingerprint the page asks about, then, after "네, 같습니다", the join's answer.
+    std::pair<std::string, std::string> join_trusting(const std::string& address,
+                                                      const std::string& user,
+                                                      const std::string& password) {
+        enter_link(address, user, password);
+        EXPECT_TRUE(rules_->take(action::Join{}));
+        const auto wait = [this] {
+            for (int round = 0; round < 2'000 && rules_->corner().message == "연결하는 중입니다...";
+                 ++round) {
+                rules_->tick();
+                std::this_thread::sleep_for(std::chrono::milliseconds{5});
+            }
+        };
+        wait();
+        // The fingerprint stands on two lines, the second after the one that names it.
+        std::string shown;
+        const auto& lines = rules_->state().controls->lines;
+        for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
+            if (lines[index].starts_with("인증서 지문: ")) {
+                shown = lines[index].substr(std::string_view("인증서 지문: ").size()) + " " +
+                        lines[index + 1];
+            }
+        }
+        if (!shown.empty()) {
+            EXPECT_TRUE(rules_->take(action::TrustAuthority{}));
+            wait();
+        }
+        const std::string message = rules_->corner().message;
+        rules_->apply(intent::Back{});
+        rules_->apply(intent::Back{});
+        return {shown, message};
     }
     // Plays one level as the player and goes back to the menu: one session, "stopped".
     void play_session() {
@@ -245,7 +278,9 @@ protected:
             std::filesystem::create_directories(served / "inbox" / device);
         }
     }
-    CentreLink link(const std::string& user) { return {url, user, servers[user + "_password"]}; }
+    CentreLink link(const std::string& user) {
+        return {url, user, servers[user + "_password"], {}};
+    }
     std::string join(Computer& device, const std::string& user) {
         return device.join(url, user, servers[user + "_password"]);
     }
@@ -381,6 +416,76 @@ TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterAResta
     EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
     EXPECT_EQ(staff.sessions(),
               (std::vector<std::string>{"2028-03-02T10:00:00", "2028-03-02T10:30:00"}));
+}
+
+// A centre over HTTPS with its own certificate authority: the staff computer and the device each
+// trust it once the carer compared its fingerprint with the one the server's setup printed; no
+// password goes to a server before that. Another server with another authority on the same
+// address is refused, never trusted silently, and the session waits for the right one.
+TEST_F(CentreServerTest, HttpsWithTheCentresOwnAuthorityIsTrustedOnceAndAChangedOneIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the servers are swapped by a shell script, which Wine cannot run";
+#endif
+    const std::string https = servers["https_url"];
+    const std::filesystem::path folder = servers["https_folder"];
+    std::filesystem::remove(folder / "centre" / "centre.pub");
+    std::filesystem::remove_all(folder / "centre" / "inbox" / "tab1");
+    std::filesystem::create_directories(folder / "centre" / "inbox" / "tab1");
+    Computer staff(at(2028, 3, 2, 18), true);
+    const auto [staff_saw, staff_told] =
+        staff.join_trusting(https, "staff", servers["staff_password"]);
+    ASSERT_FALSE(staff_saw.empty()) << staff_told;
+    EXPECT_EQ(staff_saw, servers["https_fingerprint"]);
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 0개");
+
+    Computer tab1(at(2028, 3, 2, 10));
+    const auto [saw, told] = tab1.join_trusting(https, "tab1", servers["tab1_password"]);
+    EXPECT_EQ(saw, servers["https_fingerprint"]);
+    EXPECT_EQ(told, "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요.");
+    EXPECT_EQ(tab1.corner_lines().find("http://"), std::string::npos) << tab1.corner_lines();
+    tab1.play_session();
+    ASSERT_TRUE(tab1.send_all());
+    EXPECT_EQ(files_in(folder / "centre" / "inbox" / "tab1"), 1U);
+
+    // Another server answers at the same address.
+    apache("stop", servers["https_folder"]);
+    apache("start", servers["https_other_folder"]);
+    tab1.set_clock(at(2028, 3, 2, 10, 30));
+    tab1.play_session();
+    tab1.fail_once();
+    EXPECT_EQ(tab1.rules().outbox().problem(), OutboxProblem::untrusted_certificate);
+    EXPECT_EQ(tab1.rules().outbox().waiting(), 1U);
+    const std::string lines = tab1.corner_lines();
+    EXPECT_NE(lines.find("서버의 인증서가 믿기로 한 것과 다릅니다."), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("저절로 보냅니다"), std::string::npos) << lines;
+    const auto [asked, answer] = tab1.join_trusting(https, "tab1", servers["tab1_password"]);
+    EXPECT_EQ(asked, "") << "a changed certificate is never offered to be trusted";
+    EXPECT_EQ(answer,
+              "서버의 인증서가 믿기로 한 것과 다릅니다. 기관에 확인하기 전에는 보내지 않습니다.");
+    EXPECT_EQ(files_in(std::filesystem::path(servers["https_other_folder"]) / "centre" / "inbox" /
+                       "tab1"),
+              0U);
+    EXPECT_EQ(read_whole_file(std::filesystem::path(servers["https_other_folder"]) / "logs" /
+                              "access.log")
+                  .find("tab1"),
+              std::string::npos)
+        << "the device's account reached the other server";
+
+    // The right server again: the session goes by itself.
+    apache("stop", servers["https_other_folder"]);
+    apache("start", servers["https_folder"]);
+    ASSERT_TRUE(tab1.send_all());
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
+}
+
+TEST_F(CentreServerTest, OverPlainHttpThePageWarnsThatPasswordsTravelReadable) {
+    Computer tab1(at(2028, 3, 2, 10));
+    tab1.enter_link(url, "tab1", servers["tab1_password"]);
+    const auto& lines = tab1.rules().state().controls->lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "주의: http:// 주소로는 비밀번호가 암호화되지 않고 네트워크로 오갑니다. "
+                        "https://를 쓰세요."),
+              lines.end());
 }
 
 TEST_F(CentreServerTest, AnUploadWhoseAnswerWasLostIsSentAgainAndCountsOnce) {
@@ -589,7 +694,7 @@ TEST_F(CentreServerTest, AnotherCentresKeyInTheFolderStopsTheFetch) {
 }
 
 TEST_F(CentreServerTest, NginxOverwritesSilentlySoNoTwoFilesEverShareAName) {
-    const CentreLink nginx{servers["nginx_url"], "tab1", servers["tab1_password"]};
+    const CentreLink nginx{servers["nginx_url"], "tab1", servers["tab1_password"], {}};
     const std::filesystem::path inbox =
         std::filesystem::path(servers["nginx_folder"]) / "centre" / "inbox" / "tab1";
     std::filesystem::remove_all(inbox.parent_path());
@@ -630,7 +735,7 @@ TEST_F(CentreServerTest, NginxOverwritesSilentlySoNoTwoFilesEverShareAName) {
 TEST(CurlTransport, WithoutLibcurlEachRequestFailsAndSaysWhy) {
     CurlTransport transport({"libcurl-that-is-not-here.so.4"});
     for (int request = 0; request < 2; ++request) {
-        transport.begin(CentreLink{"http://127.0.0.1:9/centre/", "tab1", "secret"},
+        transport.begin(CentreLink{"http://127.0.0.1:9/centre/", "tab1", "secret", {}},
                         DavRequest{"GET", "", {}, {}});
         const auto response = transport.poll();
         ASSERT_TRUE(response);

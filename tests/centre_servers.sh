@@ -31,6 +31,17 @@ start)
     printf '%s\n' "$tab1_password" | "$root/scripts/centre-server.sh" add-device "$folder/apache" tab1
     printf '%s\n' "$tab2_password" | "$root/scripts/centre-server.sh" add-device "$folder/apache" tab2
     apache_pid="$("$root/scripts/centre-server.sh" start "$folder/apache")"
+    # The same over HTTPS with the centre's own authority, and a second server with another
+    # authority for the same address, started only when a test swaps them.
+    https_port="$(free_port)"
+    https_fingerprint=""
+    for name in https https-other; do
+        made="$(printf '%s\n' "$staff_password" | "$root/scripts/centre-server.sh" setup \
+            "$folder/$name" --port "$https_port" --https)"
+        [ "$name" = https ] && https_fingerprint="$(sed -n 's/^certificate fingerprint: //p' <<<"$made")"
+        printf '%s\n' "$tab1_password" | "$root/scripts/centre-server.sh" add-device "$folder/$name" tab1
+    done
+    "$root/scripts/centre-server.sh" start "$folder/https" >/dev/null
 
     mkdir -p "$folder/nginx/"{logs,temp,centre}
     printf '%s\n' "$tab1_password" | htpasswd -i -c -5 "$folder/nginx/users" tab1 2>/dev/null
@@ -71,6 +82,10 @@ apache_url=http://127.0.0.1:$apache_port/centre/
 apache_pid=$apache_pid
 nginx_folder=$folder/nginx
 nginx_url=http://127.0.0.1:$nginx_port/centre/
+https_folder=$folder/https
+https_other_folder=$folder/https-other
+https_url=https://127.0.0.1:$https_port/centre/
+https_fingerprint=$https_fingerprint
 nginx_pid=$(cat "$folder/nginx/nginx.pid")
 staff_password=$staff_password
 tab1_password=$tab1_password
@@ -79,7 +94,7 @@ EOF
     ;;
 stop)
     # By the process ids the servers wrote; Apache may have been stopped and started by a test.
-    for pid_file in "$folder/apache/run/httpd.pid" "$folder/nginx/nginx.pid"; do
+    for pid_file in "$folder"/{apache,https,https-other}/run/httpd.pid "$folder/nginx/nginx.pid"; do
         [ -s "$pid_file" ] || continue
         pid="$(cat "$pid_file")"
         kill "$pid" 2>/dev/null || continue

@@ -229,7 +229,8 @@ TEST_F(CentrePartTest, JoinsOnlyWithACompleteLinkAndKeepsTheCentresKey) {
     settings.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10/centre/");
     settings.set(CENTRE_USER_SETTING, "tab1");
     settings.set(CENTRE_PASSWORD_SETTING, "secret");
-    server->answers = {{404, {}, {}}, {200, public_key_file(keys.public_key), {}}};
+    server->answers = {{404, {}, {}, false, {}},
+                       {200, public_key_file(keys.public_key), {}, false, {}}};
     EXPECT_EQ(centre.join(), CENTRE_TEXT::CONNECTING);
     EXPECT_EQ(join_answer(), CENTRE_TEXT::NO_KEY_YET) << "the staff computer has not fetched yet";
     EXPECT_FALSE(centre.joined());
@@ -358,7 +359,7 @@ TEST(CentreAddress, OnlyWebAddressesWithoutCredentialsAreTaken) {
              {"http://host/my centre/", std::nullopt}}) {
         EXPECT_EQ(tidy_centre_address(typed), tidy) << typed;
     }
-    EXPECT_EQ(centre_url({"http://h/c/", "u", "p"}, "inbox/기기 1/a b.sealed"),
+    EXPECT_EQ(centre_url({"http://h/c/", "u", "p", {}}, "inbox/기기 1/a b.sealed"),
               "http://h/c/inbox/%EA%B8%B0%EA%B8%B0%201/a%20b.sealed");
 }
 
@@ -446,7 +447,13 @@ TEST_F(MergedLog, RowsGoInTimeOrderAndOnlyOnce) {
              // A stray quote a broken disk left opens a quote that runs on: the rows after it
              // are still seen, so a second fetch of the same file adds nothing.
              {"a row that is there after a broken one",
-              head + "time_orientation,st\"opped\r\n" + monday, head + monday, std::nullopt}}) {
+              head + "time_orientation,st\"opped\r\n" + monday, head + monday, std::nullopt},
+             {"a row that is there between quotes a broken row left",
+              head + "time_orientation,st\"opped\r\n" + monday + "x,\"y\"z\r\n", head + monday,
+              std::nullopt},
+             {"a row after a quote left open at the end goes after it",
+              head + monday + "time_orientation,\"cut\r\n", head + tuesday,
+              head + monday + "time_orientation,\"cut\r\n" + tuesday}}) {
         EXPECT_EQ(merge(existing, more), merged) << why;
     }
 }

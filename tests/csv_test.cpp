@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "csv.h"
@@ -25,21 +24,6 @@ TEST(CsvRecords, SplitsAtLineEndsOutsideQuotesAndParsesValues) {
     EXPECT_EQ(parse_csv_record(",,\r\n"), (std::vector<std::string>{"", "", ""}));
     for (const char* broken : {"\"open,b\r\n", "\"x\"y,b\r\n", "a\"b,c\r\n"}) {
         EXPECT_FALSE(parse_csv_record(broken).has_value()) << broken;
-    }
-}
-
-TEST(CsvRecords, AfterABrokenRecordTheLinesAreSplitAgainAsTheRowReaderSeesThem) {
-    for (const auto& [why, text, records] :
-         std::initializer_list<std::tuple<const char*, std::string, std::vector<std::string>>>{
-             {"whole records as split", "a,b\r\n\"x\r\ny\",c\r\n", {"a,b\r\n", "\"x\r\ny\",c\r\n"}},
-             {"a quote left open", "a\"b\r\nc,d\r\ne\r\n", {"a\"b\r\n", "c,d\r\n", "e\r\n"}},
-             {"stray text after a closing quote",
-              "\"a\"b\r\nc\"\r\nd\r\n",
-              {"\"a\"b\r\n", "c\"\r\n", "d\r\n"}},
-             {"an open quote at the end", "a\r\n\"b\r\nc", {"a\r\n", "\"b\r\n", "c"}},
-             {"an unended last line", "a\r\nb", {"a\r\n", "b"}}}) {
-        const auto got = recovered_csv_records(text);
-        EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), records) << why;
     }
 }
 

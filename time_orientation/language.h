@@ -375,6 +375,18 @@ inline constexpr std::string_view RECORDS_REFUSED = "기록 폴더에 쓰지 못
 inline constexpr std::string_view NO_KEYS = "기관 열쇠를 읽거나 만들지 못했습니다: ";
 inline constexpr std::string_view STOPPED = "가져오다 멈췄습니다: ";
 inline constexpr std::string_view BACKUP = "열쇠 백업";
+// An https:// folder whose certificate comes from the centre's own authority, trusted on first use.
+inline constexpr std::string_view TRUST_ASK = "이 서버의 인증서를 처음 봅니다.";
+inline constexpr std::string_view TRUST_FINGERPRINT = "인증서 지문: ";
+inline constexpr std::string_view TRUST_COMPARE =
+    "기관 컴퓨터에서 서버를 만들 때 나온 인증서 지문과 모두 같을 때만 '네, 같습니다'를 누르세요.";
+inline constexpr std::string_view TRUST_YES = "네, 같습니다";
+inline constexpr std::string_view CERTIFICATE_CHANGED =
+    "서버의 인증서가 믿기로 한 것과 다릅니다. 기관에 확인하기 전에는 보내지 않습니다.";
+inline constexpr std::string_view CERTIFICATE_UNTRUSTED =
+    "서버의 인증서를 믿을 수 없어 연결하지 않았습니다.";
+inline constexpr std::string_view PLAIN_HTTP =
+    "주의: http:// 주소로는 비밀번호가 암호화되지 않고 네트워크로 오갑니다. https://를 쓰세요.";
 // The backup's file name in the reports folder.
 inline constexpr std::string_view BACKUP_FILE = "Tavlo 기관 열쇠 백업.txt";
 }  // namespace CENTRE_TEXT

@@ -275,7 +275,33 @@ bool records_tour(const std::filesystem::path& directory, const Settings& settin
 class DownNetwork final : public DavTransport {
 public:
     void begin(const CentreLink&, DavRequest) override {}
-    std::optional<DavResponse> poll() override { return DavResponse{0, {}, "the network is down"}; }
+    std::optional<DavResponse> poll() override { return no_answer("the network is down"); }
+};
+
+// An https:// folder whose certificate comes from an authority the device does not know yet: the
+// corner asks the carer to compare its fingerprint. The certificate is the tour's own, made once
+// for it (no key of it is kept).
+class UnknownAuthority final : public DavTransport {
+public:
+    void begin(const CentreLink&, DavRequest) override {}
+    std::optional<DavResponse> poll() override {
+        DavResponse response = no_answer("the certificate is not trusted");
+        response.untrusted_certificate = true;
+        response.authority =
+            "-----BEGIN CERTIFICATE-----\n"
+            "MIIBrTCCAVOgAwIBAgIUTy8/k/xEHeGZRoIHgILT+dVv9K8wCgYIKoZIzj0EAwIw\n"
+            "LDEqMCgGA1UEAwwhVGF2bG8gY2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMB4X\n"
+            "DTI3MDEwMjExMDQxOFoXDTM2MTIzMDExMDQxOFowLDEqMCgGA1UEAwwhVGF2bG8g\n"
+            "Y2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMFkwEwYHKoZIzj0CAQYIKoZIzj0D\n"
+            "AQcDQgAEhrV7SBAGQzcTNEdjdkhDZIKYNn9n+OLXFT/jiRoahbAMLwP72SAW9w67\n"
+            "XibXszcjE9iKs5a9aocMwJ2DCBxsPaNTMFEwHQYDVR0OBBYEFDs8t8BEXuBn79gW\n"
+            "ocDdVDnNBE87MB8GA1UdIwQYMBaAFDs8t8BEXuBn79gWocDdVDnNBE87MA8GA1Ud\n"
+            "EwEB/wQFMAMBAf8wCgYIKoZIzj0EAwIDSAAwRQIhAPs2uG+nQT0b3xzywad8GdNw\n"
+            "BYhoZ7q2BX0AjB3pD9s3AiB9CQspJWtVc7QZSCmLtN5WYKVOFL+IaTdCFEA+BRe9\n"
+            "uA==\n"
+            "-----END CERTIFICATE-----\n";
+        return response;
+    }
 };
 
 // The picker, the menu for a player and the carer's corner, with three players and then fourteen.
@@ -389,6 +415,14 @@ bool centre_tour(const std::filesystem::path& directory, const Settings& setting
     rules.apply(intent::TypeText{"secret"});
     tour.frame();
     saved &= tour.save(size + "-31-centre-password");
+    rules.apply(intent::Back{});
+    device.set(CENTRE_ADDRESS_SETTING, "https://192.168.0.10:8443/centre/");
+    rules.use_centre(std::make_shared<UnknownAuthority>());
+    rules.take(action::Join{});
+    for (int frame = 0; frame < 3; ++frame) {
+        tour.frame();
+    }
+    saved &= tour.save(size + "-31-centre-trust");
     tour.game().stop();
     std::filesystem::remove_all(logs);
     return saved;

@@ -94,11 +94,34 @@ void describe_leave(PageSheet& sheet, const CornerView& view) {
               sheet.bottom_top);
 }
 
+// The https:// folder showed a certificate authority this device does not know: the carer
+// compares its fingerprint with the staff computer's before anything is sent there.
+void describe_trust(PageSheet& sheet, const CornerView& view) {
+    ControlScreen& built = sheet.built;
+    built.title = std::string(CENTRE_TEXT::PAGE);
+    built.lines.emplace_back(CENTRE_TEXT::TRUST_ASK);
+    // Sixteen groups of four, eight a line, so that each stays whole and large.
+    const std::string& fingerprint = view.device.centre_authority_asked;
+    const std::size_t half = fingerprint.size() / 2;
+    built.lines.push_back(std::string(CENTRE_TEXT::TRUST_FINGERPRINT) +
+                          fingerprint.substr(0, half));
+    built.lines.push_back(fingerprint.substr(half + 1));
+    built.lines.emplace_back(CENTRE_TEXT::TRUST_COMPARE);
+    sheet.row(
+        {button(action::Back{}, PEOPLE_TEXT::CANCEL, ControlLook::primary, {}),
+         button(action::TrustAuthority{}, CENTRE_TEXT::TRUST_YES, ControlLook::secondary, {})},
+        sheet.bottom_top);
+}
+
 void describe_centre(PageSheet& sheet, const CornerView& view) {
     ControlScreen& built = sheet.built;
     const CornerSettings& device = view.device;
     if (view.corner.asking_leave) {
         describe_leave(sheet, view);
+        return;
+    }
+    if (!device.centre_authority_asked.empty()) {
+        describe_trust(sheet, view);
         return;
     }
     built.title = std::string(CENTRE_TEXT::PAGE);
@@ -108,6 +131,9 @@ void describe_centre(PageSheet& sheet, const CornerView& view) {
                               (value.empty() ? std::string(STAFF_TEXT::NONE) : value));
     };
     line(CENTRE_TEXT::ADDRESS, device.centre_address);
+    if (device.centre_plain_http) {
+        built.lines.emplace_back(CENTRE_TEXT::PLAIN_HTTP);
+    }
     line(CENTRE_TEXT::USER, device.centre_user);
     built.lines.emplace_back(device.centre_password ? CENTRE_TEXT::PASSWORD_KEPT
                                                     : CENTRE_TEXT::PASSWORD_MISSING);
@@ -200,11 +226,13 @@ void save_field(Corner& corner) {
             value = typed;
             break;
     }
-    // Another folder may belong to another centre: its key is read again when joining.
+    // Another folder may belong to another centre: its key and its certificate authority are
+    // asked for again when joining.
     const bool changed = corner.settings.get(setting) != value;
     bool saved = corner.settings.set(setting, value);
     if (saved && changed && state.centre_field == CentreField::address) {
-        saved = corner.settings.set(CENTRE_KEY_SETTING, "");
+        saved = corner.settings.set(CENTRE_KEY_SETTING, "") &&
+                corner.settings.set(CENTRE_AUTHORITY_SETTING, "");
     }
     corner.go(CornerPage::centre);
     state.message = saved ? std::string() : std::string(PEOPLE_TEXT::NOT_SAVED);
@@ -239,6 +267,11 @@ bool take_on_centre(Corner& corner, const Action& action) {
     return std::visit(
         Overloaded{
             [&](const action::Back&) {
+                if (corner.centre.asks_authority()) {
+                    corner.centre.forget_asked_authority();
+                    corner.go(CornerPage::centre);
+                    return true;
+                }
                 if (state.asking_leave) {
                     state.asking_leave = false;
                     corner.go(CornerPage::centre);
@@ -287,6 +320,13 @@ bool take_on_centre(Corner& corner, const Action& action) {
                                 ? std::string(CENTRE_TEXT::NO_OLDER)
                                 : std::string(CENTRE_TEXT::OLDER_BEFORE) + std::to_string(sealed) +
                                       std::string(CENTRE_TEXT::OLDER_AFTER));
+                return true;
+            },
+            [&](const action::TrustAuthority&) {
+                if (!corner.centre.asks_authority()) {
+                    return false;
+                }
+                corner.tell(corner.centre.trust_authority());
                 return true;
             },
             [&](const action::ConfirmLeave&) {

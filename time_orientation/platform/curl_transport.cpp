@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform_transport.h"
@@ -72,6 +75,35 @@ std::optional<CurlLibrary> open_curl(const std::vector<std::string>& names) {
     return std::nullopt;
 }
 
+// The system's certificate authorities as one PEM text; empty where none is found.
+std::string system_authorities() {
+    for (const char* path : {"/etc/ssl/certs/ca-certificates.crt",
+                             "/etc/pki/tls/certs/ca-bundle.crt", "/etc/ssl/cert.pem"}) {
+        std::ifstream file(path, std::ios::binary);
+        if (file) {
+            return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        }
+    }
+    return {};
+}
+
+// The last certificate (PEM) of the chain the finished handshake showed; empty for none.
+std::string last_certificate(const CurlLibrary& curl, CURL* easy) {
+    curl_certinfo* chain = nullptr;
+    if (curl.easy_getinfo(easy, CURLINFO_CERTINFO, &chain) != CURLE_OK || chain == nullptr ||
+        chain->num_of_certs <= 0) {
+        return {};
+    }
+    for (const curl_slist* field = chain->certinfo[chain->num_of_certs - 1]; field != nullptr;
+         field = field->next) {
+        const std::string_view data(field->data);
+        if (data.starts_with("Cert:")) {
+            return std::string(data.substr(5));
+        }
+    }
+    return {};
+}
+
 std::size_t take_received(char* data, std::size_t size, std::size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
@@ -86,6 +118,11 @@ struct CurlTransport::Handles {
     curl_slist* headers{nullptr};
     DavRequest request;
     std::string received;
+    // The request failed on the server's certificate: a second handshake, without the password and
+    // without checking, reads the chain the server shows, so the carer can be asked about its
+    // authority. failure is the first one's.
+    bool probing{false};
+    std::string failure;
 
     void end_request() {
         if (easy != nullptr) {
@@ -135,6 +172,7 @@ void CurlTransport::begin(const CentreLink& link, DavRequest request) {
     CURL* easy = curl.easy_init();
     handles.easy = easy;
     const std::string url = centre_url(link, handles.request.path);
+    probe_url_ = link.address;
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, handles.request.method.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -160,6 +198,12 @@ void CurlTransport::begin(const CentreLink& link, DavRequest request) {
             handles.headers = curl.slist_append(handles.headers, "Content-Type:");
         }
     }
+    if (!link.authority.empty()) {
+        // The centre's own authority is trusted beside the system's, never instead of them.
+        const std::string authorities = system_authorities() + "\n" + link.authority;
+        curl_blob blob{const_cast<char*>(authorities.data()), authorities.size(), CURL_BLOB_COPY};
+        curl.easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
     handles.headers = curl.slist_append(handles.headers, "Expect:");
     for (const auto& [name, value] : handles.request.headers) {
         handles.headers = curl.slist_append(handles.headers, (name + ": " + value).c_str());
@@ -168,12 +212,30 @@ void CurlTransport::begin(const CentreLink& link, DavRequest request) {
     curl.multi_add_handle(handles.multi, easy);
 }
 
+void CurlTransport::_probe_certificate() {
+    Handles& handles = *handles_;
+    const CurlLibrary& curl = handles.curl;
+    CURL* easy = curl.easy_init();
+    handles.easy = easy;
+    handles.probing = true;
+    curl.easy_setopt(easy, CURLOPT_URL, probe_url_.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl.easy_setopt(easy, CURLOPT_CERTINFO, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT, 20L);
+    curl.multi_add_handle(handles.multi, easy);
+}
+
 std::optional<DavResponse> CurlTransport::poll() {
     if (missing_) {
-        return DavResponse{0, {}, "libcurl cannot be loaded"};
+        return no_answer("libcurl cannot be loaded");
     }
     if (!handles_ || handles_->easy == nullptr) {
-        return DavResponse{0, {}, "no request was started"};
+        return no_answer("no request was started");
     }
     Handles& handles = *handles_;
     const CurlLibrary& curl = handles.curl;
@@ -183,6 +245,20 @@ std::optional<DavResponse> CurlTransport::poll() {
     while (CURLMsg* message = curl.multi_info_read(handles.multi, &left)) {
         if (message->msg != CURLMSG_DONE || message->easy_handle != handles.easy) {
             continue;
+        }
+        if (handles.probing) {
+            DavResponse response = no_answer(handles.failure);
+            response.untrusted_certificate = true;
+            response.authority = last_certificate(curl, handles.easy);
+            handles.probing = false;
+            handles.end_request();
+            return response;
+        }
+        if (message->data.result == CURLE_PEER_FAILED_VERIFICATION) {
+            handles.failure = curl.easy_strerror(message->data.result);
+            handles.end_request();
+            _probe_certificate();
+            return std::nullopt;
         }
         DavResponse response;
         if (message->data.result == CURLE_OK) {

@@ -65,7 +65,7 @@ public:
     }
     std::optional<DavResponse> poll() override {
         if (!waiting_) {
-            return DavResponse{0, {}, "no request was started"};
+            return no_answer("no request was started");
         }
         const int status = tavlo_fetch_status();
         if (status < 0) {

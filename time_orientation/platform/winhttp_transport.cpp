@@ -90,7 +90,7 @@ void WinHttpTransport::begin(const CentreLink& link, DavRequest request) {
 
 std::optional<DavResponse> WinHttpTransport::poll() {
     if (!answer_.valid()) {
-        return DavResponse{0, {}, "no request was started"};
+        return no_answer("no request was started");
     }
     if (answer_.wait_for(std::chrono::seconds{0}) != std::future_status::ready) {
         return std::nullopt;

@@ -9,7 +9,7 @@
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 55> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 56> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
     {"records", action::Records{}},
@@ -51,6 +51,7 @@ const std::array<std::pair<std::string_view, Action>, 55> NAMED_ACTIONS = {{
     {"centre-leave", action::Leave{}},
     {"centre-leave-yes", action::ConfirmLeave{}},
     {"centre-send-older", action::SendOlder{}},
+    {"centre-trust", action::TrustAuthority{}},
     {"toggle-wait", action::Toggle{CornerSwitch::wait_for_right}},
     {"toggle-auto-read", action::Toggle{CornerSwitch::auto_read}},
     {"toggle-sound", action::Toggle{CornerSwitch::sound}},

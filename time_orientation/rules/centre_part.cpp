@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <thread>
+#include <utility>
 
 #include <array>
 #include <map>
 #include <set>
 
+#include "centre_certificate.h"
 #include "centre_inbox.h"
 #include "centre_texts.h"
 #include "csv.h"
@@ -229,6 +231,8 @@ void CentrePart::describe(CornerSettings& settings) const {
                               outbox_.problem() == OutboxProblem::unreachable ||
                               outbox_.problem() == OutboxProblem::server_fault;
     settings.own_fingerprint = own_fingerprint_;
+    settings.centre_authority_asked = certificate_fingerprint(asked_authority_).value_or("");
+    settings.centre_plain_http = plain_http_address(linked.address);
 }
 
 void CentrePart::_read_own_key() {
@@ -254,6 +258,18 @@ std::string CentrePart::join() {
 
 std::string CentrePart::_take_join_answer(const DavResponse& found) {
     joining_ = Joining::no;
+    if (found.untrusted_certificate) {
+        // A folder's own authority is asked about once; one trusted already never changes
+        // silently.
+        if (!link().authority.empty()) {
+            return std::string(CENTRE_TEXT::CERTIFICATE_CHANGED);
+        }
+        if (!certificate_fingerprint(found.authority)) {
+            return std::string(CENTRE_TEXT::CERTIFICATE_UNTRUSTED);
+        }
+        asked_authority_ = found.authority;
+        return {};
+    }
     const auto key = found.status == 200 ? parse_public_key_file(found.body) : std::nullopt;
     if (key) {
         const bool saved = settings_.set(CENTRE_KEY_SETTING, public_key_file(*key)) &&
@@ -270,10 +286,23 @@ std::string CentrePart::_take_join_answer(const DavResponse& found) {
     return outbox_problem_text(outbox_problem_of(found.status), found.status);
 }
 
+std::string CentrePart::trust_authority() {
+    if (asked_authority_.empty()) {
+        return {};
+    }
+    const std::string authority = std::exchange(asked_authority_, {});
+    if (!settings_.set(CENTRE_AUTHORITY_SETTING, authority)) {
+        return std::string(PEOPLE_TEXT::NOT_SAVED);
+    }
+    return join();
+}
+
 bool CentrePart::leave() {
+    asked_authority_.clear();
     bool saved = true;
-    for (const std::string_view name : {CENTRE_ADDRESS_SETTING, CENTRE_USER_SETTING,
-                                        CENTRE_PASSWORD_SETTING, CENTRE_KEY_SETTING}) {
+    for (const std::string_view name :
+         {CENTRE_ADDRESS_SETTING, CENTRE_USER_SETTING, CENTRE_PASSWORD_SETTING, CENTRE_KEY_SETTING,
+          CENTRE_AUTHORITY_SETTING}) {
         saved = settings_.set(name, "") && saved;
     }
     return saved;

@@ -73,6 +73,13 @@ public:
 
     // "연결하기": asks the centre for its key over the next frames; what to tell the carer now.
     std::string join();
+    // "네, 같습니다": the authority the folder showed is trusted from now on and the join is asked
+    // again; what to tell. False-like (empty) when none waits.
+    std::string trust_authority();
+    // An https:// folder's certificate authority waits for the carer's word.
+    bool asks_authority() const { return !asked_authority_.empty(); }
+    // The carer went back from the question: the authority shown is forgotten.
+    void forget_asked_authority() { asked_authority_.clear(); }
     // "지금 보내기": the next try is due now.
     void send_now() { outbox_.try_now(); }
     // "연결 끊기": the link and the key are forgotten; false when the disk refused it.
@@ -105,4 +112,6 @@ private:
     // "연결하기" asks for the centre's key: due, then asked, then answered in a later frame.
     enum class Joining { no, due, asked };
     Joining joining_{Joining::no};
+    // The certificate authority an https:// folder showed on joining, until the carer confirms it.
+    std::string asked_authority_;
 };

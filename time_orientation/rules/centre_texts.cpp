@@ -12,6 +12,8 @@ std::string outbox_problem_text(OutboxProblem problem, int status) {
             return std::string(CENTRE_TEXT::LOGIN_REFUSED);
         case OutboxProblem::server_full:
             return std::string(CENTRE_TEXT::SERVER_FULL);
+        case OutboxProblem::untrusted_certificate:
+            return std::string(CENTRE_TEXT::CERTIFICATE_CHANGED);
         case OutboxProblem::server_fault:
             break;
     }

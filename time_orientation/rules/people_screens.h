@@ -102,9 +102,13 @@ struct CornerSettings {
     std::string centre_user;
     bool centre_password{false};     // one is kept (it is never shown)
     std::string centre_fingerprint;  // of the key this device seals for; empty before joining
-    std::string own_fingerprint;     // the staff computer's own centre key, when it has one
-    std::size_t centre_waiting{0};   // sealed files in the outbox
-    std::string centre_problem;      // why the last try to send failed, as shown; empty for none
+    // The fingerprint of a certificate authority the https:// folder showed, waiting for the
+    // carer to confirm it ("네, 같습니다"); empty when none waits.
+    std::string centre_authority_asked;
+    bool centre_plain_http{false};  // the address is http://: the password travels readable
+    std::string own_fingerprint;    // the staff computer's own centre key, when it has one
+    std::size_t centre_waiting{0};  // sealed files in the outbox
+    std::string centre_problem;     // why the last try to send failed, as shown; empty for none
     bool centre_retries{true};  // the outbox tries again by itself (no refused login or full disk)
     // When the centre last took a file, and since when the oldest waiting one waits: local
     // stamps, empty when unknown.
