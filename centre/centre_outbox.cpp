@@ -84,7 +84,7 @@ DavResponse run_request(DavTransport& transport, const CentreLink& link, DavRequ
         if (auto response = transport.poll()) {
             return std::move(*response);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        transport.wait(std::chrono::milliseconds{2});
     }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     virtual void begin(const CentreLink& link, DavRequest request) = 0;
     // The answer once it came; absent while the request is on its way.
     virtual std::optional<DavResponse> poll() = 0;
+    // Waits up to at most for the request to move on (a caller that waits for the answer calls it
+    // between polls); a way that cannot tell just sleeps.
+    virtual void wait(std::chrono::milliseconds at_most) { std::this_thread::sleep_for(at_most); }
 };
 
 // Starts a request and waits for its answer.

@@ -3,7 +3,8 @@
 # frames after as many for a warm-up, in one run) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
 # window per changing frame, resident memory over 200 whole games, the records screen over a year
-# of play, the staff view and its PDF reports over twenty players' two years, and the idle CPU of the real game on its still menu and on a still question under Xvfb, with its peak resident memory.
+# of play, the staff view and its PDF reports over twenty and a hundred players' two years, a
+# centre's fetch of 1,000 sealed sessions through Apache, and the idle CPU of the real game on its still menu and on a still question under Xvfb, with its peak resident memory.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -44,8 +45,25 @@ SDL_VIDEODRIVER=dummy "$benchmark" games 200 | awk '
 # A year of daily whole games in the logs: the summary alone, and the records screen's opening.
 SDL_VIDEODRIVER=dummy "$benchmark" records
 
-# Twenty players' two years of play: the staff view's rows and the PDF reports.
-"$benchmark" staff
+# Twenty and a hundred players' two years of play: the staff view's rows and the PDF reports.
+"$benchmark" staff 20
+"$benchmark" staff 100
+
+# A centre's fetch through a real Apache with mod_dav on loopback: 1,000 sealed sessions of 100
+# players from 20 devices, fetched once with everything new and once with nothing new.
+install_missing apache2 apache2-utils
+centre="$work/centre"
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+staff_password="staff-$RANDOM$RANDOM"
+printf '%s\n' "$staff_password" | bash "$root/scripts/centre-server.sh" setup "$centre" --port "$port" >/dev/null
+for device in $(seq 20); do
+    printf '%s\n' "tab-$RANDOM$RANDOM" | bash "$root/scripts/centre-server.sh" add-device "$centre" "tab$device"
+done
+apache="$(bash "$root/scripts/centre-server.sh" start "$centre")"
+trap 'kill "$apache" 2>/dev/null || true; rm -rf "$work"' EXIT
+printf '%s\n' "$staff_password" |
+    "$benchmark" centre "$centre/centre/inbox" "http://127.0.0.1:$port/centre/"
+bash "$root/scripts/centre-server.sh" stop "$centre"
 
 # The real game in a real window: CPU over ten still seconds on its menu, then on a question.
 read -r display xvfb < <(start_xvfb 1920x1080)

@@ -480,11 +480,21 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     for (std::size_t index = 0; index < page.lines.size(); ++index) {
         if (index == 0 && page.status) {
             _status_line(page.lines.front(), *page.status, line_y);
-        } else {
-            draw_wrapped_text(screen, page.lines[index], font_small, COLORS.BLACK,
-                              {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
+            line_y += small_line;
+            continue;
         }
-        line_y += small_line;
+        // A line too long for the screen goes on over the next lines, each in a slot of its own,
+        // and pushes the lines after it down: none is drawn over another.
+        const std::vector<std::string> parts =
+            wrap_text_without_widow(page.lines[index], font_small, settings.SCREEN_WIDTH - 80);
+        for (const std::string& part : parts) {
+            draw_wrapped_text(screen, part, font_small, COLORS.BLACK,
+                              {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
+            line_y += small_line;
+        }
+        if (parts.empty()) {
+            line_y += small_line;  // an empty line keeps its place
+        }
     }
     if (!page.message.empty()) {
         draw_wrapped_text(screen, page.message, font_small, COLORS.HEADER_INK,

@@ -31,8 +31,10 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "centre_inbox.h"
 #include "game.h"
 #include "levels.h"
+#include "platform_transport.h"
 #include "sample_records.h"
 #include "staff_files.h"
 
@@ -110,15 +112,85 @@ int records_benchmark(const std::filesystem::path& logs) {
     return 0;
 }
 
+// A centre's inbox on a real server: 1,000 sealed sessions of 100 players from 20 devices, put
+// into the server's folder (device folder/files) as the devices' uploads leave them, then fetched
+// twice by the staff computer into its records through the server at address, as the staff
+// account (its password on standard input): once with everything new, once with nothing new.
+int centre_benchmark(const std::filesystem::path& inbox, const std::string& address,
+                     const std::filesystem::path& records) {
+    std::string password;
+    std::getline(std::cin, password);
+    std::filesystem::remove_all(records);
+    std::filesystem::create_directories(records);
+    const CentreKeys keys = make_centre_keys();
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(benchmark_moment());
+    int sealed = 0;
+    std::uint64_t sequence = 0;
+    for (int index = 0; index < 100; ++index) {
+        // Built a piece at a time: GCC 12 warns wrongly on a literal added to a number's text.
+        std::string code = "p";
+        code += std::to_string(1000000000 + index);
+        std::string name = "참가자 ";
+        name += std::to_string(index + 1);
+        // Ten sessions each, on the days of about three weeks.
+        const SampleRecords logs =
+            make_sample_records(today, 40, 0.5, 2, 6, static_cast<unsigned>(500 + index));
+        const auto sessions = split_csv_records(logs.sessions);
+        const auto answers = split_csv_records(logs.answers);
+        for (std::size_t row = 1; row < sessions.size() && row <= 10; ++row) {
+            const std::string started = parse_csv_record(sessions[row])->at(2);
+            SessionParcel parcel;
+            // Each player plays on one of two devices of the twenty.
+            parcel.device =
+                "tab" + std::to_string((index + static_cast<int>(row % 2) * 7) % 20 + 1);
+            parcel.code = code;
+            parcel.name = name;
+            parcel.sessions_csv = std::string(sessions[0]);
+            parcel.sessions_csv += sessions[row];
+            parcel.answers_csv = std::string(answers[0]);
+            for (std::size_t answer = 1; answer < answers.size(); ++answer) {
+                if (parse_csv_record(answers[answer])->at(1) == started) {
+                    parcel.answers_csv += answers[answer];
+                }
+            }
+            const std::filesystem::path folder = inbox / parcel.device;
+            std::filesystem::create_directories(folder);
+            write_file(folder / sealed_file_name(++sequence),
+                       seal_text(keys.public_key, pack_parcel(parcel)));
+            ++sealed;
+        }
+    }
+    PlayerRoster roster(records);
+    const CentreLink link{address, "staff", password, {}};
+    const auto transport = platform_dav_transport();
+    auto start = std::chrono::steady_clock::now();
+    const CentreFetch first = fetch_centre_records(*transport, link, keys, roster,
+                                                   "kelmi_34_time_orientation", benchmark_moment());
+    const double first_ms = milliseconds_since(start);
+    start = std::chrono::steady_clock::now();
+    const CentreFetch second = fetch_centre_records(
+        *transport, link, keys, roster, "kelmi_34_time_orientation", benchmark_moment());
+    const double second_ms = milliseconds_since(start);
+    std::filesystem::remove_all(records);
+    std::cout << "centre sealed=" << sealed << " devices=20 players=" << roster.players().size()
+              << " added=" << first.sessions_added << " stop=" << static_cast<int>(first.stop)
+              << " first_fetch_ms=" << first_ms << " second_added=" << second.sessions_added
+              << " second_fetch_ms=" << second_ms << '\n';
+    return first.stop == FetchStop::none && first.sessions_added == sealed &&
+                   second.sessions_added == 0
+               ? 0
+               : 1;
+}
+
 // Twenty players' two years of play (about ten thousand sessions) in a records folder: the staff
 // view's rows from reading the logs to sorting them, one player's report made and written as a
 // PDF, and the report of all; the best of a few runs.
-int staff_benchmark(const std::filesystem::path& records) {
+int staff_benchmark(const std::filesystem::path& records, int count) {
     std::filesystem::remove_all(records);
     const CalendarDay today = std::chrono::floor<std::chrono::days>(benchmark_moment());
     std::vector<Player> players;
     int sessions = 0;
-    for (int index = 0; index < 20; ++index) {
+    for (int index = 0; index < count; ++index) {
         std::string code = "p";
         code += std::to_string(index + 1);
         std::string name = "참가자 ";
@@ -164,9 +236,9 @@ int staff_benchmark(const std::filesystem::path& records) {
         all_pdf_ms = std::min(all_pdf_ms, milliseconds_since(start));
     }
     std::filesystem::remove_all(records);
-    std::cout << "staff players=20 sessions=" << sessions << " overview_ms=" << overview_ms
-              << " one_report_pdf_ms=" << one_pdf_ms << " one_report_bytes=" << one_bytes
-              << " all_reports_pdf_ms=" << all_pdf_ms << '\n';
+    std::cout << "staff players=" << count << " sessions=" << sessions
+              << " overview_ms=" << overview_ms << " one_report_pdf_ms=" << one_pdf_ms
+              << " one_report_bytes=" << one_bytes << " all_reports_pdf_ms=" << all_pdf_ms << '\n';
     return 0;
 }
 
@@ -227,8 +299,13 @@ int main(int argc, char* argv[]) {
         return records_benchmark(std::filesystem::temp_directory_path() /
                                  "tavlo-benchmark-records");
     }
-    if (argc == 2 && std::string(argv[1]) == "staff") {
-        return staff_benchmark(std::filesystem::temp_directory_path() / "tavlo-benchmark-staff");
+    if (argc == 3 && std::string(argv[1]) == "staff") {
+        return staff_benchmark(std::filesystem::temp_directory_path() / "tavlo-benchmark-staff",
+                               std::atoi(argv[2]));
+    }
+    if (argc == 4 && std::string(argv[1]) == "centre") {
+        return centre_benchmark(argv[2], argv[3],
+                                std::filesystem::temp_directory_path() / "tavlo-benchmark-centre");
     }
     if (argc == 3 && std::string(argv[1]) == "games") {
         return games_benchmark(std::atoi(argv[2]),

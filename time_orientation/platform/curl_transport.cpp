@@ -26,6 +26,7 @@ struct CurlLibrary {
     CURLMcode (*multi_remove_handle)(CURLM*, CURL*){nullptr};
     CURLMcode (*multi_perform)(CURLM*, int*){nullptr};
     CURLMsg* (*multi_info_read)(CURLM*, int*){nullptr};
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*){nullptr};
     CURL* (*easy_init)(){nullptr};
     void (*easy_cleanup)(CURL*){nullptr};
     CURLcode (*easy_setopt)(CURL*, CURLoption, ...){nullptr};
@@ -61,6 +62,7 @@ std::optional<CurlLibrary> open_curl(const std::vector<std::string>& names) {
             find(handle, "curl_multi_remove_handle", library.multi_remove_handle) &&
             find(handle, "curl_multi_perform", library.multi_perform) &&
             find(handle, "curl_multi_info_read", library.multi_info_read) &&
+            find(handle, "curl_multi_poll", library.multi_poll) &&
             find(handle, "curl_easy_init", library.easy_init) &&
             find(handle, "curl_easy_cleanup", library.easy_cleanup) &&
             find(handle, "curl_easy_setopt", library.easy_setopt) &&
@@ -228,6 +230,16 @@ void CurlTransport::_probe_certificate() {
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
     curl.easy_setopt(easy, CURLOPT_TIMEOUT, 20L);
     curl.multi_add_handle(handles.multi, easy);
+}
+
+void CurlTransport::wait(std::chrono::milliseconds at_most) {
+    if (!handles_ || handles_->easy == nullptr) {
+        return;
+    }
+    // Returns as soon as the connection has something to read or write.
+    int ready = 0;
+    handles_->curl.multi_poll(handles_->multi, nullptr, 0, static_cast<int>(at_most.count()),
+                              &ready);
 }
 
 std::optional<DavResponse> CurlTransport::poll() {

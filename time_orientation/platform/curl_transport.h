@@ -7,6 +7,7 @@
 // loaded with the first request, not with the program.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ public:
 
     void begin(const CentreLink& link, DavRequest request) override;
     std::optional<DavResponse> poll() override;
+    void wait(std::chrono::milliseconds at_most) override;
 
 private:
     // Starts the handshake that reads the chain of a certificate the request did not trust.

@@ -17,7 +17,7 @@ struct HandleCloser {
 using Handle = std::unique_ptr<void, HandleCloser>;
 
 DavResponse failure(std::string_view what) {
-    return {0, {}, std::string(what) + " (" + std::to_string(GetLastError()) + ")"};
+    return no_answer(std::string(what) + " (" + std::to_string(GetLastError()) + ")");
 }
 
 // One request from start to answer, with WinHTTP's blocking calls.
@@ -86,6 +86,12 @@ void WinHttpTransport::begin(const CentreLink& link, DavRequest request) {
     assert(!answer_.valid() && "one request at a time: the one before is still on its way");
     answer_ = std::async(std::launch::async,
                          [link, request = std::move(request)] { return send(link, request); });
+}
+
+void WinHttpTransport::wait(std::chrono::milliseconds at_most) {
+    if (answer_.valid()) {
+        answer_.wait_for(at_most);
+    }
 }
 
 std::optional<DavResponse> WinHttpTransport::poll() {

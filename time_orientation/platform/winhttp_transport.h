@@ -19,6 +19,7 @@ public:
 
     void begin(const CentreLink& link, DavRequest request) override;
     std::optional<DavResponse> poll() override;
+    void wait(std::chrono::milliseconds at_most) override;
 
 private:
     std::future<DavResponse> answer_;
