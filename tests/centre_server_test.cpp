@@ -153,6 +153,16 @@ public:
                                                       const std::string& user,
                                                       const std::string& password) {
         enter_link(address, user, password);
+        rules_->apply(intent::Back{});
+        rules_->apply(intent::Back{});
+        return join_as_kept();
+    }
+    // "연결하기" with the link the settings hold, and "네, 같습니다" when the page asks about a
+    // certificate authority: the fingerprint it showed (empty when it asked nothing) and the
+    // answer.
+    std::pair<std::string, std::string> join_as_kept() {
+        open_corner();
+        EXPECT_TRUE(rules_->take(action::OpenCentre{}));
         EXPECT_TRUE(rules_->take(action::Join{}));
         const auto wait = [this] {
             for (int round = 0; round < 2'000 && rules_->corner().message == "연결하는 중입니다...";
@@ -418,26 +428,34 @@ TEST_F(CentreServerTest, SessionsPlayedWhileTheServerIsDownArriveOnceAfterAResta
               (std::vector<std::string>{"2028-03-02T10:00:00", "2028-03-02T10:30:00"}));
 }
 
-// A centre over HTTPS with its own certificate authority: the staff computer and the device each
-// trust it once the carer compared its fingerprint with the one the server's setup printed; no
-// password goes to a server before that. Another server with another authority on the same
-// address is refused, never trusted silently, and the session waits for the right one.
-TEST_F(CentreServerTest, HttpsWithTheCentresOwnAuthorityIsTrustedOnceAndAChangedOneIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the servers are swapped by a shell script, which Wine cannot run";
-#endif
-    const std::string https = servers["https_url"];
-    const std::filesystem::path folder = servers["https_folder"];
-    std::filesystem::remove(folder / "centre" / "centre.pub");
-    std::filesystem::remove_all(folder / "centre" / "inbox" / "tab1");
-    std::filesystem::create_directories(folder / "centre" / "inbox" / "tab1");
-    Computer staff(at(2028, 3, 2, 18), true);
-    const auto [staff_saw, staff_told] =
-        staff.join_trusting(https, "staff", servers["staff_password"]);
-    ASSERT_FALSE(staff_saw.empty()) << staff_told;
-    EXPECT_EQ(staff_saw, servers["https_fingerprint"]);
-    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 0개");
+class CentreHttpsTest : public CentreServerTest {
+protected:
+    std::string https;
+    std::filesystem::path folder;
+    void SetUp() override {
+        CentreServerTest::SetUp();
+        https = servers["https_url"];
+        folder = servers["https_folder"];
+        std::filesystem::remove(folder / "centre" / "centre.pub");
+        std::filesystem::remove_all(folder / "centre" / "inbox" / "tab1");
+        std::filesystem::create_directories(folder / "centre" / "inbox" / "tab1");
+    }
+    // The staff computer joins, trusting the authority, and publishes the centre's key.
+    void staff_joins(Computer& staff) {
+        const auto [saw, told] = staff.join_trusting(https, "staff", servers["staff_password"]);
+        ASSERT_FALSE(saw.empty()) << told;
+        EXPECT_EQ(saw, servers["https_fingerprint"]);
+        EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 0개");
+    }
+};
 
+// A centre over HTTPS with its own certificate authority: the staff computer and the device each
+// trust it once the carer compared its fingerprint with the one the server's setup printed, and
+// send. A device that trusts another authority (the certificate it knew was replaced) is refused
+// and never asked to trust the new one. No password goes to a server before its chain is judged.
+TEST_F(CentreHttpsTest, TheCentresOwnAuthorityIsTrustedOnceAndAnotherIsRefused) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_joins(staff);
     Computer tab1(at(2028, 3, 2, 10));
     const auto [saw, told] = tab1.join_trusting(https, "tab1", servers["tab1_password"]);
     EXPECT_EQ(saw, servers["https_fingerprint"]);
@@ -446,11 +464,35 @@ TEST_F(CentreServerTest, HttpsWithTheCentresOwnAuthorityIsTrustedOnceAndAChanged
     tab1.play_session();
     ASSERT_TRUE(tab1.send_all());
     EXPECT_EQ(files_in(folder / "centre" / "inbox" / "tab1"), 1U);
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
 
-    // Another server answers at the same address.
+    // Another device whose kept authority is not this server's.
+    Computer tab2(at(2028, 3, 2, 11));
+    tab2.enter_link(https, "tab1", servers["tab1_password"]);
+    DeviceSettings(tab2.records())
+        .set(CENTRE_AUTHORITY_SETTING,
+             read_whole_file(std::filesystem::path(servers["https_other_folder"]) / "tls" /
+                             "authority.pem"));
+    tab2.start();
+    const auto [asked, answer] = tab2.join_as_kept();
+    EXPECT_EQ(asked, "") << "a changed certificate is never offered to be trusted";
+    EXPECT_EQ(answer,
+              "서버의 인증서가 믿기로 한 것과 다릅니다. 기관에 확인하기 전에는 보내지 않습니다.");
+}
+
+// The same address answered by another server with another authority: the session waits, the
+// page says why and never that it mends itself, joining again is refused, the other server never
+// sees the device's account, and with the right server back the session goes by itself.
+TEST_F(CentreHttpsTest, AnotherServerAtTheSameAddressIsRefusedAndTheSessionWaitsForTheRightOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the servers are swapped by a shell script, which Wine cannot run";
+#endif
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_joins(staff);
+    Computer tab1(at(2028, 3, 2, 10));
+    tab1.join_trusting(https, "tab1", servers["tab1_password"]);
     apache("stop", servers["https_folder"]);
     apache("start", servers["https_other_folder"]);
-    tab1.set_clock(at(2028, 3, 2, 10, 30));
     tab1.play_session();
     tab1.fail_once();
     EXPECT_EQ(tab1.rules().outbox().problem(), OutboxProblem::untrusted_certificate);
@@ -458,24 +500,19 @@ TEST_F(CentreServerTest, HttpsWithTheCentresOwnAuthorityIsTrustedOnceAndAChanged
     const std::string lines = tab1.corner_lines();
     EXPECT_NE(lines.find("서버의 인증서가 믿기로 한 것과 다릅니다."), std::string::npos) << lines;
     EXPECT_EQ(lines.find("저절로 보냅니다"), std::string::npos) << lines;
-    const auto [asked, answer] = tab1.join_trusting(https, "tab1", servers["tab1_password"]);
-    EXPECT_EQ(asked, "") << "a changed certificate is never offered to be trusted";
+    const auto [asked, answer] = tab1.join_as_kept();
+    EXPECT_EQ(asked, "");
     EXPECT_EQ(answer,
               "서버의 인증서가 믿기로 한 것과 다릅니다. 기관에 확인하기 전에는 보내지 않습니다.");
-    EXPECT_EQ(files_in(std::filesystem::path(servers["https_other_folder"]) / "centre" / "inbox" /
-                       "tab1"),
-              0U);
-    EXPECT_EQ(read_whole_file(std::filesystem::path(servers["https_other_folder"]) / "logs" /
-                              "access.log")
-                  .find("tab1"),
-              std::string::npos)
+    const std::filesystem::path other = servers["https_other_folder"];
+    EXPECT_EQ(files_in(other / "centre" / "inbox" / "tab1"), 0U);
+    EXPECT_EQ(read_whole_file(other / "logs" / "access.log").find("tab1"), std::string::npos)
         << "the device's account reached the other server";
 
-    // The right server again: the session goes by itself.
     apache("stop", servers["https_other_folder"]);
     apache("start", servers["https_folder"]);
     ASSERT_TRUE(tab1.send_all());
-    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 2개");
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
 }
 
 TEST_F(CentreServerTest, OverPlainHttpThePageWarnsThatPasswordsTravelReadable) {
