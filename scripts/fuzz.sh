@@ -3,20 +3,22 @@
 # fuzz/corpus/<target>/, as many at once as the machine has cores. What a run finds new goes to
 # build/fuzz/found/<target>/; a crash stops the script, its input in build/fuzz/crashes/.
 #
-#   fuzz.sh [--seconds N] [--keep] [target...]
+#   fuzz.sh [--seconds N | --each N] [--keep] [target...]
 #
-# --seconds is the time in all (a minute unless given), shared among the targets; --keep merges
-# the inputs that reached new code into the seed corpora.
+# --seconds is the time in all (a minute unless given), shared among the targets; --each the time
+# of each target instead; --keep merges the inputs that reached new code into the seed corpora.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source scripts/lib.sh
 total=60
+each=0
 keep=0
 targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --seconds) total="$2"; shift 2 ;;
+    --each) each="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
     *) targets+=("$1"); shift ;;
     esac
@@ -31,6 +33,7 @@ cmake --build build/fuzz -j "$jobs" --target fuzzers
 # Each target's share of the time, the targets running side by side, a core each.
 rounds=$(((${#targets[@]} + jobs - 1) / jobs))
 seconds=$((total / rounds))
+[ "$each" -gt 0 ] && seconds=$each
 [ "$seconds" -ge 1 ] || seconds=1
 mkdir -p build/fuzz/found build/fuzz/crashes build/fuzz/logs
 run_one() {  # target

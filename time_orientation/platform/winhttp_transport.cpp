@@ -69,6 +69,14 @@ ChainVerdict judge_chain(const CERT_CONTEXT* server, const std::string& authorit
                                          static_cast<DWORD>(own.size()), CERT_STORE_ADD_ALWAYS,
                                          nullptr);
     }
+    // The certificates the server sent with its own, so the chain reaches the authority it shows
+    // (which is trusted only by the system's roots or by being the centre's own).
+    if (extra != nullptr && server->hCertStore != nullptr) {
+        for (const CERT_CONTEXT* sent = CertEnumCertificatesInStore(server->hCertStore, nullptr);
+             sent != nullptr; sent = CertEnumCertificatesInStore(server->hCertStore, sent)) {
+            CertAddCertificateContextToStore(extra, sent, CERT_STORE_ADD_USE_EXISTING, nullptr);
+        }
+    }
     CERT_CHAIN_PARA parameters{};
     parameters.cbSize = sizeof parameters;
     const CERT_CHAIN_CONTEXT* chain = nullptr;
