@@ -20,7 +20,7 @@ std::optional<std::string> last_pem_certificate(std::string_view pem) {
     if (begin == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::size_t end = pem.find(END, begin);
+    const std::size_t end = pem.find(END, begin + BEGIN.size());
     if (end == std::string_view::npos) {
         return std::nullopt;
     }
@@ -35,6 +35,9 @@ std::optional<std::string> certificate_fingerprint(std::string_view pem) {
     const std::string_view body =
         std::string_view(*certificate)
             .substr(BEGIN.size(), certificate->size() - BEGIN.size() - END.size() - 1);
+    if (body.empty()) {
+        return std::nullopt;
+    }
     std::vector<unsigned char> der(body.size());
     std::size_t length = 0;
     if (sodium_base642bin(der.data(), der.size(), body.data(), body.size(), " \r\n\t", &length,

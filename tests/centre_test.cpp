@@ -5,7 +5,9 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
+#include "centre_certificate.h"
 #include "centre_inbox.h"
 #include "centre_outbox.h"
 #include "centre_part.h"
@@ -373,6 +375,48 @@ TEST(CentreOutbox, TriesBackOffFromFiveSecondsToFiveMinutes) {
                                                              {100, milliseconds{300'000}}}) {
         EXPECT_EQ(outbox_backoff(failures), wait) << failures << " failures";
     }
+}
+
+// A centre's own authority, made with OpenSSL; its fingerprint as `openssl x509 -outform DER |
+// sha256sum` gives it, grouped.
+constexpr std::string_view AUTHORITY =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBrTCCAVOgAwIBAgIUTy8/k/xEHeGZRoIHgILT+dVv9K8wCgYIKoZIzj0EAwIw\n"
+    "LDEqMCgGA1UEAwwhVGF2bG8gY2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMB4X\n"
+    "DTI3MDEwMjExMDQxOFoXDTM2MTIzMDExMDQxOFowLDEqMCgGA1UEAwwhVGF2bG8g\n"
+    "Y2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMFkwEwYHKoZIzj0CAQYIKoZIzj0D\n"
+    "AQcDQgAEhrV7SBAGQzcTNEdjdkhDZIKYNn9n+OLXFT/jiRoahbAMLwP72SAW9w67\n"
+    "XibXszcjE9iKs5a9aocMwJ2DCBxsPaNTMFEwHQYDVR0OBBYEFDs8t8BEXuBn79gW\n"
+    "ocDdVDnNBE87MB8GA1UdIwQYMBaAFDs8t8BEXuBn79gWocDdVDnNBE87MA8GA1Ud\n"
+    "EwEB/wQFMAMBAf8wCgYIKoZIzj0EAwIDSAAwRQIhAPs2uG+nQT0b3xzywad8GdNw\n"
+    "BYhoZ7q2BX0AjB3pD9s3AiB9CQspJWtVc7QZSCmLtN5WYKVOFL+IaTdCFEA+BRe9\n"
+    "uA==\n"
+    "-----END CERTIFICATE-----\n";
+
+TEST(CentreCertificate, TheFingerprintIsTheAuthoritysAtTheTopOfTheChain) {
+    const std::string fingerprint =
+        "891E 1A00 9E17 361D A8D1 F25D 45FC 81B4 C167 81C1 897E F2F3 4D01 D265 F02A ED17";
+    const std::string authority(AUTHORITY);
+    for (const auto& [why, text, expected] :
+         std::initializer_list<std::tuple<const char*, std::string, std::optional<std::string>>>{
+             {"the authority alone", authority, fingerprint},
+             {"a chain, the server's own first",
+              "-----BEGIN CERTIFICATE-----\nMIIBrTCC\n-----END CERTIFICATE-----\n" + authority,
+              fingerprint},
+             {"with LF line ends taken as they come", authority.substr(0, authority.size() - 1),
+              fingerprint},
+             {"no certificate", "hello", std::nullopt},
+             {"an empty one", "-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n",
+              std::nullopt},
+             {"one whose markers overlap", "-----BEGIN CERTIFICATE-----END CERTIFICATE-----",
+              std::nullopt},
+             {"one that is not base64",
+              "-----BEGIN CERTIFICATE-----\n%%%%\n-----END CERTIFICATE-----\n", std::nullopt},
+             {"one cut short", authority.substr(0, 200), std::nullopt}}) {
+        EXPECT_EQ(certificate_fingerprint(text), expected) << why;
+    }
+    EXPECT_TRUE(plain_http_address("http://192.168.0.10:8080/centre/"));
+    EXPECT_FALSE(plain_http_address("https://192.168.0.10:8443/centre/"));
 }
 
 TEST(DavListing, NamesDirectlyBelowAFolderAreReadFromAnyServersAnswer) {
