@@ -5,14 +5,16 @@
 # page in headless Chromium by touch, joins, plays, and plays again while the server is down and
 # through a reload; the desktop game under Xvfb plays as the same player; the staff computer then
 # fetches, and the player's records must hold every session once, in time order, while no file on
-# the server holds the player's name or a moment of play readable.
+# the server holds the player's name or a moment of play readable. Last the same over HTTPS with
+# the centre's own certificate authority: the staff computer trusts it as its carer confirmed it,
+# and a tablet's Chromium has it installed in its certificate store.
 #
 # usage: test-centre.sh PATH_TO_TAVLO
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="$(realpath "$1")"
 source "$root/scripts/lib.sh"
-install_missing apache2 apache2-utils chromium python3 xvfb x11-utils xdotool faketime
+install_missing apache2 apache2-utils chromium python3 xvfb x11-utils xdotool faketime libnss3-tools openssl
 command -v npm >/dev/null || install_missing nodejs npm
 site="$(bash "$root/scripts/build-web.sh" | tail -n 1)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
@@ -153,3 +155,42 @@ if grep -qF -- "$web_password" "$centre/logs/"*; then
     exit 1
 fi
 echo "   $(find "$centre/centre/done" -type f | wc -l) sealed files taken, none readable"
+
+echo "-- over HTTPS with the centre's own authority: the staff computer trusts it, a tablet's browser has it installed"
+secure="$work/centre-https"
+secure_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+printf '%s\n' "$staff_password" | bash "$root/scripts/centre-server.sh" setup "$secure" \
+    --port "$secure_port" --site "$site" --https >"$work/secure-setup"
+printf '%s\n' "$web_password" | bash "$root/scripts/centre-server.sh" add-device "$secure" tab-web
+bash "$root/scripts/centre-server.sh" start "$secure" >/dev/null
+stop_secure() { [ -s "$secure/run/httpd.pid" ] && kill "$(cat "$secure/run/httpd.pid")" 2>/dev/null || true; }
+trap 'stop_secure; stop_all' EXIT
+secure_address="https://localhost:$secure_port/"
+# The staff computer, whose carer confirmed the authority's fingerprint on "기관 연결".
+secure_staff="$work/secure-staff"
+address="${secure_address}centre/" write_link "$secure_staff" staff "$staff_password"
+python3 - "$secure_staff/settings.csv" "$secure/tls/authority.pem" <<'PYTHON'
+import csv, sys
+with open(sys.argv[1], "a", newline="", encoding="utf-8") as file:
+    csv.writer(file, lineterminator="\r\n").writerow(("centre_authority", open(sys.argv[2]).read()))
+PYTHON
+run_secure_staff() {
+    XDG_DATA_HOME="$work/secure-staff-data" "$game" --records-dir "$secure_staff" --fetch-centre
+}
+[ "$(run_secure_staff)" = "가져왔습니다: 새 기록 0개" ]
+# The tablet's browser store holds the centre's authority, trusted for servers.
+nss_home="$work/tablet-home"
+mkdir -p "$nss_home/.pki/nssdb"
+certutil -N -d "sql:$nss_home/.pki/nssdb" --empty-password
+certutil -A -d "sql:$nss_home/.pki/nssdb" -n "Tavlo centre" -t "C,," -i "$secure/tls/authority.pem"
+TAVLO_HTTPS_URL="$secure_address" TAVLO_HTTPS_FOLDER="$secure" TAVLO_HTTPS_HOME="$nss_home" \
+    TAVLO_DEVICE_PASSWORD="$web_password" \
+    node --test --test-name-pattern "over HTTPS" "$root/tests/web/centre_test.mjs"
+[ "$(run_secure_staff)" = "가져왔습니다: 새 기록 1개, 새 사람: 박철수" ]
+for readable in 박철수 2028-12-31 "$web_password" "$staff_password"; do
+    if grep -rqF -- "$readable" "$secure/centre" "$secure/logs"; then
+        echo "the HTTPS server's folder or logs hold '$readable' readable"
+        exit 1
+    fi
+done
+echo "   the tablet's session came over HTTPS, and the staff computer fetched it"

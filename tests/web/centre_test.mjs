@@ -2,16 +2,18 @@
 // script started (scripts/test-centre.sh): the page comes from the centre's server, joins it in the
 // carer's corner, and sends each session sealed; played while the server is down, a session waits
 // through a reload and goes when the server is back. The script then plays the desktop game as the
-// same player and fetches both devices' sessions on the staff computer.
+// same player and fetches both devices' sessions on the staff computer. Then a tablet whose browser
+// trusts the centre's own certificate authority plays from the same kind of server over HTTPS.
 import { afterEach, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
+import { chromium } from "playwright-core";
 import {
-  URL, addInCorner, checkAccessibility, closeWhatIsLeft, openCornerByTouch, openPage, openTablet,
-  pickPlayer, playFirstLevelByTouch,
+  BROWSER, URL, addInCorner, checkAccessibility, closeWhatIsLeft, keepTrack, openCornerByTouch,
+  openPage, openTablet, pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -134,6 +136,59 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     // The page reported no error but the connections refused while the server was down.
     assert.deepEqual(problems.filter((problem) => !problem.includes("ERR_CONNECTION_REFUSED")
       && !problem.includes("Failed to load resource")), []);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// The centre's server over HTTPS (centre-server.sh setup --https): the tablet's browser trusts the
+// centre's authority, installed in its certificate store (the NSS database under TAVLO_HTTPS_HOME),
+// and nothing else; the page comes from the server, joins it and its session arrives sealed.
+test("over HTTPS a tablet that trusts the centre's authority loads the page, joins and sends", {
+  skip: !process.env.TAVLO_HTTPS_URL && "the script's HTTPS step runs it",
+}, async () => {
+  const https = process.env.TAVLO_HTTPS_URL;
+  const folder = process.env.TAVLO_HTTPS_FOLDER;
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = keepTrack(await chromium.launchPersistentContext(profile, {
+    ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
+    env: { ...process.env, HOME: process.env.TAVLO_HTTPS_HOME },
+  }));
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(String(error)));
+    await page.clock.setFixedTime(new Date("2028-12-31T21:00:00Z"));
+    const answer = await page.goto(https);
+    assert.equal(answer.status(), 200);
+    const secured = await answer.securityDetails();
+    assert.match(secured?.protocol ?? "", /^TLS/);
+    assert.match(secured?.issuer ?? "", /^Tavlo centre authority/);
+    await page.locator("#menu").waitFor({ state: "visible" });
+
+    await openCornerByTouch(page);
+    await addInCorner(page, "박철수");
+    await tapControl(page, "centre");
+    await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
+    await enterField(page, "centre-edit:address", `${https}centre`);
+    await enterField(page, "centre-edit:user", DEVICE);
+    await tapControl(page, "centre-edit:password");
+    await page.locator("#people-name").tap();
+    await page.keyboard.insertText(process.env.TAVLO_DEVICE_PASSWORD);
+    await tapControl(page, "save");
+    await tapControl(page, "centre-join");
+    await page.locator("#people-message")
+      .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
+    // No warning about passwords travelling readable.
+    assert.ok(!(await lines(page)).some((line) => line.startsWith("주의:")), (await lines(page)).join(" | "));
+    await leaveCorner(page);
+    await pickPlayer(page, "박철수");
+    await playFirstLevelByTouch(page);
+    const box = join(folder, "centre", "inbox", DEVICE);
+    await waitFor("the session on the HTTPS server",
+      () => (existsSync(box) ? readdirSync(box) : []).length === 1);
+    assert.deepEqual(problems, []);
   } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
