@@ -35,7 +35,17 @@ cmake --build "$root/build/web" --target tavlo >&2
 site="$root/build/web-site"
 rm -rf "$site"
 mkdir -p "$site/fonts"
-cp "$root/time_orientation/web/"*.{html,css,js} "$site/"
+cp "$root/time_orientation/web/"*.{html,css,js,webmanifest} "$site/"
+# The app's icons from the game's own: the sizes Android and iPadOS use, and a maskable one whose
+# picture keeps inside the circle a launcher may cut it to (two fifths of its width around the
+# middle), on the page's ground.
+mkdir -p "$site/icons"
+for size in 180 192 512; do
+    rsvg-convert -w "$size" -h "$size" "$root/packaging/tavlo.svg" -o "$site/icons/tavlo-$size.png"
+done
+sed -e 's|<svg [^>]*>|&<rect width="256" height="256" fill="#f6fafd"/><g transform="translate(46.08 46.08) scale(0.64)">|' \
+    -e 's|</svg>|</g>&|' "$root/packaging/tavlo.svg" >"$root/build/web-font/maskable.svg"
+rsvg-convert -w 512 -h 512 "$root/build/web-font/maskable.svg" -o "$site/icons/tavlo-maskable-512.png"
 cp "$root/build/web/tavlo.js" "$root/build/web/tavlo.wasm" "$site/"
 cp "$font" "$site/fonts/"
 cp /usr/share/doc/fonts-noto-cjk/copyright "$site/fonts/TavloKorean-LICENSE.txt"

@@ -863,6 +863,58 @@ test("without Web Locks, a player added in a second tab survives this tab's late
   }
 });
 
+// The width and height a PNG's header gives.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+test("the page is a web app a tablet installs: its manifest has the fields and the icons at their sizes", async () => {
+  // A profile of its own: Chromium offers no install in a private window.
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = await openTablet(profile);
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    const { problems } = await openPage(page);
+    const cdp = await page.context().newCDPSession(page);
+    const { url, errors, data } = await cdp.send("Page.getAppManifest");
+    assert.ok(url.endsWith("/manifest.webmanifest"), url);
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    // What the Web App Manifest needs for an installed app, and what this one promises.
+    assert.ok(manifest.name && manifest.short_name, "a name and a short name");
+    assert.equal(manifest.lang, "ko");
+    assert.equal(manifest.start_url, "./");
+    assert.ok(["fullscreen", "standalone"].includes(manifest.display), manifest.display);
+    assert.equal(manifest.orientation, "landscape");
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+    const sizes = {};
+    for (const icon of manifest.icons) {
+      const answer = await page.request.get(new globalThis.URL(icon.src, url).href);
+      assert.equal(answer.status(), 200, icon.src);
+      assert.equal(answer.headers()["content-type"], "image/png", icon.src);
+      assert.equal(pngSize(await answer.body()), icon.sizes, icon.src);
+      sizes[`${icon.sizes} ${icon.purpose}`] = true;
+    }
+    assert.deepEqual(Object.keys(sizes).sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
+    // The tags iPadOS reads: its icon at 180 px and the app's name.
+    const touchIcon = await page.locator('link[rel="apple-touch-icon"]').getAttribute("href");
+    assert.equal(pngSize(await (await page.request.get(new globalThis.URL(touchIcon, url).href)).body()),
+      "180x180");
+    assert.equal(await page.locator('meta[name="apple-mobile-web-app-title"]').getAttribute("content"),
+      "Tavlo");
+    // Chromium's own view: what would keep it from offering to install the page.
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.map((error) => error.errorId)
+      .filter((id) => id !== "no-matching-service-worker"), []);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 test("today's board opens from the menu, reads the pinned moment, goes back with a tap and follows the clock", async () => {
   const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,
     { hasTouch: true });
