@@ -3,7 +3,6 @@
 #include <sodium.h>
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
 #include "sealed_session.h"
@@ -47,16 +46,7 @@ std::optional<std::string> certificate_fingerprint(std::string_view pem) {
     }
     std::array<unsigned char, crypto_hash_sha256_BYTES> hash{};
     crypto_hash_sha256(hash.data(), der.data(), length);
-    std::string text;
-    for (std::size_t index = 0; index < hash.size(); ++index) {
-        if (index > 0 && index % 2 == 0) {
-            text += ' ';
-        }
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", hash[index]);
-        text += digits;
-    }
-    return text;
+    return grouped_hex(hash, ' ');
 }
 
 bool plain_http_address(std::string_view address) {

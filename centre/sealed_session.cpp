@@ -225,20 +225,24 @@ std::optional<CentreKeys> parse_keys_file(std::string_view text) {
     return keys;
 }
 
+std::string grouped_hex(std::span<const std::uint8_t> bytes, char separator) {
+    std::string text;
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        if (index > 0 && index % 2 == 0) {
+            text += separator;
+        }
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", bytes[index]);
+        text += digits;
+    }
+    return text;
+}
+
 std::string key_fingerprint(const CentrePublicKey& key) {
     [[maybe_unused]] const bool ready = crypto_ready();
     std::array<std::uint8_t, crypto_generichash_BYTES> hash{};
     crypto_generichash(hash.data(), hash.size(), key.data(), key.size(), nullptr, 0);
-    std::string text;
-    for (std::size_t index = 0; index < 8; ++index) {
-        if (index > 0 && index % 2 == 0) {
-            text += '-';
-        }
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", hash[index]);
-        text += digits;
-    }
-    return text;
+    return grouped_hex(std::span(hash).first(8), '-');
 }
 
 std::string sealed_file_name(std::uint64_t sequence) {

@@ -79,6 +79,10 @@ std::optional<CentrePublicKey> parse_public_key_file(std::string_view text);
 std::string keys_file(const CentreKeys& keys);
 std::optional<CentreKeys> parse_keys_file(std::string_view text);
 
+// Bytes as upper-case hexadecimal digits in groups of four, separator between groups: what a carer
+// reads aloud and compares.
+std::string grouped_hex(std::span<const std::uint8_t> bytes, char separator);
+
 // What the carer compares between a device and the staff computer: sixteen hexadecimal digits of
 // the key's hash in four groups, "3F7A-91C2-0B4E-D5A8".
 std::string key_fingerprint(const CentrePublicKey& key);

@@ -20,6 +20,7 @@
 #include "player_roster.h"
 #include "sealed_session.h"
 #include "shared_session_logger.h"
+#include "test_authority.h"
 #include "test_support.h"
 
 namespace {
@@ -377,26 +378,9 @@ TEST(CentreOutbox, TriesBackOffFromFiveSecondsToFiveMinutes) {
     }
 }
 
-// A centre's own authority, made with OpenSSL; its fingerprint as `openssl x509 -outform DER |
-// sha256sum` gives it, grouped.
-constexpr std::string_view AUTHORITY =
-    "-----BEGIN CERTIFICATE-----\n"
-    "MIIBrTCCAVOgAwIBAgIUTy8/k/xEHeGZRoIHgILT+dVv9K8wCgYIKoZIzj0EAwIw\n"
-    "LDEqMCgGA1UEAwwhVGF2bG8gY2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMB4X\n"
-    "DTI3MDEwMjExMDQxOFoXDTM2MTIzMDExMDQxOFowLDEqMCgGA1UEAwwhVGF2bG8g\n"
-    "Y2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMFkwEwYHKoZIzj0CAQYIKoZIzj0D\n"
-    "AQcDQgAEhrV7SBAGQzcTNEdjdkhDZIKYNn9n+OLXFT/jiRoahbAMLwP72SAW9w67\n"
-    "XibXszcjE9iKs5a9aocMwJ2DCBxsPaNTMFEwHQYDVR0OBBYEFDs8t8BEXuBn79gW\n"
-    "ocDdVDnNBE87MB8GA1UdIwQYMBaAFDs8t8BEXuBn79gWocDdVDnNBE87MA8GA1Ud\n"
-    "EwEB/wQFMAMBAf8wCgYIKoZIzj0EAwIDSAAwRQIhAPs2uG+nQT0b3xzywad8GdNw\n"
-    "BYhoZ7q2BX0AjB3pD9s3AiB9CQspJWtVc7QZSCmLtN5WYKVOFL+IaTdCFEA+BRe9\n"
-    "uA==\n"
-    "-----END CERTIFICATE-----\n";
-
 TEST(CentreCertificate, TheFingerprintIsTheAuthoritysAtTheTopOfTheChain) {
-    const std::string fingerprint =
-        "891E 1A00 9E17 361D A8D1 F25D 45FC 81B4 C167 81C1 897E F2F3 4D01 D265 F02A ED17";
-    const std::string authority(AUTHORITY);
+    const std::string fingerprint(TEST_AUTHORITY_FINGERPRINT);
+    const std::string authority(TEST_AUTHORITY);
     for (const auto& [why, text, expected] :
          std::initializer_list<std::tuple<const char*, std::string, std::optional<std::string>>>{
              {"the authority alone", authority, fingerprint},

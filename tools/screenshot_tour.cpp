@@ -21,6 +21,7 @@
 #include "sample_records.h"
 #include "sealed_session.h"
 #include "staff_files.h"
+#include "test_authority.h"
 #include "utf8.h"
 
 namespace {
@@ -279,27 +280,14 @@ public:
 };
 
 // An https:// folder whose certificate comes from an authority the device does not know yet: the
-// corner asks the carer to compare its fingerprint. The certificate is the tour's own, made once
-// for it (no key of it is kept).
+// corner asks the carer to compare its fingerprint (the tests' own authority).
 class UnknownAuthority final : public DavTransport {
 public:
     void begin(const CentreLink&, DavRequest) override {}
     std::optional<DavResponse> poll() override {
         DavResponse response = no_answer("the certificate is not trusted");
         response.untrusted_certificate = true;
-        response.authority =
-            "-----BEGIN CERTIFICATE-----\n"
-            "MIIBrTCCAVOgAwIBAgIUTy8/k/xEHeGZRoIHgILT+dVv9K8wCgYIKoZIzj0EAwIw\n"
-            "LDEqMCgGA1UEAwwhVGF2bG8gY2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMB4X\n"
-            "DTI3MDEwMjExMDQxOFoXDTM2MTIzMDExMDQxOFowLDEqMCgGA1UEAwwhVGF2bG8g\n"
-            "Y2VudHJlIGF1dGhvcml0eSAyMDI3LTAxLTAyMFkwEwYHKoZIzj0CAQYIKoZIzj0D\n"
-            "AQcDQgAEhrV7SBAGQzcTNEdjdkhDZIKYNn9n+OLXFT/jiRoahbAMLwP72SAW9w67\n"
-            "XibXszcjE9iKs5a9aocMwJ2DCBxsPaNTMFEwHQYDVR0OBBYEFDs8t8BEXuBn79gW\n"
-            "ocDdVDnNBE87MB8GA1UdIwQYMBaAFDs8t8BEXuBn79gWocDdVDnNBE87MA8GA1Ud\n"
-            "EwEB/wQFMAMBAf8wCgYIKoZIzj0EAwIDSAAwRQIhAPs2uG+nQT0b3xzywad8GdNw\n"
-            "BYhoZ7q2BX0AjB3pD9s3AiB9CQspJWtVc7QZSCmLtN5WYKVOFL+IaTdCFEA+BRe9\n"
-            "uA==\n"
-            "-----END CERTIFICATE-----\n";
+        response.authority = std::string(TEST_AUTHORITY);
         return response;
     }
 };

@@ -49,6 +49,23 @@ async function enterField(page, action, text) {
   await page.locator("#people-controls [data-action=\"centre-join\"]").waitFor();
 }
 
+// Types the folder's address, the device's name and its password on "기관 연결" (the password
+// field a password field, empty), and joins.
+async function joinCentre(page, address) {
+  await enterField(page, "centre-edit:address", address);
+  await enterField(page, "centre-edit:user", DEVICE);
+  await tapControl(page, "centre-edit:password");
+  await page.locator("#people-label").filter({ hasText: "비밀번호" }).waitFor();
+  assert.equal(await page.locator("#people-name").getAttribute("type"), "password");
+  assert.equal(await page.locator("#people-name").inputValue(), "");
+  await page.locator("#people-name").tap();
+  await page.keyboard.insertText(process.env.TAVLO_DEVICE_PASSWORD);
+  await tapControl(page, "save");
+  await tapControl(page, "centre-join");
+  await page.locator("#people-message")
+    .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
+}
+
 async function openCentrePage(page) {
   await openCornerByTouch(page);
   await tapControl(page, "centre");
@@ -76,18 +93,7 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     await tapControl(page, "centre");
     await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-centre-empty.png` });
-    await enterField(page, "centre-edit:address", `${URL}centre`);
-    await enterField(page, "centre-edit:user", DEVICE);
-    await tapControl(page, "centre-edit:password");
-    await page.locator("#people-label").filter({ hasText: "비밀번호" }).waitFor();
-    assert.equal(await page.locator("#people-name").getAttribute("type"), "password");
-    assert.equal(await page.locator("#people-name").inputValue(), "");
-    await page.locator("#people-name").tap();
-    await page.keyboard.insertText(process.env.TAVLO_DEVICE_PASSWORD);
-    await tapControl(page, "save");
-    await tapControl(page, "centre-join");
-    await page.locator("#people-message")
-      .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
+    await joinCentre(page, `${URL}centre`);
     // The fingerprint the staff computer's key gives, for the carer to compare.
     assert.ok((await lines(page)).some((line) =>
       line === `기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT}`), (await lines(page)).join(" | "));
@@ -171,15 +177,7 @@ test("over HTTPS a tablet that trusts the centre's authority loads the page, joi
     await addInCorner(page, "박철수");
     await tapControl(page, "centre");
     await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
-    await enterField(page, "centre-edit:address", `${https}centre`);
-    await enterField(page, "centre-edit:user", DEVICE);
-    await tapControl(page, "centre-edit:password");
-    await page.locator("#people-name").tap();
-    await page.keyboard.insertText(process.env.TAVLO_DEVICE_PASSWORD);
-    await tapControl(page, "save");
-    await tapControl(page, "centre-join");
-    await page.locator("#people-message")
-      .filter({ hasText: "연결했습니다. 지문을 기관 컴퓨터의 것과 견주어 보세요." }).waitFor();
+    await joinCentre(page, `${https}centre`);
     // No warning about passwords travelling readable.
     assert.ok(!(await lines(page)).some((line) => line.startsWith("주의:")), (await lines(page)).join(" | "));
     await leaveCorner(page);
