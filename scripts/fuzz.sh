@@ -3,23 +3,21 @@
 # fuzz/corpus/<target>/, as many at once as the machine has cores. What a run finds new goes to
 # build/fuzz/found/<target>/; a crash stops the script, its input in build/fuzz/crashes/.
 #
-#   fuzz.sh [--seconds N | --each N] [--keep] [target...]
+#   fuzz.sh [--seconds N | --each N] [target...]
 #
 # --seconds is the time in all (a minute unless given), shared among the targets; --each the time
-# of each target instead; --keep merges the inputs that reached new code into the seed corpora.
+# of each target instead. An input that found a fault is kept in the corpus as found-*.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source scripts/lib.sh
 total=60
 each=0
-keep=0
 targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --seconds) total="$2"; shift 2 ;;
     --each) each="$2"; shift 2 ;;
-    --keep) keep=1; shift ;;
     *) targets+=("$1"); shift ;;
     esac
 done
@@ -67,10 +65,4 @@ done
 if [ ${#failed[@]} -gt 0 ]; then
     echo "fuzzing found a fault in: ${failed[*]} (inputs in build/fuzz/crashes/)" >&2
     exit 1
-fi
-if [ "$keep" = 1 ]; then
-    for target in "${targets[@]}"; do
-        "build/fuzz/fuzz/$target" -merge=1 "fuzz/corpus/$target" "build/fuzz/found/$target" \
-            >>"build/fuzz/logs/$target.log" 2>&1
-    done
 fi

@@ -168,7 +168,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_page_closing() {
     }
 }
 
-// Another tab holds the records now: this one's game ends, its session already closed.
+// Another tab takes the records: this one's game ends, its open session closed with its row.
 extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_taken() {
     end_web_loop();
 }

@@ -80,37 +80,37 @@ void status_lines(ControlScreen& built, const CornerSettings& device) {
     built.lines.push_back(std::move(why));
 }
 
-void describe_leave(PageSheet& sheet, const CornerView& view) {
-    ControlScreen& built = sheet.built;
-    built.title = std::string(CENTRE_TEXT::PAGE);
-    built.lines.emplace_back(CENTRE_TEXT::LEAVE_ASK);
-    if (view.device.centre_waiting > 0) {
-        built.lines.push_back(waiting_text(view.device.centre_waiting));
-    }
-    built.lines.emplace_back(CENTRE_TEXT::LEAVE_KEEPS);
-    // The keyboard's focus starts on the way back, not on the step that acts.
+// A question the page asks before it acts: its lines, then "취소" and the step that acts. The
+// keyboard's focus starts on the way back, not on the step.
+void describe_question(PageSheet& sheet, std::vector<std::string> lines, Action act,
+                       std::string_view act_label) {
+    sheet.built.title = std::string(CENTRE_TEXT::PAGE);
+    sheet.built.lines = std::move(lines);
     sheet.row({button(action::Back{}, PEOPLE_TEXT::CANCEL, ControlLook::primary, {}),
-               button(action::ConfirmLeave{}, CENTRE_TEXT::LEAVE_YES, ControlLook::secondary, {})},
+               button(std::move(act), act_label, ControlLook::secondary, {})},
               sheet.bottom_top);
+}
+
+void describe_leave(PageSheet& sheet, const CornerView& view) {
+    std::vector<std::string> lines{std::string(CENTRE_TEXT::LEAVE_ASK)};
+    if (view.device.centre_waiting > 0) {
+        lines.push_back(waiting_text(view.device.centre_waiting));
+    }
+    lines.emplace_back(CENTRE_TEXT::LEAVE_KEEPS);
+    describe_question(sheet, std::move(lines), action::ConfirmLeave{}, CENTRE_TEXT::LEAVE_YES);
 }
 
 // The https:// folder showed a certificate authority this device does not know: the carer
 // compares its fingerprint with the staff computer's before anything is sent there.
 void describe_trust(PageSheet& sheet, const CornerView& view) {
-    ControlScreen& built = sheet.built;
-    built.title = std::string(CENTRE_TEXT::PAGE);
-    built.lines.emplace_back(CENTRE_TEXT::TRUST_ASK);
     // Sixteen groups of four, eight a line, so that each stays whole and large.
     const std::string& fingerprint = view.device.centre_authority_asked;
     const std::size_t half = fingerprint.size() / 2;
-    built.lines.push_back(std::string(CENTRE_TEXT::TRUST_FINGERPRINT) +
-                          fingerprint.substr(0, half));
-    built.lines.push_back(fingerprint.substr(half + 1));
-    built.lines.emplace_back(CENTRE_TEXT::TRUST_COMPARE);
-    sheet.row(
-        {button(action::Back{}, PEOPLE_TEXT::CANCEL, ControlLook::primary, {}),
-         button(action::TrustAuthority{}, CENTRE_TEXT::TRUST_YES, ControlLook::secondary, {})},
-        sheet.bottom_top);
+    describe_question(sheet,
+                      {std::string(CENTRE_TEXT::TRUST_ASK),
+                       std::string(CENTRE_TEXT::TRUST_FINGERPRINT) + fingerprint.substr(0, half),
+                       fingerprint.substr(half + 1), std::string(CENTRE_TEXT::TRUST_COMPARE)},
+                      action::TrustAuthority{}, CENTRE_TEXT::TRUST_YES);
 }
 
 void describe_centre(PageSheet& sheet, const CornerView& view) {

@@ -125,6 +125,11 @@ struct CurlTransport::Handles {
     // authority. failure is the first one's.
     bool probing{false};
     std::string failure;
+    std::string probe_url;  // the folder's address, where the certificate is read from
+    // The system's authorities with the centre's own, made once for the authority they were made
+    // with: the system's bundle is read once, not with every request.
+    std::string authority;
+    std::string authorities;
 
     void end_request() {
         if (easy != nullptr) {
@@ -174,7 +179,7 @@ void CurlTransport::begin(const CentreLink& link, DavRequest request) {
     CURL* easy = curl.easy_init();
     handles.easy = easy;
     const std::string url = centre_url(link, handles.request.path);
-    probe_url_ = link.address;
+    handles.probe_url = link.address;
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, handles.request.method.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -202,8 +207,11 @@ void CurlTransport::begin(const CentreLink& link, DavRequest request) {
     }
     if (!link.authority.empty()) {
         // The centre's own authority is trusted beside the system's, never instead of them.
-        const std::string authorities = system_authorities() + "\n" + link.authority;
-        curl_blob blob{const_cast<char*>(authorities.data()), authorities.size(), CURL_BLOB_COPY};
+        if (handles.authority != link.authority) {
+            handles.authority = link.authority;
+            handles.authorities = system_authorities() + "\n" + link.authority;
+        }
+        curl_blob blob{handles.authorities.data(), handles.authorities.size(), CURL_BLOB_COPY};
         curl.easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     handles.headers = curl.slist_append(handles.headers, "Expect:");
@@ -220,7 +228,7 @@ void CurlTransport::_probe_certificate() {
     CURL* easy = curl.easy_init();
     handles.easy = easy;
     handles.probing = true;
-    curl.easy_setopt(easy, CURLOPT_URL, probe_url_.c_str());
+    curl.easy_setopt(easy, CURLOPT_URL, handles.probe_url.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
     curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
     curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);

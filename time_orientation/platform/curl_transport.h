@@ -38,6 +38,4 @@ private:
     std::unique_ptr<Handles> handles_;
     // No library of library_names_ could be loaded.
     bool missing_{false};
-    // The folder's address, where a certificate is read from.
-    std::string probe_url_;
 };

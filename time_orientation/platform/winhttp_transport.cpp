@@ -1,7 +1,8 @@
 #include "winhttp_transport.h"
 
-#include <wincrypt.h>
 #include <windows.h>
+// After windows.h, which they stand on.
+#include <wincrypt.h>
 #include <winhttp.h>
 
 #include <algorithm>

@@ -1,13 +1,12 @@
 #include "centre_part.h"
 
 #include <algorithm>
-#include <charconv>
-#include <thread>
-#include <utility>
-
 #include <array>
+#include <charconv>
 #include <map>
 #include <set>
+#include <thread>
+#include <utility>
 
 #include "centre_certificate.h"
 #include "centre_inbox.h"

@@ -16,11 +16,11 @@
 #include "player_roster.h"
 #include "shared_session_logger.h"
 
-// What one frame's step brought that the corner shows.
 // The ledger of the sessions sealed for the centre, in the records folder: one row per session, the
 // player's code and the session's started_at. UTF-8, CR LF.
 inline constexpr std::string_view SEALED_LEDGER_FILE = "centre_sealed.csv";
 
+// What one frame's step brought that the corner shows.
 struct CentreNews {
     // The outbox's count or its problem changed.
     bool outbox_changed{false};
@@ -74,7 +74,7 @@ public:
     // "연결하기": asks the centre for its key over the next frames; what to tell the carer now.
     std::string join();
     // "네, 같습니다": the authority the folder showed is trusted from now on and the join is asked
-    // again; what to tell. False-like (empty) when none waits.
+    // again; what to tell (empty when none waits).
     std::string trust_authority();
     // An https:// folder's certificate authority waits for the carer's word.
     bool asks_authority() const { return !asked_authority_.empty(); }

@@ -118,8 +118,8 @@ EM_JS(int, tavlo_canvas_metrics_present, (), {
 // "tavlo-records-elsewhere" event) and waits until the first closes or, asked through
 // Module.tavloTakeOver, ends its session, saves it and lets go; the waiting tab then loads them
 // ("tavlo-records-mine"). A tab that let go saves nothing more. Where the API is missing, each tab
-// opens the records as before. No loop here takes its values apart ("for (const [a, b] of ...)"): this toolchain's
-// minifier breaks that form.
+// opens the records as before. No loop here takes its values apart ("for (const [a, b] of ...)"):
+// this toolchain's minifier breaks that form.
 EM_JS(void, tavlo_open_records, (const char* folder), {
     const directory = UTF8ToString(folder);
     const STORE = 'chunks';
@@ -367,6 +367,7 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
     let letGo = null;
     // Holds the lock (its promise) until this tab hands the records over.
     const hold = () => new Promise((resolve) => { letGo = resolve; begin(); });
+    // The lock was taken from this tab: nothing it writes from now on is saved.
     const stopWriting = () => {
         released = true;
         letGo = null;
@@ -375,13 +376,18 @@ EM_JS(void, tavlo_open_records, (const char* folder), {
     };
     // A lock another tab took (after this one did not answer) or a request given up.
     const lost = () => { if (letGo) stopWriting(); };
-    // Asked by another tab: the open session gets its row, the save ends, then the lock goes.
+    // Asked by another tab: the game ends (its open session gets its row), the save ends, then
+    // the lock goes.
     const handOver = () => {
         const release = letGo;
         if (!release) return;
         letGo = null;
-        _tavlo_page_closing();
-        waiters.push(() => { stopWriting(); release(); });
+        _tavlo_records_taken();
+        waiters.push(() => {
+            released = true;
+            tell('tavlo-records-elsewhere');
+            release();
+        });
         save();
     };
     if (channel) channel.onmessage = (event) => { if (event.data === 'hand-over') handOver(); };
