@@ -379,7 +379,7 @@ inline constexpr std::string_view BACKUP = "열쇠 백업";
 inline constexpr std::string_view TRUST_ASK = "이 서버의 인증서를 처음 봅니다.";
 inline constexpr std::string_view TRUST_FINGERPRINT = "인증서 지문: ";
 inline constexpr std::string_view TRUST_COMPARE =
-    "기관 컴퓨터에서 서버를 만들 때 나온 인증서 지문과 모두 같을 때만 '네, 같습니다'를 누르세요.";
+    "기관 컴퓨터에 나온 인증서 지문과 모두 같을 때만 '네, 같습니다'를 누르세요.";
 inline constexpr std::string_view TRUST_YES = "네, 같습니다";
 inline constexpr std::string_view CERTIFICATE_CHANGED =
     "서버의 인증서가 믿기로 한 것과 다릅니다. 기관에 확인하기 전에는 보내지 않습니다.";
