@@ -4,7 +4,9 @@
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
 # window per changing frame, resident memory over 200 whole games, the records screen over a year
 # of play, the staff view and its PDF reports over twenty and a hundred players' two years, a
-# centre's fetch of 1,000 sealed sessions through Apache, and the idle CPU of the real game on its still menu and on a still question under Xvfb, with its peak resident memory.
+# centre's fetch of 1,000 sealed sessions through Apache, the idle CPU of the real game on its
+# still menu and on a still question under Xvfb, with its peak resident memory, and the browser
+# site's start at a first visit and at a repeat visit on a CPU slowed four times.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -93,3 +95,18 @@ idle question
 awk '/^VmHWM:/ { printf "peak resident memory of the game (start, menu, a question): %.1f MB\n", $2 / 1024 }' \
     "/proc/$game/status"
 kill "$game" 2>/dev/null || true
+kill "$xvfb" 2>/dev/null || true
+
+# The browser site's start on a slow tablet: Chromium at 1024x600 with its CPU slowed four times,
+# to the menu shown, at a first visit and at the starts after it (the site kept by its worker).
+site="$(bash "$root/scripts/build-web.sh" 2>/dev/null | tail -n 1)"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+web_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+python3 -m http.server "$web_port" --bind 127.0.0.1 --directory "$site" >/dev/null 2>&1 &
+web_server=$!
+trap 'kill "$web_server" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$web_port/')" 2>/dev/null && break
+    sleep 0.1
+done
+TAVLO_URL="http://127.0.0.1:$web_port/" node "$root/tests/web/start_benchmark.mjs"

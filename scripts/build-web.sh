@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web-site: the WebAssembly game, its host page, the page's
-# font (Noto Sans CJK KR, the face the desktop draws with on Linux, cut down to the game's
-# characters and renamed "Tavlo Korean", under the SIL Open Font License) and the research the
-# guide names, as Markdown and as a page. The libraries come from scripts/setup-web.sh.
+# Builds the browser version into build/web-site: the WebAssembly game, its host page, its service
+# worker and web app manifest, the page's font (Noto Sans CJK KR, the face the desktop draws with
+# on Linux, cut down to the game's characters and renamed "Tavlo Korean", under the SIL Open Font
+# License) and the research the guide names, as Markdown and as a page. The libraries come from
+# scripts/setup-web.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -52,6 +53,10 @@ cp /usr/share/doc/fonts-noto-cjk/copyright "$site/fonts/TavloKorean-LICENSE.txt"
 # The research the guide names, as written and set for reading in the browser.
 cp "$root/RESEARCH_BASIS.md" "$site/"
 /usr/bin/python3 "$root/scripts/research_page.py" "$root/RESEARCH_BASIS.md" "$site/RESEARCH_BASIS.html"
+# The build named in its page, its program and its service worker, which keeps the site for
+# playing offline.
+build_name="$(/usr/bin/python3 "$root/scripts/stamp_site.py" "$site" "$root/time_orientation/web/service-worker.js")"
+echo "site build: $build_name" >&2
 # The same site as one archive for any static web host.
 rm -f "$root/build/web-site.zip"
 (cd "$site" && /usr/bin/python3 -m zipfile -c "$root/build/web-site.zip" *)

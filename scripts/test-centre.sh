@@ -78,7 +78,7 @@ PYTHON
 echo "-- a tablet in Chromium, by touch, with the server down for a while"
 TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SCREENSHOTS="$root/build/web-screenshots" \
     TAVLO_CENTRE_FOLDER="$centre" TAVLO_CENTRE_SCRIPT="$root/scripts/centre-server.sh" \
-    TAVLO_SITE="$site" TAVLO_DEVICE_PASSWORD="$web_password" TAVLO_FINGERPRINT="$fingerprint" \
+    TAVLO_DEVICE_PASSWORD="$web_password" TAVLO_FINGERPRINT="$fingerprint" \
     TAVLO_PLAYER_CODE_FILE="$work/code" node --test "$root/tests/web/centre_test.mjs"
 code="$(cat "$work/code")"
 

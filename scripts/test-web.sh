@@ -24,9 +24,11 @@ for file in tavlo.wasm tavlo.js fonts/TavloKorean.otf; do
     printf '%-28s %9d bytes, %9d gzipped\n' "$file" "$(stat -c %s "$site/$file")" "$(gzip -9c "$site/$file" | wc -c)"
 done
 cd "$root"
-# The whole game, the longest check, plays in a second browser beside the others.
-TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SCREENSHOTS="$root/build/web-screenshots" \
-    node --test --test-concurrency=2 tests/web/browser_test.mjs tests/web/whole_game_test.mjs
+# The whole game, the longest check, plays in a second browser beside the others; the site kept
+# offline and a new build deployed run on hosts of their own.
+TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SITE="$site" TAVLO_SCREENSHOTS="$root/build/web-screenshots" \
+    node --test --test-concurrency=2 tests/web/browser_test.mjs tests/web/whole_game_test.mjs \
+    tests/web/offline_test.mjs
 
 read -r display xvfb < <(start_xvfb 1280x800)
 driver_port=$((port + 1))

@@ -295,6 +295,37 @@ TEST_F(PlayersTest, TheCornerTurnsTheWaitForTheRightAnswerOnAndOff) {
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "");
 }
 
+// The corner's first page names the program in use, and a newer build of the site when one waits,
+// in the message's place: a message hides it until the page changes.
+TEST_F(PlayersTest, TheCornerNamesTheVersionInUseAndANewerOneWaiting) {
+    const struct {
+        ProgramVersion program;
+        std::string line;
+    } cases[] = {
+        {{}, ""},
+        {{"1.0.0", "", false}, "버전 1.0.0"},
+        {{"1.0.0", "3f2a9c1d77ab", false}, "버전 1.0.0 (3f2a9c1d)"},
+        {{"1.0.0", "3f2a9c1d77ab", true},
+         "버전 1.0.0 (3f2a9c1d)  ·  새 버전이 준비되었습니다. 다시 열면 바뀝니다."},
+    };
+    for (const auto& [program, line] : cases) {
+        EXPECT_EQ(version_line(program), line) << program.version << program.build;
+    }
+
+    start();
+    ProgramVersion program{"1.0.0", "3f2a9c1d77ab", false};
+    rules->use_version([&program] { return program; });
+    open_corner_by_holding();
+    EXPECT_EQ(rules->state().controls->note, "버전 1.0.0 (3f2a9c1d)");
+    program.newer_waiting = true;
+    rules->version_changed();
+    EXPECT_EQ(rules->state().controls->note, version_line(program));
+    ASSERT_TRUE(rules->take(action::AddPlayer{}));
+    EXPECT_EQ(rules->state().controls->note, "") << "only the first page names it";
+    type_into_corner("김영희");
+    EXPECT_EQ(rules->state().controls->message, "김영희 님을 더했습니다.");
+}
+
 TEST_F(PlayersTest, TheKeyboardReachesEveryControlOfThePicker) {
     const std::string players =
         "code,name,colour,created_at,last_level,last_played_at\r\n"

@@ -17,7 +17,8 @@ const std::string MENU_TEXT =
     R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "recordsVisible": false, )"
     R"("recordsLines": [], "recordsTitle": "", "menuPlayer": "", "menuLevel": "", )"
     R"("menuLevelOne": false, "menuSwitch": false, "focusAction": "", "doorPercent": -1, "todayLines": [], )"
-    R"("guideLines": [], "controlsVisible": false, "controlsTitle": "", "controlsLines": [], "controlsMessage": "", )"
+    R"("guideLines": [], "controlsVisible": false, "controlsTitle": "", "controlsLines": [], )"
+    R"("controlsMessage": "", "controlsNote": "", )"
     R"("controlsStatus": "", "controlsLinesTop": 0, "controls": [], "controlsHeads": [], )"
     R"("controlsHeadsTop": 0, "field": null, "toastColor": ""})";
 

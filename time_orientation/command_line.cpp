@@ -119,6 +119,10 @@ std::string help_text(const std::filesystem::path& records_folder) {
            std::string(CONSOLE_TEXT::HELP_BEFORE_FOLDER) + path_to_utf8(records_folder) + "\n";
 }
 
+ProgramVersion program_version() {
+    return {TAVLO_VERSION, {}, false};
+}
+
 std::string version_text() {
     return std::string("Tavlo ") + TAVLO_VERSION + "\n";
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "people_screens.h"
 #include "staff_command.h"
 
 inline constexpr const char* RECORDS_DIR_VARIABLE = "TAVLO_RECORDS_DIR";
@@ -34,3 +35,5 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
 std::string help_text(const std::filesystem::path& records_folder);
 // The text of --version.
 std::string version_text();
+// The program's version as the corner names it ("1.0.0"), with no site build.
+ProgramVersion program_version();

@@ -300,7 +300,9 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::ERASE,
                                         PEOPLE_TEXT::DOT_FILLED,
                                         PEOPLE_TEXT::DOT_EMPTY,
-                                        PEOPLE_TEXT::RECORDS_OF}) {
+                                        PEOPLE_TEXT::RECORDS_OF,
+                                        PEOPLE_TEXT::VERSION,
+                                        PEOPLE_TEXT::NEWER_WAITING}) {
         visit(text);
     }
 }

@@ -190,6 +190,10 @@ inline constexpr std::string_view DOT_FILLED = "●";
 inline constexpr std::string_view DOT_EMPTY = "○";
 // The records screen's title for a player: the name, then this.
 inline constexpr std::string_view RECORDS_OF = " 님의 기록";
+// The corner's line of the program in use: "버전 1.0.0 (3f2a9c1d)", and when a newer build of the
+// browser site waits, what follows it.
+inline constexpr std::string_view VERSION = "버전 ";
+inline constexpr std::string_view NEWER_WAITING = "새 버전이 준비되었습니다. 다시 열면 바뀝니다.";
 }  // namespace PEOPLE_TEXT
 
 // The staff view ("기관 현황") and its reports.

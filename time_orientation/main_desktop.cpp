@@ -199,6 +199,7 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         // says where.
         game->rules().use_staff_delivery(std::make_shared<FolderDelivery>(desktop_reports_folder));
         game->rules().use_centre(platform_dav_transport(), centre_keys_file());
+        game->rules().use_version(program_version);
         return game;
     });
 }

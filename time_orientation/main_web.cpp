@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "command_line.h"
 #include "durable_file.h"
 #include "frame_pacing.h"
 #include "main_program.h"
@@ -141,6 +142,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
         loop.game->rules().use_staff_delivery(std::make_shared<PageStaffDelivery>());
         // A tablet sends its sessions to the centre; fetching them is the staff computer's.
         loop.game->rules().use_centre(platform_dav_transport());
+        loop.game->rules().use_version([] {
+            ProgramVersion program = program_version();
+            program.build = page_site_build();
+            program.newer_waiting = page_site_newer_waiting();
+            return program;
+        });
         loop.page = std::make_unique<WebDomOverlay>(&browser_host_link());
     } catch (...) {
         end_web_loop();
@@ -165,6 +172,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_page_closing() {
     WebLoop& loop = web_loop();
     if (loop.game) {
         loop.game->stop();
+    }
+}
+
+// A newer build of the site came to wait: the corner says so.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_site_changed() {
+    WebLoop& loop = web_loop();
+    if (loop.game) {
+        loop.game->rules().version_changed();
+    }
+}
+
+// The browser is online again: the outbox tries now.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_network_back() {
+    WebLoop& loop = web_loop();
+    if (loop.game) {
+        loop.game->rules().network_returned();
     }
 }
 

@@ -499,6 +499,9 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     if (!page.message.empty()) {
         draw_wrapped_text(screen, page.message, font_small, COLORS.HEADER_INK,
                           {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
+    } else if (!page.note.empty()) {
+        draw_wrapped_text(screen, page.note, font_small, COLORS.MUTED_INK,
+                          {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
     }
     for (const Cell& head : page.heads) {
         SDL_Surface* image = font_small.rendered(head.text, COLORS.MUTED_INK);

@@ -237,6 +237,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"controlsLines",
          json_strings(payload.controls ? payload.controls->lines : std::vector<std::string>{})},
         {"controlsMessage", json_string(payload.controls ? payload.controls->message : "")},
+        {"controlsNote", json_string(payload.controls ? payload.controls->note : "")},
         {"controlsStatus", json_string(payload.controls && payload.controls->status
                                            ? status_name(*payload.controls->status)
                                            : std::string_view())},

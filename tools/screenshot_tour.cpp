@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "command_line.h"
 #include "game.h"
 #include "levels.h"
 #include "picture_levels.h"
@@ -306,8 +307,9 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     write_file(logs / "players.csv", players_csv(players));
     Tour tour(directory, pinned_game(settings, logs), nullptr);
     RuleBook& rules = tour.game().rules();
-    // As in the desktop program, the corner offers "기관 연결".
+    // As in the desktop program, the corner offers "기관 연결" and names the version.
     rules.use_centre(std::make_shared<DownNetwork>());
+    rules.use_version(program_version);
     bool saved = true;
     tour.frame();
     saved &= tour.save(size + "-16-picker");

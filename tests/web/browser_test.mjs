@@ -11,8 +11,8 @@ import { chromium } from "playwright-core";
 import { zipLines, zipRows } from "./records_archive.mjs";
 import {
   ANSWERS, BROWSER, SHOTS, URL, addInCorner, answerCurrentQuestion, blocks, checkAccessibility,
-  closeWhatIsLeft, holdByTouch, keepTrack, openCornerByTouch, openGame, openPage, openTablet,
-  pickPlayer, playFirstLevelByTouch,
+  closeWhatIsLeft, downloadedLogs, holdByTouch, keepTrack, openCornerByTouch, openGame, openPage,
+  openTablet, pickPlayer, playFirstLevelByTouch, siteKept,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -760,23 +760,6 @@ test("the staff view lists the players, downloads the tables with their byte-ord
   }
 });
 
-// The records' two logs as the records screen downloads them, as rows.
-async function downloadedLogs(page, folder) {
-  await page.locator("#canvas").focus();
-  await page.keyboard.press("r");
-  await page.locator("#records").waitFor({ state: "visible" });
-  const [download] = await Promise.all([
-    page.waitForEvent("download"), page.locator("#download-records").click(),
-  ]);
-  const archive = join(folder, `records-${Date.now()}.zip`);
-  await download.saveAs(archive);
-  await page.locator("#close-records").click();
-  return {
-    sessions: zipRows(archive, "kelmi_34_time_orientation_sessions.csv"),
-    answers: zipRows(archive, "kelmi_34_time_orientation_answers.csv"),
-  };
-}
-
 test("one tab holds the records: a second waits, takes them over, and each session has one row", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
   const context = keepTrack(await chromium.launchPersistentContext(profile, {
@@ -904,10 +887,11 @@ test("the page is a web app a tablet installs: its manifest has the fields and t
       "180x180");
     assert.equal(await page.locator('meta[name="apple-mobile-web-app-title"]').getAttribute("content"),
       "Tavlo");
-    // Chromium's own view: what would keep it from offering to install the page.
+    // Chromium's own view, once the service worker keeps the site: nothing keeps it from offering
+    // to install the page.
+    await siteKept(page);
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
-    assert.deepEqual(installabilityErrors.map((error) => error.errorId)
-      .filter((id) => id !== "no-matching-service-worker"), []);
+    assert.deepEqual(installabilityErrors.map((error) => error.errorId), []);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -1,7 +1,8 @@
 // A tablet of a centre, by touch in Debian's headless Chromium against the real Apache the test
 // script started (scripts/test-centre.sh): the page comes from the centre's server, joins it in the
-// carer's corner, and sends each session sealed; played while the server is down, a session waits
-// through a reload and goes when the server is back. The script then plays the desktop game as the
+// carer's corner, and sends each session sealed; with the server down the page starts from the site
+// the tablet keeps, and a session played then waits through a restart and goes by itself when the
+// server is back. The script then plays the desktop game as the
 // same player and fetches both devices' sessions on the staff computer. Then a tablet whose browser
 // trusts the centre's own certificate authority plays from the same kind of server over HTTPS.
 import { afterEach, test } from "node:test";
@@ -9,7 +10,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join } from "node:path";
+import { join } from "node:path";
 import { chromium } from "playwright-core";
 import {
   BROWSER, URL, addInCorner, checkAccessibility, closeWhatIsLeft, keepTrack, openCornerByTouch,
@@ -21,7 +22,6 @@ afterEach(closeWhatIsLeft);
 const SHOTS = process.env.TAVLO_SCREENSHOTS ?? "build/web-screenshots";
 const CENTRE = process.env.TAVLO_CENTRE_FOLDER;
 const SCRIPT = process.env.TAVLO_CENTRE_SCRIPT;
-const SITE = process.env.TAVLO_SITE;
 const DEVICE = "tab-web";
 const inbox = () => join(CENTRE, "centre", "inbox", DEVICE);
 const sent = () => (existsSync(inbox()) ? readdirSync(inbox()) : []).length;
@@ -80,7 +80,7 @@ async function leaveCorner(page) {
 
 const lines = async (page) => (await page.locator("#people-lines").innerText()).split("\n");
 
-test("a tablet joins the centre by touch and its sessions arrive once, through a reload while the server is down", async () => {
+test("a tablet joins the centre by touch and its sessions arrive once; with the server down it starts from the kept site, and the waiting session goes by itself when the server is back", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
   const context = await openTablet(profile);
   try {
@@ -109,16 +109,11 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     await playFirstLevelByTouch(page);
     await waitFor("the first session on the server", () => sent() === 1);
 
-    // The server goes down; the page, reloaded, comes from what the tablet has of it.
+    // The server goes down; the page, reloaded, comes from the site the tablet keeps.
     execFileSync("bash", [SCRIPT, "stop", CENTRE]);
-    await page.route("**/*", (route) => {
-      const path = new globalThis.URL(route.request().url()).pathname;
-      if (path.startsWith("/centre/")) return route.continue();
-      const file = join(SITE, path === "/" ? "index.html" : decodeURIComponent(path));
-      const types = { ".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html" };
-      return route.fulfill({ path: file, contentType: types[extname(file)] });
-    });
     await page.clock.setFixedTime(new Date("2028-12-31T21:10:00Z"));
+    await page.reload();
+    await pickPlayer(page, "김영희");
     await playFirstLevelByTouch(page);
     await openCentrePage(page);
     await page.locator("#people-lines > div .status.waiting").filter({
@@ -129,16 +124,17 @@ test("a tablet joins the centre by touch and its sessions arrive once, through a
     }).waitFor();
     await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
     await checkAccessibility(page, "the centre page, records waiting");
+    // Switched off and on again while the server is still down: the session still waits.
     await page.reload();
+    await page.locator("#people-title").filter({ hasText: "누가 하시나요?" }).waitFor();
     await openCentrePage(page);
     await page.locator("#people-lines > div").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
 
+    // The server is back: the session goes by itself, nobody touching anything.
     execFileSync("bash", [SCRIPT, "start", CENTRE]);
-    await page.unroute("**/*");
-    await tapControl(page, "centre-send");
+    await waitFor("both sessions on the server", () => sent() === 2, 90);
     await page.locator("#people-lines > div .status.good").filter({ hasText: "연결됨  ·  모두 보냈습니다" })
       .waitFor({ timeout: 30000 });
-    await waitFor("both sessions on the server", () => sent() === 2);
     // The page reported no error but the connections refused while the server was down.
     assert.deepEqual(problems.filter((problem) => !problem.includes("ERR_CONNECTION_REFUSED")
       && !problem.includes("Failed to load resource")), []);

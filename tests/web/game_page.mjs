@@ -2,7 +2,9 @@
 // moment (Sunday 31 December 2028, 21:00 UTC) and the steps a player or a carer takes on it.
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { chromium } from "playwright-core";
+import { zipRows } from "./records_archive.mjs";
 
 export const URL = process.env.TAVLO_URL ?? "http://127.0.0.1:8089/";
 
@@ -38,8 +40,9 @@ export async function closeWhatIsLeft() {
   opened.clear();
 }
 
-// The game's page at the pinned moment, with the page's errors collected.
-export async function openPage(page, beforeLoad) {
+// The game's page at the pinned moment, with the page's errors collected: the site at URL, or
+// at address.
+export async function openPage(page, beforeLoad, address = URL) {
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(message.text());
@@ -48,7 +51,7 @@ export async function openPage(page, beforeLoad) {
   await page.clock.setFixedTime(new Date("2028-12-31T21:00:00Z"));
   if (beforeLoad) await page.addInitScript(beforeLoad);
   const started = Date.now();
-  await page.goto(URL);
+  await page.goto(address);
   await page.locator("#menu").waitFor({ state: "visible" });
   return { problems, firstStateMs: Date.now() - started };
 }
@@ -120,12 +123,47 @@ export async function pickPlayer(page, name) {
   await page.locator("#menu-player").filter({ hasText: `${name} 님` }).waitFor();
 }
 
+// The service worker keeps the site and is in charge of the page (service-worker.js); the build
+// it keeps.
+export async function siteKept(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  return page.evaluate(async () => {
+    const channel = new MessageChannel();
+    const answer = new Promise((resolve) => { channel.port1.onmessage = (event) => resolve(event.data); });
+    navigator.serviceWorker.controller.postMessage("build", [channel.port2]);
+    return answer;
+  });
+}
+
+// The builds of the page and of the program it runs.
+export const builds = (page) => page.evaluate(() => ({
+  page: document.querySelector('meta[name="tavlo-build"]').content,
+  program: window.Module.tavloBuild,
+}));
+
 export async function playFirstLevelByTouch(page) {
   await page.locator("#start").tap();
   for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
   await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
   await page.locator("#modal-secondary").tap();
   await page.locator("#menu").waitFor({ state: "visible" });
+}
+
+// The records' two logs as the records screen downloads them, as rows.
+export async function downloadedLogs(page, folder) {
+  await page.locator("#canvas").focus();
+  await page.keyboard.press("r");
+  await page.locator("#records").waitFor({ state: "visible" });
+  const [download] = await Promise.all([
+    page.waitForEvent("download"), page.locator("#download-records").click(),
+  ]);
+  const archive = join(folder, `records-${Date.now()}.zip`);
+  await download.saveAs(archive);
+  await page.locator("#close-records").click();
+  return {
+    sessions: zipRows(archive, "kelmi_34_time_orientation_sessions.csv"),
+    answers: zipRows(archive, "kelmi_34_time_orientation_answers.csv"),
+  };
 }
 
 // A browser of its own with the game's page in a new context.

@@ -32,6 +32,8 @@ public:
     virtual std::vector<QuestionKind> question_kinds() const = 0;
     // The name of the game's logs, which the centre's fetch files under.
     virtual std::string game_key() const = 0;
+    // The program in use, for the corner's first page.
+    virtual ProgramVersion program_version() const = 0;
 };
 
 class Corner {

@@ -1,6 +1,7 @@
 // The corner's first page ("관리"): the players a page at a time; in the bottom row the steps
 // about people (add one, everyone's records, the PIN); above it this device's settings (the
-// reading, the centre, and the on-or-off of "정답을 눌러 보고 넘어가기").
+// reading, the centre, and the on-or-off of "정답을 눌러 보고 넘어가기"); under the title, while
+// no message shows, the program's version.
 #include "corner.h"
 #include "corner_pages.h"
 #include "language.h"
@@ -27,6 +28,8 @@ void describe(PageSheet& sheet, const CornerView& view) {
     if (players.empty()) {
         built.lines.emplace_back(PEOPLE_TEXT::NO_PLAYERS);
     }
+    // The version a carer reads out when asking for help, in the message's place.
+    built.note = version_line(view.device.program);
     const int per_page = corner_rows_per_page(sheet.screen);
     const int pages = std::max(1, (static_cast<int>(players.size()) + per_page - 1) / per_page);
     const int page = std::clamp(view.corner.list_page, 0, pages - 1);

@@ -170,6 +170,12 @@ public:
                     std::optional<std::filesystem::path> keys_file = {});
     // The sealed sessions waiting to go to the centre.
     const CentreOutbox& outbox() const { return centre_.outbox(); }
+    // The network came back: what waits for the centre is tried now.
+    void network_returned() { centre_.send_now(); }
+    // Where the corner's first page learns the program's version; it names none without one.
+    void use_version(std::function<ProgramVersion()> source);
+    // The version changed (a newer build of the site came to wait): the corner shows it.
+    void version_changed();
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const { return play_.offers_read_again(); }
     // The voice, the sounds and the device's reading settings as the corner set them.
@@ -240,6 +246,7 @@ private:
     void player_removed(const std::string& code) override;
     std::vector<QuestionKind> question_kinds() const override;
     std::string game_key() const override;
+    ProgramVersion program_version() const override;
     bool _on_control_screen() const;
 
     // What play tells the rules.
@@ -271,6 +278,7 @@ private:
     StaffDesk staff_;
     // The carer's corner: its pages over the players, the settings, the staff desk and the centre.
     Corner corner_;
+    std::function<ProgramVersion()> version_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};
 };

@@ -274,6 +274,21 @@ std::string RuleBook::game_key() const {
     return session_logger_->game_key;
 }
 
+void RuleBook::use_version(std::function<ProgramVersion()> source) {
+    version_ = std::move(source);
+    version_changed();
+}
+
+void RuleBook::version_changed() {
+    if (state_.screen == GameState::corner) {
+        _refresh_controls();
+    }
+}
+
+ProgramVersion RuleBook::program_version() const {
+    return version_ ? version_() : ProgramVersion{};
+}
+
 void RuleBook::player_removed(const std::string& code) {
     if (people_.playing() == code) {
         _choose_player({});

@@ -61,6 +61,8 @@ struct ControlScreen {
     // The first line is a status, shown in a band of its tone with its mark ("●", "▲", "○").
     std::optional<StatusTone> status;
     std::string message;  // what was just done or what is wrong; may be empty
+    // A quiet line in the message's place while no message shows (the program's version).
+    std::string note;
     std::vector<Control> controls;
     std::optional<TextField> field;
     int lines_top{0};  // where the first line's box starts

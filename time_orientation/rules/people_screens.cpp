@@ -9,6 +9,20 @@
 
 using namespace control_layout;
 
+std::string version_line(const ProgramVersion& program) {
+    if (program.version.empty()) {
+        return {};
+    }
+    std::string line = std::string(PEOPLE_TEXT::VERSION) + program.version;
+    if (!program.build.empty()) {
+        line += " (" + program.build.substr(0, 8) + ")";
+    }
+    if (program.newer_waiting) {
+        line += "  ·  " + std::string(PEOPLE_TEXT::NEWER_WAITING);
+    }
+    return line;
+}
+
 ControlScreen menu_screen(const MenuButtons& buttons) {
     ControlScreen built;
     for (const auto& [action, label, rect] :

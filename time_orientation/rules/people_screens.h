@@ -86,6 +86,16 @@ ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int
 
 // How many players one overview page lists on this screen.
 int corner_rows_per_page(Size screen);
+// The program in use, as the corner's first page names it. build names the browser site's build
+// (empty elsewhere); newer_waiting: a newer build of the site is kept and takes over at the next
+// start.
+struct ProgramVersion {
+    std::string version;
+    std::string build;
+    bool newer_waiting{false};
+};
+// The line the corner shows of it; empty when the version is unknown.
+std::string version_line(const ProgramVersion& program);
 // The device's settings as the corner shows them.
 struct CornerSettings {
     bool pin_set{false};         // a PIN guards the corner
@@ -114,6 +124,7 @@ struct CornerSettings {
     // stamps, empty when unknown.
     std::string centre_last_sent;
     std::string centre_waiting_since;
+    ProgramVersion program;
 };
 // What the staff view shows: the range, the rows in the chosen order, the kinds' labels, and
 // whether this device can hand on a report and tables.

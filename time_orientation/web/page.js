@@ -300,7 +300,8 @@
         // The font first, so the pages print in the game's type.
         shown.document.fonts.ready.then(() => shown.print());
       }, { once: true });
-      frame.srcdoc = html;
+      // The report's style sheet of this page's build.
+      frame.srcdoc = html.replace('href="report.css"', `href="${versioned("report.css")}"`);
       document.body.append(frame);
     },
   };
@@ -441,6 +442,10 @@
     const message = byId("people-message");
     message.textContent = state.controlsMessage;
     message.style.top = `${state.controlsLinesTop + state.controlsLines.length * 51}px`;
+    // The quiet line (the program's version) in the message's place while no message shows.
+    const note = byId("people-note");
+    note.textContent = state.controlsMessage ? "" : state.controlsNote;
+    note.style.top = message.style.top;
     // A control keeps its element (and so the page's focus) while the page stays the same.
     const focused = document.activeElement && document.activeElement.dataset
       ? document.activeElement.dataset.action : null;
@@ -638,12 +643,95 @@
     },
   };
 
+  // The build this page belongs to (scripts/stamp_site.py names it); the program it loads is of
+  // the same build, or the page starts again once to fetch the right one.
+  const build = document.querySelector('meta[name="tavlo-build"]')?.content ?? "";
+  const versioned = (path) => (build ? `${path}?v=${build}` : path);
+  // What the carer's corner says of the site: the build in use and whether a newer one waits.
+  const site = window.__tavloSite = { build, waiting: false };
+  function newerWaits() {
+    if (site.waiting) return;
+    site.waiting = true;
+    if (runtimeReady && window.Module && typeof window.Module._tavlo_site_changed === "function") {
+      window.Module._tavlo_site_changed();
+    }
+    wake();
+  }
+
   window.Module = {
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    locateFile: (path, directory) => directory + versioned(path),
     onRuntimeInitialized: () => {
       runtimeReady = true;
+      if (window.Module.tavloBuild !== build) {
+        console.error(`the program is of build ${window.Module.tavloBuild}, the page of ${build}`);
+        let again = false;
+        try {
+          again = sessionStorage.getItem("tavlo-build-mixed") !== build;
+          sessionStorage.setItem("tavlo-build-mixed", build);
+        } catch (e) { /* no second try without storage */ }
+        if (again) location.reload();
+      }
     },
   };
+
+  // The network came back: what waits for the centre goes now, not at its next turn.
+  window.addEventListener("online", () => {
+    if (runtimeReady && typeof window.Module._tavlo_network_back === "function") {
+      window.Module._tavlo_network_back();
+    }
+  });
+
+  function loadProgram() {
+    const script = document.createElement("script");
+    script.src = versioned("tavlo.js");
+    document.body.append(script);
+  }
+
+  // Asks a worker through a channel of its own; null when it does not answer in time.
+  function ask(worker, question, ms = 3000) {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      const timer = setTimeout(() => resolve(null), ms);
+      channel.port1.onmessage = (event) => {
+        clearTimeout(timer);
+        resolve(event.data);
+      };
+      worker.postMessage(question, [channel.port2]);
+    });
+  }
+
+  // The site kept for playing offline (service-worker.js). The program loads at once; the worker
+  // looks for a newer build in the background (at the start, every hour and when the network comes
+  // back). A newer build kept runs from the next start: this page goes on with its own, and the
+  // corner says one is ready.
+  async function start() {
+    loadProgram();
+    const workers = navigator.serviceWorker;
+    if (!workers || !build || !window.isSecureContext) return;
+    // The worker asks which build this page runs before it lets an older build's copy go.
+    workers.addEventListener("message", (event) => {
+      if (event.data === "build?" && event.ports[0]) event.ports[0].postMessage(build);
+    });
+    const compare = async () => {
+      const controller = workers.controller;
+      if (!controller) return;
+      const kept = await ask(controller, "build");
+      if (kept && kept !== build) newerWaits();
+    };
+    workers.addEventListener("controllerchange", compare);
+    try {
+      const registration = await workers.register("service-worker.js", { updateViaCache: "none" });
+      await compare();
+      workers.controller?.postMessage("started");
+      const look = () => registration.update().catch(() => {});
+      setInterval(look, 60 * 60 * 1000);
+      window.addEventListener("online", look);
+    } catch (e) {
+      console.warn(`the site is not kept for playing offline: ${e}`);
+    }
+  }
+  start();
 })();

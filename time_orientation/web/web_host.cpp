@@ -56,6 +56,15 @@ EM_JS(void, tavlo_files_download, (const char* name, const char* bytes, int size
 EM_JS(void, tavlo_files_print, (const char* html), {
     try { window.__mireloFiles.print(UTF8ToString(html)); } catch (e) {}
 });
+EM_JS(char*, tavlo_site_build, (), {
+    try {
+        const build = window.__tavloSite && window.__tavloSite.build;
+        return build ? allocateUTF8(String(build)) : 0;
+    } catch (e) { return 0; }
+});
+EM_JS(int, tavlo_site_waiting, (), {
+    try { return window.__tavloSite && window.__tavloSite.waiting ? 1 : 0; } catch (e) { return 0; }
+});
 EM_JS(void, tavlo_host_set_state, (const char* text), {
     try { window.__mireloGameUi.setState(UTF8ToString(text)); } catch (e) {}
 });
@@ -562,4 +571,18 @@ void page_download(std::string_view name, std::string_view text, std::string_vie
 
 void page_print(std::string_view html) {
     tavlo_files_print(std::string(html).c_str());
+}
+
+std::string page_site_build() {
+    char* build = tavlo_site_build();
+    if (build == nullptr) {
+        return {};
+    }
+    std::string text(build);
+    std::free(build);
+    return text;
+}
+
+bool page_site_newer_waiting() {
+    return tavlo_site_waiting() != 0;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,11 @@ std::shared_ptr<SoundPlayer> browser_sounds();
 // handed to the browser's print (whose dialog also saves a PDF).
 void page_download(std::string_view name, std::string_view text, std::string_view type);
 void page_print(std::string_view html);
+
+// The build of the site the page belongs to (empty when the site is not stamped), and whether a
+// newer build is kept and waits to take over at the next start (window.__tavloSite).
+std::string page_site_build();
+bool page_site_newer_waiting();
 
 // The records folder kept in the browser's persistent storage: mounted and loaded, after which the
 // page calls tavlo_records_opened() (also when storage is refused: the game then plays without
