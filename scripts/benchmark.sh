@@ -102,11 +102,6 @@ kill "$xvfb" 2>/dev/null || true
 site="$(bash "$root/scripts/build-web.sh" 2>/dev/null | tail -n 1)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 web_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server "$web_port" --bind 127.0.0.1 --directory "$site" >/dev/null 2>&1 &
-web_server=$!
+web_server="$(serve_folder "$site" "$web_port")"
 trap 'kill "$web_server" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$web_port/')" 2>/dev/null && break
-    sleep 0.1
-done
 TAVLO_URL="http://127.0.0.1:$web_port/" node "$root/tests/web/start_benchmark.mjs"

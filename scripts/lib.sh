@@ -57,6 +57,18 @@ start_xvfb() {
     echo ":$number $server"
 }
 
+# Serves a folder as a static web host on 127.0.0.1:PORT in the background (Python's server), waits
+# until it answers and prints the server's process id.
+serve_folder() {  # folder port
+    python3 -m http.server "$2" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
+    local server=$!
+    for _ in $(seq 50); do
+        python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$2/')" 2>/dev/null && break
+        sleep 0.1
+    done
+    echo "$server"
+}
+
 # The id of the game's visible window on $DISPLAY, once it is there (at most a minute).
 game_window() {
     timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1

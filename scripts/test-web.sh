@@ -12,13 +12,8 @@ site="$(bash "$root/scripts/build-web.sh" | tail -n 1)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 
 port=$((20000 + RANDOM % 20000))
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >/dev/null 2>&1 &
-server=$!
+server="$(serve_folder "$site" "$port")"
 trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-    sleep 0.1
-done
 
 for file in tavlo.wasm tavlo.js fonts/TavloKorean.otf; do
     printf '%-28s %9d bytes, %9d gzipped\n' "$file" "$(stat -c %s "$site/$file")" "$(gzip -9c "$site/$file" | wc -c)"

@@ -5,7 +5,8 @@
 // answers and the one "stopped" row the next start gives the cut-off session. WebKit's driver
 // refuses clicks on the page's text blocks, which let presses through to the canvas, so every press
 // is a pointer action at page coordinates. The clock is the machine's: the right answers are worked
-// out from the page's own date.
+// out from the page's own date. The test says whether this WebKit keeps the site through its
+// service worker; the game plays either way.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -159,6 +160,14 @@ test("WebKit: a level, a reload in its middle, the records and the download", as
     await browser.visible("#menu");
     await browser.reload();  // a second start owes nothing more
     await browser.visible("#menu");
+    // The page runs the program of its own build, whether or not this WebKit offers the service
+    // worker that keeps the site.
+    const builds = await browser.run(`return [
+      document.querySelector('meta[name="tavlo-build"]').content, window.Module.tavloBuild,
+      "serviceWorker" in navigator && navigator.serviceWorker.controller !== null]`);
+    assert.match(builds[0], /^[0-9a-f]{12}$/);
+    assert.equal(builds[1], builds[0]);
+    console.log(`WebKit ${builds[2] ? "keeps the site through its service worker" : "offers no service worker here"}`);
 
     await browser.press("#open-records");
     await browser.visible("#records");
