@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, that no include runs from the platform code
-# up into the engine or around a circle and that every reference of RESEARCH_BASIS.md is cited and
-# can be found, then builds and runs every test twice, warnings as errors in both: in the optimised
+# up into the engine or around a circle, that every reference of RESEARCH_BASIS.md is cited and
+# can be found and that every link and image of the documents resolves, then builds and runs every test twice, warnings as errors in both: in the optimised
 # build with GCC (with Debian's hardening flags, as the package), and in the optimised build with
 # Clang under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every reader of outside
 # data for a minute. Then it plays the optimised desktop game under Xvfb
@@ -64,6 +64,8 @@ python3 scripts/check_includes.py
 
 stage "the research the guide names: every reference cited, each with a DOI or an address"
 python3 scripts/check_research.py RESEARCH_BASIS.md
+stage "the documents' links and images"
+python3 scripts/check_links.py README.md RESEARCH_BASIS.md docs/*.md
 
 source scripts/lib.sh
 jobs="$(nproc)"
