@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, that no include runs from the platform code
 # up into the engine or around a circle, that every reference of RESEARCH_BASIS.md is cited and
-# can be found and that every link and image of the documents resolves, then builds and runs every test twice, warnings as errors in both: in the optimised
-# build with GCC (with Debian's hardening flags, as the package), and in the optimised build with
-# Clang under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every reader of outside
-# data for a minute. Then it plays the optimised desktop game under Xvfb
-# with a faked clock, builds the Debian package and plays it as installed, builds the browser
-# version and plays it in headless Chromium, gathers a centre's records from a tablet in Chromium and
-# the desktop game through a real Apache with mod_dav, and last builds the Windows program, its
-# installer and its tests and runs them all under Wine.
+# can be found and that every link and image of the documents resolves, then builds and runs
+# every test twice, warnings as errors in both: in the optimised build with GCC (with Debian's
+# hardening flags, as the package), and in the optimised build with Clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every reader of outside data for a
+# minute. Then it plays the optimised desktop game under Xvfb with a faked clock, builds the
+# Debian package and plays it as installed, builds the browser version and plays it in headless
+# Chromium, gathers a centre's records from a tablet in Chromium and the desktop game through a
+# real Apache with mod_dav, and last builds the Windows program, its installer and its tests and
+# runs them all under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
