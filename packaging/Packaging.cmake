@@ -46,6 +46,7 @@ install(FILES "${packaging}/tavlo.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/ico
 install(FILES "${staged}/tavlo.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${staged}/copyright" "${staged}/changelog.gz" "${PROJECT_SOURCE_DIR}/RESEARCH_BASIS.md"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tavlo")
+install(DIRECTORY "${TAVLO_GUIDES}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tavlo/guides")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavlo)

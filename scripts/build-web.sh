@@ -2,8 +2,8 @@
 # Builds the browser version into build/web-site: the WebAssembly game, its host page, its service
 # worker and web app manifest, the page's font (Noto Sans CJK KR, the face the desktop draws with
 # on Linux, cut down to the game's characters and renamed "Tavlo Korean", under the SIL Open Font
-# License) and the research the guide names, as Markdown and as a page. The libraries come from
-# scripts/setup-web.sh.
+# License), the research the guide names, as Markdown and as a page, and the Korean guides as
+# pages. The libraries come from scripts/setup-web.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -53,6 +53,8 @@ cp /usr/share/doc/fonts-noto-cjk/copyright "$site/fonts/TavloKorean-LICENSE.txt"
 # The research the guide names, as written and set for reading in the browser.
 cp "$root/RESEARCH_BASIS.md" "$site/"
 /usr/bin/python3 "$root/scripts/research_page.py" "$root/RESEARCH_BASIS.md" "$site/RESEARCH_BASIS.html"
+# The guides in Korean for carers and for a centre's staff, which the corner's "도움말" opens.
+/usr/bin/python3 "$root/scripts/guide_pages.py" "$site/guides" "$root"/docs/ko/*.md
 # The build named in its page, its program and its service worker, which keeps the site for
 # playing offline.
 build_name="$(/usr/bin/python3 "$root/scripts/stamp_site.py" "$site" "$root/time_orientation/web/service-worker.js")"

@@ -69,6 +69,17 @@ serve_folder() {  # folder port
     echo "$server"
 }
 
+# The Korean guides' pages a build carries in folder, and every picture they show beside them.
+check_guides() {  # folder
+    local page picture
+    for page in "$1/사용-안내.html" "$1/기관-안내.html"; do
+        [ -s "$page" ] || { echo "no guide $page" >&2; return 1; }
+        for picture in $(grep -o 'src="[^"]*"' "$page" | sed 's/^src="//; s/"$//'); do
+            [ -s "$1/$picture" ] || { echo "$page shows $picture, which is missing" >&2; return 1; }
+        done
+    done
+}
+
 # The id of the game's visible window on $DISPLAY, once it is there (at most a minute).
 game_window() {
     timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1

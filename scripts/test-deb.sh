@@ -17,6 +17,8 @@ tavlo="$work/root/usr/bin/tavlo"
 echo "installed: $("$tavlo" --version)"
 # The research the guide names comes with the package.
 cmp "$work/root/usr/share/doc/tavlo/RESEARCH_BASIS.md" "$root/RESEARCH_BASIS.md"
+# So do the guides in Korean, where the installed game's "도움말" finds them.
+check_guides "$work/root/usr/share/doc/tavlo/guides"
 
 # Plays the first level, then closes the game from its summary.
 play_a_level() {  # home xdg_data_home records_folder

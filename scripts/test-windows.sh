@@ -74,6 +74,7 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
     "$dist"/tavlo-*-windows-portable.zip "$usb"
 [ -d "$usb/Tavlo/session_logs" ] || fail "the zip has no session_logs folder"
 cmp "$usb/Tavlo/RESEARCH_BASIS.md" "$root/RESEARCH_BASIS.md" || fail "the zip lacks RESEARCH_BASIS.md"
+check_guides "$usb/Tavlo/guides" || fail "the zip lacks the guides"
 wine "$usb/Tavlo/tavlo.exe" --version >"$work/out" 2>"$work/err"
 grep -qx "Tavlo [0-9.]*" <(tr -d '\r' <"$work/out") || fail "--version printed nothing" "$work/out" "$work/err"
 play_a_level "$usb/Tavlo/tavlo.exe" "$shots/portable-menu.png" "$usb/Tavlo/session_logs"
@@ -88,6 +89,7 @@ for file in "$installed/tavlo.exe" "$installed/uninstall.exe" "$installed/assets
     "$profile/Desktop/Tavlo.lnk" "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tavlo.lnk"; do
     [ -e "$file" ] || fail "the installer did not make $file"
 done
+check_guides "$installed/guides" || fail "the installer did not put the guides in place"
 records="$profile/AppData/Roaming/Tavlo/session_logs"
 play_a_level "$installed/tavlo.exe" "$shots/installed-menu.png" "$records"
 check_records "$records"

@@ -63,6 +63,10 @@ TEST(DesktopEntry, PrintsHelpAndVersionAndRefusesWrongOptionsWithoutOpeningAWind
         family_log_dir() ? *family_log_dir() : *per_user_data_directory() / "session_logs";
     EXPECT_NE(output.str().find("이번 기록 폴더: " + path_to_utf8(expected)), std::string::npos)
         << output.str();
+    EXPECT_NE(output.str().find("사용 안내와 기관 안내 (관리의 '도움말'): " +
+                                path_to_utf8(guides_directory()) + "\n"),
+              std::string::npos)
+        << output.str();
     output.str("");
     EXPECT_EQ(desktop_entry({"--version"}, output, errors), 0);
     EXPECT_EQ(output.str(), "Tavlo 1.0.0\n");
@@ -121,6 +125,29 @@ TEST(ResourceBase, FindsTheAssetsBesideTheProgramOrInstalled) {
     std::filesystem::create_directories(prefix / "bin" / "assets");
     EXPECT_EQ(find_resource_base(prefix / "bin").directory, prefix / "bin")
         << "assets beside the program win: a copy moved with its assets";
+}
+
+// The guides lie in guides/ beside a build's program, and in the system's documentation folder
+// (share/doc/tavlo/guides) for an installed one; the browser is handed their file:// address with
+// every byte of a Hangul name written out.
+TEST(Guides, AreFoundBesideTheProgramOrInTheDocumentationAndOpenedByTheirAddress) {
+    EXPECT_EQ(guides_directory_for({"/opt/tavlo/bin", false}),
+              std::filesystem::path("/opt/tavlo/bin/guides"));
+    EXPECT_EQ(guides_directory_for({"/usr/share/tavlo", true}),
+              std::filesystem::path("/usr/share/doc/tavlo/guides"));
+    const struct {
+        std::string path;
+        std::string url;
+    } cases[] = {
+        {"/usr/share/doc/tavlo/guides/사용-안내.html",
+         "file:///usr/share/doc/tavlo/guides/%EC%82%AC%EC%9A%A9-%EC%95%88%EB%82%B4.html"},
+        {"/home/kim/My Tavlo/guides/a#b.html", "file:///home/kim/My%20Tavlo/guides/a%23b.html"},
+        {"C:\\Users\\김철수\\Tavlo\\guides\\x.html",
+         "file:///C:/Users/%EA%B9%80%EC%B2%A0%EC%88%98/Tavlo/guides/x.html"},
+    };
+    for (const auto& [path, url] : cases) {
+        EXPECT_EQ(file_url(utf8_to_path(path)), url) << path;
+    }
 }
 
 TEST(RecordsFolder, FollowsTheChoiceThenHowTheProgramRuns) {

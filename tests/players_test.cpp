@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "help_guides.h"
 #include "levels.h"
 #include "rule_book.h"
 #include "rules_support.h"
@@ -324,6 +325,47 @@ TEST_F(PlayersTest, TheCornerNamesTheVersionInUseAndANewerOneWaiting) {
     EXPECT_EQ(rules->state().controls->note, "") << "only the first page names it";
     type_into_corner("김영희");
     EXPECT_EQ(rules->state().controls->message, "김영희 님을 더했습니다.");
+}
+
+// "도움말" in the corner opens the guide for carers where the device can, and says what came of it:
+// the page opened, the system refused it, or the file is missing, with its path.
+TEST_F(PlayersTest, TheCornersHelpOpensTheCarersGuideAndSaysWhyWhenItCannot) {
+    start();
+    open_corner_by_holding();
+    const auto offers_help = [this] {
+        for (const Control& control : rules->state().controls->controls) {
+            if (control.action == Action{action::OpenHelp{}}) {
+                return control.label == "도움말";
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(offers_help()) << "a device that cannot open the guides offers none";
+    EXPECT_FALSE(rules->take(action::OpenHelp{}));
+
+    const std::filesystem::path guides = temp.path() / "guides";
+    const std::filesystem::path page = guides / utf8_to_path("사용-안내.html");
+    std::vector<std::filesystem::path> opened;
+    bool system_opens = false;
+    rules->use_help(std::make_shared<FolderGuides>(guides, [&](const std::filesystem::path& file) {
+        opened.push_back(file);
+        return system_opens;
+    }));
+    EXPECT_TRUE(offers_help());
+    ASSERT_TRUE(rules->take(action::OpenHelp{}));
+    EXPECT_EQ(rules->corner().message, "안내 파일이 없습니다: " + path_to_utf8(page));
+    EXPECT_TRUE(opened.empty());
+
+    std::filesystem::create_directories(guides);
+    write_bytes(page, "<!doctype html>");
+    ASSERT_TRUE(rules->take(action::OpenHelp{}));
+    EXPECT_EQ(rules->corner().message,
+              "안내를 열지 못했습니다. 이 파일을 브라우저로 여세요: " + path_to_utf8(page));
+    system_opens = true;
+    ASSERT_TRUE(rules->take(action::OpenHelp{}));
+    EXPECT_EQ(rules->corner().message, "사용 안내를 열었습니다.");
+    EXPECT_EQ(opened, (std::vector<std::filesystem::path>{page, page}));
+    EXPECT_EQ(rules->state().screen, GameState::corner) << "the corner stays open behind it";
 }
 
 TEST_F(PlayersTest, TheKeyboardReachesEveryControlOfThePicker) {

@@ -166,6 +166,7 @@ TEST(ActionText, ReadsBackEveryActionAndNothingElse) {
         action::ConfirmLeave{},
         action::EditCentre{CentreField::password},
         action::BackUpKeys{},
+        action::OpenHelp{},
     };
     for (const Action& action : actions) {
         const std::optional<Action> read = action_from_text(action_text(action));

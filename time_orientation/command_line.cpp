@@ -114,9 +114,11 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
     return line;
 }
 
-std::string help_text(const std::filesystem::path& records_folder) {
+std::string help_text(const std::filesystem::path& records_folder,
+                      const std::filesystem::path& guides_folder) {
     return std::string(CONSOLE_TEXT::HELP_BEFORE_VARIABLE) + std::string(RECORDS_DIR_VARIABLE) +
-           std::string(CONSOLE_TEXT::HELP_BEFORE_FOLDER) + path_to_utf8(records_folder) + "\n";
+           std::string(CONSOLE_TEXT::HELP_BEFORE_FOLDER) + path_to_utf8(records_folder) + "\n" +
+           std::string(CONSOLE_TEXT::HELP_GUIDES) + path_to_utf8(guides_folder) + "\n";
 }
 
 ProgramVersion program_version() {

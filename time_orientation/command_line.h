@@ -32,7 +32,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
                                const char* environment_records_dir);
 
 // The text of --help, naming the records folder this run would use.
-std::string help_text(const std::filesystem::path& records_folder);
+std::string help_text(const std::filesystem::path& records_folder,
+                      const std::filesystem::path& guides_folder);
 // The text of --version.
 std::string version_text();
 // The program's version as the corner names it ("1.0.0"), with no site build.

@@ -143,7 +143,8 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         CONSOLE_TEXT::UNKNOWN_PLAYER,
                                         CONSOLE_TEXT::NOT_WRITTEN,
                                         CONSOLE_TEXT::ALREADY_OPEN,
-                                        CONSOLE_TEXT::ALREADY_OPEN_CLOSE}) {
+                                        CONSOLE_TEXT::ALREADY_OPEN_CLOSE,
+                                        CONSOLE_TEXT::HELP_GUIDES}) {
         visit(text);
     }
     for (const std::string_view text :
@@ -302,7 +303,13 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::DOT_EMPTY,
                                         PEOPLE_TEXT::RECORDS_OF,
                                         PEOPLE_TEXT::VERSION,
-                                        PEOPLE_TEXT::NEWER_WAITING}) {
+                                        PEOPLE_TEXT::NEWER_WAITING,
+                                        PEOPLE_TEXT::HELP,
+                                        PEOPLE_TEXT::CARERS_GUIDE,
+                                        PEOPLE_TEXT::STAFF_GUIDE,
+                                        PEOPLE_TEXT::GUIDE_OPENED,
+                                        PEOPLE_TEXT::GUIDE_MISSING,
+                                        PEOPLE_TEXT::GUIDE_NOT_OPENED}) {
         visit(text);
     }
 }

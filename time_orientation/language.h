@@ -194,6 +194,14 @@ inline constexpr std::string_view RECORDS_OF = " 님의 기록";
 // browser site waits, what follows it.
 inline constexpr std::string_view VERSION = "버전 ";
 inline constexpr std::string_view NEWER_WAITING = "새 버전이 준비되었습니다. 다시 열면 바뀝니다.";
+// "도움말": the guides that come with the game, and what the corner says of opening one.
+inline constexpr std::string_view HELP = "도움말";
+inline constexpr std::string_view CARERS_GUIDE = "사용 안내";
+inline constexpr std::string_view STAFF_GUIDE = "기관 안내";
+inline constexpr std::string_view GUIDE_OPENED = "를 열었습니다.";  // after the guide's title
+inline constexpr std::string_view GUIDE_MISSING = "안내 파일이 없습니다: ";  // then the path
+inline constexpr std::string_view GUIDE_NOT_OPENED =
+    "안내를 열지 못했습니다. 이 파일을 브라우저로 여세요: ";  // then the path
 }  // namespace PEOPLE_TEXT
 
 // The staff view ("기관 현황") and its reports.
@@ -441,6 +449,8 @@ inline constexpr std::string_view HELP_BEFORE_FOLDER =
     "  --help              이 도움말을 보여 주고 끝냅니다.\n"
     "\n"
     "이번 기록 폴더: ";
+// The help's last line: where the guides for carers and for a centre's staff are.
+inline constexpr std::string_view HELP_GUIDES = "사용 안내와 기관 안내 (관리의 '도움말'): ";
 }  // namespace CONSOLE_TEXT
 
 using Catalogue = std::map<std::string, std::string, std::less<>>;

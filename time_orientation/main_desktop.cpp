@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "game_sounds.h"
+#include "help_guides.h"
 #include "language.h"
 #include "levels.h"
 #include "main_program.h"
@@ -160,7 +161,7 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
                                    family_log_dir(), per_user_data_directory});
     };
     if (line.help) {
-        output << help_text(records());
+        output << help_text(records(), guides_directory());
         return 0;
     }
     if (line.version) {
@@ -200,6 +201,7 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
         game->rules().use_staff_delivery(std::make_shared<FolderDelivery>(desktop_reports_folder));
         game->rules().use_centre(platform_dav_transport(), centre_keys_file());
         game->rules().use_version(program_version);
+        game->rules().use_help(std::make_shared<FolderGuides>(guides_directory(), open_in_browser));
         return game;
     });
 }

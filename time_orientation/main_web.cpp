@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "durable_file.h"
 #include "frame_pacing.h"
+#include "help_guides.h"
 #include "main_program.h"
 #include "platform_speaker.h"
 #include "platform_transport.h"
@@ -123,6 +124,18 @@ public:
     }
 };
 
+// The site's guides, in a new tab: guides/NAME.html beside the page.
+class PageGuides : public HelpOpener {
+public:
+    std::string open(HelpGuide guide) override {
+        const std::string page = "guides/" + std::string(guide_name(guide)) + ".html";
+        if (!page_open(page)) {
+            return std::string(PEOPLE_TEXT::GUIDE_NOT_OPENED) + page;
+        }
+        return std::string(guide_title(guide)) + std::string(PEOPLE_TEXT::GUIDE_OPENED);
+    }
+};
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
@@ -142,6 +155,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_records_opened() {
         loop.game->rules().use_staff_delivery(std::make_shared<PageStaffDelivery>());
         // A tablet sends its sessions to the centre; fetching them is the staff computer's.
         loop.game->rules().use_centre(platform_dav_transport());
+        loop.game->rules().use_help(std::make_shared<PageGuides>());
         loop.game->rules().use_version([] {
             ProgramVersion program = program_version();
             program.build = page_site_build();

@@ -16,9 +16,11 @@
 
 #include "command_line.h"
 #include "game.h"
+#include "help_guides.h"
 #include "levels.h"
 #include "picture_levels.h"
 #include "player_roster.h"
+#include "resource_paths.h"
 #include "sample_records.h"
 #include "sealed_session.h"
 #include "staff_files.h"
@@ -310,6 +312,7 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     // As in the desktop program, the corner offers "기관 연결" and names the version.
     rules.use_centre(std::make_shared<DownNetwork>());
     rules.use_version(program_version);
+    rules.use_help(std::make_shared<FolderGuides>(guides_directory(), open_in_browser));
     bool saved = true;
     tour.frame();
     saved &= tour.save(size + "-16-picker");

@@ -899,6 +899,37 @@ test("the page is a web app a tablet installs: its manifest has the fields and t
   }
 });
 
+test("the corner's 도움말 opens the carers' guide in a tab of its own, its pictures shown and its link to the staff's guide followed", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = await openTablet(profile);
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    const { problems } = await openPage(page);
+    await openCornerByTouch(page);
+    const [guide] = await Promise.all([
+      context.waitForEvent("page"),
+      page.locator('#people-controls [data-action="help"]').tap(),
+    ]);
+    await page.locator("#people-message").filter({ hasText: "사용 안내를 열었습니다." }).waitFor();
+    await guide.waitForLoadState("load");
+    assert.match(decodeURIComponent(guide.url()), /\/guides\/사용-안내\.html$/);
+    assert.equal(await guide.locator("h1").textContent(), "Tavlo 사용 안내 (가족과 돌보는 분께)");
+    const pictures = await guide.locator("img").evaluateAll((images) =>
+      images.map((image) => [image.getAttribute("src"), image.complete && image.naturalWidth > 0]));
+    assert.ok(pictures.length >= 5, `${pictures.length} pictures`);
+    assert.deepEqual(pictures.filter(([, shown]) => !shown), []);
+    await guide.setViewportSize({ width: 1024, height: 600 });
+    await guide.screenshot({ path: `${SHOTS}/guide-carers.png` });
+    await checkAccessibility(guide, "the carers' guide");
+    await guide.locator('a[href="기관-안내.html"]').first().click();
+    await guide.locator("h1").filter({ hasText: "Tavlo 기관 안내" }).waitFor();
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 test("today's board opens from the menu, reads the pinned moment, goes back with a tap and follows the clock", async () => {
   const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,
     { hasTouch: true });

@@ -35,6 +35,7 @@ ControlScreen Corner::describe(Size screen, const Speaker& speaker) const {
     device.voice_help = std::string(speaker.how_to_add_voice());
     centre.describe(device);
     device.program = host.program_version();
+    device.help_offered = host.offers_guides();
     return corner_screen(screen, roster.players(), state_, std::move(device), host.now(),
                          {staff_range(), staff.rows(), host.question_kinds(), staff.delivers(),
                           centre.offers_fetch(), centre.holds_keys()});

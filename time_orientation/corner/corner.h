@@ -11,6 +11,7 @@
 #include "actions.h"
 #include "centre_part.h"
 #include "device_settings.h"
+#include "help_guides.h"
 #include "level_contract.h"
 #include "people_screens.h"
 #include "player_roster.h"
@@ -34,6 +35,9 @@ public:
     virtual std::string game_key() const = 0;
     // The program in use, for the corner's first page.
     virtual ProgramVersion program_version() const = 0;
+    // Whether this device can open the guides, and opening one: what to tell the carer.
+    virtual bool offers_guides() const = 0;
+    virtual std::string open_guide(HelpGuide guide) = 0;
 };
 
 class Corner {

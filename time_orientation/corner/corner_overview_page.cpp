@@ -57,6 +57,10 @@ void describe(PageSheet& sheet, const CornerView& view) {
         settings_row.push_back(
             button(action::OpenCentre{}, CENTRE_TEXT::PAGE, ControlLook::secondary, {}));
     }
+    if (view.device.help_offered) {
+        settings_row.push_back(
+            button(action::OpenHelp{}, PEOPLE_TEXT::HELP, ControlLook::secondary, {}));
+    }
     sheet.row(std::move(settings_row), sheet.bottom_top - sheet.button_height - GAP);
     sheet.row({button(action::Toggle{CornerSwitch::wait_for_right},
                       switch_label(PEOPLE_TEXT::WAIT_FOR_RIGHT, view.device.wait_for_right),
@@ -97,6 +101,13 @@ bool take(Corner& corner, const Action& action) {
                           [&](const action::AddPlayer&) { return open(CornerPage::add_name); },
                           [&](const action::SetPin&) { return open(CornerPage::pin_set); },
                           [&](const action::OpenVoice&) { return open(CornerPage::voice); },
+                          [&](const action::OpenHelp&) {
+                              if (!corner.host.offers_guides()) {
+                                  return false;
+                              }
+                              state.message = corner.host.open_guide(HelpGuide::carers);
+                              return true;
+                          },
                           [&](const action::OpenCentre&) {
                               return corner.centre.offered() && open(CornerPage::centre);
                           },

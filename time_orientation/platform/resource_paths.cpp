@@ -56,6 +56,54 @@ bool runs_installed() {
     return resource_base().installed;
 }
 
+std::filesystem::path guides_directory_for(const ResourceBase& base) {
+    if (base.installed) {
+        return (base.directory / ".." / "doc" / "tavlo" / "guides").lexically_normal();
+    }
+    return base.directory / "guides";
+}
+
+std::filesystem::path guides_directory() {
+    return guides_directory_for(resource_base());
+}
+
+std::string file_url(const std::filesystem::path& path) {
+    std::string text = path_to_utf8(path);
+    for (char& character : text) {
+        if (character == '\\') {
+            character = '/';
+        }
+    }
+    std::string url = "file://";
+    if (text.empty() || text.front() != '/') {
+        url += '/';  // a drive letter: file:///C:/...
+    }
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (const char character : text) {
+        const auto value = static_cast<unsigned char>(character);
+        const bool plain = (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z') ||
+                           (value >= '0' && value <= '9') || value == '-' || value == '.' ||
+                           value == '_' || value == '~' || value == '/' || value == ':';
+        if (plain) {
+            url += character;
+        } else {
+            url += '%';
+            url += hex[value >> 4];
+            url += hex[value & 0x0F];
+        }
+    }
+    return url;
+}
+
+bool open_in_browser(const std::filesystem::path& file) {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    return SDL_OpenURL(file_url(file).c_str()) == 0;
+#else
+    (void)file;
+    return false;
+#endif
+}
+
 std::optional<std::filesystem::path> portable_records_folder(
     const std::filesystem::path& program_dir) {
     std::error_code error;

@@ -55,5 +55,16 @@ struct RecordsPlaces {
 // folder, else session_logs/ of the working directory.
 std::filesystem::path records_folder_for(const RecordsPlaces& places);
 
+// Where the guides' pages are for the resources at base: guides/ in it, or, installed,
+// ../doc/tavlo/guides (the system's documentation folder).
+std::filesystem::path guides_directory_for(const ResourceBase& base);
+// The same for this program.
+std::filesystem::path guides_directory();
+// The file:// address of an absolute path, each byte outside the unreserved characters and "/"
+// written as %XX ("file:///C:/Tavlo/guides/%EC%82%AC...html" on Windows).
+std::string file_url(const std::filesystem::path& path);
+// Opens the file in the system's browser (SDL_OpenURL); false when the system refuses.
+bool open_in_browser(const std::filesystem::path& file);
+
 // The base directory joined with relative_path; nothing on disk is examined.
 std::string get_resource_path(std::string_view relative_path);

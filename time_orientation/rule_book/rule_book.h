@@ -176,6 +176,8 @@ public:
     void use_version(std::function<ProgramVersion()> source);
     // The version changed (a newer build of the site came to wait): the corner shows it.
     void version_changed();
+    // How this device opens the guides; without one the corner offers no "도움말".
+    void use_help(std::shared_ptr<HelpOpener> help);
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const { return play_.offers_read_again(); }
     // The voice, the sounds and the device's reading settings as the corner set them.
@@ -247,6 +249,8 @@ private:
     std::vector<QuestionKind> question_kinds() const override;
     std::string game_key() const override;
     ProgramVersion program_version() const override;
+    bool offers_guides() const override { return help_ != nullptr; }
+    std::string open_guide(HelpGuide guide) override;
     bool _on_control_screen() const;
 
     // What play tells the rules.
@@ -279,6 +283,7 @@ private:
     // The carer's corner: its pages over the players, the settings, the staff desk and the centre.
     Corner corner_;
     std::function<ProgramVersion()> version_;
+    std::shared_ptr<HelpOpener> help_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};
 };

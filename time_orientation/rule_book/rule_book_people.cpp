@@ -285,6 +285,17 @@ void RuleBook::version_changed() {
     }
 }
 
+void RuleBook::use_help(std::shared_ptr<HelpOpener> help) {
+    help_ = std::move(help);
+    if (state_.screen == GameState::corner) {
+        _refresh_controls();
+    }
+}
+
+std::string RuleBook::open_guide(HelpGuide guide) {
+    return help_ ? help_->open(guide) : std::string();
+}
+
 ProgramVersion RuleBook::program_version() const {
     return version_ ? version_() : ProgramVersion{};
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 56> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 57> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
     {"records", action::Records{}},
@@ -27,6 +27,7 @@ const std::array<std::pair<std::string_view, Action>, 56> NAMED_ACTIONS = {{
     {"add", action::AddPlayer{}},
     {"pin", action::SetPin{}},
     {"voice", action::OpenVoice{}},
+    {"help", action::OpenHelp{}},
     {"staff", action::OpenStaff{}},
     {"centre", action::OpenCentre{}},
     {"rename", action::Rename{}},

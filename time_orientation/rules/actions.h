@@ -92,6 +92,9 @@ struct SetPin {
 struct OpenVoice {
     friend bool operator==(const OpenVoice&, const OpenVoice&) = default;
 };
+struct OpenHelp {  // "도움말": the guide for carers
+    friend bool operator==(const OpenHelp&, const OpenHelp&) = default;
+};
 struct OpenStaff {
     friend bool operator==(const OpenStaff&, const OpenStaff&) = default;
 };
@@ -202,19 +205,18 @@ struct TrustAuthority {  // "네, 같습니다": the https:// folder's own certi
 };
 }  // namespace action
 
-using Action =
-    std::variant<action::Start, action::FromLevelOne, action::Records, action::Guide, action::Today,
-                 action::SwitchPlayer, action::Corner, action::NextLevel, action::Menu,
-                 action::Pick, action::Guest, action::PickerPage, action::Back, action::ListPage,
-                 action::Save, action::Digit, action::Erase, action::ClearPin, action::AddPlayer,
-                 action::SetPin, action::OpenVoice, action::OpenStaff, action::OpenCentre,
-                 action::ShowPlayer, action::Toggle, action::SaveName, action::Rename,
-                 action::PickColour, action::StepLevel, action::Remove, action::ConfirmRemove,
-                 action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort,
-                 action::Period, action::ChooseDays, action::PickDay, action::StepMonth,
-                 action::ShowDays, action::Report, action::Export, action::FetchCentre,
-                 action::BackUpKeys, action::EditCentre, action::Join, action::SendNow,
-                 action::Leave, action::ConfirmLeave, action::SendOlder, action::TrustAuthority>;
+using Action = std::variant<
+    action::Start, action::FromLevelOne, action::Records, action::Guide, action::Today,
+    action::SwitchPlayer, action::Corner, action::NextLevel, action::Menu, action::Pick,
+    action::Guest, action::PickerPage, action::Back, action::ListPage, action::Save, action::Digit,
+    action::Erase, action::ClearPin, action::AddPlayer, action::SetPin, action::OpenVoice,
+    action::OpenHelp, action::OpenStaff, action::OpenCentre, action::ShowPlayer, action::Toggle,
+    action::SaveName, action::Rename, action::PickColour, action::StepLevel, action::Remove,
+    action::ConfirmRemove, action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort,
+    action::Period, action::ChooseDays, action::PickDay, action::StepMonth, action::ShowDays,
+    action::Report, action::Export, action::FetchCentre, action::BackUpKeys, action::EditCentre,
+    action::Join, action::SendNow, action::Leave, action::ConfirmLeave, action::SendOlder,
+    action::TrustAuthority>;
 
 // The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
 // action_from_text reads back to the same action.

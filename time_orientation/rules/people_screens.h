@@ -125,6 +125,7 @@ struct CornerSettings {
     std::string centre_last_sent;
     std::string centre_waiting_since;
     ProgramVersion program;
+    bool help_offered{false};  // "도움말": this device can open the guides
 };
 // What the staff view shows: the range, the rows in the chosen order, the kinds' labels, and
 // whether this device can hand on a report and tables.

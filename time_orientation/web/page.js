@@ -289,6 +289,12 @@
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     },
+    // A page of the site (a guide) in a tab of its own. Without an opener the browser says
+    // nothing of whether it opened, so the page counts it opened.
+    open(address) {
+      window.open(address, "_blank", "noopener");
+      return true;
+    },
     print(html) {
       byId("report-frame")?.remove();
       const frame = document.createElement("iframe");

@@ -56,6 +56,9 @@ EM_JS(void, tavlo_files_download, (const char* name, const char* bytes, int size
 EM_JS(void, tavlo_files_print, (const char* html), {
     try { window.__mireloFiles.print(UTF8ToString(html)); } catch (e) {}
 });
+EM_JS(int, tavlo_page_open, (const char* address), {
+    try { return window.__mireloFiles.open(UTF8ToString(address)) ? 1 : 0; } catch (e) { return 0; }
+});
 EM_JS(char*, tavlo_site_build, (), {
     try {
         const build = window.__tavloSite && window.__tavloSite.build;
@@ -585,4 +588,8 @@ std::string page_site_build() {
 
 bool page_site_newer_waiting() {
     return tavlo_site_waiting() != 0;
+}
+
+bool page_open(std::string_view address) {
+    return tavlo_page_open(std::string(address).c_str()) != 0;
 }
