@@ -66,7 +66,7 @@ python3 scripts/check_includes.py
 stage "the research the guide names: every reference cited, each with a DOI or an address"
 python3 scripts/check_research.py RESEARCH_BASIS.md
 stage "the documents' links and images"
-python3 scripts/check_links.py README.md RESEARCH_BASIS.md docs/*.md
+python3 scripts/check_links.py README.md RESEARCH_BASIS.md docs/*.md docs/ko/*.md
 
 source scripts/lib.sh
 jobs="$(nproc)"
