@@ -11,8 +11,8 @@ import { chromium } from "playwright-core";
 import { zipLines, zipRows } from "./records_archive.mjs";
 import {
   ANSWERS, BROWSER, SHOTS, URL, addInCorner, answerCurrentQuestion, blocks, checkAccessibility,
-  closeWhatIsLeft, downloadedLogs, holdByTouch, keepTrack, openCornerByTouch, openGame, openPage,
-  openTablet, pickPlayer, playFirstLevelByTouch, siteKept,
+  closeWhatIsLeft, downloadedLogs, holdByTouch, keepTrack, onFreshTablet, openCornerByTouch, openGame,
+  openPage, openTablet, pickPlayer, playFirstLevelByTouch, siteKept,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -580,185 +580,169 @@ test("a tablet plays by taps alone, and every screen size shows the whole game",
   }
 });
 
-test("two players added by touch in the corner keep their own rows and level through a reload", async () => {
-  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await openTablet(profile);
-  try {
-    const page = context.pages()[0] ?? await context.newPage();
-    const { problems } = await openPage(page);
-    // A tap on the corner's door opens nothing but says, beside the door, how to open it; held
-    // for two seconds it opens.
-    await page.locator("#menu-door").tap();
-    await page.locator("#hold-hint").waitFor({ state: "visible" });
-    assert.equal(await page.locator("#hold-hint").innerText(), "2초 동안 누르고 계세요");
-    const door = await page.locator("#menu-door").boundingBox();
-    const hint = await page.locator("#hold-hint").boundingBox();
-    assert.ok(hint.y + hint.height <= door.y && hint.x + hint.width <= door.x + door.width + 1,
-      "the hint stands above the door, within its right edge");
-    await page.screenshot({ path: `${SHOTS}/tablet-door-hint.png` });
-    await checkAccessibility(page, "the door's hint");
-    await page.waitForTimeout(2300);
-    assert.equal(await page.locator("#people").isVisible(), false);
-    await page.locator("#hold-hint").waitFor({ state: "hidden" });
-    await openCornerByTouch(page);
-    await addInCorner(page, "김영희");
-    await addInCorner(page, "박, \"철수\"");
-    await page.screenshot({ path: `${SHOTS}/tablet-corner.png` });
-    await checkAccessibility(page, "the carer's corner");
-    await page.locator('#people-controls [data-action="back"]').tap();
-    await page.locator("#people-controls .tile").nth(1).waitFor();
-    await page.screenshot({ path: `${SHOTS}/tablet-picker.png` });
-    await checkAccessibility(page, "the picker");
+test("two players added by touch in the corner keep their own rows and level through a reload", () => onFreshTablet(async ({ context, page, profile }) => {
+  const { problems } = await openPage(page);
+  // A tap on the corner's door opens nothing but says, beside the door, how to open it; held
+  // for two seconds it opens.
+  await page.locator("#menu-door").tap();
+  await page.locator("#hold-hint").waitFor({ state: "visible" });
+  assert.equal(await page.locator("#hold-hint").innerText(), "2초 동안 누르고 계세요");
+  const door = await page.locator("#menu-door").boundingBox();
+  const hint = await page.locator("#hold-hint").boundingBox();
+  assert.ok(hint.y + hint.height <= door.y && hint.x + hint.width <= door.x + door.width + 1,
+    "the hint stands above the door, within its right edge");
+  await page.screenshot({ path: `${SHOTS}/tablet-door-hint.png` });
+  await checkAccessibility(page, "the door's hint");
+  await page.waitForTimeout(2300);
+  assert.equal(await page.locator("#people").isVisible(), false);
+  await page.locator("#hold-hint").waitFor({ state: "hidden" });
+  await openCornerByTouch(page);
+  await addInCorner(page, "김영희");
+  await addInCorner(page, "박, \"철수\"");
+  await page.screenshot({ path: `${SHOTS}/tablet-corner.png` });
+  await checkAccessibility(page, "the carer's corner");
+  await page.locator('#people-controls [data-action="back"]').tap();
+  await page.locator("#people-controls .tile").nth(1).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-picker.png` });
+  await checkAccessibility(page, "the picker");
 
-    await pickPlayer(page, "김영희");
-    await playFirstLevelByTouch(page);
-    await page.locator("#menu-level").filter({ hasText: "2단계부터 이어서 합니다" }).waitFor();
-    await page.screenshot({ path: `${SHOTS}/tablet-menu-player.png` });
-    await page.locator("#switch-player").tap();
-    await pickPlayer(page, "박, \"철수\"");
-    await playFirstLevelByTouch(page);
+  await pickPlayer(page, "김영희");
+  await playFirstLevelByTouch(page);
+  await page.locator("#menu-level").filter({ hasText: "2단계부터 이어서 합니다" }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-menu-player.png` });
+  await page.locator("#switch-player").tap();
+  await pickPlayer(page, "박, \"철수\"");
+  await playFirstLevelByTouch(page);
 
-    await page.reload();
-    await pickPlayer(page, "김영희");
-    await page.locator("#menu-level").filter({ hasText: "2단계부터 이어서 합니다" }).waitFor();
-    await page.locator("#level-one").waitFor();
-    await page.locator("#open-records").tap();
-    await page.locator("#records").waitFor({ state: "visible" });
-    assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
-    const [download] = await Promise.all([
-      page.waitForEvent("download"), page.locator("#download-records").tap(),
-    ]);
-    const archive = join(profile, "records.zip");
-    await download.saveAs(archive);
-    const listed = zipLines(archive);
-    assert.equal(listed[0], "players.csv 3", listed.join(" | "));
-    const codes = zipRows(archive, "players.csv").slice(1).map((row) => row[0]);
-    assert.equal(codes.length, 2);
-    for (const code of codes) {
-      // Each player's own header, session and three answers; no shared logs, as no guest played.
-      assert.ok(listed.includes(`players/${code}/kelmi_34_time_orientation_sessions.csv 2`), listed.join(" | "));
-      assert.ok(listed.includes(`players/${code}/kelmi_34_time_orientation_answers.csv 4`), listed.join(" | "));
-    }
-    assert.equal(listed.length, 5, listed.join(" | "));
-    assert.ok(!listed.some((line) => line.startsWith("settings.csv")));
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
+  await page.reload();
+  await pickPlayer(page, "김영희");
+  await page.locator("#menu-level").filter({ hasText: "2단계부터 이어서 합니다" }).waitFor();
+  await page.locator("#level-one").waitFor();
+  await page.locator("#open-records").tap();
+  await page.locator("#records").waitFor({ state: "visible" });
+  assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
+  const [download] = await Promise.all([
+    page.waitForEvent("download"), page.locator("#download-records").tap(),
+  ]);
+  const archive = join(profile, "records.zip");
+  await download.saveAs(archive);
+  const listed = zipLines(archive);
+  assert.equal(listed[0], "players.csv 3", listed.join(" | "));
+  const codes = zipRows(archive, "players.csv").slice(1).map((row) => row[0]);
+  assert.equal(codes.length, 2);
+  for (const code of codes) {
+    // Each player's own header, session and three answers; no shared logs, as no guest played.
+    assert.ok(listed.includes(`players/${code}/kelmi_34_time_orientation_sessions.csv 2`), listed.join(" | "));
+    assert.ok(listed.includes(`players/${code}/kelmi_34_time_orientation_answers.csv 4`), listed.join(" | "));
   }
-});
+  assert.equal(listed.length, 5, listed.join(" | "));
+  assert.ok(!listed.some((line) => line.startsWith("settings.csv")));
+  assert.deepEqual(problems, []);
+}));
 
-test("the staff view lists the players, downloads the tables with their byte-order mark and prints the report through the browser", async () => {
-  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await openTablet(profile);
-  try {
-    const page = context.pages()[0] ?? await context.newPage();
-    const { problems } = await openPage(page);
-    await openCornerByTouch(page);
-    await addInCorner(page, "김영희");
-    await addInCorner(page, "박철수");
-    await page.locator('#people-controls [data-action="back"]').tap();
-    await pickPlayer(page, "김영희");
-    await playFirstLevelByTouch(page);
+test("the staff view lists the players, downloads the tables with their byte-order mark and prints the report through the browser", () => onFreshTablet(async ({ context, page, profile }) => {
+  const { problems } = await openPage(page);
+  await openCornerByTouch(page);
+  await addInCorner(page, "김영희");
+  await addInCorner(page, "박철수");
+  await page.locator('#people-controls [data-action="back"]').tap();
+  await pickPlayer(page, "김영희");
+  await playFirstLevelByTouch(page);
 
-    await holdByTouch(page, "#menu-door");
-    await page.locator('#people-controls [data-action="staff"]').tap();
-    await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
-    const rows = page.locator('#people-controls [data-action^="staff-player:"]');
-    assert.equal(await rows.count(), 2);
-    assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회 · 3문제.*100% \(3\/3\)/s);
-    assert.match(await rows.nth(1).textContent(), /박철수.*없음.*아직 기록 없음/s);
-    // The range by its name: the last 30 days until another is chosen.
-    assert.equal(await page.locator('#people-controls [data-action="range:last-30"]').getAttribute("class"),
-      "control primary");
-    await page.locator('#people-controls [data-action="period:last-week"]').tap();
-    await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 18일 ~ 2028년 12월 24일 (7일)" }).waitFor();
-    // Days of one's own on the calendar: the 24th, then the 3rd, shown as the range.
-    await page.locator('#people-controls [data-action="days"]').tap();
-    await page.locator("#people-title").filter({ hasText: "기간 고르기" }).waitFor();
-    await checkAccessibility(page, "the staff view's calendar");
-    await page.locator('#people-controls [data-action="day:2028-12-24"]').tap();
-    await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 24일 ~ 2028년 12월 24일" }).waitFor();
-    await page.locator('#people-controls [data-action="day:2028-12-03"]').tap();
-    await page.locator('#people-controls [data-action="days-show"]').tap();
-    await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
-    await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 3일 ~ 2028년 12월 24일 (22일)" }).waitFor();
-    await page.locator('#people-controls [data-action="range:last-30"]').tap();
-    await page.locator("#people-lines div").first().filter({ hasText: "(30일)" }).waitFor();
-    await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });
-    await checkAccessibility(page, "the staff view");
+  await holdByTouch(page, "#menu-door");
+  await page.locator('#people-controls [data-action="staff"]').tap();
+  await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
+  const rows = page.locator('#people-controls [data-action^="staff-player:"]');
+  assert.equal(await rows.count(), 2);
+  assert.match(await rows.nth(0).textContent(), /김영희.*12월 31일.*1회 · 3문제.*100% \(3\/3\)/s);
+  assert.match(await rows.nth(1).textContent(), /박철수.*없음.*아직 기록 없음/s);
+  // The range by its name: the last 30 days until another is chosen.
+  assert.equal(await page.locator('#people-controls [data-action="range:last-30"]').getAttribute("class"),
+    "control primary");
+  await page.locator('#people-controls [data-action="period:last-week"]').tap();
+  await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 18일 ~ 2028년 12월 24일 (7일)" }).waitFor();
+  // Days of one's own on the calendar: the 24th, then the 3rd, shown as the range.
+  await page.locator('#people-controls [data-action="days"]').tap();
+  await page.locator("#people-title").filter({ hasText: "기간 고르기" }).waitFor();
+  await checkAccessibility(page, "the staff view's calendar");
+  await page.locator('#people-controls [data-action="day:2028-12-24"]').tap();
+  await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 24일 ~ 2028년 12월 24일" }).waitFor();
+  await page.locator('#people-controls [data-action="day:2028-12-03"]').tap();
+  await page.locator('#people-controls [data-action="days-show"]').tap();
+  await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
+  await page.locator("#people-lines div").first().filter({ hasText: "2028년 12월 3일 ~ 2028년 12월 24일 (22일)" }).waitFor();
+  await page.locator('#people-controls [data-action="range:last-30"]').tap();
+  await page.locator("#people-lines div").first().filter({ hasText: "(30일)" }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-staff.png` });
+  await checkAccessibility(page, "the staff view");
 
-    const downloads = [];
-    page.on("download", (download) => downloads.push(download));
-    await page.locator('#people-controls [data-action="export"]').tap();
-    await page.locator("#people-message").filter({ hasText: "내려받았습니다" }).waitFor();
-    await page.waitForTimeout(500);
-    const names = downloads.map((download) => download.suggestedFilename()).sort();
-    assert.deepEqual(names, ["모든 사람_2028-12-02_2028-12-31_answers.csv",
-      "모든 사람_2028-12-02_2028-12-31_sessions.csv"]);
-    const answers = readFileSync(await downloads.find((d) => d.suggestedFilename().includes("answers")).path());
-    assert.deepEqual([...answers.subarray(0, 3)], [0xef, 0xbb, 0xbf], "the byte-order mark");
-    const lines = answers.toString("utf8").slice(1).split("\r\n").filter(Boolean);
-    assert.equal(lines.length, 4, lines.join(" | "));
-    assert.ok(lines[0].startsWith("player,player_code,game,started_at,"), lines[0]);
-    assert.ok(lines.slice(1).every((line) => line.startsWith("김영희,p")), lines.join(" | "));
+  const downloads = [];
+  page.on("download", (download) => downloads.push(download));
+  await page.locator('#people-controls [data-action="export"]').tap();
+  await page.locator("#people-message").filter({ hasText: "내려받았습니다" }).waitFor();
+  await page.waitForTimeout(500);
+  const names = downloads.map((download) => download.suggestedFilename()).sort();
+  assert.deepEqual(names, ["모든 사람_2028-12-02_2028-12-31_answers.csv",
+    "모든 사람_2028-12-02_2028-12-31_sessions.csv"]);
+  const answers = readFileSync(await downloads.find((d) => d.suggestedFilename().includes("answers")).path());
+  assert.deepEqual([...answers.subarray(0, 3)], [0xef, 0xbb, 0xbf], "the byte-order mark");
+  const lines = answers.toString("utf8").slice(1).split("\r\n").filter(Boolean);
+  assert.equal(lines.length, 4, lines.join(" | "));
+  assert.ok(lines[0].startsWith("player,player_code,game,started_at,"), lines[0]);
+  assert.ok(lines.slice(1).every((line) => line.startsWith("김영희,p")), lines.join(" | "));
 
-    // The report: printed from a frame of its own; the browser's print to PDF holds its text.
-    await page.locator('#people-controls [data-action="report"]').tap();
-    await page.locator("#people-message").filter({ hasText: "인쇄 창" }).waitFor();
-    const report = page.frameLocator("#report-frame");
-    await report.locator("h1").first().filter({ hasText: "기관 현황 보고서" }).waitFor();
-    const html = await page.locator("#report-frame").evaluate((frame) =>
-      frame.contentDocument.documentElement.outerHTML);
-    const printed = await context.newPage();
-    // A page of the same site at its root, so the report finds report.css as its frame does.
-    await printed.goto(new globalThis.URL("RESEARCH_BASIS.md", URL).href);
-    await printed.setContent(html, { waitUntil: "load" });
-    await printed.evaluate(() => document.fonts.ready);
-    const pdf = join(profile, "report.pdf");
-    await printed.pdf({ path: pdf, format: "A4" });
-    const text = execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"],
-      { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
-    for (const part of ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록",
-      "2028년 12월 2일 ~ 2028년 12월 31일 (30일)", "문제 종류별 맞힌 비율", "100%",
-      "이 기간에는 기록이 없습니다."]) {
-      assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
-    }
-    // One person to a page, the overview on a page of its own.
-    const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf], { encoding: "utf8" }))[1]);
-    const pageTexts = [];
-    for (let number = 1; number <= pages; number += 1) {
-      pageTexts.push(execFileSync("pdftotext", ["-enc", "UTF-8", "-f", String(number), "-l", String(number), pdf, "-"],
-        { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }));
-    }
-    const titles = ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록"];
-    for (const shown of pageTexts) {
-      assert.ok(titles.filter((title) => shown.includes(title)).length <= 1, `one part a page:\n${shown}`);
-    }
-    assert.ok(titles.every((title) => pageTexts.some((shown) => shown.includes(title))));
-    for (const part of ["진단이 아니며", "읽는 법", "100% (3/3)", "답하는 데 걸린 시간", "게임마다 오른 단계"]) {
-      assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
-    }
-    // A bar of 100% is as long as its track.
-    const [track, full] = await printed.locator("svg.bar").first().locator("rect").evaluateAll((rects) =>
-      rects.slice(0, 2).map((rect) => rect.getBoundingClientRect().width));
-    assert.ok(Math.abs(track - full) < 0.5 && track > 100, `${full} px of a ${track} px track`);
-    await printed.setViewportSize({ width: 800, height: 1130 });
-    await printed.screenshot({ path: `${SHOTS}/report-print.png` });
-    await printed.close();
-
-    // A row opens that player's records; back returns to the staff view.
-    await rows.nth(0).tap();
-    await page.locator("#records").waitFor({ state: "visible" });
-    assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
-    await page.locator("#close-records").tap();
-    await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
+  // The report: printed from a frame of its own; the browser's print to PDF holds its text.
+  await page.locator('#people-controls [data-action="report"]').tap();
+  await page.locator("#people-message").filter({ hasText: "인쇄 창" }).waitFor();
+  const report = page.frameLocator("#report-frame");
+  await report.locator("h1").first().filter({ hasText: "기관 현황 보고서" }).waitFor();
+  const html = await page.locator("#report-frame").evaluate((frame) =>
+    frame.contentDocument.documentElement.outerHTML);
+  const printed = await context.newPage();
+  // A page of the same site at its root, so the report finds report.css as its frame does.
+  await printed.goto(new globalThis.URL("RESEARCH_BASIS.md", URL).href);
+  await printed.setContent(html, { waitUntil: "load" });
+  await printed.evaluate(() => document.fonts.ready);
+  const pdf = join(profile, "report.pdf");
+  await printed.pdf({ path: pdf, format: "A4" });
+  const text = execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"],
+    { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+  for (const part of ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록",
+    "2028년 12월 2일 ~ 2028년 12월 31일 (30일)", "문제 종류별 맞힌 비율", "100%",
+    "이 기간에는 기록이 없습니다."]) {
+    assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
   }
-});
+  // One person to a page, the overview on a page of its own.
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf], { encoding: "utf8" }))[1]);
+  const pageTexts = [];
+  for (let number = 1; number <= pages; number += 1) {
+    pageTexts.push(execFileSync("pdftotext", ["-enc", "UTF-8", "-f", String(number), "-l", String(number), pdf, "-"],
+      { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }));
+  }
+  const titles = ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록"];
+  for (const shown of pageTexts) {
+    assert.ok(titles.filter((title) => shown.includes(title)).length <= 1, `one part a page:\n${shown}`);
+  }
+  assert.ok(titles.every((title) => pageTexts.some((shown) => shown.includes(title))));
+  for (const part of ["진단이 아니며", "읽는 법", "100% (3/3)", "답하는 데 걸린 시간", "게임마다 오른 단계"]) {
+    assert.ok(text.includes(part), `the printed report holds "${part}":\n${text}`);
+  }
+  // A bar of 100% is as long as its track.
+  const [track, full] = await printed.locator("svg.bar").first().locator("rect").evaluateAll((rects) =>
+    rects.slice(0, 2).map((rect) => rect.getBoundingClientRect().width));
+  assert.ok(Math.abs(track - full) < 0.5 && track > 100, `${full} px of a ${track} px track`);
+  await printed.setViewportSize({ width: 800, height: 1130 });
+  await printed.screenshot({ path: `${SHOTS}/report-print.png` });
+  await printed.close();
+
+  // A row opens that player's records; back returns to the staff view.
+  await rows.nth(0).tap();
+  await page.locator("#records").waitFor({ state: "visible" });
+  assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
+  await page.locator("#close-records").tap();
+  await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
+  assert.deepEqual(problems, []);
+}));
 
 test("one tab holds the records: a second waits, takes them over, and each session has one row", async () => {
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
@@ -852,83 +836,67 @@ function pngSize(bytes) {
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
-test("the page is a web app a tablet installs: its manifest has the fields and the icons at their sizes", async () => {
+test("the page is a web app a tablet installs: its manifest has the fields and the icons at their sizes", () => onFreshTablet(async ({ context, page, profile }) => {
   // A profile of its own: Chromium offers no install in a private window.
-  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await openTablet(profile);
-  try {
-    const page = context.pages()[0] ?? await context.newPage();
-    const { problems } = await openPage(page);
-    const cdp = await page.context().newCDPSession(page);
-    const { url, errors, data } = await cdp.send("Page.getAppManifest");
-    assert.ok(url.endsWith("/manifest.webmanifest"), url);
-    assert.deepEqual(errors, []);
-    const manifest = JSON.parse(data);
-    // What the Web App Manifest needs for an installed app, and what this one promises.
-    assert.ok(manifest.name && manifest.short_name, "a name and a short name");
-    assert.equal(manifest.lang, "ko");
-    assert.equal(manifest.start_url, "./");
-    assert.ok(["fullscreen", "standalone"].includes(manifest.display), manifest.display);
-    assert.equal(manifest.orientation, "landscape");
-    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
-    assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
-    const sizes = {};
-    for (const icon of manifest.icons) {
-      const answer = await page.request.get(new globalThis.URL(icon.src, url).href);
-      assert.equal(answer.status(), 200, icon.src);
-      assert.equal(answer.headers()["content-type"], "image/png", icon.src);
-      assert.equal(pngSize(await answer.body()), icon.sizes, icon.src);
-      sizes[`${icon.sizes} ${icon.purpose}`] = true;
-    }
-    assert.deepEqual(Object.keys(sizes).sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
-    // The tags iPadOS reads: its icon at 180 px and the app's name.
-    const touchIcon = await page.locator('link[rel="apple-touch-icon"]').getAttribute("href");
-    assert.equal(pngSize(await (await page.request.get(new globalThis.URL(touchIcon, url).href)).body()),
-      "180x180");
-    assert.equal(await page.locator('meta[name="apple-mobile-web-app-title"]').getAttribute("content"),
-      "Tavlo");
-    // Chromium's own view, once the service worker keeps the site: nothing keeps it from offering
-    // to install the page.
-    await siteKept(page);
-    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
-    assert.deepEqual(installabilityErrors.map((error) => error.errorId), []);
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
+  const { problems } = await openPage(page);
+  const cdp = await page.context().newCDPSession(page);
+  const { url, errors, data } = await cdp.send("Page.getAppManifest");
+  assert.ok(url.endsWith("/manifest.webmanifest"), url);
+  assert.deepEqual(errors, []);
+  const manifest = JSON.parse(data);
+  // What the Web App Manifest needs for an installed app, and what this one promises.
+  assert.ok(manifest.name && manifest.short_name, "a name and a short name");
+  assert.equal(manifest.lang, "ko");
+  assert.equal(manifest.start_url, "./");
+  assert.ok(["fullscreen", "standalone"].includes(manifest.display), manifest.display);
+  assert.equal(manifest.orientation, "landscape");
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  const sizes = {};
+  for (const icon of manifest.icons) {
+    const answer = await page.request.get(new globalThis.URL(icon.src, url).href);
+    assert.equal(answer.status(), 200, icon.src);
+    assert.equal(answer.headers()["content-type"], "image/png", icon.src);
+    assert.equal(pngSize(await answer.body()), icon.sizes, icon.src);
+    sizes[`${icon.sizes} ${icon.purpose}`] = true;
   }
-});
+  assert.deepEqual(Object.keys(sizes).sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
+  // The tags iPadOS reads: its icon at 180 px and the app's name.
+  const touchIcon = await page.locator('link[rel="apple-touch-icon"]').getAttribute("href");
+  assert.equal(pngSize(await (await page.request.get(new globalThis.URL(touchIcon, url).href)).body()),
+    "180x180");
+  assert.equal(await page.locator('meta[name="apple-mobile-web-app-title"]').getAttribute("content"),
+    "Tavlo");
+  // Chromium's own view, once the service worker keeps the site: nothing keeps it from offering
+  // to install the page.
+  await siteKept(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors.map((error) => error.errorId), []);
+  assert.deepEqual(problems, []);
+}));
 
-test("the corner's 도움말 opens the carers' guide in a tab of its own, its pictures shown and its link to the staff's guide followed", async () => {
-  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await openTablet(profile);
-  try {
-    const page = context.pages()[0] ?? await context.newPage();
-    const { problems } = await openPage(page);
-    await openCornerByTouch(page);
-    const [guide] = await Promise.all([
-      context.waitForEvent("page"),
-      page.locator('#people-controls [data-action="help"]').tap(),
-    ]);
-    await page.locator("#people-message").filter({ hasText: "사용 안내를 열었습니다." }).waitFor();
-    await guide.waitForLoadState("load");
-    assert.match(decodeURIComponent(guide.url()), /\/guides\/사용-안내\.html$/);
-    assert.equal(await guide.locator("h1").textContent(), "Tavlo 사용 안내 (가족과 돌보는 분께)");
-    const pictures = await guide.locator("img").evaluateAll((images) =>
-      images.map((image) => [image.getAttribute("src"), image.complete && image.naturalWidth > 0]));
-    assert.ok(pictures.length >= 5, `${pictures.length} pictures`);
-    assert.deepEqual(pictures.filter(([, shown]) => !shown), []);
-    await guide.setViewportSize({ width: 1024, height: 600 });
-    await guide.screenshot({ path: `${SHOTS}/guide-carers.png` });
-    await checkAccessibility(guide, "the carers' guide");
-    await guide.locator('a[href="기관-안내.html"]').first().click();
-    await guide.locator("h1").filter({ hasText: "Tavlo 기관 안내" }).waitFor();
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-});
+test("the corner's 도움말 opens the carers' guide in a tab of its own, its pictures shown and its link to the staff's guide followed", () => onFreshTablet(async ({ context, page, profile }) => {
+  const { problems } = await openPage(page);
+  await openCornerByTouch(page);
+  const [guide] = await Promise.all([
+    context.waitForEvent("page"),
+    page.locator('#people-controls [data-action="help"]').tap(),
+  ]);
+  await page.locator("#people-message").filter({ hasText: "사용 안내를 열었습니다." }).waitFor();
+  await guide.waitForLoadState("load");
+  assert.match(decodeURIComponent(guide.url()), /\/guides\/사용-안내\.html$/);
+  assert.equal(await guide.locator("h1").textContent(), "Tavlo 사용 안내 (가족과 돌보는 분께)");
+  const pictures = await guide.locator("img").evaluateAll((images) =>
+    images.map((image) => [image.getAttribute("src"), image.complete && image.naturalWidth > 0]));
+  assert.ok(pictures.length >= 5, `${pictures.length} pictures`);
+  assert.deepEqual(pictures.filter(([, shown]) => !shown), []);
+  await guide.setViewportSize({ width: 1024, height: 600 });
+  await guide.screenshot({ path: `${SHOTS}/guide-carers.png` });
+  await checkAccessibility(guide, "the carers' guide");
+  await guide.locator('a[href="기관-안내.html"]').first().click();
+  await guide.locator("h1").filter({ hasText: "Tavlo 기관 안내" }).waitFor();
+  assert.deepEqual(problems, []);
+}));
 
 test("today's board opens from the menu, reads the pinned moment, goes back with a tap and follows the clock", async () => {
   const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,

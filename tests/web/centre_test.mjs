@@ -13,8 +13,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import {
-  BROWSER, URL, addInCorner, checkAccessibility, closeWhatIsLeft, keepTrack, openCornerByTouch,
-  openPage, openTablet, pickPlayer, playFirstLevelByTouch,
+  BROWSER, URL, addInCorner, checkAccessibility, closeWhatIsLeft, keepTrack, onFreshTablet,
+  openCornerByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -80,69 +80,61 @@ async function leaveCorner(page) {
 
 const lines = async (page) => (await page.locator("#people-lines").innerText()).split("\n");
 
-test("a tablet joins the centre by touch and its sessions arrive once; with the server down it starts from the kept site, and the waiting session goes by itself when the server is back", async () => {
-  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
-  const context = await openTablet(profile);
-  try {
-    const page = context.pages()[0] ?? await context.newPage();
-    // The page itself comes from the centre's server.
-    const { problems } = await openPage(page);
+test("a tablet joins the centre by touch and its sessions arrive once; with the server down it starts from the kept site, and the waiting session goes by itself when the server is back", () => onFreshTablet(async ({ context, page, profile }) => {
+  // The page itself comes from the centre's server.
+  const { problems } = await openPage(page);
 
-    await openCornerByTouch(page);
-    await addInCorner(page, "김영희");
-    await tapControl(page, "centre");
-    await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
-    await page.screenshot({ path: `${SHOTS}/tablet-centre-empty.png` });
-    await joinCentre(page, `${URL}centre`);
-    // The fingerprint the staff computer's key gives, for the carer to compare.
-    assert.ok((await lines(page)).some((line) =>
-      line === `기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT}`), (await lines(page)).join(" | "));
-    await page.locator("#people-lines > div .status.good").waitFor();
-    await page.screenshot({ path: `${SHOTS}/tablet-centre-joined.png` });
-    await checkAccessibility(page, "the centre page, connected");
-    await leaveCorner(page);
+  await openCornerByTouch(page);
+  await addInCorner(page, "김영희");
+  await tapControl(page, "centre");
+  await page.locator("#people-title").filter({ hasText: "기관 연결" }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-centre-empty.png` });
+  await joinCentre(page, `${URL}centre`);
+  // The fingerprint the staff computer's key gives, for the carer to compare.
+  assert.ok((await lines(page)).some((line) =>
+    line === `기관 열쇠 지문: ${process.env.TAVLO_FINGERPRINT}`), (await lines(page)).join(" | "));
+  await page.locator("#people-lines > div .status.good").waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-centre-joined.png` });
+  await checkAccessibility(page, "the centre page, connected");
+  await leaveCorner(page);
 
-    const code = (await page.locator("#people-controls .tile", { hasText: "김영희" })
-      .getAttribute("data-action")).replace("pick:", "");
-    writeFileSync(process.env.TAVLO_PLAYER_CODE_FILE, code);
-    await pickPlayer(page, "김영희");
-    await playFirstLevelByTouch(page);
-    await waitFor("the first session on the server", () => sent() === 1);
+  const code = (await page.locator("#people-controls .tile", { hasText: "김영희" })
+    .getAttribute("data-action")).replace("pick:", "");
+  writeFileSync(process.env.TAVLO_PLAYER_CODE_FILE, code);
+  await pickPlayer(page, "김영희");
+  await playFirstLevelByTouch(page);
+  await waitFor("the first session on the server", () => sent() === 1);
 
-    // The server goes down; the page, reloaded, comes from the site the tablet keeps.
-    execFileSync("bash", [SCRIPT, "stop", CENTRE]);
-    await page.clock.setFixedTime(new Date("2028-12-31T21:10:00Z"));
-    await page.reload();
-    await pickPlayer(page, "김영희");
-    await playFirstLevelByTouch(page);
-    await openCentrePage(page);
-    await page.locator("#people-lines > div .status.waiting").filter({
-      hasText: "보낼 기록 1개가 기다립니다",
-    }).waitFor();
-    await page.locator("#people-lines > div").filter({
-      hasText: "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요. 서버에 닿으면 저절로 보냅니다.",
-    }).waitFor();
-    await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
-    await checkAccessibility(page, "the centre page, records waiting");
-    // Switched off and on again while the server is still down: the session still waits.
-    await page.reload();
-    await page.locator("#people-title").filter({ hasText: "누가 하시나요?" }).waitFor();
-    await openCentrePage(page);
-    await page.locator("#people-lines > div").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
+  // The server goes down; the page, reloaded, comes from the site the tablet keeps.
+  execFileSync("bash", [SCRIPT, "stop", CENTRE]);
+  await page.clock.setFixedTime(new Date("2028-12-31T21:10:00Z"));
+  await page.reload();
+  await pickPlayer(page, "김영희");
+  await playFirstLevelByTouch(page);
+  await openCentrePage(page);
+  await page.locator("#people-lines > div .status.waiting").filter({
+    hasText: "보낼 기록 1개가 기다립니다",
+  }).waitFor();
+  await page.locator("#people-lines > div").filter({
+    hasText: "서버에 닿지 않습니다. 주소와 네트워크를 확인하세요. 서버에 닿으면 저절로 보냅니다.",
+  }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-centre-waiting.png` });
+  await checkAccessibility(page, "the centre page, records waiting");
+  // Switched off and on again while the server is still down: the session still waits.
+  await page.reload();
+  await page.locator("#people-title").filter({ hasText: "누가 하시나요?" }).waitFor();
+  await openCentrePage(page);
+  await page.locator("#people-lines > div").filter({ hasText: "보낼 기록 1개가 기다립니다" }).waitFor();
 
-    // The server is back: the session goes by itself, nobody touching anything.
-    execFileSync("bash", [SCRIPT, "start", CENTRE]);
-    await waitFor("both sessions on the server", () => sent() === 2, 90);
-    await page.locator("#people-lines > div .status.good").filter({ hasText: "연결됨  ·  모두 보냈습니다" })
-      .waitFor({ timeout: 30000 });
-    // The page reported no error but the connections refused while the server was down.
-    assert.deepEqual(problems.filter((problem) => !problem.includes("ERR_CONNECTION_REFUSED")
-      && !problem.includes("Failed to load resource")), []);
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-});
+  // The server is back: the session goes by itself, nobody touching anything.
+  execFileSync("bash", [SCRIPT, "start", CENTRE]);
+  await waitFor("both sessions on the server", () => sent() === 2, 90);
+  await page.locator("#people-lines > div .status.good").filter({ hasText: "연결됨  ·  모두 보냈습니다" })
+    .waitFor({ timeout: 30000 });
+  // The page reported no error but the connections refused while the server was down.
+  assert.deepEqual(problems.filter((problem) => !problem.includes("ERR_CONNECTION_REFUSED")
+    && !problem.includes("Failed to load resource")), []);
+}));
 
 // The centre's server over HTTPS (centre-server.sh setup --https): the tablet's browser trusts the
 // centre's authority, installed in its certificate store (the NSS database under TAVLO_HTTPS_HOME),

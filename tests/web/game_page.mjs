@@ -1,7 +1,8 @@
 // What the browser tests share: Debian's Chromium as they launch it, the game's page at the pinned
 // moment (Sunday 31 December 2028, 21:00 UTC) and the steps a player or a carer takes on it.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { zipRows } from "./records_archive.mjs";
@@ -85,6 +86,20 @@ export async function openTablet(profile) {
     ...BROWSER, viewport: { width: 1024, height: 600 }, timezoneId: "UTC", hasTouch: true,
     acceptDownloads: true,
   }));
+}
+
+// Runs body on a tablet of a fresh profile: its context, its first page and the profile's folder,
+// closed and removed afterwards whatever happens.
+export async function onFreshTablet(body) {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  const context = await openTablet(profile);
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    return await body({ context, page, profile });
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // Holds a page button down for two seconds and a little more with a real finger.
