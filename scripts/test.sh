@@ -63,7 +63,7 @@ fi
 stage "layering of the includes"
 python3 scripts/check_includes.py
 
-stage "the research the guide names: every reference cited, each with a DOI or an address"
+stage "the research the guide names: every reference cited, each with a DOI or an address and its volume and pages"
 python3 scripts/check_research.py RESEARCH_BASIS.md
 stage "the documents' links and images"
 python3 scripts/check_links.py README.md RESEARCH_BASIS.md docs/*.md docs/ko/*.md
