@@ -103,3 +103,23 @@ std::string path_to_utf8(const std::filesystem::path& path) {
 std::filesystem::path utf8_to_path(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
+
+std::string percent_encoded(std::string_view text, std::string_view also_plain) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char character : text) {
+        const auto value = static_cast<unsigned char>(character);
+        const bool plain = (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z') ||
+                           (value >= '0' && value <= '9') || value == '-' || value == '_' ||
+                           value == '.' || value == '~' ||
+                           also_plain.find(character) != std::string_view::npos;
+        if (plain) {
+            encoded += character;
+        } else {
+            encoded += '%';
+            encoded += HEX[value >> 4];
+            encoded += HEX[value & 15];
+        }
+    }
+    return encoded;
+}

@@ -19,3 +19,7 @@ std::wstring utf8_to_wide(std::string_view text);
 // every character on every system.
 std::string path_to_utf8(const std::filesystem::path& path);
 std::filesystem::path utf8_to_path(std::string_view text);
+
+// The text as an address's path needs it: every byte outside the unreserved characters (letters,
+// digits, "-", ".", "_", "~") and also_plain written as %XX, so Hangul goes as its UTF-8 bytes.
+std::string percent_encoded(std::string_view text, std::string_view also_plain);

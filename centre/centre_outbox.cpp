@@ -12,25 +12,6 @@ namespace {
 
 constexpr std::string_view SEALED_SUFFIX = ".sealed";
 
-std::string percent_encoded(std::string_view part) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string text;
-    for (const char character : part) {
-        const auto byte = static_cast<unsigned char>(character);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' ||
-                           byte == '.' || byte == '~' || byte == '/';
-        if (plain) {
-            text += character;
-        } else {
-            text += '%';
-            text += HEX[byte >> 4];
-            text += HEX[byte & 15];
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 CentreLink centre_link_from(const DeviceSettings& settings) {
@@ -75,7 +56,7 @@ std::string basic_authorization(const CentreLink& link) {
 }
 
 std::string centre_url(const CentreLink& link, std::string_view path) {
-    return link.address + percent_encoded(path);
+    return link.address + percent_encoded(path, "/");
 }
 
 DavResponse run_request(DavTransport& transport, const CentreLink& link, DavRequest request) {

@@ -9,6 +9,7 @@ packages=(
     clang-format
     fonts-noto-cjk fonts-nanum fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick faketime librsvg2-bin openbox python3 valgrind
+    python3-markdown  # the guides' and the research's pages, in every build
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox
     libhpdf-dev poppler-utils
     libsodium-dev libcurl4-openssl-dev apache2 apache2-utils nginx openssl ca-certificates
@@ -18,7 +19,7 @@ packages=(
     # run alone; installed here first, so that the libraries the test command builds in the
     # background and the stages in front of them never want the package manager at the same time.
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis
-    emscripten autoconf automake libtool python3-fonttools python3-markdown
+    emscripten autoconf automake libtool python3-fonttools
     chromium webkit2gtk-driver
 )
 

@@ -305,8 +305,6 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
                                         PEOPLE_TEXT::VERSION,
                                         PEOPLE_TEXT::NEWER_WAITING,
                                         PEOPLE_TEXT::HELP,
-                                        PEOPLE_TEXT::CARERS_GUIDE,
-                                        PEOPLE_TEXT::STAFF_GUIDE,
                                         PEOPLE_TEXT::GUIDE_OPENED,
                                         PEOPLE_TEXT::GUIDE_MISSING,
                                         PEOPLE_TEXT::GUIDE_NOT_OPENED}) {

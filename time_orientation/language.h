@@ -196,9 +196,7 @@ inline constexpr std::string_view VERSION = "버전 ";
 inline constexpr std::string_view NEWER_WAITING = "새 버전이 준비되었습니다. 다시 열면 바뀝니다.";
 // "도움말": the guides that come with the game, and what the corner says of opening one.
 inline constexpr std::string_view HELP = "도움말";
-inline constexpr std::string_view CARERS_GUIDE = "사용 안내";
-inline constexpr std::string_view STAFF_GUIDE = "기관 안내";
-inline constexpr std::string_view GUIDE_OPENED = "를 열었습니다.";  // after the guide's title
+inline constexpr std::string_view GUIDE_OPENED = "사용 안내를 열었습니다.";
 inline constexpr std::string_view GUIDE_MISSING = "안내 파일이 없습니다: ";  // then the path
 inline constexpr std::string_view GUIDE_NOT_OPENED =
     "안내를 열지 못했습니다. 이 파일을 브라우저로 여세요: ";  // then the path

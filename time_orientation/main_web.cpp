@@ -124,15 +124,13 @@ public:
     }
 };
 
-// The site's guides, in a new tab: guides/NAME.html beside the page.
+// The site's carers' guide, in a new tab: guides/ beside the page. A tab opened without an opener
+// says nothing of whether it opened.
 class PageGuides : public HelpOpener {
 public:
-    std::string open(HelpGuide guide) override {
-        const std::string page = "guides/" + std::string(guide_name(guide)) + ".html";
-        if (!page_open(page)) {
-            return std::string(PEOPLE_TEXT::GUIDE_NOT_OPENED) + page;
-        }
-        return std::string(guide_title(guide)) + std::string(PEOPLE_TEXT::GUIDE_OPENED);
+    std::string open() override {
+        page_open("guides/" + std::string(CARERS_GUIDE_PAGE));
+        return std::string(PEOPLE_TEXT::GUIDE_OPENED);
     }
 };
 

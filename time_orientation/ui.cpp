@@ -499,7 +499,8 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
     if (!page.message.empty()) {
         draw_wrapped_text(screen, page.message, font_small, COLORS.HEADER_INK,
                           {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
-    } else if (!page.note.empty()) {
+    }
+    if (!page.note.empty()) {  // given only while no message shows, in its place
         draw_wrapped_text(screen, page.note, font_small, COLORS.MUTED_INK,
                           {40, line_y, settings.SCREEN_WIDTH - 80, small_line}, 2);
     }

@@ -35,9 +35,9 @@ public:
     virtual std::string game_key() const = 0;
     // The program in use, for the corner's first page.
     virtual ProgramVersion program_version() const = 0;
-    // Whether this device can open the guides, and opening one: what to tell the carer.
+    // Whether this device can open the carers' guide, and opening it: what to tell the carer.
     virtual bool offers_guides() const = 0;
-    virtual std::string open_guide(HelpGuide guide) = 0;
+    virtual std::string open_guide() = 0;
 };
 
 class Corner {

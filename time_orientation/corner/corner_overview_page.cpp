@@ -28,8 +28,10 @@ void describe(PageSheet& sheet, const CornerView& view) {
     if (players.empty()) {
         built.lines.emplace_back(PEOPLE_TEXT::NO_PLAYERS);
     }
-    // The version a carer reads out when asking for help, in the message's place.
-    built.note = version_line(view.device.program);
+    // The version a carer reads out when asking for help, in the message's place while none shows.
+    if (built.message.empty()) {
+        built.note = version_line(view.device.program);
+    }
     const int per_page = corner_rows_per_page(sheet.screen);
     const int pages = std::max(1, (static_cast<int>(players.size()) + per_page - 1) / per_page);
     const int page = std::clamp(view.corner.list_page, 0, pages - 1);
@@ -105,7 +107,7 @@ bool take(Corner& corner, const Action& action) {
                               if (!corner.host.offers_guides()) {
                                   return false;
                               }
-                              state.message = corner.host.open_guide(HelpGuide::carers);
+                              state.message = corner.host.open_guide();
                               return true;
                           },
                           [&](const action::OpenCentre&) {

@@ -78,21 +78,7 @@ std::string file_url(const std::filesystem::path& path) {
     if (text.empty() || text.front() != '/') {
         url += '/';  // a drive letter: file:///C:/...
     }
-    constexpr char hex[] = "0123456789ABCDEF";
-    for (const char character : text) {
-        const auto value = static_cast<unsigned char>(character);
-        const bool plain = (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z') ||
-                           (value >= '0' && value <= '9') || value == '-' || value == '.' ||
-                           value == '_' || value == '~' || value == '/' || value == ':';
-        if (plain) {
-            url += character;
-        } else {
-            url += '%';
-            url += hex[value >> 4];
-            url += hex[value & 0x0F];
-        }
-    }
-    return url;
+    return url + percent_encoded(text, "/:");
 }
 
 bool open_in_browser(const std::filesystem::path& file) {

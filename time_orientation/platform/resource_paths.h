@@ -60,7 +60,7 @@ std::filesystem::path records_folder_for(const RecordsPlaces& places);
 std::filesystem::path guides_directory_for(const ResourceBase& base);
 // The same for this program.
 std::filesystem::path guides_directory();
-// The file:// address of an absolute path, each byte outside the unreserved characters and "/"
+// The file:// address of an absolute path, each byte outside the unreserved characters, "/" and ":"
 // written as %XX ("file:///C:/Tavlo/guides/%EC%82%AC...html" on Windows).
 std::string file_url(const std::filesystem::path& path);
 // Opens the file in the system's browser (SDL_OpenURL); false when the system refuses.

@@ -231,6 +231,8 @@ private:
     void _open_corner();
     // Makes the picker's or corner's page again from the state.
     void _refresh_controls();
+    // The corner's page made again while it shows: what it offers or says has changed.
+    void _refresh_corner();
     // Shows the corner's page again after it changed, the focus on its first control when it is
     // another page.
     void _show_corner();
@@ -250,7 +252,7 @@ private:
     std::string game_key() const override;
     ProgramVersion program_version() const override;
     bool offers_guides() const override { return help_ != nullptr; }
-    std::string open_guide(HelpGuide guide) override;
+    std::string open_guide() override;
     bool _on_control_screen() const;
 
     // What play tells the rules.

@@ -7,9 +7,7 @@ void RuleBook::use_centre(std::shared_ptr<DavTransport> transport,
     centre_.use(std::move(transport), std::move(keys_file));
     // What a kill or a power cut kept from the outbox goes now, once.
     centre_.seal_unsent(people_.roster(), session_logger_->game_key, false);
-    if (state_.screen == GameState::corner) {
-        _refresh_controls();
-    }
+    _refresh_corner();
 }
 
 void RuleBook::_pump_centre() {

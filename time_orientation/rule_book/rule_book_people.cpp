@@ -257,6 +257,10 @@ void RuleBook::_show_corner() {
 
 void RuleBook::use_staff_delivery(std::shared_ptr<StaffDelivery> delivery) {
     staff_.use(std::move(delivery));
+    _refresh_corner();
+}
+
+void RuleBook::_refresh_corner() {
     if (state_.screen == GameState::corner) {
         _refresh_controls();
     }
@@ -280,20 +284,16 @@ void RuleBook::use_version(std::function<ProgramVersion()> source) {
 }
 
 void RuleBook::version_changed() {
-    if (state_.screen == GameState::corner) {
-        _refresh_controls();
-    }
+    _refresh_corner();
 }
 
 void RuleBook::use_help(std::shared_ptr<HelpOpener> help) {
     help_ = std::move(help);
-    if (state_.screen == GameState::corner) {
-        _refresh_controls();
-    }
+    _refresh_corner();
 }
 
-std::string RuleBook::open_guide(HelpGuide guide) {
-    return help_ ? help_->open(guide) : std::string();
+std::string RuleBook::open_guide() {
+    return help_ ? help_->open() : std::string();
 }
 
 ProgramVersion RuleBook::program_version() const {

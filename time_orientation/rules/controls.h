@@ -61,7 +61,7 @@ struct ControlScreen {
     // The first line is a status, shown in a band of its tone with its mark ("●", "▲", "○").
     std::optional<StatusTone> status;
     std::string message;  // what was just done or what is wrong; may be empty
-    // A quiet line in the message's place while no message shows (the program's version).
+    // A quiet line in the message's place, set only while no message shows (the version).
     std::string note;
     std::vector<Control> controls;
     std::optional<TextField> field;

@@ -289,11 +289,9 @@
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     },
-    // A page of the site (a guide) in a tab of its own. Without an opener the browser says
-    // nothing of whether it opened, so the page counts it opened.
+    // A page of the site (a guide) in a tab of its own, without an opener.
     open(address) {
       window.open(address, "_blank", "noopener");
-      return true;
     },
     print(html) {
       byId("report-frame")?.remove();
@@ -448,9 +446,9 @@
     const message = byId("people-message");
     message.textContent = state.controlsMessage;
     message.style.top = `${state.controlsLinesTop + state.controlsLines.length * 51}px`;
-    // The quiet line (the program's version) in the message's place while no message shows.
+    // The quiet line (the program's version), which the game gives only while no message shows.
     const note = byId("people-note");
-    note.textContent = state.controlsMessage ? "" : state.controlsNote;
+    note.textContent = state.controlsNote;
     note.style.top = message.style.top;
     // A control keeps its element (and so the page's focus) while the page stays the same.
     const focused = document.activeElement && document.activeElement.dataset
@@ -683,11 +681,14 @@
     },
   };
 
-  // The network came back: what waits for the centre goes now, not at its next turn.
+  // The network came back: what waits for the centre goes now, not at its next turn, and the
+  // worker looks for a newer build.
+  let lookForBuild = null;
   window.addEventListener("online", () => {
     if (runtimeReady && typeof window.Module._tavlo_network_back === "function") {
       window.Module._tavlo_network_back();
     }
+    if (lookForBuild) lookForBuild();
   });
 
   function loadProgram() {
@@ -732,9 +733,8 @@
       const registration = await workers.register("service-worker.js", { updateViaCache: "none" });
       await compare();
       workers.controller?.postMessage("started");
-      const look = () => registration.update().catch(() => {});
-      setInterval(look, 60 * 60 * 1000);
-      window.addEventListener("online", look);
+      lookForBuild = () => registration.update().catch(() => {});
+      setInterval(lookForBuild, 60 * 60 * 1000);
     } catch (e) {
       console.warn(`the site is not kept for playing offline: ${e}`);
     }

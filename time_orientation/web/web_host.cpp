@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "web_host.h"
 
@@ -56,8 +57,8 @@ EM_JS(void, tavlo_files_download, (const char* name, const char* bytes, int size
 EM_JS(void, tavlo_files_print, (const char* html), {
     try { window.__mireloFiles.print(UTF8ToString(html)); } catch (e) {}
 });
-EM_JS(int, tavlo_page_open, (const char* address), {
-    try { return window.__mireloFiles.open(UTF8ToString(address)) ? 1 : 0; } catch (e) { return 0; }
+EM_JS(void, tavlo_page_open, (const char* address), {
+    try { window.__mireloFiles.open(UTF8ToString(address)); } catch (e) {}
 });
 EM_JS(char*, tavlo_site_build, (), {
     try {
@@ -435,17 +436,26 @@ EM_JS(void, tavlo_save_records, (), {
 
 namespace {
 
+// A text the page allocated on the program's heap (allocateUTF8), freed once copied; absent for
+// none.
+std::optional<std::string> taken_text(char* allocated) {
+    if (allocated == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(allocated);
+    std::free(allocated);
+    return text;
+}
+
 class PageGameUi final : public HostGameUi {
 public:
     void focusCanvas() override { tavlo_host_focus_canvas(); }
     HostValue consumeAction() override {
-        char* action = tavlo_host_consume_action();
-        if (action == nullptr) {
+        std::optional<std::string> action = taken_text(tavlo_host_consume_action());
+        if (!action) {
             return std::monostate{};
         }
-        std::string text(action);
-        std::free(action);
-        return text;
+        return std::move(*action);
     }
     void setState(const std::string& text) override { tavlo_host_set_state(text.c_str()); }
 };
@@ -577,19 +587,13 @@ void page_print(std::string_view html) {
 }
 
 std::string page_site_build() {
-    char* build = tavlo_site_build();
-    if (build == nullptr) {
-        return {};
-    }
-    std::string text(build);
-    std::free(build);
-    return text;
+    return taken_text(tavlo_site_build()).value_or(std::string());
 }
 
 bool page_site_newer_waiting() {
     return tavlo_site_waiting() != 0;
 }
 
-bool page_open(std::string_view address) {
-    return tavlo_page_open(std::string(address).c_str()) != 0;
+void page_open(std::string_view address) {
+    tavlo_page_open(std::string(address).c_str());
 }

@@ -31,8 +31,8 @@ std::shared_ptr<SoundPlayer> browser_sounds();
 // handed to the browser's print (whose dialog also saves a PDF).
 void page_download(std::string_view name, std::string_view text, std::string_view type);
 void page_print(std::string_view html);
-// Opens a page of the site in a new tab; false when the browser refuses (a blocked pop-up).
-bool page_open(std::string_view address);
+// Opens a page of the site in a new tab (without an opener, so nothing comes back of it).
+void page_open(std::string_view address);
 
 // The build of the site the page belongs to (empty when the site is not stamped), and whether a
 // newer build is kept and waits to take over at the next start (window.__tavloSite).
