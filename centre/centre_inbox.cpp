@@ -451,7 +451,15 @@ bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string
         new_player = true;
         const bool listed = roster.update([&](std::vector<Player>& players) {
             const std::string colour(PLAYER_COLOURS[players.size() % std::size(PLAYER_COLOURS)]);
-            players.push_back({*player, parcel.name, colour, format_local_stamp(now), 0, {}});
+            players.push_back({*player,
+                               parcel.name,
+                               colour,
+                               format_local_stamp(now),
+                               0,
+                               {},
+                               LevelRule::continuing,
+                               0,
+                               {}});
         });
         if (!listed) {
             return false;

@@ -1,7 +1,8 @@
 // players.csv as a stranger or a broken disk can leave it: a list that reads is written back to
-// the same list, its codes name folders inside the records, its levels stay in the game, and a
-// merge of it with itself changes nothing.
+// the same list, its codes name folders inside the records, its levels stay in the game whatever
+// rule the carer chooses, and a merge of it with itself changes nothing.
 #include <cstdint>
+#include <cstdlib>
 
 #include "fuzz_check.h"
 #include "player_roster.h"
@@ -24,6 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "a player's folder lies in the records");
         const int level = continue_level(player, now);
         fuzz_check(level >= 1 && level <= PLAYER_LAST_LEVEL, "the next level is a level");
+        for (const LevelRule rule :
+             {LevelRule::continuing, LevelRule::adjusting, LevelRule::fixed}) {
+            Player changed = player;
+            choose_level_rule(changed, rule, now);
+            // As near as the rules allow: after a long pause the last level is one lower.
+            fuzz_check(std::abs(continue_level(changed, now) - level) <= 1,
+                       "another rule keeps the next level");
+            step_start_level(changed, -1, now);
+            const int stepped = continue_level(changed, now);
+            fuzz_check(stepped >= 1 && stepped <= PLAYER_LAST_LEVEL, "a step stays in the game");
+        }
         check_player_name(player.name);
     }
     fuzz_check(merge_players(read.players, read.players, read.players) == read.players,

@@ -42,6 +42,63 @@ std::optional<int> whole_level(std::string_view text) {
     return value;
 }
 
+constexpr std::pair<LevelRule, std::string_view> LEVEL_RULE_NAMES[] = {
+    {LevelRule::continuing, "continue"},
+    {LevelRule::adjusting, "adjust"},
+    {LevelRule::fixed, "fixed"}};
+
+// A rule's name; an empty field (a file from before the rules) continues.
+std::optional<LevelRule> level_rule_of(std::string_view name) {
+    if (name.empty()) {
+        return LevelRule::continuing;
+    }
+    for (const auto& [rule, known] : LEVEL_RULE_NAMES) {
+        if (known == name) {
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+// "7:2/5 8:5/5": level, right answers and answers of each result, the oldest first.
+std::string results_text(const std::vector<LevelResult>& results) {
+    std::string text;
+    for (const LevelResult& result : results) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += std::to_string(result.level);
+        text += ':';
+        text += std::to_string(result.right);
+        text += '/';
+        text += std::to_string(result.total);
+    }
+    return text;
+}
+
+std::optional<std::vector<LevelResult>> results_of(std::string_view text) {
+    std::vector<LevelResult> results;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view item = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t colon = item.find(':');
+        const std::size_t slash = item.find('/');
+        if (colon == std::string_view::npos || slash == std::string_view::npos || slash < colon) {
+            return std::nullopt;
+        }
+        const auto level = csv_count(item.substr(0, colon));
+        const auto right = csv_count(item.substr(colon + 1, slash - colon - 1));
+        const auto total = csv_count(item.substr(slash + 1));
+        if (!level || !right || !total || *level < 1 || *level > PLAYER_LAST_LEVEL || *total < 1 ||
+            *right > *total || results.size() == KEPT_RESULTS) {
+            return std::nullopt;
+        }
+        results.push_back({*level, *right, *total});
+    }
+    return results;
+}
+
 // Spaces of any kind, as the name check counts them.
 bool is_space(char32_t code_point) {
     return code_point == U' ' || code_point == U'\t' || code_point == U'\u00a0' ||
@@ -50,13 +107,24 @@ bool is_space(char32_t code_point) {
 
 }  // namespace
 
+std::string_view level_rule_name(LevelRule rule) {
+    for (const auto& [known, name] : LEVEL_RULE_NAMES) {
+        if (known == rule) {
+            return name;
+        }
+    }
+    return "continue";
+}
+
 std::string players_csv(const std::vector<Player>& players) {
-    std::string text =
-        csv_row({PLAYER_COLUMNS[0].data(), PLAYER_COLUMNS[1].data(), PLAYER_COLUMNS[2].data(),
-                 PLAYER_COLUMNS[3].data(), PLAYER_COLUMNS[4].data(), PLAYER_COLUMNS[5].data()});
+    std::vector<std::string_view> columns(std::begin(PLAYER_COLUMNS), std::end(PLAYER_COLUMNS));
+    columns.insert(columns.end(), std::begin(PLAYER_LEVEL_COLUMNS), std::end(PLAYER_LEVEL_COLUMNS));
+    std::string text = csv_header(columns);
     for (const Player& player : players) {
         text += csv_row({player.code, player.name, player.colour, player.created_at,
-                         std::to_string(player.last_level), player.last_played_at});
+                         std::to_string(player.last_level), player.last_played_at,
+                         std::string(level_rule_name(player.level_rule)),
+                         std::to_string(player.fixed_level), results_text(player.recent_results)});
     }
     return text;
 }
@@ -94,8 +162,12 @@ PlayersText parse_players(std::string_view text) {
             return fault(line, "a row of " + std::to_string(values->size()) + " values");
         }
         const CsvRow row{*columns, *values};
-        Player player{row["code"],       row["name"], row["colour"],
-                      row["created_at"], 0,           row["last_played_at"]};
+        Player player;
+        player.code = row["code"];
+        player.name = row["name"];
+        player.colour = row["colour"];
+        player.created_at = row["created_at"];
+        player.last_played_at = row["last_played_at"];
         const auto level = whole_level(row["last_level"]);
         if (!valid_player_code(player.code) || codes.contains(player.code)) {
             return fault(
@@ -114,6 +186,25 @@ PlayersText parse_players(std::string_view text) {
             return fault(line, "the level \"" + row["last_level"] + "\" is not 0 to 20");
         }
         player.last_level = *level;
+        const auto rule = level_rule_of(row["level_rule"]);
+        const auto fixed =
+            row["fixed_level"].empty() ? std::optional<int>(0) : whole_level(row["fixed_level"]);
+        const auto results = results_of(row["recent_levels"]);
+        if (!rule) {
+            return fault(line, "the level rule \"" + row["level_rule"] +
+                                   "\" is not continue, adjust or fixed");
+        }
+        if (!fixed || (*rule == LevelRule::fixed) != (*fixed > 0)) {
+            return fault(line, "the fixed level \"" + row["fixed_level"] +
+                                   "\" is not 1 to 20 with the fixed rule, or 0 without it");
+        }
+        if (!results) {
+            return fault(line, "the recent levels \"" + row["recent_levels"] +
+                                   "\" are not up to two of level:right/answers");
+        }
+        player.level_rule = *rule;
+        player.fixed_level = *fixed;
+        player.recent_results = std::move(*results);
         codes.insert(player.code);
         read.players.push_back(std::move(player));
     }
@@ -150,6 +241,9 @@ std::vector<Player> merge_players(const std::vector<Player>& base, const std::ve
             lay_over(&Player::created_at);
             lay_over(&Player::last_level);
             lay_over(&Player::last_played_at);
+            lay_over(&Player::level_rule);
+            lay_over(&Player::fixed_level);
+            lay_over(&Player::recent_results);
         }
         merged.push_back(std::move(result));
     }
@@ -211,14 +305,101 @@ bool long_pause(const Player& player, LocalTime now) {
 
 }  // namespace
 
+namespace {
+
+// After level, one lower after the pause, within the levels.
+int after(int level, bool paused) {
+    const int next = std::min(level + 1, PLAYER_LAST_LEVEL);
+    return std::clamp(paused ? next - 1 : next, 1, PLAYER_LAST_LEVEL);
+}
+
+bool under_half(const LevelResult& result) {
+    return result.right * 2 < result.total;
+}
+
+bool all_right(const LevelResult& result) {
+    return result.right == result.total;
+}
+
+}  // namespace
+
+LevelStart next_level_start(const Player& player, LocalTime now) {
+    if (player.level_rule == LevelRule::fixed) {
+        return {std::clamp(player.fixed_level, 1, PLAYER_LAST_LEVEL), StartReason::fixed};
+    }
+    const bool paused = long_pause(player, now);
+    const auto continuing = [paused](int finished) {
+        if (finished == 0 && !paused) {
+            return LevelStart{1, StartReason::first};
+        }
+        return LevelStart{after(finished, paused),
+                          paused ? StartReason::pause : StartReason::continuing};
+    };
+    const std::vector<LevelResult>& results = player.recent_results;
+    if (player.level_rule == LevelRule::continuing || results.empty()) {
+        return continuing(player.last_level);
+    }
+    const LevelResult& last = results.back();
+    const bool two = results.size() >= 2;
+    if (under_half(last)) {
+        if (two && under_half(results[results.size() - 2])) {
+            return {std::max(last.level - 1, 1), StartReason::lower};
+        }
+        return {last.level, StartReason::again};
+    }
+    LevelStart start = continuing(last.level);
+    if (two && all_right(last) && all_right(results[results.size() - 2]) &&
+        start.level < PLAYER_LAST_LEVEL) {
+        return {start.level + 1, StartReason::higher};
+    }
+    return start;
+}
+
 int continue_level(const Player& player, LocalTime now) {
-    const int level = std::min(player.last_level + 1, PLAYER_LAST_LEVEL);
-    return std::clamp(long_pause(player, now) ? level - 1 : level, 1, PLAYER_LAST_LEVEL);
+    return next_level_start(player, now).level;
 }
 
 int last_level_for_start(const Player& player, int start, LocalTime now) {
     start = std::clamp(start, 1, PLAYER_LAST_LEVEL);
     return std::clamp(long_pause(player, now) ? start : start - 1, 0, PLAYER_LAST_LEVEL);
+}
+
+void note_finished_level(Player& player, const LevelResult& result, bool first_of_game) {
+    player.last_level = std::max(player.last_level, std::clamp(result.level, 0, PLAYER_LAST_LEVEL));
+    if (result.level < 1 || result.level > PLAYER_LAST_LEVEL || result.total < 1 ||
+        result.right < 0 || result.right > result.total) {
+        return;
+    }
+    if (first_of_game || player.recent_results.empty()) {
+        player.recent_results.push_back(result);
+        if (player.recent_results.size() > KEPT_RESULTS) {
+            player.recent_results.erase(player.recent_results.begin());
+        }
+    } else {
+        player.recent_results.back() = result;
+    }
+}
+
+void choose_level_rule(Player& player, LevelRule rule, LocalTime now) {
+    if (rule == player.level_rule) {
+        return;
+    }
+    // The next game starts where it would have under the old rule.
+    const int start = continue_level(player, now);
+    player.last_level = last_level_for_start(player, start, now);
+    player.fixed_level = rule == LevelRule::fixed ? start : 0;
+    player.level_rule = rule;
+    player.recent_results.clear();
+}
+
+void step_start_level(Player& player, int by, LocalTime now) {
+    const int wanted = std::clamp(continue_level(player, now) + by, 1, PLAYER_LAST_LEVEL);
+    if (player.level_rule == LevelRule::fixed) {
+        player.fixed_level = wanted;
+        return;
+    }
+    player.recent_results.clear();
+    player.last_level = last_level_for_start(player, wanted, now);
 }
 
 std::filesystem::path player_folder(const std::filesystem::path& records, std::string_view code) {

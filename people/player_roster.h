@@ -19,15 +19,35 @@
 #include "local_clock.h"
 
 inline constexpr std::string_view PLAYERS_FILE = "players.csv";
-// The columns of players.csv, in the order this program writes them.
+// The columns every players.csv has.
 inline constexpr std::string_view PLAYER_COLUMNS[] = {"code",       "name",       "colour",
                                                       "created_at", "last_level", "last_played_at"};
+// The columns of how each player's level is chosen, written after those; a file without them (an
+// earlier version's) reads as players whose next game continues after the highest level finished.
+inline constexpr std::string_view PLAYER_LEVEL_COLUMNS[] = {"level_rule", "fixed_level",
+                                                            "recent_levels"};
 // The longest name the carer's corner takes, in characters.
 inline constexpr std::size_t PLAYER_NAME_LIMIT = 20;
 // Levels of the game; a player's level never runs past the last.
 inline constexpr int PLAYER_LAST_LEVEL = 20;
 // Days without play after which the next game starts one level lower.
 inline constexpr int DAYS_BEFORE_STEP_BACK = 14;
+
+// How a player's next game finds its level: after the highest level finished ("continue"), by how
+// the last games went ("adjust", "단계 자동 조정") or always the same ("fixed", "단계 고정").
+enum class LevelRule { continuing, adjusting, fixed };
+// The rule's name in players.csv.
+std::string_view level_rule_name(LevelRule rule);
+
+// The last level a game finished and its answers: what "단계 자동 조정" goes by.
+struct LevelResult {
+    int level{1};  // 1-based
+    int right{0};
+    int total{0};
+    friend bool operator==(const LevelResult&, const LevelResult&) = default;
+};
+// How many games' results a player keeps.
+inline constexpr std::size_t KEPT_RESULTS = 2;
 
 struct Player {
     std::string code;    // letters and digits, made by the program; names the player's folder
@@ -36,6 +56,11 @@ struct Player {
     std::string created_at;
     int last_level{0};           // the highest level finished; 0 for none
     std::string last_played_at;  // empty for never
+    LevelRule level_rule{LevelRule::continuing};
+    int fixed_level{0};  // 1..20 under LevelRule::fixed, else 0
+    // The last level each of the last games finished, the oldest first (at most KEPT_RESULTS); a
+    // change of rule or of level in the corner starts them afresh.
+    std::vector<LevelResult> recent_results{};
     friend bool operator==(const Player&, const Player&) = default;
 };
 
@@ -73,11 +98,41 @@ enum class NameProblem { none, empty, too_long };
 // PLAYER_NAME_LIMIT characters.
 NameProblem check_player_name(std::string_view name);
 
-// The 1-based level a player's next game starts at: the one after the highest finished, one lower
-// after DAYS_BEFORE_STEP_BACK days without play, never below 1 or past PLAYER_LAST_LEVEL.
+// Why the next game starts where it does.
+enum class StartReason {
+    first,       // nothing finished yet
+    continuing,  // after the level last finished
+    pause,       // one lower after DAYS_BEFORE_STEP_BACK days without play
+    again,       // the last game's level ended with fewer than half right: that level again
+    lower,       // two games in a row so: one level below the last
+    higher,      // the last two games' levels all right: one past where it would continue
+    fixed,       // the carer fixed the level
+};
+struct LevelStart {
+    int level{1};  // 1-based
+    StartReason reason{StartReason::first};
+    friend bool operator==(const LevelStart&, const LevelStart&) = default;
+};
+// Where a player's next game starts and why. Continuing: the level after the highest finished,
+// one lower after DAYS_BEFORE_STEP_BACK days without play. Adjusting, once a game has finished a
+// level: after the last game's level, one lower after the pause; that level again when it ended
+// with fewer than half its answers right, and one below it after two such games in a row; one past
+// that when the last two games' levels were answered right throughout. Fixed: the fixed level.
+// Never below 1 or past PLAYER_LAST_LEVEL.
+LevelStart next_level_start(const Player& player, LocalTime now);
+// The level of next_level_start.
 int continue_level(const Player& player, LocalTime now);
-// The last_level that makes the next game start at level start (as near as the rules allow).
+// The last_level that makes a continuing game start at level start (as near as the rules allow).
 int last_level_for_start(const Player& player, int start, LocalTime now);
+// The player after a game finished a level: the highest level kept, and the result as the game's
+// (the first level it finished adds a result, a later one replaces it).
+void note_finished_level(Player& player, const LevelResult& result, bool first_of_game);
+// The player under another rule. The next game starts where it would have under the old one (the
+// fixed level is that level), and the results start afresh.
+void choose_level_rule(Player& player, LevelRule rule, LocalTime now);
+// The carer's step of the next game's level by one: the fixed level under the fixed rule, else the
+// level after which the game continues, with the results started afresh.
+void step_start_level(Player& player, int by, LocalTime now);
 
 // The folder of a player's records under the records folder: players/<code>/.
 std::filesystem::path player_folder(const std::filesystem::path& records, std::string_view code);

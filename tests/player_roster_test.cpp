@@ -19,8 +19,10 @@ TEST(PlayersFile, RoundTripKeepsNamesExactly) {
         person("p3", "ㄱㅏ 똠방각하 할머니", 20, "2027-07-13T09:00:00"),
     };
     const std::string text = players_csv(players);
-    EXPECT_TRUE(text.starts_with("code,name,colour,created_at,last_level,last_played_at\r\n"));
-    EXPECT_NE(text.find("p2,\"박, \"\"철수\"\"\",#4e89b0,2027-07-01T10:00:00,0,\r\n"),
+    EXPECT_TRUE(
+        text.starts_with("code,name,colour,created_at,last_level,last_played_at,level_rule,"
+                         "fixed_level,recent_levels\r\n"));
+    EXPECT_NE(text.find("p2,\"박, \"\"철수\"\"\",#4e89b0,2027-07-01T10:00:00,0,,continue,0,\r\n"),
               std::string::npos);
     const PlayersText read = parse_players(text);
     EXPECT_EQ(read.fault, "");
@@ -135,6 +137,136 @@ TEST(ContinueLevel, FollowsTheHighestFinishedLevelAndTheGap) {
             EXPECT_EQ(continue_level(player, now), wanted) << last_played_at << " " << wanted;
         }
     }
+}
+
+TEST(PlayersFile, KeepsEachPlayersLevelRuleAndRefusesOneItCannotRead) {
+    Player adjusting = person("p1", "김영희", 7, "2027-07-14T15:10:00");
+    adjusting.level_rule = LevelRule::adjusting;
+    adjusting.recent_results = {{7, 2, 5}, {7, 1, 5}};
+    Player fixed = person("p2", "박철수", 3);
+    fixed.level_rule = LevelRule::fixed;
+    fixed.fixed_level = 5;
+    const std::string text = players_csv({adjusting, fixed});
+    EXPECT_NE(text.find(",adjust,0,7:2/5 7:1/5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",fixed,5,\r\n"), std::string::npos) << text;
+    const PlayersText read = parse_players(text);
+    EXPECT_EQ(read.fault, "");
+    EXPECT_EQ(read.players, (std::vector<Player>{adjusting, fixed}));
+
+    const std::string header =
+        "code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,"
+        "recent_levels\r\n";
+    const struct {
+        std::string rule_columns;
+        std::string fault;  // empty: read
+    } cases[] = {
+        {"adjust,,", ""},
+        {",,", ""},  // an empty rule continues
+        {"fixed,20,", ""},
+        {"adjust,0,20:0/7 1:3/3", ""},
+        {"auto,0,", "the level rule \"auto\" is not continue, adjust or fixed"},
+        {"fixed,0,", "the fixed level \"0\" is not 1 to 20 with the fixed rule, or 0 without it"},
+        {"fixed,21,", "the fixed level \"21\" is not 1 to 20 with the fixed rule, or 0 without it"},
+        {"adjust,4,", "the fixed level \"4\" is not 1 to 20 with the fixed rule, or 0 without it"},
+        {"adjust,0,7:6/5", "the recent levels \"7:6/5\" are not up to two of level:right/answers"},
+        {"adjust,0,0:1/3", "the recent levels \"0:1/3\" are not up to two of level:right/answers"},
+        {"adjust,0,7:1/0", "the recent levels \"7:1/0\" are not up to two of level:right/answers"},
+        {"adjust,0,7-1/5", "the recent levels \"7-1/5\" are not up to two of level:right/answers"},
+        {"adjust,0,1:1/3 2:1/3 3:1/3",
+         "the recent levels \"1:1/3 2:1/3 3:1/3\" are not up to two of level:right/answers"},
+    };
+    for (const auto& [rule_columns, fault] : cases) {
+        const PlayersText one = parse_players(header + "p1,김영희,#4e89b0,2027-07-01T10:00:00,3,," +
+                                              rule_columns + "\r\n");
+        EXPECT_EQ(one.fault, fault.empty() ? "" : "line 2: " + fault) << rule_columns;
+        EXPECT_EQ(one.players.size(), fault.empty() ? 1u : 0u) << rule_columns;
+    }
+}
+
+TEST(NextLevelStart, FollowsTheRuleAndSaysWhy) {
+    const LocalTime now = at(2027, 7, 14, 15, 10);
+    constexpr auto C = LevelRule::continuing;
+    constexpr auto A = LevelRule::adjusting;
+    constexpr auto F = LevelRule::fixed;
+    const struct {
+        LevelRule rule;
+        int last_level;
+        std::string last_played_at;
+        int fixed_level;
+        std::vector<LevelResult> results;  // the oldest first
+        LevelStart start;
+    } cases[] = {
+        {C, 0, "", 0, {}, {1, StartReason::first}},
+        {A, 0, "", 0, {}, {1, StartReason::first}},
+        {C, 6, "2027-07-14T09:00:00", 0, {{6, 0, 5}, {6, 1, 5}}, {7, StartReason::continuing}},
+        {C, 6, "2027-06-30T09:00:00", 0, {}, {6, StartReason::pause}},
+        // Adjusting: the last game's level ended under half, once and twice in a row.
+        {A, 7, "2027-07-14T09:00:00", 0, {{7, 2, 5}}, {7, StartReason::again}},
+        {A, 7, "2027-07-14T09:00:00", 0, {{6, 5, 5}, {7, 2, 5}}, {7, StartReason::again}},
+        {A, 7, "2027-07-14T09:00:00", 0, {{7, 2, 5}, {7, 1, 5}}, {6, StartReason::lower}},
+        {A, 9, "2027-07-14T09:00:00", 0, {{7, 2, 5}, {6, 0, 3}}, {5, StartReason::lower}},
+        {A, 1, "2027-07-14T09:00:00", 0, {{1, 1, 3}, {1, 0, 3}}, {1, StartReason::lower}},
+        // Half right is not under half; the level after the last game's, not the highest.
+        {A, 9, "2027-07-14T09:00:00", 0, {{7, 1, 5}, {6, 2, 4}}, {7, StartReason::continuing}},
+        {A, 9, "2027-06-30T09:00:00", 0, {{6, 3, 3}}, {6, StartReason::pause}},
+        // Every answer right twice in a row: one past where it would continue.
+        {A, 5, "2027-07-14T09:00:00", 0, {{4, 3, 3}, {5, 3, 3}}, {7, StartReason::higher}},
+        {A, 5, "2027-06-30T09:00:00", 0, {{4, 3, 3}, {5, 3, 3}}, {6, StartReason::higher}},
+        {A, 5, "2027-07-14T09:00:00", 0, {{5, 3, 3}}, {6, StartReason::continuing}},
+        {A, 5, "2027-07-14T09:00:00", 0, {{4, 2, 3}, {5, 3, 3}}, {6, StartReason::continuing}},
+        {A, 20, "2027-07-14T09:00:00", 0, {{19, 7, 7}, {20, 7, 7}}, {20, StartReason::continuing}},
+        {A, 20, "2027-07-14T09:00:00", 0, {{18, 7, 7}, {19, 7, 7}}, {20, StartReason::continuing}},
+        // Fixed: the fixed level, whatever happened.
+        {F, 9, "2027-06-30T09:00:00", 4, {{7, 0, 5}, {7, 0, 5}}, {4, StartReason::fixed}},
+    };
+    for (const auto& [rule, last_level, last_played_at, fixed_level, results, start] : cases) {
+        Player player = person("p1", "김", last_level, last_played_at);
+        player.level_rule = rule;
+        player.fixed_level = fixed_level;
+        player.recent_results = results;
+        const LevelStart found = next_level_start(player, now);
+        EXPECT_EQ(found.level, start.level) << level_rule_name(rule) << " " << last_level;
+        EXPECT_EQ(found.reason, start.reason) << level_rule_name(rule) << " " << last_level;
+        EXPECT_EQ(continue_level(player, now), start.level);
+    }
+}
+
+TEST(NextLevelStart, AGameKeepsItsLastLevelAndTheCarersChangesStartAfresh) {
+    const LocalTime now = at(2027, 7, 14, 15, 10);
+    Player player = person("p1", "김", 0, "2027-07-14T09:00:00");
+    player.level_rule = LevelRule::adjusting;
+    // A game finishes levels 1 and 2; the second replaces the first as the game's result.
+    note_finished_level(player, {1, 3, 3}, true);
+    note_finished_level(player, {2, 1, 3}, false);
+    EXPECT_EQ(player.recent_results, (std::vector<LevelResult>{{2, 1, 3}}));
+    EXPECT_EQ(player.last_level, 2);
+    // Three more games: two results are kept, and the highest level stays.
+    note_finished_level(player, {2, 0, 3}, true);
+    note_finished_level(player, {1, 0, 3}, true);
+    EXPECT_EQ(player.recent_results, (std::vector<LevelResult>{{2, 0, 3}, {1, 0, 3}}));
+    EXPECT_EQ(player.last_level, 2);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{1, StartReason::lower}));
+
+    // The carer fixes the level where the next game would start, and steps it.
+    choose_level_rule(player, LevelRule::fixed, now);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{1, StartReason::fixed}));
+    EXPECT_TRUE(player.recent_results.empty());
+    step_start_level(player, 1, now);
+    step_start_level(player, 1, now);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{3, StartReason::fixed}));
+    note_finished_level(player, {3, 0, 3}, true);
+    EXPECT_EQ(continue_level(player, now), 3) << "a fixed level stays";
+    // Back to adjusting: the next game starts at the fixed level, the results afresh.
+    choose_level_rule(player, LevelRule::adjusting, now);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{3, StartReason::continuing}));
+    note_finished_level(player, {3, 1, 3}, true);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{3, StartReason::again}));
+    // A step by the carer under adjusting starts the results afresh too.
+    step_start_level(player, -1, now);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{2, StartReason::continuing}));
+    EXPECT_TRUE(player.recent_results.empty());
+    choose_level_rule(player, LevelRule::continuing, now);
+    EXPECT_EQ(next_level_start(player, now), (LevelStart{2, StartReason::continuing}));
 }
 
 class Roster : public ::testing::Test {

@@ -55,6 +55,31 @@ protected:
             }
         }
     }
+    // Plays the current level to its summary, the first right_answers answers right and the rest
+    // wrong.
+    void play_level_with(int right_answers) {
+        while (rules->in_play()) {
+            const Trial& trial = rules->level_manager().get_current_trial();
+            const int right = trial.correct_index;
+            const int wrong = (right + 1) % static_cast<int>(trial.options.size());
+            rules->apply(intent::PressOption{right_answers-- > 0 ? right : wrong});
+            for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
+                rules->tick();
+            }
+        }
+    }
+    // The corner's page of the first player, as its lines read; then the corner is left, and the
+    // player chosen again.
+    std::vector<std::string> player_page_lines() {
+        open_corner_by_holding();
+        EXPECT_TRUE(rules->take(action::ShowPlayer{listed(0).code}));
+        std::vector<std::string> lines = rules->state().controls->lines;
+        rules->apply(intent::Back{});
+        rules->apply(intent::Back{});
+        EXPECT_TRUE(rules->take(action::Pick{listed(0).code}));
+        EXPECT_EQ(rules->state().screen, GameState::menu);
+        return lines;
+    }
     const Player& listed(std::size_t index) const { return rules->roster().players().at(index); }
     std::filesystem::path sessions_of(const std::string& code) const {
         return temp.path() / "players" / code / "players_test_sessions.csv";
@@ -240,6 +265,64 @@ TEST_F(PlayersTest, TheCornerChangesAndRemovesAPersonAndKeepsTheirRecords) {
     rules->apply(intent::Back{});
     rules->apply(intent::Back{});
     EXPECT_EQ(rules->state().screen, GameState::menu) << "no players left: no picker";
+}
+
+TEST_F(PlayersTest, TheLevelFollowsHowThePersonDidAndTheCornerSaysWhy) {
+    start();
+    add_player("김영희");
+    ASSERT_TRUE(rules->take(action::Pick{listed(0).code}));
+    EXPECT_EQ(listed(0).level_rule, LevelRule::adjusting) << "on for a new player";
+
+    // Level 1 with one of three right: the next game asks level 1 again.
+    rules->apply(intent::Confirm{});
+    play_level_with(1);
+    ASSERT_EQ(rules->state().screen, GameState::level_complete);
+    ASSERT_TRUE(rules->take(action::Menu{}, PressedBy::pointer));
+    EXPECT_EQ(rules->people().continue_from(), 1);
+    EXPECT_EQ(player_page_lines().back(), "지난번 정답이 절반이 안 되어 1단계를 다시 합니다");
+
+    // Two games with every answer right: levels 1, then 2 and 3 in one game (its last level is
+    // its result); the next starts past level 4.
+    rules->apply(intent::Confirm{});
+    play_level_with(3);
+    ASSERT_TRUE(rules->take(action::Menu{}, PressedBy::pointer));
+    EXPECT_EQ(rules->people().continue_from(), 2);
+    rules->apply(intent::Confirm{});
+    play_level_with(3);
+    rules->apply(intent::Confirm{});
+    play_level_with(3);
+    ASSERT_TRUE(rules->take(action::Menu{}, PressedBy::pointer));
+    EXPECT_EQ(listed(0).recent_results, (std::vector<LevelResult>{{1, 3, 3}, {3, 3, 3}}));
+    EXPECT_EQ(rules->people().continue_from(), 5);
+    EXPECT_EQ(player_page_lines().back(), "두 번 연속 모두 맞혀서 5단계로 올라갑니다");
+
+    // The carer fixes the level, steps it, and the corner says so; a restart keeps it.
+    open_corner_by_holding();
+    ASSERT_TRUE(rules->take(action::ShowPlayer{listed(0).code}));
+    ASSERT_TRUE(rules->take(action::ChooseLevelRule{LevelRule::fixed}));
+    ASSERT_TRUE(rules->take(action::StepLevel{-1}));
+    const ControlScreen& page = *rules->state().controls;
+    EXPECT_EQ(page.lines.back(), "단계를 고정해서 늘 4단계부터 합니다");
+    // The rule that holds is the one filled of the three.
+    std::vector<std::string> filled;
+    for (const Control& control : page.controls) {
+        if (control.chosen && control.look != ControlLook::swatch) {
+            filled.push_back(control.label);
+        }
+    }
+    EXPECT_EQ(filled, std::vector<std::string>{"단계 고정"});
+    start();
+    ASSERT_TRUE(rules->take(action::Pick{listed(0).code}));
+    rules->apply(intent::Confirm{});
+    play_level_with(0);
+    ASSERT_TRUE(rules->take(action::Menu{}, PressedBy::pointer));
+    EXPECT_EQ(rules->people().continue_from(), 4) << "a fixed level stays, however it went";
+
+    // Continuing after the highest level, as before the rules.
+    open_corner_by_holding();
+    ASSERT_TRUE(rules->take(action::ShowPlayer{listed(0).code}));
+    ASSERT_TRUE(rules->take(action::ChooseLevelRule{LevelRule::continuing}));
+    EXPECT_EQ(rules->state().controls->lines.back(), "마친 단계에 이어 4단계부터 합니다");
 }
 
 TEST_F(PlayersTest, APinGuardsTheCorner) {

@@ -249,7 +249,9 @@ protected:
     std::vector<bool> answered;
 
     void question_shown() override { ++shown; }
-    void level_finished(int level) override { finished_levels.push_back(level); }
+    void level_finished(const LevelInfo& finished) override {
+        finished_levels.push_back(finished.level);
+    }
     void session_finished(const std::optional<FinishedSession>& rows, bool any) override {
         sessions.push_back(rows);
         answered.push_back(any);

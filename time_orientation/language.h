@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr std::string_view GAME_TITLE = "Tavlo";
@@ -120,6 +121,22 @@ inline constexpr std::string_view WEAKEST_AFTER = "%).";
 // After the number of days played of the last 14, for screen readers.
 inline constexpr std::string_view DAYS_PLAYED_AFTER = "일 게임을 했습니다.";
 }  // namespace RECORDS_TEXT
+
+// How a player's next game finds its level, on their page in the corner: the three rules, and why
+// the next game starts where it does, as the text before the level's number and the text after.
+namespace LEVEL_RULE_TEXT {
+inline constexpr std::string_view CONTINUE = "마친 단계에 이어서";
+inline constexpr std::string_view ADJUST = "단계 자동 조정";
+inline constexpr std::string_view FIXED = "단계 고정";
+using Around = std::pair<std::string_view, std::string_view>;
+inline constexpr std::string_view FIRST = "처음이라 1단계부터 합니다";
+inline constexpr Around CONTINUING{"마친 단계에 이어 ", "단계부터 합니다"};
+inline constexpr Around PAUSE{"14일 넘게 쉬어서 한 단계 낮춘 ", "단계부터 합니다"};
+inline constexpr Around AGAIN{"지난번 정답이 절반이 안 되어 ", "단계를 다시 합니다"};
+inline constexpr Around LOWER{"두 번 연속 정답이 절반이 안 되어 ", "단계로 내려갑니다"};
+inline constexpr Around HIGHER{"두 번 연속 모두 맞혀서 ", "단계로 올라갑니다"};
+inline constexpr Around FIXED_AT{"단계를 고정해서 늘 ", "단계부터 합니다"};
+}  // namespace LEVEL_RULE_TEXT
 
 // The people who play: the menu's lines and buttons, the picker and the carer's corner ("관리").
 namespace PEOPLE_TEXT {

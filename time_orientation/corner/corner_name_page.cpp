@@ -43,6 +43,9 @@ void save_name(Corner& corner) {
                            std::string(PLAYER_COLOURS[colour]),
                            stamp,
                            0,
+                           {},
+                           LevelRule::adjusting,
+                           0,
                            {}});
     });
     state.message =

@@ -1,6 +1,6 @@
-// A player's page in the corner: their last day and next level, a new name, a colour, the level
-// the next game starts at, their report, and removing them (asked once more, then where their
-// records stay).
+// A player's page in the corner: their last day, their next level and why, a new name, the level
+// the next game starts at and the rule that chooses it, a colour, their report, and removing them
+// (asked once more, then where their records stay).
 #include "corner.h"
 #include "corner_pages.h"
 #include "language.h"
@@ -26,6 +26,7 @@ void describe_player(PageSheet& sheet, const CornerView& view) {
                                ? std::string(PEOPLE_TEXT::NEVER_PLAYED)
                                : played_day_text(player->last_played_at)));
     built.lines.push_back(next_level_text(*player, view.now));
+    built.lines.push_back(start_reason_text(next_level_start(*player, view.now)));
     int top = sheet.below_lines();
     const int row_height = line_of(sheet.small) + 20;
     std::vector<Control> first;
@@ -35,6 +36,19 @@ void describe_player(PageSheet& sheet, const CornerView& view) {
     first.push_back(
         button(action::StepLevel{1}, PEOPLE_TEXT::LEVEL_UP, ControlLook::secondary, {}));
     centred_row(built.controls, std::move(first), sheet.screen.width, top, row_height, sheet.small);
+    top += row_height + GAP;
+    // The three rules side by side, the one that holds filled.
+    std::vector<Control> rules;
+    for (const auto& [rule, label] : {std::pair{LevelRule::continuing, LEVEL_RULE_TEXT::CONTINUE},
+                                      std::pair{LevelRule::adjusting, LEVEL_RULE_TEXT::ADJUST},
+                                      std::pair{LevelRule::fixed, LEVEL_RULE_TEXT::FIXED}}) {
+        const bool holds = player->level_rule == rule;
+        Control choice = button(action::ChooseLevelRule{rule}, label,
+                                holds ? ControlLook::primary : ControlLook::secondary, {});
+        choice.chosen = holds;
+        rules.push_back(std::move(choice));
+    }
+    centred_row(built.controls, std::move(rules), sheet.screen.width, top, row_height, sheet.small);
     top += row_height + GAP;
     const int swatch = row_height;
     std::vector<Control> colours;
@@ -114,10 +128,15 @@ bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
                     return false;
                 }
                 const LocalTime now = corner.host.now();
-                const int wanted =
-                    std::clamp(continue_level(shown, now) + step.by, 1, PLAYER_LAST_LEVEL);
-                const int kept = last_level_for_start(shown, wanted, now);
-                change_player([kept](Player& changed) { changed.last_level = kept; });
+                change_player(
+                    [&step, now](Player& changed) { step_start_level(changed, step.by, now); });
+                return true;
+            },
+            [&](const action::ChooseLevelRule& chosen) {
+                const LocalTime now = corner.host.now();
+                change_player([&chosen, now](Player& changed) {
+                    choose_level_rule(changed, chosen.rule, now);
+                });
                 return true;
             },
             [&](const action::Remove&) {

@@ -242,6 +242,7 @@ void RuleBook::_clear_screens() {
 
 void RuleBook::_start_new_game() {
     _clear_screens();
+    people_.note_game_start();
     play_.start_game(std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1);
     _follow_play();
 }
@@ -270,8 +271,8 @@ void RuleBook::question_shown() {
     state_.keyboard_focus_index = 0;
 }
 
-void RuleBook::level_finished(int level) {
-    people_.note_play(level, session_logger_->now());
+void RuleBook::level_finished(const LevelInfo& finished) {
+    people_.note_level(finished, session_logger_->now());
 }
 
 void RuleBook::session_finished(const std::optional<FinishedSession>& rows, bool answered) {
@@ -281,7 +282,7 @@ void RuleBook::session_finished(const std::optional<FinishedSession>& rows, bool
         }
     }
     if (answered) {
-        people_.note_play(0, session_logger_->now());
+        people_.note_played(session_logger_->now());
     }
 }
 

@@ -257,7 +257,7 @@ private:
 
     // What play tells the rules.
     void question_shown() override;
-    void level_finished(int level) override;
+    void level_finished(const LevelInfo& finished) override;
     void session_finished(const std::optional<FinishedSession>& rows, bool answered) override;
 
     const GameConstants constants_;

@@ -9,7 +9,7 @@
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 57> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 60> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
     {"records", action::Records{}},
@@ -58,6 +58,9 @@ const std::array<std::pair<std::string_view, Action>, 57> NAMED_ACTIONS = {{
     {"toggle-sound", action::Toggle{CornerSwitch::sound}},
     {"level-up", action::StepLevel{1}},
     {"level-down", action::StepLevel{-1}},
+    {"level-rule-continue", action::ChooseLevelRule{LevelRule::continuing}},
+    {"level-rule-adjust", action::ChooseLevelRule{LevelRule::adjusting}},
+    {"level-rule-fixed", action::ChooseLevelRule{LevelRule::fixed}},
     {"pace:slow", action::Pace{SpeechPace::slow}},
     {"pace:middle", action::Pace{SpeechPace::middle}},
     {"pace:fast", action::Pace{SpeechPace::fast}},

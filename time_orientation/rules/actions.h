@@ -122,6 +122,10 @@ struct PickColour {
     std::string hex;  // "rrggbb", one of the players' colours
     friend bool operator==(const PickColour&, const PickColour&) = default;
 };
+struct ChooseLevelRule {  // how the next game finds its level
+    LevelRule rule{LevelRule::adjusting};
+    friend bool operator==(const ChooseLevelRule&, const ChooseLevelRule&) = default;
+};
 struct StepLevel {
     int by{1};  // +1 or -1: the level the next game starts at
     friend bool operator==(const StepLevel&, const StepLevel&) = default;
@@ -211,12 +215,12 @@ using Action = std::variant<
     action::Guest, action::PickerPage, action::Back, action::ListPage, action::Save, action::Digit,
     action::Erase, action::ClearPin, action::AddPlayer, action::SetPin, action::OpenVoice,
     action::OpenHelp, action::OpenStaff, action::OpenCentre, action::ShowPlayer, action::Toggle,
-    action::SaveName, action::Rename, action::PickColour, action::StepLevel, action::Remove,
-    action::ConfirmRemove, action::ReportPlayer, action::Pace, action::StaffPlayer, action::Sort,
-    action::Period, action::ChooseDays, action::PickDay, action::StepMonth, action::ShowDays,
-    action::Report, action::Export, action::FetchCentre, action::BackUpKeys, action::EditCentre,
-    action::Join, action::SendNow, action::Leave, action::ConfirmLeave, action::SendOlder,
-    action::TrustAuthority>;
+    action::SaveName, action::Rename, action::PickColour, action::StepLevel,
+    action::ChooseLevelRule, action::Remove, action::ConfirmRemove, action::ReportPlayer,
+    action::Pace, action::StaffPlayer, action::Sort, action::Period, action::ChooseDays,
+    action::PickDay, action::StepMonth, action::ShowDays, action::Report, action::Export,
+    action::FetchCentre, action::BackUpKeys, action::EditCentre, action::Join, action::SendNow,
+    action::Leave, action::ConfirmLeave, action::SendOlder, action::TrustAuthority>;
 
 // The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
 // action_from_text reads back to the same action.

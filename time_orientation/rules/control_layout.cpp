@@ -82,6 +82,29 @@ std::string next_level_text(const Player& player, LocalTime now) {
            std::string(PEOPLE_TEXT::LEVEL_FROM);
 }
 
+std::string start_reason_text(const LevelStart& start) {
+    const auto around = [&start](const LEVEL_RULE_TEXT::Around& texts) {
+        return std::string(texts.first) + std::to_string(start.level) + std::string(texts.second);
+    };
+    switch (start.reason) {
+        case StartReason::first:
+            return std::string(LEVEL_RULE_TEXT::FIRST);
+        case StartReason::continuing:
+            return around(LEVEL_RULE_TEXT::CONTINUING);
+        case StartReason::pause:
+            return around(LEVEL_RULE_TEXT::PAUSE);
+        case StartReason::again:
+            return around(LEVEL_RULE_TEXT::AGAIN);
+        case StartReason::lower:
+            return around(LEVEL_RULE_TEXT::LOWER);
+        case StartReason::higher:
+            return around(LEVEL_RULE_TEXT::HIGHER);
+        case StartReason::fixed:
+            return around(LEVEL_RULE_TEXT::FIXED_AT);
+    }
+    return around(LEVEL_RULE_TEXT::CONTINUING);
+}
+
 }  // namespace control_layout
 
 using namespace control_layout;

@@ -46,6 +46,8 @@ Control corner_door(Rect rect);
 std::string played_day_text(const std::string& stamp);
 // "다음 게임: N단계부터" for a player.
 std::string next_level_text(const Player& player, LocalTime now);
+// Why the next game starts there: "지난번 정답이 절반이 안 되어 7단계를 다시 합니다".
+std::string start_reason_text(const LevelStart& start);
 
 }  // namespace control_layout
 

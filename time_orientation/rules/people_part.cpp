@@ -10,19 +10,31 @@ PeoplePart::PeoplePart(const std::filesystem::path& records, std::function<void(
 
 void PeoplePart::note_menu(LocalTime now) {
     const Player* listed = player();
-    continue_from_ = listed != nullptr ? continue_level(*listed, now) : 1;
+    next_start_ = listed != nullptr ? next_level_start(*listed, now) : LevelStart{};
+    continue_from_ = next_start_.level;
 }
 
-void PeoplePart::note_play(int finished_level, LocalTime now) {
+void PeoplePart::note_level(const LevelInfo& finished, LocalTime now) {
     if (playing_.empty() || player() == nullptr) {
         return;
     }
     const std::string stamp = format_local_stamp(now);
-    roster_.update_player(playing_, [&stamp, finished_level](Player& listed) {
-        listed.last_level =
-            std::max(listed.last_level, std::min(finished_level, PLAYER_LAST_LEVEL));
-        listed.last_played_at = stamp;
-    });
+    const LevelResult result{finished.level, finished.score, finished.total_questions};
+    const bool first = first_of_game_;
+    if (roster_.update_player(playing_, [&](Player& listed) {
+            note_finished_level(listed, result, first);
+            listed.last_played_at = stamp;
+        })) {
+        first_of_game_ = false;
+    }
+}
+
+void PeoplePart::note_played(LocalTime now) {
+    if (playing_.empty() || player() == nullptr) {
+        return;
+    }
+    const std::string stamp = format_local_stamp(now);
+    roster_.update_player(playing_, [&stamp](Player& listed) { listed.last_played_at = stamp; });
 }
 
 void PeoplePart::show_picker_page(int page) {

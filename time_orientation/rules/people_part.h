@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls.h"
+#include "level_contract.h"
 #include "player_roster.h"
 
 class PeoplePart {
@@ -28,9 +29,15 @@ public:
     void note_menu(LocalTime now);
     // "1단계부터": the next game starts at the first level.
     void start_from_first() { continue_from_ = 1; }
-    // A level was finished (level 1-based) or a session with answers ended (level 0): the
-    // player's list keeps the highest level and the day.
-    void note_play(int finished_level, LocalTime now);
+    // A game starts: the first level it finishes is a new result of the player's.
+    void note_game_start() { first_of_game_ = true; }
+    // A level was finished: the player's list keeps the highest level, the game's result and the
+    // day.
+    void note_level(const LevelInfo& finished, LocalTime now);
+    // A session with answers ended: the player's list keeps the day.
+    void note_played(LocalTime now);
+    // Where the next game starts and why.
+    LevelStart next_start() const { return next_start_; }
 
     // The picker's page of players, kept within the pages they take.
     void show_picker_page(int page);
@@ -40,5 +47,7 @@ private:
     PlayerRoster roster_;
     std::string playing_;
     int continue_from_{1};
+    LevelStart next_start_;
+    bool first_of_game_{true};
     int picker_page_{0};
 };

@@ -263,7 +263,7 @@ void PlayPart::_advance_after_feedback() {
         return;
     }
     const LevelInfo info = levels_.get_level_info();
-    host_.level_finished(info.level);
+    host_.level_finished(info);
     show_level_summary({std::string(SCORE_TEXT::LEVEL) + " " + std::to_string(info.score) + " / " +
                         std::to_string(info.total_questions)});
 }

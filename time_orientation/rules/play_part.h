@@ -60,8 +60,8 @@ class PlayHost {
 public:
     // A new question shows: the keyboard's focus goes to its first option.
     virtual void question_shown() = 0;
-    // Level (1-based) was finished.
-    virtual void level_finished(int level) = 0;
+    // A level was finished: its number (1-based), its right answers and its questions.
+    virtual void level_finished(const LevelInfo& finished) = 0;
     // The session ended with these rows (absent where the logger had none open); answered says
     // whether any answer was given in the game.
     virtual void session_finished(const std::optional<FinishedSession>& rows, bool answered) = 0;
