@@ -347,7 +347,8 @@ key Right  # the second tile
 key Return
 play_one_level
 stop_people
-# After a restart the first player goes on from level 2.
+# After a restart the first player goes on from level 2, or (a new player's level follows how
+# they did) asks level 1 again when fewer than half its answers were right.
 start_people
 key Return
 key space 1
@@ -361,15 +362,20 @@ with open(records / "players.csv", newline="", encoding="utf-8") as file:
     players = list(csv.DictReader(file))
 assert [player["name"] for player in players] == ["김영희", '박, "철수"'], players
 assert all(player["last_level"] == "1" for player in players), players
-for player, levels in zip(players, (["1", "1", "1", "2"], ["1", "1", "1"])):
+assert all(player["level_rule"] == "adjust" for player in players), players
+for index, player in enumerate(players):
     folder = records / "players" / player["code"]
     with open(folder / "kelmi_34_time_orientation_answers.csv", newline="", encoding="utf-8") as file:
         answers = list(csv.DictReader(file))
+    right = sum(row["correct"] == "1" for row in answers[:3])
+    assert player["recent_levels"] == f"1:{right}/3", player
+    levels = ["1", "1", "1"] + ([] if index else ["1" if right * 2 < 3 else "2"])
     assert [row["level"] for row in answers] == levels, (player, answers)
     with open(folder / "kelmi_34_time_orientation_sessions.csv", newline="", encoding="utf-8") as file:
         assert len(list(csv.DictReader(file))) == len(set(row["started_at"] for row in answers))
 assert not (records / "kelmi_34_time_orientation_sessions.csv").exists(), "no guest played"
-print("two players typed in Hangul, each with their own rows; the first goes on at level 2")
+print("two players typed in Hangul, each with their own rows; the first goes on where their level"
+      " rule says")
 EOF
 
 echo "-- the staff view's report and tables from the command line"

@@ -303,7 +303,15 @@ bool people_tour(const std::filesystem::path& directory, const Settings& setting
     std::filesystem::create_directories(logs);
     std::vector<Player> players{
         {"p1", "김영희", "#4e89b0", "2028-12-01T10:00:00", 3, "2028-12-30T15:10:00"},
-        {"p2", "박철수", "#49ab70", "2028-12-01T10:05:00", 11, "2028-12-02T11:00:00"},
+        {"p2",
+         "박철수",
+         "#49ab70",
+         "2028-12-01T10:05:00",
+         12,
+         "2028-12-02T11:00:00",
+         LevelRule::adjusting,
+         0,
+         {{11, 4, 5}, {12, 2, 5}}},
         {"p3", "이순자 할머니", "#d9822b", "2028-12-20T09:00:00", 0, ""},
     };
     write_file(logs / "players.csv", players_csv(players));
