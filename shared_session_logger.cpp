@@ -221,7 +221,7 @@ void SessionLogger::record_answer(const AnswerRecord& answer) {
         csv_row({game_key, format_local_stamp(*started_at), format_local_stamp(clock_()),
                  std::to_string(answer.level), std::to_string(answer.question), answer.kind,
                  answer.prompt, answer.answer, answer.chosen, answer.correct ? "1" : "0",
-                 std::to_string(answer.response_ms)});
+                 std::to_string(answer.response_ms), answer.aid ? (*answer.aid ? "1" : "0") : ""});
     open_answer_rows_.push_back(row);
     _append_to(answers, std::move(row));
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,14 @@ inline constexpr std::string_view SESSION_COLUMNS[] = {"game",
                                                        METRICS::SCORE};
 
 // The columns of the answer log: one row per answer given, joined to its session by started_at.
+// "aid" is "1" for an answer given after the question's aid was seen, "0" for one without it, and
+// empty where no aid was offered (a game's questions).
 inline constexpr std::string_view ANSWER_COLUMNS[] = {
-    "game",   "started_at", "answered_at", "level",   "question",   "kind",
-    "prompt", "answer",     "chosen",      "correct", "response_ms"};
+    "game",   "started_at", "answered_at", "level",   "question",    "kind",
+    "prompt", "answer",     "chosen",      "correct", "response_ms", "aid"};
+// The columns every answer log has: an earlier version's had no "aid", and its rows read as answers
+// without an aid offered.
+inline constexpr std::span<const std::string_view> EARLIER_ANSWER_COLUMNS{ANSWER_COLUMNS, 11};
 
 // ISO 8601 local time to the whole second, without zone; the fraction is dropped.
 std::string format_local_stamp(LocalTime moment);
@@ -90,6 +96,8 @@ struct AnswerRecord {
     std::string chosen;
     bool correct{false};
     long long response_ms{0};
+    // Whether the answer came after the question's aid was seen; absent where none was offered.
+    std::optional<bool> aid{};
 };
 
 // A closed session's rows exactly as the logger appended them, each a CSV line ended by CR LF: the

@@ -175,3 +175,12 @@ std::optional<int> csv_count(std::string_view field) {
     }
     return value;
 }
+
+std::string csv_row_in_order(const CsvRow& row, std::span<const std::string_view> columns) {
+    std::vector<std::string> values;
+    values.reserve(columns.size());
+    for (const std::string_view column : columns) {
+        values.push_back(row[column]);
+    }
+    return csv_row(values);
+}

@@ -47,6 +47,10 @@ struct CsvRow {
     const std::string& operator[](std::string_view name) const { return columns.of(values, name); }
 };
 
+// A row's values in the columns' own order, whatever order its file keeps them in (empty for a
+// column its file lacks), as one CSV row.
+std::string csv_row_in_order(const CsvRow& row, std::span<const std::string_view> columns);
+
 // A field that holds a count: a whole number from 0 up, digits alone; absent for anything else.
 std::optional<int> csv_count(std::string_view field);
 

@@ -152,6 +152,42 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether text has a header (a line that starts with header's first two column names, which no row
+// holds) and its last one is another than header (a header row ends in CR LF; a byte-order mark and
+// LF line ends are taken).
+bool latest_header_differs(std::string_view text, std::string_view header) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    const auto trimmed = [](std::string_view line) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.remove_suffix(1);
+        }
+        return line;
+    };
+    header = trimmed(header);
+    const std::size_t first_comma = header.find(',');
+    const std::string_view first_names =
+        header.substr(0, first_comma == std::string_view::npos
+                             ? header.size()
+                             : std::min(header.find(',', first_comma + 1), header.size()));
+    std::optional<std::string_view> latest;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = trimmed(text.substr(start, end - start));
+        if (line.starts_with(first_names)) {
+            latest = line;
+        }
+        start = end + 1;
+    }
+    return latest && *latest != header;
+}
+
+}  // namespace
+
 CsvLog::CsvLog(std::filesystem::path path, std::string header_row)
     : path_(std::move(path)), header_row_(std::move(header_row)) {}
 
@@ -188,9 +224,16 @@ bool CsvLog::write_waiting() {
     std::string bytes;
     if (created) {
         bytes = header_row_;
-    } else if (!file.ends_a_line()) {
-        // The file stops inside a row: the new rows start on their own line.
-        bytes = "\r\n";
+    } else {
+        if (!file.ends_a_line()) {
+            // The file stops inside a row: the new rows start on their own line.
+            bytes = "\r\n";
+        }
+        // Only a file's own bytes are read back: a device (a disk that is full) never ends.
+        if (!header_stands_ && std::filesystem::is_regular_file(path_, error) &&
+            latest_header_differs(read_whole_file(path_), header_row_)) {
+            bytes += header_row_;
+        }
     }
     bytes += pending_text();
     if (!file.write_all(bytes)) {
@@ -204,6 +247,7 @@ bool CsvLog::write_waiting() {
     }
     // The rows are on the disk once flushed; closing cannot lose them any more.
     pending_rows.clear();
+    header_stands_ = true;
     return true;
 }
 

@@ -400,11 +400,13 @@ bool parcel_fits(const SessionParcel& parcel, std::string_view device, std::stri
         return false;
     }
     const int answers_passed_over = for_each_csv_row(
-        parcel.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
+        parcel.answers_csv, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS,
         [&](const CsvRow& row) { return row["game"] == game_key && row["started_at"] == started; });
+    // A device of an earlier version sends its answers without the aid's column.
     return answers_passed_over == 0 &&
            parcel.sessions_csv.starts_with(csv_header(SESSION_COLUMNS)) &&
-           parcel.answers_csv.starts_with(csv_header(ANSWER_COLUMNS));
+           (parcel.answers_csv.starts_with(csv_header(ANSWER_COLUMNS)) ||
+            parcel.answers_csv.starts_with(csv_header(EARLIER_ANSWER_COLUMNS)));
 }
 
 std::optional<std::string> centre_player_for(const SessionParcel& parcel, PlayerRoster& roster) {
@@ -475,7 +477,14 @@ bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string
     // parcel again adds nothing, so a fetch cut off between the two mends itself the next time.
     constexpr std::string_view ANSWER_ORDER[] = {"started_at", "answered_at"};
     constexpr std::string_view SESSION_ORDER[] = {"started_at"};
-    if (const auto answers = merged_log(read_whole_file(answers_path), parcel.answers_csv,
+    // Answers in this version's columns, a parcel's from an earlier version with an empty aid.
+    std::string parcel_answers = csv_header(ANSWER_COLUMNS);
+    for_each_csv_row(parcel.answers_csv, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS,
+                     [&parcel_answers](const CsvRow& row) {
+                         parcel_answers += csv_row_in_order(row, ANSWER_COLUMNS);
+                         return true;
+                     });
+    if (const auto answers = merged_log(read_whole_file(answers_path), parcel_answers,
                                         ANSWER_COLUMNS, ANSWER_ORDER)) {
         if (!replace_file(answers_path, *answers)) {
             return false;

@@ -156,10 +156,11 @@ void sort_overview(std::vector<OverviewRow>& rows, OverviewOrder order) {
 namespace {
 
 // The rows of one log of this game dated in the range, each led by the player's name and code.
+// wanted are the columns every file of the log has; a column a file lacks stays empty.
 void add_rows(std::string& table, std::string_view text, std::span<const std::string_view> columns,
-              std::string_view stamp_column, const PlayerLogs& player, std::string_view game_key,
-              DayRange range) {
-    for_each_csv_row(text, columns, columns, [&](const CsvRow& csv) {
+              std::span<const std::string_view> wanted, std::string_view stamp_column,
+              const PlayerLogs& player, std::string_view game_key, DayRange range) {
+    for_each_csv_row(text, columns, wanted, [&](const CsvRow& csv) {
         if (csv["game"] != game_key) {
             return true;
         }
@@ -188,10 +189,10 @@ ExportTables export_tables(std::span<const PlayerLogs> players, std::string_view
                            DayRange range) {
     ExportTables tables{header_of(SESSION_COLUMNS), header_of(ANSWER_COLUMNS)};
     for (const PlayerLogs& player : players) {
-        add_rows(tables.sessions, player.sessions_csv, SESSION_COLUMNS, "started_at", player,
-                 game_key, range);
-        add_rows(tables.answers, player.answers_csv, ANSWER_COLUMNS, "answered_at", player,
-                 game_key, range);
+        add_rows(tables.sessions, player.sessions_csv, SESSION_COLUMNS, SESSION_COLUMNS,
+                 "started_at", player, game_key, range);
+        add_rows(tables.answers, player.answers_csv, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS,
+                 "answered_at", player, game_key, range);
     }
     return tables;
 }

@@ -15,7 +15,8 @@ from pathlib import Path
 GAME = "kelmi_34_time_orientation"
 SESSION_HEADER = ("game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
                   "correct_actions,wrong_actions,hints_used,restarts,score")
-ANSWER_HEADER = "game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,response_ms"
+ANSWER_HEADER = ("game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,response_ms,"
+                 "aid")
 
 
 def rows(path, header):

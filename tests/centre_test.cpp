@@ -35,7 +35,7 @@ std::string session_row(std::string_view started, std::string_view ended = "2027
 std::string answer_row(std::string_view started, std::string_view answered,
                        std::string_view prompt = "오늘은 무슨 요일인가요?") {
     return csv_row({std::string(CENTRE_GAME), std::string(started), std::string(answered), "1", "1",
-                    "weekday", std::string(prompt), "월요일", "월요일", "1", "2300"});
+                    "weekday", std::string(prompt), "월요일", "월요일", "1", "2300", ""});
 }
 
 SessionParcel parcel_at(std::string_view started, std::string_view device = "tab1") {
@@ -550,6 +550,25 @@ TEST(MergeParcel, ANewCodeBecomesAPlayerAndASecondMergeAddsNothing) {
               csv_header(ANSWER_COLUMNS) +
                   answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:00") +
                   answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00"));
+}
+
+TEST(MergeParcel, AnEarlierVersionsParcelWithoutTheAidsColumnIsTakenWithAnEmptyAid) {
+    TempDir temp;
+    PlayerRoster roster(temp.path());
+    bool added = false;
+    bool new_player = false;
+    SessionParcel earlier = parcel_at("2027-03-02T10:00:00");
+    const std::string row = answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00");
+    earlier.answers_csv = csv_header(EARLIER_ANSWER_COLUMNS) + row.substr(0, row.size() - 3) +
+                          "\r\n";  // without ",\r\n"
+    ASSERT_TRUE(merge_parcel(earlier, roster, CENTRE_GAME, at(2027, 3, 5, 9), added, new_player));
+    EXPECT_EQ(
+        read_whole_file(player_folder(temp.path(), "p0123456789") / "time_orientation_answers.csv"),
+        csv_header(ANSWER_COLUMNS) + row);
+    // The same answer again in this version's columns adds nothing.
+    ASSERT_TRUE(merge_parcel(parcel_at("2027-03-02T10:00:00"), roster, CENTRE_GAME,
+                             at(2027, 3, 5, 9), added, new_player));
+    EXPECT_FALSE(added);
 }
 
 TEST(MergeParcel, ADeviceThatAddedThePersonItselfIsMatchedByNameThenByItsCode) {

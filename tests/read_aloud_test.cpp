@@ -149,7 +149,7 @@ protected:
         const std::vector<std::string_view> records = split_csv_records(text);
         for (std::size_t index = 1; index < records.size(); ++index) {
             if (const auto fields = parse_csv_record(records[index]); fields && !fields->empty()) {
-                times.push_back(std::stoll(fields->back()));
+                times.push_back(std::stoll(fields->at(10)));  // response_ms
             }
         }
         return times;

@@ -27,7 +27,7 @@ std::string answer_row(CalendarDay day, std::string_view kind, bool correct,
                        std::string_view game = SUMMARY_GAME) {
     return csv_row({std::string(game), stamp_at(day), stamp_at(day, "10:01:00"), "1", "1",
                     std::string(kind), "오늘은, 무슨 요일인가요?", "수요일",
-                    correct ? "수요일" : "화요일", correct ? "1" : "0", "2500"});
+                    correct ? "수요일" : "화요일", correct ? "1" : "0", "2500", ""});
 }
 
 std::string headers(std::span<const std::string_view> columns) {

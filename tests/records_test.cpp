@@ -76,13 +76,14 @@ TEST_F(RecordsTest, AWholeGameWritesOneAnswerRowPerQuestion) {
                                       "year",    "day",    "tomorrow"};
     for (std::size_t index = 0; index < answers.rows.size(); ++index) {
         const auto& row = answers.rows[index];
-        ASSERT_EQ(row.size(), 11U);
+        ASSERT_EQ(row.size(), 12U);
         EXPECT_EQ(row[0], "kelmi_34_time_orientation");
         EXPECT_EQ(row[1], session[2]) << "joined to its session by started_at";
         EXPECT_TRUE(kinds.contains(row[5])) << row[5];
         EXPECT_EQ(row[9], row[7] == row[8] ? "1" : "0")
             << "right exactly when the answer was chosen";
         EXPECT_EQ(row[10], std::to_string(1200 + index)) << "the time since the buttons showed";
+        EXPECT_EQ(row[11], "") << "a game's questions offer no aid";
         right += row[9] == "1" ? 1 : 0;
     }
     EXPECT_EQ(answers.rows.front()[3], "1");

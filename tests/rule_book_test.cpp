@@ -289,7 +289,7 @@ TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTi
     EXPECT_NE(sessions[0]->session_row.find(",stopped,"), std::string::npos);
     ASSERT_EQ(sessions[0]->answer_rows.size(), 3U);
     for (const std::string& row : sessions[0]->answer_rows) {
-        EXPECT_TRUE(row.ends_with(",1500\r\n")) << row;
+        EXPECT_TRUE(row.ends_with(",1500,\r\n")) << row;
     }
     // The rows handed over are those the logs hold.
     EXPECT_TRUE(read_bytes(logger->log_path()).ends_with(sessions[0]->session_row));

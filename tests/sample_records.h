@@ -53,7 +53,7 @@ inline SampleRecords make_sample_records(CalendarDay today, int days_back, doubl
     };
     SampleRecords records;
     records.sessions = csv_row({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)});
-    records.answers = csv_row({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)});
+    records.answers = csv_header(EARLIER_ANSWER_COLUMNS);  // as an earlier version wrote them
     for (int back = days_back - 1; back >= 0; --back) {
         if (unit(random) >= play_chance) {
             continue;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "csv.h"
 #include "shared_session_logger.h"
 #include "test_support.h"
 #include "utf8.h"
@@ -103,6 +104,9 @@ TEST_F(SessionLoggerTest, StartsANewLineAfterAFragment) {
 }
 
 const std::string ANSWER_HEADER =
+    "game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,response_ms,"
+    "aid\r\n";
+const std::string EARLIER_ANSWER_HEADER =
     "game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,response_ms\r\n";
 
 TEST_F(SessionLoggerTest, WritesOneAnswerRowPerAnswerJoinedToItsSession) {
@@ -118,14 +122,43 @@ TEST_F(SessionLoggerTest, WritesOneAnswerRowPerAnswerJoinedToItsSession) {
     EXPECT_EQ(logger.answer_log_path().filename(), "kelmi_34_time_orientation_answers.csv");
     const std::string rows =
         "kelmi_34_time_orientation,2028-03-14T10:15:02,2028-03-14T10:15:06,1,1,weekday,"
-        "오늘은 무슨 요일인가요?,화요일,화요일,1,3210\r\n"
+        "오늘은 무슨 요일인가요?,화요일,화요일,1,3210,\r\n"
         "kelmi_34_time_orientation,2028-03-14T10:15:02,2028-03-14T10:15:09,1,2,,"
-        "\"a, \"\"quoted\"\" prompt\",봄,겨울,0,0\r\n";
+        "\"a, \"\"quoted\"\" prompt\",봄,겨울,0,0,\r\n";
     EXPECT_EQ(read_bytes(logger.answer_log_path()), ANSWER_HEADER + rows)
         << "each answer is on the disk as soon as it is given";
     logger.finish("stopped");
     EXPECT_EQ(read_bytes(logger.answer_log_path()), ANSWER_HEADER + rows);
     EXPECT_NE(read_bytes(logger.log_path()).find(",2028-03-14T10:15:02,"), std::string::npos);
+}
+
+TEST_F(SessionLoggerTest, AnswersAfterAnEarlierVersionsRowsFollowTheHeaderOfTheirOwnColumns) {
+    const std::string earlier = EARLIER_ANSWER_HEADER +
+                                "kelmi_34_time_orientation,2028-03-13T10:00:00,2028-03-13T10:00:05,"
+                                "1,1,weekday,p,a,a,1,900\r\n";
+    std::filesystem::create_directories(logger.answer_log_path().parent_path());
+    write_bytes(logger.answer_log_path(), earlier);
+    logger.start();
+    logger.record_answer({1, 1, "month", "p", "3월", "3월", true, 800, true});
+    logger.record_answer({1, 2, "year", "p", "2028년", "2027년", false, 700, false});
+    const std::string rows =
+        "kelmi_34_time_orientation,2028-03-14T10:15:02,2028-03-14T10:15:02,1,1,month,p,3월,3월,1,"
+        "800,"
+        "1\r\n"
+        "kelmi_34_time_orientation,2028-03-14T10:15:02,2028-03-14T10:15:02,1,2,year,p,2028년,"
+        "2027년,0,"
+        "700,0\r\n";
+    EXPECT_EQ(read_bytes(logger.answer_log_path()), earlier + ANSWER_HEADER + rows)
+        << "the old rows stay as they are; the header is said once";
+    // A reader by the latest header's names takes both.
+    const RecordTexts texts = logger.read_records();
+    int read = 0;
+    for_each_csv_row(texts.answers, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS, [&](const CsvRow& row) {
+        EXPECT_EQ(row["aid"], read == 0 ? "" : read == 1 ? "1" : "0") << read;
+        ++read;
+        return true;
+    });
+    EXPECT_EQ(read, 3);
 }
 
 TEST_F(SessionLoggerTest, AppendsOneRowPerSession) {
@@ -235,7 +268,7 @@ TEST(CutOffSessions, OweAStoppedRowMadeFromTheirAnswersOnce) {
     const std::string b = "2028-03-14T11:00:00";  // has its row
     const std::string c = "2028-03-15T09:30:00";  // cut off after one answer
     const std::string answers =
-        ANSWER_HEADER + answer_at(c, "2028-03-15T09:30:05", false) +
+        EARLIER_ANSWER_HEADER + answer_at(c, "2028-03-15T09:30:05", false) +
         answer_at(a, "2028-03-14T10:00:07", true) + answer_at(a, "2028-03-14T10:00:15", false) +
         answer_at(a, "2028-03-14T10:00:21", true) + answer_at(b, "2028-03-14T11:00:04", true) +
         answer_at("2028-03-16T08:00:00", "2028-03-16T08:00:09", true, "another_game") +
@@ -286,7 +319,8 @@ TEST(CutOffSessions, GetTheirRowWhenTheLoggerStartsAndNeverASecond) {
     const std::filesystem::path logs = temp.path() / "logs";
     std::filesystem::create_directories(logs);
     const std::string started = "2028-03-14T10:00:00";
-    const std::string answers = ANSWER_HEADER + answer_at(started, "2028-03-14T10:00:07", true) +
+    const std::string answers = EARLIER_ANSWER_HEADER +
+                                answer_at(started, "2028-03-14T10:00:07", true) +
                                 answer_at(started, "2028-03-14T10:00:15", true);
     write_bytes(logs / "kelmi_34_time_orientation_answers.csv", answers);
     int appends = 0;
@@ -485,8 +519,8 @@ TEST_F(BlockedFolder, KeepsRowsAsideAtCloseAndAppendsThemAtTheNextStart) {
     EXPECT_FALSE(std::filesystem::exists(recovery / "game_sessions.csv"));
     EXPECT_FALSE(std::filesystem::exists(recovery / "game_answers.csv"));
     const std::string answers = read_bytes(logger.answer_log_path());
-    EXPECT_NE(answers.find(",1,1,weekday,p,a,a,1,5\r\ngame,"), std::string::npos) << answers;
-    EXPECT_NE(answers.find(",1,2,season,p,a,b,0,6\r\n"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(",1,1,weekday,p,a,a,1,5,\r\ngame,"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(",1,2,season,p,a,b,0,6,\r\n"), std::string::npos) << answers;
     logger.start();
     logger.finish("completed");
     EXPECT_EQ(read_bytes(logger.log_path()),

@@ -16,7 +16,8 @@ inline constexpr std::string_view GAME = "kelmi_34_time_orientation";
 // Logs built a session at a time: a session's row and its answers' rows, each answer of a kind.
 struct Logs {
     std::string sessions = csv_row({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)});
-    std::string answers = csv_row({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)});
+    // Answers in the columns of an earlier version: they read as ever.
+    std::string answers = csv_header(EARLIER_ANSWER_COLUMNS);
 
     Logs& played(CalendarDay day, std::string_view kind, int right, int wrong,
                  std::string_view game = GAME, int response_ms = 2500) {

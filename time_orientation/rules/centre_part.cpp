@@ -22,15 +22,6 @@ namespace {
 
 constexpr std::string_view LEDGER_COLUMNS[] = {"code", "started_at"};
 
-// A row of a log in the columns' own order, whatever order its file keeps them in.
-std::string row_in_order(const CsvRow& row, std::span<const std::string_view> columns) {
-    std::vector<std::string> values;
-    for (const std::string_view column : columns) {
-        values.push_back(row[column]);
-    }
-    return csv_row(values);
-}
-
 }  // namespace
 
 CentrePart::CentrePart(DeviceSettings& settings, const std::filesystem::path& records,
@@ -132,7 +123,7 @@ int CentrePart::seal_unsent(const PlayerRoster& roster, std::string_view game_ke
                 if (row["game"] == game_key && !sealed.contains({logs.code, started_at}) &&
                     (older_too || started_at >= joined_at)) {
                     unsent.try_emplace(started_at,
-                                       FinishedSession{row_in_order(row, SESSION_COLUMNS), {}});
+                                       FinishedSession{csv_row_in_order(row, SESSION_COLUMNS), {}});
                 }
                 return true;
             });
@@ -141,11 +132,11 @@ int CentrePart::seal_unsent(const PlayerRoster& roster, std::string_view game_ke
         }
         // Each answer row with its session, in the log's own form.
         for_each_csv_row(
-            logs.answers_csv, ANSWER_COLUMNS, ANSWER_COLUMNS,
+            logs.answers_csv, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS,
             [&unsent, game_key](const CsvRow& row) {
                 if (row["game"] == game_key) {
                     if (const auto found = unsent.find(row["started_at"]); found != unsent.end()) {
-                        found->second.answer_rows.push_back(row_in_order(row, ANSWER_COLUMNS));
+                        found->second.answer_rows.push_back(csv_row_in_order(row, ANSWER_COLUMNS));
                     }
                 }
                 return true;
