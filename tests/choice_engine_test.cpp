@@ -263,6 +263,8 @@ std::string describe(const std::optional<Intent>& intent) {
             [](const intent::EraseBack&) { return "EraseBack"s; },
             [](const intent::OpenToday&) { return "OpenToday"s; },
             [](const intent::ReadAgain&) { return "ReadAgain"s; },
+            [](const intent::OpenPractice&) { return "OpenPractice"s; },
+            [](const intent::ShowAid&) { return "ShowAid"s; },
         },
         *intent);
 }

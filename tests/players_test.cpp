@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "csv.h"
 #include "help_guides.h"
 #include "levels.h"
 #include "rule_book.h"
@@ -323,6 +324,73 @@ TEST_F(PlayersTest, TheLevelFollowsHowThePersonDidAndTheCornerSaysWhy) {
     ASSERT_TRUE(rules->take(action::ShowPlayer{listed(0).code}));
     ASSERT_TRUE(rules->take(action::ChooseLevelRule{LevelRule::continuing}));
     EXPECT_EQ(rules->state().controls->lines.back(), "마친 단계에 이어 4단계부터 합니다");
+}
+
+TEST_F(PlayersTest, APracticeAsksThePersonsMissedKindsAndItsAnswersSayWhichCameAfterTheAid) {
+    start();
+    add_player("김영희");
+    const std::string code = listed(0).code;
+    ASSERT_TRUE(rules->take(action::Guest{}));
+    EXPECT_FALSE(rules->menu_offers_practice()) << "a guest has no answers of their own";
+    EXPECT_FALSE(rules->take(action::Practice{}));
+    ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
+    ASSERT_TRUE(rules->take(action::Pick{code}));
+    ASSERT_TRUE(rules->menu_offers_practice());
+    // Her history: the year missed most, then the day.
+    std::string history =
+        "game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,"
+        "response_ms\r\n";
+    for (const auto& [kind, wrong] : {std::pair{"year", 5}, std::pair{"day", 4},
+                                      std::pair{"weekday", 1}, std::pair{"season", 0}}) {
+        for (int index = 0; index < 3 + wrong; ++index) {
+            history += std::string("players_test,2028-12-19T10:00:00,2028-12-19T10:00:0") +
+                       std::to_string(index) + ",2,1," + kind + ",p,a," +
+                       (index < wrong ? "b,0" : "a,1") + ",900\r\n";
+        }
+    }
+    const auto answers_file = temp.path() / "players" / code / "players_test_answers.csv";
+    std::filesystem::create_directories(answers_file.parent_path());
+    write_bytes(answers_file, history);
+    const Player before = listed(0);
+
+    ASSERT_TRUE(rules->take(action::Practice{}));
+    ASSERT_TRUE(rules->in_play());
+    EXPECT_TRUE(rules->play().state().practice);
+    EXPECT_EQ(rules->level_manager().get_current_trial().kind, "year");
+    // The aid once, at the first question, then every answer right.
+    EXPECT_TRUE(rules->offers_aid());
+    rules->apply(intent::ShowAid{});
+    EXPECT_FALSE(rules->offers_aid()) << "shown once per question";
+    ASSERT_TRUE(rules->play().state().aid_at.has_value());
+    std::vector<std::string> kinds;
+    while (rules->in_play()) {
+        kinds.push_back(rules->level_manager().get_current_trial().kind);
+        rules->apply(intent::PressOption{rules->level_manager().get_current_trial().correct_index});
+        for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
+            rules->tick();
+        }
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"year", "day", "year", "weekday", "day", "weekday"}));
+    EXPECT_EQ(rules->state().screen, GameState::game_complete);
+
+    // One session like a game's, its answers marked with the aid; her level is as it was.
+    const std::string sessions = read_bytes(sessions_of(code));
+    EXPECT_NE(sessions.find(",completed,2028-12-20T10:00:00,"), std::string::npos) << sessions;
+    const std::string answers = read_bytes(answers_file);
+    EXPECT_NE(answers.find("response_ms\r\n"), std::string::npos);
+    EXPECT_NE(answers.find(",response_ms,aid\r\n"), std::string::npos) << answers;
+    int after_aid = 0;
+    int without = 0;
+    for_each_csv_row(answers, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS, [&](const CsvRow& row) {
+        after_aid += row["aid"] == "1";
+        without += row["aid"] == "0";
+        return true;
+    });
+    EXPECT_EQ(after_aid, 1);
+    EXPECT_EQ(without, 5);
+    EXPECT_EQ(listed(0).recent_results, before.recent_results);
+    EXPECT_EQ(listed(0).last_level, before.last_level);
 }
 
 TEST_F(PlayersTest, APinGuardsTheCorner) {

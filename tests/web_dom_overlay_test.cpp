@@ -16,7 +16,8 @@ const std::string MENU_TEXT =
     R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
     R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "recordsVisible": false, )"
     R"("recordsLines": [], "recordsTitle": "", "menuPlayer": "", "menuLevel": "", )"
-    R"("menuLevelOne": false, "menuSwitch": false, "focusAction": "", "doorPercent": -1, "todayLines": [], )"
+    R"("menuLevelOne": false, "menuSwitch": false, "menuPractice": false, "focusAction": "", )"
+    R"("doorPercent": -1, "todayLines": [], )"
     R"("guideLines": [], "controlsVisible": false, "controlsTitle": "", "controlsLines": [], )"
     R"("controlsMessage": "", "controlsNote": "", )"
     R"("controlsStatus": "", "controlsLinesTop": 0, "controls": [], "controlsHeads": [], )"
@@ -233,7 +234,7 @@ TEST_F(BridgeTest, ThePagePicksAPlayerAndAddsOneThroughTheCorner) {
     text = last_state();
     EXPECT_NE(text.find(R"("menuPlayer": )" + json_string("김영희 님") + R"(, "menuLevel": )" +
                         json_string("4단계부터 이어서 합니다") +
-                        R"(, "menuLevelOne": true, "menuSwitch": true)"),
+                        R"(, "menuLevelOne": true, "menuSwitch": true, "menuPractice": true)"),
               std::string::npos)
         << text;
     EXPECT_EQ(link.host.focus_calls > 0, true);

@@ -36,8 +36,9 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
                            options.recovery_dir ? options.recovery_dir : default_recovery_dir(),
                            std::move(options.after_append)),
              options.feedback_frames.value_or(FEEDBACK_DURATION), std::move(options.elapsed),
-             [renderer = ui_renderer_.get()](bool from_level_one, bool switch_player, bool today) {
-                 return renderer->menu_area(from_level_one, switch_player, today).buttons;
+             [renderer = ui_renderer_.get()](bool from_level_one, bool switch_player, bool today,
+                                             bool practice) {
+                 return renderer->menu_area(from_level_one, switch_player, today, practice).buttons;
              }),
       presenter_(options.canvas ? std::unique_ptr<Presenter>(
                                       std::make_unique<CanvasPresenter>(std::move(options.canvas)))
@@ -176,6 +177,10 @@ std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
                     return intent::OpenToday{};
                 case SDLK_l:
                     return intent::ReadAgain{};
+                case SDLK_p:
+                    return intent::OpenPractice{};
+                case SDLK_h:
+                    return intent::ShowAid{};
                 case SDLK_i:
                     return intent::OpenGuide{};
                 case SDLK_r:
@@ -303,9 +308,10 @@ void ChoiceGame::_record_frame() {
             recording_.add(draw_op::LevelSummary{play.summary_lines, false});
             break;
         case GameState::game_complete:
-            recording_.add(draw_op::GameSummary{{std::string(SCORE_TEXT::GAME) + " " +
-                                                 std::to_string(play.total_score) + " / " +
-                                                 std::to_string(play.total_trials)}});
+            recording_.add(draw_op::GameSummary{
+                {std::string(SCORE_TEXT::GAME) + " " + std::to_string(play.total_score) + " / " +
+                 std::to_string(play.total_trials)},
+                play.practice ? std::string(PEOPLE_TEXT::PRACTICE_DONE) : std::string()});
             break;
         case GameState::guide:
             recording_.add(draw_op::Guide{state.guide_scroll_offset});
@@ -338,6 +344,7 @@ MenuView ChoiceGame::_menu_view() const {
     view.from_level_one = rules_.menu_offers_level_one();
     view.switch_player = rules_.menu_offers_switch();
     view.today = rules_.offers_today();
+    view.practice = rules_.menu_offers_practice();
     if (state.keyboard_in_use && state.controls &&
         state.keyboard_focus_index < static_cast<int>(state.controls->controls.size())) {
         view.focus =
@@ -365,14 +372,21 @@ void ChoiceGame::_draw_question_still() {
     const Trial& trial = rules_.level_manager().get_current_trial();
     const LevelInfo info = rules_.level_manager().get_level_info();
     recording_.add(draw_op::TopBar{
-        {language.get_text("level") + " " + std::to_string(info.level),
-         language.get_text("question") + " " + std::to_string(info.question) + " / " +
-             std::to_string(info.total_questions)},
+        play.practice ? std::vector<std::string>{std::string(PEOPLE_TEXT::PRACTICE),
+                                                 language.get_text("question") + " " +
+                                                     std::to_string(info.question)}
+                      : std::vector<std::string>{language.get_text("level") + " " +
+                                                     std::to_string(info.level),
+                                                 language.get_text("question") + " " +
+                                                     std::to_string(info.question) + " / " +
+                                                     std::to_string(info.total_questions)},
         language.get_text(play.study_phase ? "study_now" : "pick_answer"),
         std::vector<std::string>{language.get_text("score") + " " + std::to_string(info.score)}});
     recording_.add(draw_op::Panel{question.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer_->font_medium;
-    if (trial.image.empty()) {
+    if (play.aid_at) {
+        _draw_aid(question.board, trial, *play.aid_at);
+    } else if (trial.image.empty()) {
         _draw_center_text(question.prompt, trial.prompt, font_medium, 800);
     } else if (SDL_Surface* picture =
                    load_icon(trial.image, std::min(300, question.board.h - 24), icons_)) {
@@ -424,6 +438,95 @@ void ChoiceGame::_draw_question_still() {
         const std::string label(SPEECH_TEXT::READ_AGAIN);
         recording_.add(draw_op::Button{question.read_again, label, &ui_renderer_->font_small,
                                        COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
+    }
+    if (rules_.offers_aid()) {
+        recording_.add(draw_op::Button{question.aid, std::string(PEOPLE_TEXT::AID),
+                                       &ui_renderer_->font_small, COLORS.SOFT_BLUE,
+                                       COLORS.PANEL_BORDER, COLORS.BLACK});
+    }
+}
+
+void ChoiceGame::_draw_aid(const Rect& board, const Trial& trial, const LocalDateParts& at) {
+    const Font& small = ui_renderer_->font_small;
+    const Font& medium = ui_renderer_->font_medium;
+    const Font& large = ui_renderer_->font_large;
+    constexpr int pad = 20;
+    // The question on the left, the aid on the right.
+    const int left_width = board.w * 30 / 100;
+    const Rect left{board.x + pad, board.y + pad, left_width, board.h - 2 * pad};
+    const Rect right{left.right() + pad, board.y + pad, board.right() - left.right() - 2 * pad,
+                     board.h - 2 * pad};
+    _draw_center_text(left, trial.prompt, small, 800);
+    // A row of boxes, the one at now marked: the parts of the day, or the seasons.
+    const auto boxes = [&](const std::array<std::string_view, 4>& names,
+                           const std::array<std::string_view, 4>& details, std::size_t now) {
+        const int gap = 12;
+        const int width = (right.w - 3 * gap) / 4;
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            const Rect box{right.x + static_cast<int>(index) * (width + gap), right.y, width,
+                           right.h};
+            const bool marked = index == now;
+            recording_.add(draw_op::Panel{box, marked ? COLORS.SOFT_BLUE : COLORS.WHITE,
+                                          marked ? COLORS.FOCUS_RING : COLORS.PANEL_BORDER, 18,
+                                          marked ? 6 : 2});
+            const int half_height = Rect::floor_half(box.h);
+            _draw_center_text({box.x, box.y + 8, box.w, half_height - 8}, names[index], medium,
+                              800);
+            _draw_center_text({box.x, box.y + half_height, box.w, half_height - 8}, details[index],
+                              small, 700);
+        }
+    };
+    if (trial.kind == "year") {
+        const int third = Rect::floor_half(right.h) - 10;
+        _draw_center_text({right.x, right.y, right.w, third}, PEOPLE_TEXT::AID_THIS_YEAR, medium,
+                          700);
+        _draw_center_text({right.x, right.y + third, right.w, right.h - third},
+                          std::to_string(at.year) + "년", large, 800);
+        return;
+    }
+    if (trial.kind == "day_part") {
+        const std::string_view part = day_part_for_hour(at.hour);
+        const auto found = std::find(DAY_PARTS.begin(), DAY_PARTS.end(), part);
+        boxes(DAY_PARTS, PEOPLE_TEXT::AID_PART_HOURS,
+              static_cast<std::size_t>(found - DAY_PARTS.begin()));
+        return;
+    }
+    if (trial.kind == "season") {
+        const std::string_view season = MONTH_SEASON(at.month);
+        const auto found = std::find(SEASONS.begin(), SEASONS.end(), season);
+        boxes(SEASONS, PEOPLE_TEXT::AID_SEASON_MONTHS,
+              static_cast<std::size_t>(found - SEASONS.begin()));
+        return;
+    }
+    // This month's calendar, Sunday first, today marked: the weekday, the day, tomorrow, the
+    // month. The month's name under the question; the grid over the board's height.
+    using namespace std::chrono;
+    const year_month month{year{at.year}, std::chrono::month{static_cast<unsigned>(at.month)}};
+    const auto days = static_cast<int>(unsigned((month / last).day()));
+    // The weekday (Sunday = 0) of the first: today's, counted back.
+    const int today_sunday_first = (at.weekday + 1) % 7;
+    const int first = ((today_sunday_first - (at.day - 1)) % 7 + 7) % 7;
+    const int weeks = (first + days + 6) / 7;
+    const Rect grid{right.x, board.y + 8, right.w, board.h - 16};
+    const int cell_width = grid.w / 7;
+    const int cell_height = grid.h / (weeks + 1);
+    _draw_center_text({left.x, left.bottom() - small.size() - 24, left.w, small.size() + 24},
+                      std::to_string(at.year) + "년 " + std::to_string(at.month) + "월", small,
+                      800);
+    for (int column = 0; column < 7; ++column) {
+        _draw_center_text({grid.x + column * cell_width, grid.y, cell_width, cell_height},
+                          PEOPLE_TEXT::AID_WEEK_HEADS[static_cast<std::size_t>(column)], small,
+                          700);
+    }
+    for (int day = 1; day <= days; ++day) {
+        const int slot = first + day - 1;
+        const Rect cell{grid.x + (slot % 7) * cell_width, grid.y + (slot / 7 + 1) * cell_height,
+                        cell_width, cell_height};
+        if (day == at.day) {
+            recording_.add(
+                draw_op::Panel{cell.inflate(-6, 0), COLORS.SOFT_BLUE, COLORS.FOCUS_RING, 10, 4});
+        }
+        _draw_center_text(cell, std::to_string(day), small, day == at.day ? 800 : 600);
     }
 }
 

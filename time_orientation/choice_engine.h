@@ -143,6 +143,10 @@ private:
     void _draw_question_still();
     void _draw_focus_ring();
     void _draw_study_screen();
+    // A practice's aid for the question's kind on the board, as the clock read when it was asked
+    // for: this month's calendar with today marked, the year, the parts of the day or the seasons,
+    // the one that holds now marked; the question beside it.
+    void _draw_aid(const Rect& board, const Trial& trial, const LocalDateParts& at);
     // One text centred in rect, wrapped; weight is the page's for it where the page shows it.
     void _draw_center_text(const Rect& rect, std::string_view text, const Font& font,
                            int weight = 800);

@@ -146,6 +146,18 @@ inline constexpr std::string_view GUEST = "손님";
 // "4단계부터 이어서 합니다": the level, then this.
 inline constexpr std::string_view CONTINUE_AFTER = "단계부터 이어서 합니다";
 inline constexpr std::string_view FROM_LEVEL_ONE = "1단계부터";
+inline constexpr std::string_view PRACTICE = "맞춤 연습";
+inline constexpr std::string_view AID = "도움 보기";
+inline constexpr std::string_view PRACTICE_DONE = "맞춤 연습을 마쳤습니다.";
+// The aids: the calendar's weekday heads (Sunday first), the year's line, the parts of the day
+// with their hours and the seasons with their months, in the vocabulary's order.
+inline constexpr std::array<std::string_view, 7> AID_WEEK_HEADS{"일", "월", "화", "수",
+                                                                "목", "금", "토"};
+inline constexpr std::string_view AID_THIS_YEAR = "올해는";
+inline constexpr std::array<std::string_view, 4> AID_PART_HOURS{"5시~10시", "11시~16시",
+                                                                "17시~20시", "21시~4시"};
+inline constexpr std::array<std::string_view, 4> AID_SEASON_MONTHS{"3·4·5월", "6·7·8월",
+                                                                   "9·10·11월", "12·1·2월"};
 inline constexpr std::string_view SWITCH = "사람 바꾸기";
 inline constexpr std::string_view PICKER_TITLE = "누가 하시나요?";
 inline constexpr std::string_view PREVIOUS = "이전";

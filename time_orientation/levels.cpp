@@ -80,6 +80,7 @@ LevelManager::LevelManager(LocalClock clock, std::uint64_t seed)
 }
 
 void LevelManager::start_level(int level_index) {
+    practice_.reset();
     current_level = level_index;
     current_trial_index = 0;
     score = 0;
@@ -91,6 +92,25 @@ void LevelManager::start_level(int level_index) {
         trials.push_back(_make_trial(kind, made_at_));
     }
     current_trial = trials.empty() ? std::nullopt : std::optional<Trial>(trials.front());
+}
+
+bool LevelManager::start_practice(const std::vector<std::string>& kinds, int level_index) {
+    current_level = level_index;
+    current_trial_index = 0;
+    score = 0;
+    kinds_.clear();
+    trials.clear();
+    practice_.emplace(kinds);
+    const auto kind = practice_->next();
+    if (!kind) {
+        practice_.reset();
+        current_trial.reset();
+        return false;
+    }
+    made_at_ = split_local_time(clock_());
+    trials.push_back(_make_trial(*kind, made_at_));
+    current_trial = trials.back();
+    return true;
 }
 
 const Trial& LevelManager::get_current_trial() const {
@@ -113,10 +133,25 @@ bool LevelManager::check_answer(int option_index) {
     if (correct) {
         score += 1;
     }
+    if (practice_) {
+        practice_->answered(correct);
+    }
     return correct;
 }
 
 bool LevelManager::next_trial() {
+    if (practice_) {
+        const auto kind = practice_->next();
+        if (!kind) {
+            current_trial_index = static_cast<int>(trials.size());
+            return false;
+        }
+        made_at_ = split_local_time(clock_());
+        trials.push_back(_make_trial(*kind, made_at_));
+        current_trial_index = static_cast<int>(trials.size()) - 1;
+        current_trial = trials.back();
+        return true;
+    }
     current_trial_index += 1;
     if (current_trial_index < static_cast<int>(trials.size())) {
         const LocalDateParts now = split_local_time(clock_());
@@ -135,7 +170,7 @@ bool LevelManager::next_trial() {
 }
 
 bool LevelManager::is_last_level() const {
-    return current_level >= TOTAL_LEVELS - 1;
+    return practice_ || current_level >= TOTAL_LEVELS - 1;
 }
 
 void LevelManager::next_level() {

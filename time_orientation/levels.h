@@ -12,6 +12,7 @@
 
 #include "level_contract.h"
 #include "local_clock.h"
+#include "practice_plan.h"
 
 using RandomEngine = std::mt19937_64;
 
@@ -45,6 +46,10 @@ public:
 
     // Reads the clock and makes the level's questions from that moment.
     void start_level(int level_index) override;
+    // The questions of a practice round, each made from the clock when it comes; the level is over
+    // when the round is, and it is the last.
+    bool start_practice(const std::vector<std::string>& kinds, int level_index) override;
+    bool practising() const { return practice_.has_value(); }
     std::vector<std::string> today_board() const override;
     std::optional<int> ms_until_today_changes() const override;
     const Trial& get_current_trial() const override;
@@ -76,6 +81,7 @@ private:
     RandomEngine random_engine_;
     std::vector<std::string> kinds_;  // the running level's kinds, in the order asked
     LocalDateParts made_at_;          // the moment the remaining questions were made from
+    std::optional<PracticeRound> practice_;
 };
 
 // The kinds of date question with the labels the records screen shows, in the levels' order.

@@ -17,7 +17,7 @@ int half(int value) {
 }  // namespace
 
 MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widths,
-                       bool from_level_one, bool switch_player, bool today) {
+                       bool from_level_one, bool switch_player, bool today, bool practice) {
     const int L = lines.large;
     const int M = lines.medium;
     const int S = lines.small;
@@ -47,6 +47,14 @@ MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widt
     const int start_width = std::max(std::min(screen.width - 80, 560), widths.start + 120);
     layout.buttons.start = {half(screen.width) - half(start_width), start_top, start_width,
                             start_height};
+    if (practice) {
+        // "맞춤 연습" beside the start button, the two centred together.
+        const int practice_width = std::max(240, widths.practice + 80);
+        const int width = std::min(start_width, screen.width - 80 - G - practice_width);
+        const int left = half(screen.width) - half(width + G + practice_width);
+        layout.buttons.start = {left, start_top, width, start_height};
+        layout.buttons.practice = {left + width + G, start_top, practice_width, start_height};
+    }
 
     const auto row_widths = [&](const MenuLabelWidths::Row& row) {
         std::vector<int> found;
@@ -308,13 +316,15 @@ MenuLabelWidths UIRenderer::_menu_label_widths() const {
         row->from_level_one = font->measure(PEOPLE_TEXT::FROM_LEVEL_ONE).width;
         row->switch_player = font->measure(PEOPLE_TEXT::SWITCH).width;
     }
+    widths.practice = font_medium.measure(PEOPLE_TEXT::PRACTICE).width;
     widths.corner = font_small.measure(PEOPLE_TEXT::CORNER).width;
     return widths;
 }
 
-MenuLayout UIRenderer::menu_area(bool from_level_one, bool switch_player, bool today) const {
+MenuLayout UIRenderer::menu_area(bool from_level_one, bool switch_player, bool today,
+                                 bool practice) const {
     return menu_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
-                       _menu_label_widths(), from_level_one, switch_player, today);
+                       _menu_label_widths(), from_level_one, switch_player, today, practice);
 }
 
 const Font& UIRenderer::_board_font(int size) {
@@ -381,7 +391,8 @@ void UIRenderer::_control_button(const Rect& rect, std::string_view label, const
 }
 
 void UIRenderer::menu_on_screen(const MenuView& view) {
-    const MenuLayout layout = menu_area(view.from_level_one, view.switch_player, view.today);
+    const MenuLayout layout =
+        menu_area(view.from_level_one, view.switch_player, view.today, view.practice);
     _center_text_on(font_large, lang.get_title(), layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
     _center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.MUTED_INK,
                     COLORS.BACKGROUND);
@@ -410,6 +421,9 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
         if (rect.w > 0) {
             _control_button(rect, label, row_font, false);
         }
+    }
+    if (buttons.practice.w > 0) {
+        _control_button(buttons.practice, PEOPLE_TEXT::PRACTICE, font_medium, false);
     }
     _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
     if (view.door_hint) {
@@ -836,9 +850,10 @@ void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summar
 }
 
 void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines,
-                                         std::optional<Colour> plain_background) {
-    _draw_overlay_summary(lang.get_text("all_complete"), COLORS.SUCCESS_INK, summary_lines, "menu",
-                          plain_background);
+                                         std::optional<Colour> plain_background,
+                                         const std::string& title) {
+    _draw_overlay_summary(title.empty() ? lang.get_text("all_complete") : title, COLORS.SUCCESS_INK,
+                          summary_lines, "menu", plain_background);
 }
 
 void UIRenderer::guide_on_screen(int scroll_offset) {

@@ -55,6 +55,7 @@ struct MenuLabelWidths {
     };
     Row medium;
     Row small;
+    int practice{0};  // beside the start button, in the medium font
     int corner{0};
 };
 // Title and subtitle at the top; the text "화면을 눌러 시작하세요" and below it the controls and
@@ -64,7 +65,8 @@ struct MenuLabelWidths {
 // door sits small in the lower right corner. The row takes the medium font where it fits the
 // screen, else the small one.
 MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widths,
-                       bool from_level_one, bool switch_player, bool today = false);
+                       bool from_level_one, bool switch_player, bool today = false,
+                       bool practice = false);
 
 // What the menu shows besides its fixed texts.
 struct MenuView {
@@ -73,6 +75,7 @@ struct MenuView {
     bool from_level_one{false};
     bool switch_player{false};
     bool today{false};
+    bool practice{false};       // "맞춤 연습"
     std::optional<Rect> focus;  // the keyboard's focus ring
     int door_percent{-1};       // how far the corner's door has been held; -1 while it is not
     bool door_hint{false};  // "2초 동안 누르고 계세요" beside the door after a short press
@@ -216,8 +219,10 @@ public:
                             std::optional<int> center_y = std::nullopt);
     void level_complete_on_screen(const std::vector<std::string>& summary_lines, bool is_last_level,
                                   std::optional<Colour> plain_background = std::nullopt);
+    // title stands in for the game's own ("모든 단계를 마쳤습니다.") when not empty.
     void game_complete_on_screen(const std::vector<std::string>& summary_lines,
-                                 std::optional<Colour> plain_background = std::nullopt);
+                                 std::optional<Colour> plain_background = std::nullopt,
+                                 const std::string& title = {});
     void top_bar_on_screen(const std::vector<std::string>& left_lines,
                            const std::optional<std::string>& center_line,
                            const std::optional<std::vector<std::string>>& right_lines);
@@ -226,7 +231,8 @@ public:
     void records_on_screen(const RecordsView& view, bool page_buttons);
 
     // The menu's layout for what it offers.
-    MenuLayout menu_area(bool from_level_one, bool switch_player, bool today = false) const;
+    MenuLayout menu_area(bool from_level_one, bool switch_player, bool today = false,
+                         bool practice = false) const;
     // Today's board: its lines in the largest type that fits, and how to go back.
     void today_on_screen(const std::vector<std::string>& lines);
     // The records screen's layout for a view, with the desktop's button or the page's two.

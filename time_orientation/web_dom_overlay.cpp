@@ -228,6 +228,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"menuLevel", json_string(payload.menuLevel)},
         {"menuLevelOne", json_bool(payload.menuLevelOne)},
         {"menuSwitch", json_bool(payload.menuSwitch)},
+        {"menuPractice", json_bool(payload.menuPractice)},
         {"focusAction", json_string(payload.focusAction)},
         {"doorPercent", std::to_string(payload.doorPercent)},
         {"todayLines", json_strings(payload.todayLines)},
@@ -411,12 +412,16 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
                 },
                 [&modal](const draw_op::GameSummary& summary) {
                     modal = game_complete_modal(summary.lines);
+                    if (!summary.title.empty()) {
+                        modal->modalTitle = summary.title;
+                    }
                 },
                 [&payload](const draw_op::Menu& menu) {
                     payload.menuPlayer = menu.view.player_line;
                     payload.menuLevel = menu.view.level_line;
                     payload.menuLevelOne = menu.view.from_level_one;
                     payload.menuSwitch = menu.view.switch_player;
+                    payload.menuPractice = menu.view.practice;
                     payload.doorPercent = menu.view.door_percent;
                 },
                 [&payload](const draw_op::Today& today) { payload.todayLines = today.lines; },

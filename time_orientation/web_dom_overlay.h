@@ -53,6 +53,7 @@ struct OverlayPayload {
     std::string menuLevel;
     bool menuLevelOne{false};
     bool menuSwitch{false};
+    bool menuPractice{false};
     // The action of the menu button or control the keyboard's ring is on; empty while the keys
     // are not in use.
     std::string focusAction;

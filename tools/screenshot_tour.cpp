@@ -13,8 +13,10 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "command_line.h"
+#include "csv.h"
 #include "game.h"
 #include "help_guides.h"
 #include "levels.h"
@@ -494,6 +496,75 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
 
 }  // namespace
 
+// "맞춤 연습" for a player who often missed the year, the day, the season and the part of the day:
+// the menu that offers it, and each kind's aid at the question's first turn.
+bool practice_tour(const std::filesystem::path& directory, const Settings& settings,
+                   const std::string& size) {
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-practice";
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_directories(logs);
+    const std::vector<Player> players{
+        {"p1",
+         "김영희",
+         "#4e89b0",
+         "2028-12-01T10:00:00",
+         7,
+         "2028-12-30T15:10:00",
+         LevelRule::adjusting,
+         0,
+         {}},
+    };
+    write_file(logs / "players.csv", players_csv(players));
+    std::string answers = csv_header(EARLIER_ANSWER_COLUMNS);
+    const auto answered = [&answers](std::string_view kind, int wrong, int right) {
+        for (int index = 0; index < wrong + right; ++index) {
+            const bool correct = index >= wrong;
+            answers += csv_row({"kelmi_34_time_orientation", "2028-12-30T15:00:00",
+                                "2028-12-30T15:0" + std::to_string(index) + ":00", "7", "1",
+                                std::string(kind), "?", "a", correct ? "a" : "b",
+                                correct ? "1" : "0", "2000"});
+        }
+    };
+    answered("year", 4, 0);
+    answered("day", 3, 1);
+    answered("season", 2, 1);
+    answered("day_part", 1, 2);
+    std::filesystem::create_directories(player_folder(logs, "p1"));
+    write_file(player_folder(logs, "p1") / "kelmi_34_time_orientation_answers.csv", answers);
+    EngineOptions options;
+    options.settings = settings;
+    auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 7);
+    LevelManager* levels = manager.get();
+    options.level_manager = std::move(manager);
+    options.log_dir = logs;
+    options.log_clock = [] { return pinned_moment(); };
+    Tour tour(directory, std::make_unique<Game>(std::move(options)), levels);
+    RuleBook& rules = tour.game().rules();
+    bool saved = true;
+    rules.take(action::Pick{"p1"});
+    tour.frame();
+    saved &= tour.save(size + "-34-menu-practice");
+    tour.key(SDLK_p);
+    saved &= tour.save(size + "-35-practice-question");
+    std::set<std::string> shown;
+    while (tour.game().state().screen == GameState::playing ||
+           tour.game().state().screen == GameState::feedback) {
+        const std::string kind = levels->get_current_trial().kind;
+        // Each kind's aid at its first turn, answered wrong then, so the round runs its length.
+        const bool first_turn = shown.insert(kind).second;
+        if (first_turn) {
+            tour.key(SDLK_h);
+            saved &= tour.save(size + "-36-aid-" + kind);
+        }
+        tour.press_option(!first_turn);
+        tour.wait_out_feedback();
+    }
+    saved &= tour.save(size + "-37-practice-done");
+    tour.game().stop();
+    std::filesystem::remove_all(logs);
+    return saved;
+}
+
 int main(int argc, char* argv[]) {
     const bool check = argc == 3 && std::string_view(argv[1]) == "--check-contrast";
     if (argc != 2 && !check) {
@@ -568,6 +639,7 @@ int main(int argc, char* argv[]) {
     saved &= people_tour(directory, settings, size);
     saved &= staff_tour(directory, settings, size);
     saved &= centre_tour(directory, settings, size);
+    saved &= practice_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
     const bool held = contrast_check().report();
     return saved && held ? 0 : 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "overloaded.h"
+#include "practice_plan.h"
+#include "record_summary.h"
 
 RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
                    std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
@@ -92,6 +94,12 @@ void RuleBook::apply(const Intent& player_intent) {
                        }
                    },
                    [this](const intent::ReadAgain&) { play_.read_question_again(); },
+                   [this, screen](const intent::OpenPractice&) {
+                       if (screen == GameState::menu) {
+                           _start_practice();
+                       }
+                   },
+                   [this](const intent::ShowAid&) { play_.show_aid(session_logger_->now()); },
                    [this, screen](const intent::HoldCorner&) {
                        if (screen == GameState::menu || screen == GameState::picker) {
                            state_.door_held = 0;
@@ -208,6 +216,8 @@ void RuleBook::_pointer_pressed(Point pos) {
             const QuestionLayout& layout = play_.layout();
             if (play_.offers_read_again() && layout.read_again.contains(pos.x, pos.y)) {
                 play_.read_question_again();
+            } else if (play_.offers_aid() && layout.aid.contains(pos.x, pos.y)) {
+                play_.show_aid(session_logger_->now());
             } else if (!play_.step_through_study()) {
                 for (int index = 0; index < static_cast<int>(layout.options.size()); ++index) {
                     if (layout.options[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
@@ -247,6 +257,33 @@ void RuleBook::_start_new_game() {
     _follow_play();
 }
 
+bool RuleBook::_start_practice() {
+    if (player() == nullptr) {
+        return false;
+    }
+    const RecordTexts texts = session_logger_->read_records();
+    const std::optional<CalendarDay> today = stamp_day(format_local_stamp(session_logger_->now()));
+    const std::vector<QuestionKind> kinds = level_manager_->question_kinds();
+    std::vector<std::string_view> order;
+    for (const QuestionKind& kind : kinds) {
+        order.push_back(kind.name);
+    }
+    if (!today) {
+        return false;
+    }
+    const RecordSummary summary =
+        summarize_records(texts.sessions, texts.answers, session_logger_->game_key, *today, order);
+    _clear_screens();
+    const std::vector<std::string> first_level = get_level_config(0).kinds;
+    if (!play_.start_practice(practice_kinds(summary, first_level),
+                              std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1)) {
+        _show_menu();
+        return false;
+    }
+    _follow_play();
+    return true;
+}
+
 void RuleBook::_go_next_level() {
     play_.next_level();
     _follow_play();
@@ -272,6 +309,10 @@ void RuleBook::question_shown() {
 }
 
 void RuleBook::level_finished(const LevelInfo& finished) {
+    // A practice is no level of the game: the player's level goes by their games alone.
+    if (play_.state().practice) {
+        return;
+    }
     people_.note_level(finished, session_logger_->now());
 }
 

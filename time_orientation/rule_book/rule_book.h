@@ -71,15 +71,17 @@ struct TypeText {      // text typed into a field (or a digit typed for a PIN)
 struct Compose {  // what the input method composes, not yet typed; empty when it ends
     std::string text;
 };
-struct EraseBack {};  // Backspace
-struct OpenToday {};  // the T key
-struct ReadAgain {};  // the L key or "다시 듣기": the question and its options read again
+struct EraseBack {};     // Backspace
+struct OpenToday {};     // the T key
+struct ReadAgain {};     // the L key or "다시 듣기": the question and its options read again
+struct OpenPractice {};  // the P key: "맞춤 연습" from the menu
+struct ShowAid {};       // the H key or "도움 보기": a practice's question shows its aid
 }  // namespace intent
-using Intent =
-    std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
-                 intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide, intent::PressAt,
-                 intent::HoldCorner, intent::Release, intent::TypeText, intent::Compose,
-                 intent::EraseBack, intent::OpenToday, intent::ReadAgain>;
+using Intent = std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
+                            intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide,
+                            intent::PressAt, intent::HoldCorner, intent::Release, intent::TypeText,
+                            intent::Compose, intent::EraseBack, intent::OpenToday,
+                            intent::ReadAgain, intent::OpenPractice, intent::ShowAid>;
 
 // Who pressed a control: the keyboard's focus ring hides after a press by mouse or finger.
 enum class PressedBy { control, pointer };
@@ -157,6 +159,8 @@ public:
     // Whether the menu offers "1단계부터" and "사람 바꾸기".
     bool menu_offers_level_one() const { return people_.continue_from() > 1; }
     bool menu_offers_switch() const { return !people_.roster().players().empty(); }
+    // Whether the menu offers "맞춤 연습": a chosen player's practice from their own answers.
+    bool menu_offers_practice() const { return player() != nullptr; }
     // The field of the corner's name page takes typed text now.
     bool wants_text() const;
 
@@ -180,6 +184,8 @@ public:
     void use_help(std::shared_ptr<HelpOpener> help);
     // "다시 듣기" shows: a question's buttons can be pressed and a Korean voice can read it.
     bool offers_read_again() const { return play_.offers_read_again(); }
+    // "도움 보기" shows: a practice's question can be answered and its aid is not yet shown.
+    bool offers_aid() const { return play_.offers_aid(); }
     // The voice, the sounds and the device's reading settings as the corner set them.
     const ReadingVoice& voice() const { return voice_; }
 
@@ -205,6 +211,8 @@ private:
 
     // A new game at the level the one playing goes on from.
     void _start_new_game();
+    // "맞춤 연습" for the chosen player, from their answers of the last 30 days; false for a guest.
+    bool _start_practice();
     void _go_next_level();
     // Back to the menu from any screen; an open session ends "stopped".
     void _go_menu();

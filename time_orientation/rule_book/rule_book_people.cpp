@@ -6,9 +6,9 @@
 #include "rule_book.h"
 
 MenuButtons RuleBook::menu_buttons() const {
-    return menu_buttons_
-               ? menu_buttons_(menu_offers_level_one(), menu_offers_switch(), offers_today())
-               : MenuButtons{};
+    return menu_buttons_ ? menu_buttons_(menu_offers_level_one(), menu_offers_switch(),
+                                         offers_today(), menu_offers_practice())
+                         : MenuButtons{};
 }
 
 bool RuleBook::_on_control_screen() const {
@@ -196,6 +196,7 @@ bool RuleBook::_take_on_menu(const Action& action) {
                               _open_records();
                               return true;
                           },
+                          [this](const action::Practice&) { return _start_practice(); },
                           [this](const action::Guide&) {
                               _open_guide();
                               return true;

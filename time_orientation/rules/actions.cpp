@@ -9,9 +9,10 @@
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 60> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 61> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
+    {"practice", action::Practice{}},
     {"records", action::Records{}},
     {"guide", action::Guide{}},
     {"today", action::Today{}},

@@ -22,6 +22,9 @@ namespace action {
 struct Start {
     friend bool operator==(const Start&, const Start&) = default;
 };
+struct Practice {  // "맞춤 연습"
+    friend bool operator==(const Practice&, const Practice&) = default;
+};
 struct FromLevelOne {
     friend bool operator==(const FromLevelOne&, const FromLevelOne&) = default;
 };
@@ -210,12 +213,12 @@ struct TrustAuthority {  // "네, 같습니다": the https:// folder's own certi
 }  // namespace action
 
 using Action = std::variant<
-    action::Start, action::FromLevelOne, action::Records, action::Guide, action::Today,
-    action::SwitchPlayer, action::Corner, action::NextLevel, action::Menu, action::Pick,
-    action::Guest, action::PickerPage, action::Back, action::ListPage, action::Save, action::Digit,
-    action::Erase, action::ClearPin, action::AddPlayer, action::SetPin, action::OpenVoice,
-    action::OpenHelp, action::OpenStaff, action::OpenCentre, action::ShowPlayer, action::Toggle,
-    action::SaveName, action::Rename, action::PickColour, action::StepLevel,
+    action::Start, action::Practice, action::FromLevelOne, action::Records, action::Guide,
+    action::Today, action::SwitchPlayer, action::Corner, action::NextLevel, action::Menu,
+    action::Pick, action::Guest, action::PickerPage, action::Back, action::ListPage, action::Save,
+    action::Digit, action::Erase, action::ClearPin, action::AddPlayer, action::SetPin,
+    action::OpenVoice, action::OpenHelp, action::OpenStaff, action::OpenCentre, action::ShowPlayer,
+    action::Toggle, action::SaveName, action::Rename, action::PickColour, action::StepLevel,
     action::ChooseLevelRule, action::Remove, action::ConfirmRemove, action::ReportPlayer,
     action::Pace, action::StaffPlayer, action::Sort, action::Period, action::ChooseDays,
     action::PickDay, action::StepMonth, action::ShowDays, action::Report, action::Export,

@@ -49,6 +49,11 @@ public:
     virtual ~LevelManagerContract() = default;
 
     virtual void start_level(int level_index) = 0;
+    // A practice of the given kinds of question (see practice_plan.h) in place of a level, its
+    // answers counted as level level_index's; false for a generator without practice.
+    virtual bool start_practice(const std::vector<std::string>& /*kinds*/, int /*level_index*/) {
+        return false;
+    }
     // The question on screen; valid once a level has started.
     virtual const Trial& get_current_trial() const = 0;
     // True when option_index is the current question's right answer; a right answer counts in the

@@ -32,7 +32,8 @@ ControlScreen menu_screen(const MenuButtons& buttons) {
           std::tuple{Action{action::Records{}}, RECORDS_TEXT::OPEN, buttons.records},
           std::tuple{Action{action::Guide{}}, MODAL_TEXT::GUIDE_TITLE, buttons.guide},
           std::tuple{Action{action::Today{}}, PEOPLE_TEXT::TODAY, buttons.today},
-          std::tuple{Action{action::SwitchPlayer{}}, PEOPLE_TEXT::SWITCH, buttons.switch_player}}) {
+          std::tuple{Action{action::SwitchPlayer{}}, PEOPLE_TEXT::SWITCH, buttons.switch_player},
+          std::tuple{Action{action::Practice{}}, PEOPLE_TEXT::PRACTICE, buttons.practice}}) {
         if (rect.w > 0) {
             built.controls.push_back(button(action, label, ControlLook::secondary, rect));
         }

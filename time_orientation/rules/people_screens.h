@@ -27,13 +27,15 @@ struct MenuButtons {
     Rect guide;
     Rect from_level_one;
     Rect switch_player;
-    Rect today;  // "오늘 보기"
+    Rect today;     // "오늘 보기"
+    Rect practice;  // "맞춤 연습", for a chosen player
     Rect corner;
     friend bool operator==(const MenuButtons&, const MenuButtons&) = default;
 };
-// Where the window puts the menu's buttons when the menu offers "1단계부터", "사람 바꾸기" and
-// "오늘 보기" or not.
-using MenuPlacer = std::function<MenuButtons(bool from_level_one, bool switch_player, bool today)>;
+// Where the window puts the menu's buttons when the menu offers "1단계부터", "사람 바꾸기",
+// "오늘 보기" and "맞춤 연습" or not.
+using MenuPlacer =
+    std::function<MenuButtons(bool from_level_one, bool switch_player, bool today, bool practice)>;
 
 // The corner's pages.
 enum class CornerPage {

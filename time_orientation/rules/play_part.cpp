@@ -19,6 +19,8 @@ QuestionLayout question_layout(const Settings& settings, int columns, int option
     constexpr int read_height = 80;
     layout.read_again = {layout.board.right() - 20 - read_width,
                          layout.board.bottom() - 20 - read_height, read_width, read_height};
+    layout.aid = {layout.board.x + 20, layout.board.bottom() - 20 - read_height, read_width,
+                  read_height};
 
     const int rows = std::max(1, (option_count + columns - 1) / columns);
     constexpr int gap = 24;
@@ -64,8 +66,37 @@ void PlayPart::start_game(int level_index) {
     wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
     state_.total_score = 0;
     state_.total_trials = 0;
+    state_.practice = false;
     clear();
     _start_level(level_index);
+}
+
+bool PlayPart::start_practice(const std::vector<std::string>& kinds, int level_index) {
+    wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
+    clear();
+    if (!levels_.start_practice(kinds, level_index)) {
+        return false;
+    }
+    state_.total_score = 0;
+    state_.total_trials = 0;
+    state_.practice = true;
+    if (!state_.session_active) {
+        logger_->start(language_.get_current_language());
+        state_.session_active = true;
+    }
+    state_.study_screens.clear();
+    state_.study_index = 0;
+    _prepare_trial();
+    return true;
+}
+
+bool PlayPart::show_aid(LocalTime now) {
+    if (!offers_aid()) {
+        return false;
+    }
+    stop_reading();
+    state_.aid_at = split_local_time(now);
+    return true;
 }
 
 void PlayPart::next_level() {
@@ -90,6 +121,7 @@ void PlayPart::_prepare_trial() {
     layout_ = question_layout(settings_, columns_, static_cast<int>(trial.options.size()));
     pending_advance_ = false;
     state_.right_shown.reset();
+    state_.aid_at.reset();
     awaiting_right_ = false;
     state_.study_phase = !trial.study_text.empty();
     screen_ = GameState::playing;
@@ -186,6 +218,9 @@ void PlayPart::choose(int option_index) {
         buttons_shown_at_ ? std::max<long long>(0, (pressed_at - *buttons_shown_at_).count()) : 0;
     const bool correct = levels_.check_answer(option_index);
     answer.correct = correct;
+    if (state_.practice) {
+        answer.aid = state_.aid_at.has_value();
+    }
     logger_->record_answer(answer);
     state_.total_trials += 1;
     if (correct) {
@@ -279,7 +314,9 @@ void PlayPart::show_level_summary(std::vector<std::string> lines) {
     }
     voice_.sound(GameSound::level_done);
     if (voice_.auto_read()) {
-        std::vector<std::string> spoken{language_.get_text(last ? "all_complete" : "complete")};
+        std::vector<std::string> spoken{
+            state_.practice ? std::string(PEOPLE_TEXT::PRACTICE_DONE)
+                            : language_.get_text(last ? "all_complete" : "complete")};
         spoken.insert(spoken.end(), state_.summary_lines.begin(), state_.summary_lines.end());
         read_aloud(spoken);
     }

@@ -33,6 +33,8 @@ struct QuestionLayout {
     // "다시 듣기", in the board's lower right corner below the prompt; shown while the question can
     // be read again.
     Rect read_again;
+    // "도움 보기", in the board's lower left corner; shown in a practice until the aid shows.
+    Rect aid;
 };
 QuestionLayout question_layout(const Settings& settings, int columns, int option_count);
 
@@ -53,6 +55,10 @@ struct PlayState {
     bool session_active{false};
     // After a wrong answer, until the next question: the right option, outlined with "정답".
     std::optional<int> right_shown;
+    // "맞춤 연습" is on screen: each question offers its aid.
+    bool practice{false};
+    // The question's aid shows, as the clock read when it was asked for.
+    std::optional<LocalDateParts> aid_at;
 };
 
 // What play tells the rule book.
@@ -86,6 +92,13 @@ public:
 
     // A new game from the 0-based level: totals start afresh, the session opens.
     void start_game(int level_index);
+    // "맞춤 연습" of these kinds, its answers counted at the 0-based level; false (nothing starts)
+    // when the generator has no practice.
+    bool start_practice(const std::vector<std::string>& kinds, int level_index);
+    // "도움 보기": the question's aid shows, read at now; nothing unless a practice's question can
+    // be answered and its aid is not yet shown.
+    bool show_aid(LocalTime now);
+    bool offers_aid() const { return state_.practice && answering() && !state_.aid_at; }
     // On from a level's summary to the next level.
     void next_level();
     // A press of an answer button; nothing unless a question's buttons can be pressed.

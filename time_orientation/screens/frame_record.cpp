@@ -58,7 +58,9 @@ void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, S
         [&renderer](const draw_op::LevelSummary& op) {
             renderer.level_complete_on_screen(op.lines, op.is_last_level);
         },
-        [&renderer](const draw_op::GameSummary& op) { renderer.game_complete_on_screen(op.lines); },
+        [&renderer](const draw_op::GameSummary& op) {
+            renderer.game_complete_on_screen(op.lines, std::nullopt, op.title);
+        },
         [&renderer](const draw_op::TopBar& op) {
             renderer.top_bar_on_screen(op.left_lines, op.center_line, op.right_lines);
         },
@@ -78,8 +80,8 @@ void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, S
                 continue;
             }
             if (const auto* summary = std::get_if<draw_op::GameSummary>(&op)) {
-                renderer.game_complete_on_screen(summary->lines,
-                                                 std::exchange(pending_fill, std::nullopt));
+                renderer.game_complete_on_screen(
+                    summary->lines, std::exchange(pending_fill, std::nullopt), summary->title);
                 continue;
             }
             fill_surface(screen, *std::exchange(pending_fill, std::nullopt));

@@ -125,6 +125,7 @@ struct LevelSummary {
 };
 struct GameSummary {
     std::vector<std::string> lines;
+    std::string title;  // the game's own title when empty
     friend bool operator==(const GameSummary&, const GameSummary&) = default;
 };
 struct TopBar {

@@ -499,6 +499,7 @@
     level.textContent = state.menuLevel;
     byId("level-one").hidden = !state.menuLevelOne;
     byId("switch-player").hidden = !state.menuSwitch;
+    byId("practice").hidden = !state.menuPractice;
     for (const button of byId("menu").querySelectorAll("button")) {
       button.classList.toggle("focused", state.menuVisible && button.dataset.action === state.focusAction);
     }
@@ -606,7 +607,7 @@
     actions.push(action);
     wake();
   }
-  for (const id of ["start", "open-records", "open-guide", "open-today", "level-one", "switch-player",
+  for (const id of ["start", "practice", "open-records", "open-guide", "open-today", "level-one", "switch-player",
     "close-today", "close-guide"]) {
     byId(id).addEventListener("click", (event) => act(event.currentTarget.dataset.action));
   }
