@@ -10,10 +10,10 @@
 // A CSV file that only ever grows by whole rows: UTF-8 without a byte-order mark, rows ended by
 // CR LF, the header written into a file this log creates, and written again before the first rows
 // appended to a file whose latest header is another (an earlier version's columns), so a reader by
-// the latest header's names reads old rows and new ones; a file without a header gets none. Each append is flushed to the disk whole or
-// cut back to nothing. Rows the disk refuses wait, in order, for the next append. A file
-// that does not end in a line end (power lost mid-write, a hand edit) gets CR LF first, so a new
-// row never continues a fragment.
+// the latest header's names reads old rows and new ones; a file without a header gets none. Each
+// append is flushed to the disk whole or cut back to nothing. Rows the disk refuses wait, in order,
+// for the next append. A file that does not end in a line end (power lost mid-write, a hand edit)
+// gets CR LF first, so a new row never continues a fragment.
 class CsvLog {
 public:
     CsvLog(std::filesystem::path path, std::string header_row);
