@@ -30,6 +30,46 @@ const PlayerReport& part_of(const StaffReport& report, std::string_view name) {
     throw std::runtime_error(std::string(name) + ": no part");
 }
 
+TEST(StaffReport, SaysThePracticeWithAndWithoutTheAidAndTheLevelsChanges) {
+    // Games: level 7 on 2 March, 7 again on 3 March, 6 on 5 March, 7 and 8 on 9 March, 10 on 12
+    // March; a practice on 10 March, its aid seen twice, and one in February outside the range.
+    std::string answers = csv_header(ANSWER_COLUMNS);
+    const auto answer = [&answers](std::string_view day, int level, std::string_view kind,
+                                   bool right, std::string_view aid) {
+        const std::string started = std::string(day) + "T10:00:00";
+        answers += csv_row({std::string(GAME), started, started, std::to_string(level), "1",
+                            std::string(kind), "?", "a", right ? "a" : "b", right ? "1" : "0",
+                            "900", std::string(aid)});
+    };
+    answer("2027-03-02", 7, "weekday", true, "");
+    answer("2027-03-03", 7, "weekday", false, "");
+    answer("2027-03-05", 6, "weekday", true, "");
+    answer("2027-03-09", 7, "weekday", true, "");
+    answer("2027-03-09", 8, "month", true, "");
+    answer("2027-03-10", 8, "year", true, "1");
+    answer("2027-03-10", 8, "year", false, "1");
+    answer("2027-03-10", 8, "day", true, "0");
+    answer("2027-03-10", 8, "year", false, "0");
+    answer("2027-03-12", 10, "weekday", true, "");
+    answer("2027-02-20", 3, "season", true, "1");
+    const PlayerLogs logs{"p1", "김영희", "", answers};
+    const StaffReport report =
+        make_staff_report(std::span(&logs, 1), GAME, MARCH, date_question_kinds(), MADE, false);
+    ASSERT_EQ(report.players.size(), 1U);
+    const PlayerReport& kim = report.players[0];
+    EXPECT_EQ(kim.practice_line,
+              "맞춤 연습 1회  ·  연습한 문제: 몇 년도, 오늘 며칠  ·  도움 보고 50% (1/2)  ·  "
+              "도움 없이 50% (1/2)");
+    EXPECT_EQ(kim.level_changes_line,
+              "단계 변화: 3월 3일 7단계 다시  ·  3월 5일 6단계로 낮춤  ·  3월 12일 10단계로 높임");
+
+    const PlayerLogs none{"p2", "박철수", "", csv_header(EARLIER_ANSWER_COLUMNS)};
+    const StaffReport quiet =
+        make_staff_report(std::span(&none, 1), GAME, MARCH, date_question_kinds(), MADE, false);
+    EXPECT_EQ(quiet.players.at(0).practice_line, "맞춤 연습: 없음");
+    EXPECT_EQ(quiet.players.at(0).level_changes_line, "단계 변화: 없음 (마친 단계에 이어서)");
+}
+
 TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
     const std::vector<PlayerLogs> players = three_players();
     const StaffReport report =

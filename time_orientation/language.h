@@ -314,6 +314,19 @@ inline constexpr std::string_view LEVELS_HEADING = "게임마다 오른 단계";
 inline constexpr std::string_view LEVELS_FROM = "처음 게임 ";
 inline constexpr std::string_view LEVELS_TO = " → 마지막 게임 ";
 inline constexpr std::string_view LEVELS_TOP = "가장 높은 단계 ";
+// "맞춤 연습 2회  ·  연습한 문제: 몇 년도, 오늘 며칠  ·  도움 보고 75% (3/4)  ·  도움 없이 50%
+// (4/8)"
+inline constexpr std::string_view PRACTICE_TIMES = "맞춤 연습 ";
+inline constexpr std::string_view PRACTICE_NONE = "맞춤 연습: 없음";
+inline constexpr std::string_view PRACTICE_KINDS = "연습한 문제: ";
+inline constexpr std::string_view WITH_AID = "도움 보고 ";
+inline constexpr std::string_view WITHOUT_AID = "도움 없이 ";
+// "단계 변화: 12월 3일 7단계 다시  ·  12월 5일 6단계로 낮춤"
+inline constexpr std::string_view LEVEL_CHANGES = "단계 변화: ";
+inline constexpr std::string_view LEVEL_CHANGES_NONE = "단계 변화: 없음 (마친 단계에 이어서)";
+inline constexpr std::string_view LEVEL_AGAIN = "단계 다시";
+inline constexpr std::string_view LEVEL_LOWER = "단계로 낮춤";
+inline constexpr std::string_view LEVEL_HIGHER = "단계로 높임";
 inline constexpr std::string_view TREND = "날마다 맞힌 비율";
 // What the report's marks mean.
 inline constexpr std::string_view LEGEND =

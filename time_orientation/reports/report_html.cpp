@@ -80,7 +80,9 @@ std::string levels_chart(const PlayerReport& player) {
             levels.push_back(session.highest_level);
         }
     }
-    std::string html = element("p", player.levels_line, "levels");
+    std::string html = element("p", player.levels_line, "levels") +
+                       element("p", player.level_changes_line, "levels") +
+                       element("p", player.practice_line, "levels");
     if (levels.empty()) {
         return html;
     }

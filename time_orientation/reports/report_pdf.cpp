@@ -361,9 +361,12 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
 void draw_levels(Layout& page, const PlayerReport& player) {
     constexpr float HEIGHT = 60.0F;
     constexpr float AXIS = 36.0F;
-    draw_heading(page, STAFF_TEXT::LEVELS_HEADING, HEIGHT + 40);
-    page.text(MARGIN, page.y, player.levels_line, 10);
-    page.y += 18;
+    draw_heading(page, STAFF_TEXT::LEVELS_HEADING, HEIGHT + 76);
+    for (const std::string* line :
+         {&player.levels_line, &player.level_changes_line, &player.practice_line}) {
+        page.text(MARGIN, page.y, *line, 10);
+        page.y += 18;
+    }
     std::vector<int> levels;
     for (const ReportSession& session : player.sessions) {
         if (session.highest_level > 0) {

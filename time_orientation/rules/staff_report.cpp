@@ -91,6 +91,99 @@ std::map<std::string, std::pair<int, int>, std::less<>> levels_by_session(
     return levels;
 }
 
+// The practice's answers over the range: its sessions, its kinds in the order first asked, and the
+// shares with and without the aid. A practice's answers are those whose aid column is filled.
+std::string practice_line(std::string_view answers_csv, std::string_view game_key, DayRange range,
+                          const std::vector<QuestionKind>& kinds) {
+    std::vector<std::string> sessions;
+    std::vector<std::string> practised;
+    Share with_aid;
+    Share without_aid;
+    constexpr std::string_view READ[] = {"game", "started_at", "answered_at", "kind", "correct"};
+    for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
+        const std::string& aid = row["aid"];
+        const auto day = ::stamp_day(row["answered_at"]);
+        if (row["game"] != game_key || (aid != "0" && aid != "1") || !day ||
+            !range.contains(*day)) {
+            return true;
+        }
+        if (std::find(sessions.begin(), sessions.end(), row["started_at"]) == sessions.end()) {
+            sessions.push_back(row["started_at"]);
+        }
+        if (std::find(practised.begin(), practised.end(), row["kind"]) == practised.end()) {
+            practised.push_back(row["kind"]);
+        }
+        Share& share = aid == "1" ? with_aid : without_aid;
+        share.answered += 1;
+        share.right += row["correct"] == "1" ? 1 : 0;
+        return true;
+    });
+    if (sessions.empty()) {
+        return std::string(STAFF_TEXT::PRACTICE_NONE);
+    }
+    std::string labels;
+    for (const std::string& kind : practised) {
+        labels += (labels.empty() ? "" : ", ") + kind_label(kind, kinds);
+    }
+    return std::string(STAFF_TEXT::PRACTICE_TIMES) + std::to_string(sessions.size()) +
+           std::string(STAFF_TEXT::TIMES_AFTER) + "  ·  " +
+           std::string(STAFF_TEXT::PRACTICE_KINDS) + labels + "  ·  " +
+           std::string(STAFF_TEXT::WITH_AID) + counted_share(with_aid) + "  ·  " +
+           std::string(STAFF_TEXT::WITHOUT_AID) + counted_share(without_aid);
+}
+
+// The games in the range that did not go on after the level the game before them reached: asked
+// that level again, or started lower or more than one higher. Practices are no games here.
+std::string level_changes_line(std::string_view answers_csv, std::string_view game_key,
+                               DayRange range) {
+    struct Game {
+        std::string started_at;
+        int lowest{0};
+        int highest{0};
+        bool practice{false};
+    };
+    std::vector<Game> games;
+    constexpr std::string_view READ[] = {"game", "started_at", "level"};
+    for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
+        const auto level = csv_count(row["level"]);
+        if (row["game"] != game_key || !level) {
+            return true;
+        }
+        const auto found = std::find_if(games.begin(), games.end(), [&row](const Game& game) {
+            return game.started_at == row["started_at"];
+        });
+        if (found == games.end()) {
+            games.push_back({row["started_at"], *level, *level, !row["aid"].empty()});
+        } else {
+            found->lowest = std::min(found->lowest, *level);
+            found->highest = std::max(found->highest, *level);
+        }
+        return true;
+    });
+    std::erase_if(games, [](const Game& game) { return game.practice; });
+    std::stable_sort(games.begin(), games.end(),
+                     [](const Game& a, const Game& b) { return a.started_at < b.started_at; });
+    std::string changes;
+    for (std::size_t index = 1; index < games.size(); ++index) {
+        const int before = games[index - 1].highest;
+        const int start = games[index].lowest;
+        const auto day = ::stamp_day(games[index].started_at);
+        if (!day || !range.contains(*day) || start == before + 1) {
+            continue;
+        }
+        const std::string_view how = start == before  ? STAFF_TEXT::LEVEL_AGAIN
+                                     : start < before ? STAFF_TEXT::LEVEL_LOWER
+                                                      : STAFF_TEXT::LEVEL_HIGHER;
+        const std::chrono::year_month_day date{*day};
+        changes += (changes.empty() ? "" : "  ·  ") +
+                   std::to_string(static_cast<unsigned>(date.month())) + "월 " +
+                   std::to_string(static_cast<unsigned>(date.day())) + "일 " +
+                   std::to_string(start) + std::string(how);
+    }
+    return changes.empty() ? std::string(STAFF_TEXT::LEVEL_CHANGES_NONE)
+                           : std::string(STAFF_TEXT::LEVEL_CHANGES) + changes;
+}
+
 std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_view game_key,
                                        DayRange range) {
     const auto levels = levels_by_session(player.answers_csv, game_key);
@@ -195,6 +288,8 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
     } else {
         report.levels_line = std::string(RECORDS_TEXT::NO_ANSWERS);
     }
+    report.practice_line = practice_line(player.answers_csv, game_key, range, kinds);
+    report.level_changes_line = level_changes_line(player.answers_csv, game_key, range);
     report.table_heading = std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
                            std::to_string(report.sessions.size()) +
                            std::string(STAFF_TEXT::TIMES_AFTER) + ")";

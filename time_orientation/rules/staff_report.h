@@ -49,6 +49,11 @@ struct PlayerReport {
     std::vector<std::string> kind_figures;
     std::vector<std::string> kind_times;
     std::string levels_line;
+    // The practice over the range ("맞춤 연습 2회  ·  연습한 문제: ...  ·  도움 보고 75% (3/4)  ·
+    // 도움 없이 50% (4/8)") and the games that did not go on after the last one's level, with
+    // their days ("단계 변화: 12월 3일 7단계 다시  ·  12월 5일 6단계로 낮춤").
+    std::string practice_line;
+    std::string level_changes_line;
     std::string table_heading;
 };
 
