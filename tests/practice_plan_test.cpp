@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "play_part.h"
+
 namespace {
 
 const std::vector<std::string> FIRST_LEVEL{"weekday", "season", "day_part"};
@@ -108,6 +110,28 @@ TEST(PracticeRound, AKindJoinsWhenNoneIsDueAndTheRoundNeverAsksMoreThanTen) {
     // An answer with no question asked changes nothing.
     round.answered(true);
     EXPECT_EQ(round.asked(), 10);
+}
+
+TEST(AidLines, SayWhatTheAidShowsForEachKind) {
+    // Sunday 31 December 2028, 21:10 (weekday counts from Monday = 0).
+    const LocalDateParts at{2028, 12, 31, 6, 21, 10, 0};
+    const struct {
+        std::string_view kind;
+        std::string line;
+    } cases[] = {
+        {"weekday", "오늘은 2028년 12월 31일 일요일입니다."},
+        {"day", "오늘은 2028년 12월 31일 일요일입니다."},
+        {"tomorrow", "오늘은 2028년 12월 31일 일요일입니다."},
+        {"month", "오늘은 2028년 12월 31일 일요일입니다."},
+        {"year", "올해는 2028년입니다."},
+        {"day_part", "지금은 밤입니다."},
+        {"season", "지금은 12월, 겨울입니다."},
+    };
+    for (const auto& [kind, line] : cases) {
+        EXPECT_EQ(aid_lines(kind, at), std::vector<std::string>{line}) << kind;
+    }
+    EXPECT_EQ(aid_lines("day_part", {2028, 7, 14, 4, 11, 0, 0}),
+              std::vector<std::string>{"지금은 낮입니다."});
 }
 
 }  // namespace

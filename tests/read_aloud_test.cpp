@@ -221,6 +221,54 @@ TEST_F(ReadAloudTest, AutoReadTimesTheAnswerFromTheEndOfTheReadingAndReadsTheToa
     EXPECT_EQ(voice->readings.back(), std::vector<std::string>{"맞았습니다."});
 }
 
+TEST_F(ReadAloudTest, APracticesAidShowsByItsKeyOrButtonAndIsReadWithAutoRead) {
+    write_bytes(temp.path() / "players.csv", players_csv({{"p1",
+                                                           "김영희",
+                                                           "#4e89b0",
+                                                           "2028-12-01T10:00:00",
+                                                           0,
+                                                           "",
+                                                           LevelRule::adjusting,
+                                                           0,
+                                                           {}}}));
+    DeviceSettings settings(temp.path());
+    ASSERT_TRUE(settings.set(AUTO_READ_SETTING.key, "1"));
+    speaker = voice;
+    sounds = chimes;
+    game = make_game();
+    frame();
+    ASSERT_TRUE(game->rules().take(action::Pick{"p1"}));
+    press_key(SDLK_p);
+    ASSERT_TRUE(game->rules().play().state().practice);
+    const auto aid_drawn = [this] {
+        for (const DrawOp& op : game->frame_record().ops) {
+            if (const auto* button = std::get_if<draw_op::Button>(&op);
+                button != nullptr && button->label == PEOPLE_TEXT::AID) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(aid_drawn());
+    press_key(SDLK_h);
+    EXPECT_FALSE(aid_drawn()) << "the aid shows in its place";
+    const auto at = game->rules().play().state().aid_at;
+    ASSERT_TRUE(at.has_value());
+    std::vector<std::string> spoken;
+    for (const std::string& line : aid_lines(levels->get_current_trial().kind, *at)) {
+        spoken.push_back(spoken_text(line));
+    }
+    EXPECT_EQ(voice->readings.back(), spoken);
+    // The next question offers its own aid, and the button shows it too.
+    click_right_option();
+    voice->talking = false;  // the toast's reading ends
+    frames(FEEDBACK_DURATION + 2);
+    ASSERT_TRUE(aid_drawn());
+    const Rect button = game->layout().aid;
+    click({button.centerx(), button.centery()});
+    EXPECT_TRUE(game->rules().play().state().aid_at.has_value());
+}
+
 TEST_F(ReadAloudTest, WithoutAKoreanVoiceThereIsNoButtonAndNothingIsRead) {
     voice->voice = false;
     start({{AUTO_READ_SETTING.key, "1"}});

@@ -111,3 +111,16 @@ LevelConfig get_level_config(int level_index) {
     }
     return config;
 }
+
+std::string_view day_part_for_hour(int hour) {
+    if (hour >= 5 && hour < 11) {
+        return DAY_PARTS[0];
+    }
+    if (hour >= 11 && hour < 17) {
+        return DAY_PARTS[1];
+    }
+    if (hour >= 17 && hour < 21) {
+        return DAY_PARTS[2];
+    }
+    return DAY_PARTS[3];
+}

@@ -86,6 +86,8 @@ std::ostream& operator<<(std::ostream& stream, GameState state);
 
 // The season of a month numbered 1..12.
 std::string_view MONTH_SEASON(int month);
+// The part of the day for an hour 0..23: 5-10 morning, 11-16 daytime, 17-20 evening, else night.
+std::string_view day_part_for_hour(int hour);
 
 // One level of the plan: the question kinds it asks, one question each.
 struct LevelConfig {

@@ -13,19 +13,6 @@ std::uint64_t random_seed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-std::string_view day_part_for_hour(int hour) {
-    if (hour >= 5 && hour < 11) {
-        return DAY_PARTS[0];
-    }
-    if (hour >= 11 && hour < 17) {
-        return DAY_PARTS[1];
-    }
-    if (hour >= 17 && hour < 21) {
-        return DAY_PARTS[2];
-    }
-    return DAY_PARTS[3];
-}
-
 namespace {
 
 std::string with_suffix(int number, std::string_view suffix) {

@@ -19,9 +19,6 @@ using RandomEngine = std::mt19937_64;
 // A seed drawn from the system's entropy source.
 std::uint64_t random_seed();
 
-// The part of the day for an hour 0..23: 5-10 morning, 11-16 daytime, 17-20 evening, else night.
-std::string_view day_part_for_hour(int hour);
-
 // The option texts of the "day" question on a day of the month: the day moved by -7, -3, -1, 0, 1,
 // 3 and 7, kept within 1..28, without duplicates, sorted as texts.
 std::vector<std::string> day_option_pool(int day_of_month);

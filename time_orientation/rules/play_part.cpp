@@ -96,7 +96,26 @@ bool PlayPart::show_aid(LocalTime now) {
     }
     stop_reading();
     state_.aid_at = split_local_time(now);
+    if (voice_.auto_read()) {
+        read_aloud(aid_lines(levels_.get_current_trial().kind, *state_.aid_at));
+    }
     return true;
+}
+
+std::vector<std::string> aid_lines(std::string_view kind, const LocalDateParts& at) {
+    const std::string month = std::to_string(at.month) + "월";
+    if (kind == "year") {
+        return {"올해는 " + std::to_string(at.year) + "년입니다."};
+    }
+    if (kind == "day_part") {
+        return {"지금은 " + std::string(day_part_for_hour(at.hour)) + "입니다."};
+    }
+    if (kind == "season") {
+        return {"지금은 " + month + ", " + std::string(MONTH_SEASON(at.month)) + "입니다."};
+    }
+    const std::string_view weekday = WEEKDAYS[static_cast<std::size_t>(((at.weekday % 7) + 7) % 7)];
+    return {"오늘은 " + std::to_string(at.year) + "년 " + month + " " + std::to_string(at.day) +
+            "일 " + std::string(weekday) + "입니다."};
 }
 
 void PlayPart::next_level() {
