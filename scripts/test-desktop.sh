@@ -378,6 +378,53 @@ print("two players typed in Hangul, each with their own rows; the first goes on 
       " rule says")
 EOF
 
+echo "-- a player who often missed the year practises: the year first, its aid by H, the rows say so"
+people="$work/practice"
+code=ppractice001
+mkdir -p "$people/players/$code"
+printf 'code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,recent_levels\r\n%s,김영희,#4e89b0,2027-01-01T10:00:00,3,,adjust,0,\r\n' \
+    "$code" >"$people/players.csv"
+python3 - "$people/players/$code/kelmi_34_time_orientation_answers.csv" <<'EOF'
+import datetime, sys
+day = (datetime.date.today() - datetime.timedelta(days=1)).isoformat()
+rows = ["game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct,response_ms,aid"]
+for index in range(12):
+    rows.append(f"kelmi_34_time_orientation,{day}T10:00:00,{day}T10:00:{index:02d},3,1,year,"
+                f"올해는 몇 년도인가요?,2027년,2026년,{1 if index < 2 else 0},2000,")
+open(sys.argv[1], "wb").write(("\r\n".join(rows) + "\r\n").encode())
+EOF
+start_people
+key Return  # the one tile
+key p 1
+DISPLAY="$display" import -window root "$work/practice-question.png"
+key h 1
+DISPLAY="$display" import -window root "$work/practice-aid.png"
+give_answer "$people" 13 key Return 0.1
+sleep 1.6
+give_answer "$people" 14 key Return 0.1
+stop_people
+python3 - "$people" "$code" <<'EOF'
+import csv, sys
+from pathlib import Path
+folder = Path(sys.argv[1]) / "players" / sys.argv[2]
+with open(folder / "kelmi_34_time_orientation_answers.csv", newline="", encoding="utf-8") as file:
+    answers = list(csv.DictReader(file))[12:]
+assert [row["aid"] for row in answers] == ["1", "0"], answers
+assert answers[0]["kind"] == "year", answers
+with open(folder / "kelmi_34_time_orientation_sessions.csv", newline="", encoding="utf-8") as file:
+    sessions = list(csv.DictReader(file))
+# The fixture's answers had no session row: they get their "stopped" one first.
+assert [row["status"] for row in sessions] == ["stopped", "stopped"], sessions
+assert sessions[1]["started_at"] == answers[0]["started_at"], (sessions, answers)
+assert (sessions[1]["correct_actions"], sessions[1]["wrong_actions"]) == (
+    str(sum(row["correct"] == "1" for row in answers)),
+    str(sum(row["correct"] == "0" for row in answers))), sessions
+with open(Path(sys.argv[1]) / "players.csv", newline="", encoding="utf-8") as file:
+    [player] = list(csv.DictReader(file))
+assert player["recent_levels"] == "" and player["last_level"] == "3", player
+print("a practice of the missed year, its aid seen once, in the player's own rows; her level as it was")
+EOF
+
 echo "-- the staff view's report and tables from the command line"
 staff="$work/staff"
 python3 "$root/scripts/staff_fixture.py" "$staff/records"

@@ -640,6 +640,60 @@ test("two players added by touch in the corner keep their own rows and level thr
   assert.deepEqual(problems, []);
 }));
 
+test("a player practises by touch, sees one question's aid, and the download's answers say which came after it", () => onFreshTablet(async ({ page, profile }) => {
+  const { problems } = await openPage(page);
+  await openCornerByTouch(page);
+  await addInCorner(page, "김영희");
+  await page.locator('#people-controls [data-action="back"]').tap();
+  await pickPlayer(page, "김영희");
+  await page.locator("#practice").waitFor({ state: "visible" });
+  await page.screenshot({ path: `${SHOTS}/tablet-menu-practice.png` });
+  await checkAccessibility(page, "the menu with 맞춤 연습");
+  await page.locator("#practice").tap();
+  await page.locator(".block").first().waitFor();
+  const aid = (await blocks(page)).find((block) => block.text === "도움 보기");
+  assert.ok(aid, "the question offers its aid");
+  await page.touchscreen.tap(aid.box.x + aid.box.width / 2, aid.box.y + aid.box.height / 2);
+  await page.locator(".block").filter({ hasText: "도움 보기" }).waitFor({ state: "detached" });
+  await page.screenshot({ path: `${SHOTS}/tablet-practice-aid.png` });
+  await checkAccessibility(page, "a practice's aid");
+  // The answer's button is the last block of its text: the aid may show the same word.
+  const [prompt, ...rest] = await blocks(page);
+  const answer = ANSWERS[prompt.text];
+  assert.ok(answer, `unknown question ${prompt.text}`);
+  const button = rest.filter((block) => block.text === answer).at(-1);
+  assert.ok(button, `no option ${answer}`);
+  await page.touchscreen.tap(button.box.x + button.box.width / 2, button.box.y + button.box.height / 2);
+  await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor();
+  await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor({ state: "hidden" });
+  let asked = 1;
+  while (!(await page.locator("#modal").isVisible())) {
+    await answerCurrentQuestion(page, true);
+    asked += 1;
+    assert.ok(asked <= 10, "a practice asks ten questions at most");
+  }
+  await page.locator("#modal-title").filter({ hasText: "맞춤 연습을 마쳤습니다." }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-practice-done.png` });
+
+  await page.reload();
+  await pickPlayer(page, "김영희");
+  await page.locator("#open-records").tap();
+  await page.locator("#records").waitFor({ state: "visible" });
+  const [download] = await Promise.all([
+    page.waitForEvent("download"), page.locator("#download-records").tap(),
+  ]);
+  const archive = join(profile, "records.zip");
+  await download.saveAs(archive);
+  const [code] = zipRows(archive, "players.csv").slice(1).map((row) => row[0]);
+  const rows = zipRows(archive, `players/${code}/kelmi_34_time_orientation_answers.csv`);
+  assert.equal(rows[0].at(-1), "aid");
+  assert.deepEqual(rows.slice(1).map((row) => row.at(-1)), ["1", ...Array(asked - 1).fill("0")]);
+  const sessions = zipRows(archive, `players/${code}/kelmi_34_time_orientation_sessions.csv`);
+  assert.equal(sessions.length, 2, "one session, like a game's");
+  assert.equal(sessions[1][1], "completed");
+  assert.deepEqual(problems, []);
+}));
+
 test("the staff view lists the players, downloads the tables with their byte-order mark and prints the report through the browser", () => onFreshTablet(async ({ context, page, profile }) => {
   const { problems } = await openPage(page);
   await openCornerByTouch(page);
