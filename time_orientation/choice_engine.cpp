@@ -1,6 +1,7 @@
 #include "choice_engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "keyboard_nav.h"
 #include "levels.h"
@@ -485,10 +486,51 @@ void ChoiceGame::_draw_aid(const Rect& board, const Trial& trial, const LocalDat
         return;
     }
     if (trial.kind == "day_part") {
+        // A clock face at the time, the hours of the part of the day that holds marked, and that
+        // part with its hours beside it.
         const std::string_view part = day_part_for_hour(at.hour);
         const auto found = std::find(DAY_PARTS.begin(), DAY_PARTS.end(), part);
-        boxes(DAY_PARTS, PEOPLE_TEXT::AID_PART_HOURS,
-              static_cast<std::size_t>(found - DAY_PARTS.begin()));
+        const auto index = static_cast<std::size_t>(found - DAY_PARTS.begin());
+        const int size = std::min(right.h, right.w / 2);
+        const Rect face{right.x, right.y + Rect::floor_half(right.h - size), size, size};
+        recording_.add(
+            draw_op::Panel{face, COLORS.WHITE, COLORS.PANEL_BORDER, Rect::floor_half(size), 3});
+        const double centre_x = face.x + size / 2.0;
+        const double centre_y = face.y + size / 2.0;
+        const double pi = std::acos(-1.0);
+        const int mark = small.size() + 18;
+        for (int hour = 1; hour <= 12; ++hour) {
+            const double angle = hour * pi / 6.0;
+            const int x = static_cast<int>(
+                std::lround(centre_x + std::sin(angle) * (size / 2.0 - mark * 0.62)));
+            const int y = static_cast<int>(
+                std::lround(centre_y - std::cos(angle) * (size / 2.0 - mark * 0.62)));
+            const Rect spot{x - mark / 2, y - mark / 2, mark, mark};
+            // Either of the hour's two times of day in the part marks it.
+            if (day_part_for_hour(hour % 12) == part || day_part_for_hour(hour % 12 + 12) == part) {
+                recording_.add(
+                    draw_op::Panel{spot, COLORS.SOFT_BLUE, COLORS.FOCUS_RING, mark / 2, 3});
+            }
+            _draw_center_text(spot, std::to_string(hour), small, 700);
+        }
+        // The hands as rows of dots: the hour's short, the minute's long.
+        const auto hand = [&](double turn, double length, int dot) {
+            for (double along = 0; along <= length; along += dot) {
+                const int x =
+                    static_cast<int>(std::lround(centre_x + std::sin(turn * 2 * pi) * along));
+                const int y =
+                    static_cast<int>(std::lround(centre_y - std::cos(turn * 2 * pi) * along));
+                recording_.add(draw_op::Panel{
+                    {x - dot / 2, y - dot / 2, dot, dot}, COLORS.BLACK, COLORS.BLACK, dot / 2, 0});
+            }
+        };
+        hand(((at.hour % 12) + at.minute / 60.0) / 12.0, size * 0.18, 10);
+        hand(at.minute / 60.0, size * 0.27, 8);
+        const Rect legend{face.right() + pad, right.y, right.right() - face.right() - pad, right.h};
+        const int half_height = Rect::floor_half(legend.h);
+        _draw_center_text({legend.x, legend.y, legend.w, half_height}, part, large, 800);
+        _draw_center_text({legend.x, legend.y + half_height, legend.w, half_height},
+                          PEOPLE_TEXT::AID_PART_HOURS[index], medium, 700);
         return;
     }
     if (trial.kind == "season") {
