@@ -63,6 +63,21 @@ TEST(StaffReport, SaysThePracticeWithAndWithoutTheAidAndTheLevelsChanges) {
     EXPECT_EQ(kim.level_changes_line,
               "단계 변화: 3월 3일 7단계 다시  ·  3월 5일 6단계로 낮춤  ·  3월 12일 10단계로 높임");
 
+    // Six games each at level 2 after the first: five changes, the latest four named.
+    std::string repeated = csv_header(EARLIER_ANSWER_COLUMNS);
+    for (int day = 1; day <= 6; ++day) {
+        const std::string started = "2027-03-0" + std::to_string(day) + "T10:00:00";
+        repeated += csv_row(
+            {std::string(GAME), started, started, "2", "1", "weekday", "?", "a", "a", "1", "900"});
+    }
+    const PlayerLogs again{"p3", "이순자", "", repeated};
+    EXPECT_EQ(
+        make_staff_report(std::span(&again, 1), GAME, MARCH, date_question_kinds(), MADE, false)
+            .players.at(0)
+            .level_changes_line,
+        "단계 변화 5번 (최근 4번): 3월 3일 2단계 다시  ·  3월 4일 2단계 다시  ·  3월 5일 "
+        "2단계 다시  ·  3월 6일 2단계 다시");
+
     const PlayerLogs none{"p2", "박철수", "", csv_header(EARLIER_ANSWER_COLUMNS)};
     const StaffReport quiet =
         make_staff_report(std::span(&none, 1), GAME, MARCH, date_question_kinds(), MADE, false);

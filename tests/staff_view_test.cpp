@@ -217,14 +217,26 @@ TEST_F(StaffViewTest, TheRangeCanBeChosenOnACalendarInEitherOrder) {
     }
 }
 
-TEST_F(StaffViewTest, ARowOpensThatPlayersRecordsAndBackReturnsToTheView) {
+TEST_F(StaffViewTest, ARowOpensThatPersonsFiguresThenTheirRecordsAndBackReturnsToTheView) {
     ASSERT_TRUE(rules->take(action::Sort{OverviewOrder::share}));
     ASSERT_TRUE(rules->take(action::StaffPlayer{"p1"}));
+    ASSERT_EQ(rules->state().screen, GameState::corner);
+    ASSERT_EQ(rules->corner().page, CornerPage::staff_person);
+    const ControlScreen& person = *rules->state().controls;
+    EXPECT_EQ(person.title, "김영희 님");
+    // The figures, the days, the levels' course, their changes and the practice, over the range.
+    ASSERT_EQ(person.lines.size(), 5U);
+    EXPECT_EQ(person.lines[1], "게임을 한 날: 30일 중 3일");
+    EXPECT_TRUE(person.lines[3].starts_with("단계 변화: ")) << person.lines[3];
+    EXPECT_EQ(person.lines[4], "맞춤 연습: 없음");
+    ASSERT_TRUE(rules->take(action::Records{}));
     ASSERT_EQ(rules->state().screen, GameState::records);
     EXPECT_EQ(rules->state().records->title, "김영희 님의 기록");
     EXPECT_EQ(rules->state().records->summary.daily.size(), 3U);
     rules->apply(intent::Back{});
     EXPECT_EQ(rules->state().screen, GameState::corner);
+    EXPECT_EQ(rules->corner().page, CornerPage::staff_person) << "back to the person";
+    rules->apply(intent::Back{});
     EXPECT_EQ(rules->corner().page, CornerPage::staff);
     EXPECT_EQ(rows().at(0).at(0), "박철수") << "the order chosen stays";
     EXPECT_FALSE(rules->take(action::StaffPlayer{"nobody"}));

@@ -324,6 +324,10 @@ inline constexpr std::string_view WITHOUT_AID = "도움 없이 ";
 // "단계 변화: 12월 3일 7단계 다시  ·  12월 5일 6단계로 낮춤"
 inline constexpr std::string_view LEVEL_CHANGES = "단계 변화: ";
 inline constexpr std::string_view LEVEL_CHANGES_NONE = "단계 변화: 없음 (마친 단계에 이어서)";
+// "단계 변화 10번 (최근 4번): ...": many changes counted, the latest named.
+inline constexpr std::string_view LEVEL_CHANGES_COUNT = "단계 변화 ";
+inline constexpr std::string_view LEVEL_CHANGES_LATEST = "번 (최근 ";
+inline constexpr std::string_view LEVEL_CHANGES_AFTER = "번): ";
 inline constexpr std::string_view LEVEL_AGAIN = "단계 다시";
 inline constexpr std::string_view LEVEL_LOWER = "단계로 낮춤";
 inline constexpr std::string_view LEVEL_HIGHER = "단계로 높임";

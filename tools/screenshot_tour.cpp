@@ -488,6 +488,9 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
     saved &= tour.save(size + "-28-staff-report-saved");
     rules.take(action::StaffPlayer{"p2"});
     tour.frame();
+    saved &= tour.save(size + "-38-staff-person");
+    rules.take(action::Records{});
+    tour.frame();
     saved &= tour.save(size + "-27-staff-records");
     tour.game().stop();
     std::filesystem::remove_all(logs);

@@ -11,6 +11,7 @@ constexpr CornerPageRules name_rules{name_page::describe, name_page::take};
 constexpr CornerPageRules player_rules{player_page::describe, player_page::take};
 constexpr CornerPageRules voice_rules{voice_page::describe, voice_page::take};
 constexpr CornerPageRules staff_rules{staff_page::describe, staff_page::take};
+constexpr CornerPageRules person_rules{person_page::describe, person_page::take};
 constexpr CornerPageRules days_rules{days_page::describe, days_page::take};
 constexpr CornerPageRules centre_rules{centre_page::describe, centre_page::take};
 
@@ -36,6 +37,8 @@ const CornerPageRules& page_rules(CornerPage page) {
             return staff_rules;
         case CornerPage::staff_days:
             return days_rules;
+        case CornerPage::staff_person:
+            return person_rules;
         case CornerPage::centre:
         case CornerPage::centre_field:
             return centre_rules;

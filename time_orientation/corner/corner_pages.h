@@ -55,6 +55,10 @@ namespace staff_page {  // "기관 현황"
 void describe(PageSheet& sheet, const CornerView& view);
 bool take(Corner& corner, const Action& action);
 }  // namespace staff_page
+namespace person_page {  // one person of the staff view: figures, practice, level changes
+void describe(PageSheet& sheet, const CornerView& view);
+bool take(Corner& corner, const Action& action);
+}  // namespace person_page
 namespace days_page {  // the staff view's days chosen on a calendar
 void describe(PageSheet& sheet, const CornerView& view);
 bool take(Corner& corner, const Action& action);

@@ -239,11 +239,19 @@ bool take(Corner& corner, const Action& action) {
                 return true;
             },
             [&](const action::StaffPlayer& listed) {
-                const PlayerLogs* found = corner.staff.logs_of(listed.code);
-                if (found == nullptr) {
+                const auto report =
+                    corner.staff.report_of(listed.code, corner.staff_range(),
+                                           corner.host.question_kinds(), corner.host.now());
+                if (!report) {
                     return false;
                 }
-                corner.host.open_records_of(*found);
+                state.player = listed.code;
+                state.person_name = report->name;
+                state.person_lines = {report->figures_line, report->days_heading,
+                                      report->levels_line, report->level_changes_line,
+                                      report->practice_line};
+                state.message.clear();
+                corner.go(CornerPage::staff_person);
                 return true;
             },
             [&](const action::Sort& sort) {

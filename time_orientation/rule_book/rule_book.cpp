@@ -294,7 +294,8 @@ void RuleBook::_go_menu() {
         records_from_staff_ = false;
         _clear_screens();
         state_.screen = GameState::corner;
-        corner_.go(CornerPage::staff);
+        // Back to the person whose records they were.
+        corner_.go(CornerPage::staff_person);
         _show_corner();
         return;
     }

@@ -50,6 +50,7 @@ enum class CornerPage {
     voice,         // "읽기와 소리": reading aloud and the sounds
     staff,         // "기관 현황": every player's figures over a range of days
     staff_days,    // the staff view's first and last day, chosen on a calendar
+    staff_person,  // one person's figures over the staff view's range, from its row
     centre,        // "기관 연결": the centre's folder, this device's account and its outbox
     centre_field,  // typing the centre's address, the device's name or its password
 };
@@ -72,6 +73,9 @@ struct CornerState {
     std::optional<CalendarDay> picked_to;
     CentreField centre_field{CentreField::address};
     bool asking_leave{false};  // "연결 끊기" was pressed: the page asks before it acts
+    // The staff view's person page: their name and figures over the range, read at the press.
+    std::string person_name;
+    std::vector<std::string> person_lines;
     friend bool operator==(const CornerState&, const CornerState&) = default;
 };
 

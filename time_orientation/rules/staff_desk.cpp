@@ -50,3 +50,17 @@ std::string StaffDesk::deliver_tables(DayRange range) const {
     return delivery_->deliver_tables(export_tables(logs_, game_key_, range),
                                      report_file_stem(STAFF_TEXT::ALL_FILE, range));
 }
+
+std::optional<PlayerReport> StaffDesk::report_of(std::string_view code, DayRange range,
+                                                 const std::vector<QuestionKind>& kinds,
+                                                 LocalTime now) const {
+    const PlayerLogs* logs = logs_of(code);
+    if (logs == nullptr) {
+        return std::nullopt;
+    }
+    StaffReport report = make_staff_report(std::span(logs, 1), game_key_, range, kinds, now, false);
+    if (report.players.empty()) {
+        return std::nullopt;
+    }
+    return std::move(report.players.front());
+}

@@ -42,6 +42,11 @@ public:
                                               std::string_view code, DayRange range,
                                               const std::vector<QuestionKind>& kinds,
                                               LocalTime now) const;
+    // The report's part of the listed player with this code over a range, from the visit's logs;
+    // absent when none is listed.
+    std::optional<PlayerReport> report_of(std::string_view code, DayRange range,
+                                          const std::vector<QuestionKind>& kinds,
+                                          LocalTime now) const;
     // Hands on the tables of all listed players; what to tell.
     std::string deliver_tables(DayRange range) const;
 

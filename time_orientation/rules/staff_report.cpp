@@ -132,6 +132,9 @@ std::string practice_line(std::string_view answers_csv, std::string_view game_ke
            std::string(STAFF_TEXT::WITHOUT_AID) + counted_share(without_aid);
 }
 
+// The most level changes a line names.
+constexpr std::size_t LEVEL_CHANGES_NAMED = 4;
+
 // The games in the range that did not go on after the level the game before them reached: asked
 // that level again, or started lower or more than one higher. Practices are no games here.
 std::string level_changes_line(std::string_view answers_csv, std::string_view game_key,
@@ -163,7 +166,7 @@ std::string level_changes_line(std::string_view answers_csv, std::string_view ga
     std::erase_if(games, [](const Game& game) { return game.practice; });
     std::stable_sort(games.begin(), games.end(),
                      [](const Game& a, const Game& b) { return a.started_at < b.started_at; });
-    std::string changes;
+    std::vector<std::string> changes;
     for (std::size_t index = 1; index < games.size(); ++index) {
         const int before = games[index - 1].highest;
         const int start = games[index].lowest;
@@ -175,13 +178,25 @@ std::string level_changes_line(std::string_view answers_csv, std::string_view ga
                                      : start < before ? STAFF_TEXT::LEVEL_LOWER
                                                       : STAFF_TEXT::LEVEL_HIGHER;
         const std::chrono::year_month_day date{*day};
-        changes += (changes.empty() ? "" : "  ·  ") +
-                   std::to_string(static_cast<unsigned>(date.month())) + "월 " +
-                   std::to_string(static_cast<unsigned>(date.day())) + "일 " +
-                   std::to_string(start) + std::string(how);
+        changes.push_back(std::to_string(static_cast<unsigned>(date.month())) + "월 " +
+                          std::to_string(static_cast<unsigned>(date.day())) + "일 " +
+                          std::to_string(start) + std::string(how));
     }
-    return changes.empty() ? std::string(STAFF_TEXT::LEVEL_CHANGES_NONE)
-                           : std::string(STAFF_TEXT::LEVEL_CHANGES) + changes;
+    if (changes.empty()) {
+        return std::string(STAFF_TEXT::LEVEL_CHANGES_NONE);
+    }
+    // Many changes are counted, and the latest named.
+    std::string text =
+        changes.size() > LEVEL_CHANGES_NAMED
+            ? std::string(STAFF_TEXT::LEVEL_CHANGES_COUNT) + std::to_string(changes.size()) +
+                  std::string(STAFF_TEXT::LEVEL_CHANGES_LATEST) +
+                  std::to_string(LEVEL_CHANGES_NAMED) + std::string(STAFF_TEXT::LEVEL_CHANGES_AFTER)
+            : std::string(STAFF_TEXT::LEVEL_CHANGES);
+    const std::size_t first = changes.size() - std::min(changes.size(), LEVEL_CHANGES_NAMED);
+    for (std::size_t index = first; index < changes.size(); ++index) {
+        text += (index == first ? "" : "  ·  ") + changes[index];
+    }
+    return text;
 }
 
 std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_view game_key,

@@ -1,0 +1,56 @@
+// A person of the staff view, opened from their row: their figures over the view's range, the
+// games that did not go on after the level before, their practice with and without the aid, and
+// from here their records screen and their own report.
+#include "corner.h"
+#include "corner_pages.h"
+#include "language.h"
+#include "overloaded.h"
+
+using namespace control_layout;
+
+namespace person_page {
+
+void describe(PageSheet& sheet, const CornerView& view) {
+    ControlScreen& built = sheet.built;
+    const CornerState& state = view.corner;
+    built.title = state.person_name + std::string(PEOPLE_TEXT::HONORIFIC);
+    built.lines = state.person_lines;
+    std::vector<Control> row;
+    row.push_back(button(action::Records{}, RECORDS_TEXT::OPEN, ControlLook::secondary, {}));
+    if (view.staff.can_deliver) {
+        row.push_back(
+            button(action::ReportPlayer{}, STAFF_TEXT::REPORT, ControlLook::secondary, {}));
+    }
+    row.push_back(button(action::Back{}, PEOPLE_TEXT::BACK, ControlLook::primary, {}));
+    sheet.row(std::move(row), sheet.bottom_top);
+}
+
+bool take(Corner& corner, const Action& action) {
+    CornerState& state = corner.page_state();
+    return std::visit(Overloaded{
+                          [&](const action::Back&) {
+                              state.message.clear();
+                              corner.go(CornerPage::staff);
+                              return true;
+                          },
+                          [&](const action::Records&) {
+                              const PlayerLogs* found = corner.staff.logs_of(state.player);
+                              if (found == nullptr) {
+                                  return false;
+                              }
+                              corner.host.open_records_of(*found);
+                              return true;
+                          },
+                          [&](const action::ReportPlayer&) {
+                              if (!corner.staff.delivers()) {
+                                  return false;
+                              }
+                              corner.deliver_report(false);
+                              return true;
+                          },
+                          [](const auto&) { return false; },
+                      },
+                      action);
+}
+
+}  // namespace person_page
