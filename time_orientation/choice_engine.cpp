@@ -511,7 +511,8 @@ void ChoiceGame::_draw_aid(const Rect& board, const Trial& trial, const LocalDat
                 recording_.add(
                     draw_op::Panel{spot, COLORS.SOFT_BLUE, COLORS.FOCUS_RING, mark / 2, 3});
             }
-            _draw_center_text(spot, std::to_string(hour), small, 700);
+            // The number's text has room around its mark: the page pads each text it shows.
+            _draw_center_text(spot.inflate(mark, 20), std::to_string(hour), small, 700);
         }
         // The hands as rows of dots: the hour's short, the minute's long.
         const auto hand = [&](double turn, double length, int dot) {

@@ -156,8 +156,8 @@ inline constexpr std::array<std::string_view, 7> AID_WEEK_HEADS{"일", "월", "�
 inline constexpr std::string_view AID_THIS_YEAR = "올해는";
 inline constexpr std::array<std::string_view, 4> AID_PART_HOURS{"5시~10시", "11시~16시",
                                                                 "17시~20시", "21시~4시"};
-inline constexpr std::array<std::string_view, 4> AID_SEASON_MONTHS{"3·4·5월", "6·7·8월",
-                                                                   "9·10·11월", "12·1·2월"};
+inline constexpr std::array<std::string_view, 4> AID_SEASON_MONTHS{"3~5월", "6~8월", "9~11월",
+                                                                   "12~2월"};
 inline constexpr std::string_view SWITCH = "사람 바꾸기";
 inline constexpr std::string_view PICKER_TITLE = "누가 하시나요?";
 inline constexpr std::string_view PREVIOUS = "이전";

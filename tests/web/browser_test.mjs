@@ -640,7 +640,7 @@ test("two players added by touch in the corner keep their own rows and level thr
   assert.deepEqual(problems, []);
 }));
 
-test("a player practises by touch, sees one question's aid, and the download's answers say which came after it", () => onFreshTablet(async ({ page, profile }) => {
+test("a player practises by touch, sees each kind's aid once, and the download's answers say which came after it", () => onFreshTablet(async ({ page, profile }) => {
   const { problems } = await openPage(page);
   await openCornerByTouch(page);
   await addInCorner(page, "김영희");
@@ -650,28 +650,35 @@ test("a player practises by touch, sees one question's aid, and the download's a
   await page.screenshot({ path: `${SHOTS}/tablet-menu-practice.png` });
   await checkAccessibility(page, "the menu with 맞춤 연습");
   await page.locator("#practice").tap();
-  await page.locator(".block").first().waitFor();
-  const aid = (await blocks(page)).find((block) => block.text === "도움 보기");
-  assert.ok(aid, "the question offers its aid");
-  await page.touchscreen.tap(aid.box.x + aid.box.width / 2, aid.box.y + aid.box.height / 2);
-  await page.locator(".block").filter({ hasText: "도움 보기" }).waitFor({ state: "detached" });
-  await page.screenshot({ path: `${SHOTS}/tablet-practice-aid.png` });
-  await checkAccessibility(page, "a practice's aid");
-  // The answer's button is the last block of its text: the aid may show the same word.
-  const [prompt, ...rest] = await blocks(page);
-  const answer = ANSWERS[prompt.text];
-  assert.ok(answer, `unknown question ${prompt.text}`);
-  const button = rest.filter((block) => block.text === answer).at(-1);
-  assert.ok(button, `no option ${answer}`);
-  await page.touchscreen.tap(button.box.x + button.box.width / 2, button.box.y + button.box.height / 2);
-  await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor();
-  await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor({ state: "hidden" });
-  let asked = 1;
+  // Each kind's first question is answered after its aid, the others without: the aid's words may
+  // be an answer's too, so the answer's button is the last block of its text.
+  const aided = [];
+  const prompts = new Set();
   while (!(await page.locator("#modal").isVisible())) {
-    await answerCurrentQuestion(page, true);
-    asked += 1;
-    assert.ok(asked <= 10, "a practice asks ten questions at most");
+    await page.locator(".block").first().waitFor();
+    const shown = await blocks(page);
+    const first = !prompts.has(shown[0].text);
+    prompts.add(shown[0].text);
+    if (first) {
+      const aid = shown.find((block) => block.text === "도움 보기");
+      assert.ok(aid, "the question offers its aid");
+      await page.touchscreen.tap(aid.box.x + aid.box.width / 2, aid.box.y + aid.box.height / 2);
+      await page.locator(".block").filter({ hasText: "도움 보기" }).waitFor({ state: "detached" });
+      await page.screenshot({ path: `${SHOTS}/tablet-practice-aid-${prompts.size}.png` });
+      await checkAccessibility(page, "a practice's aid");
+    }
+    const [prompt, ...rest] = await blocks(page);
+    const answer = ANSWERS[prompt.text];
+    assert.ok(answer, `unknown question ${prompt.text}`);
+    const button = rest.filter((block) => block.text === answer).at(-1);
+    assert.ok(button, `no option ${answer}`);
+    await page.touchscreen.tap(button.box.x + button.box.width / 2, button.box.y + button.box.height / 2);
+    await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor();
+    await page.locator("#toast").filter({ hasText: "맞았습니다." }).waitFor({ state: "hidden" });
+    aided.push(first ? "1" : "0");
+    assert.ok(aided.length <= 10, "a practice asks ten questions at most");
   }
+  assert.equal(prompts.size, 3, "a new player practises the first level's three kinds");
   await page.locator("#modal-title").filter({ hasText: "맞춤 연습을 마쳤습니다." }).waitFor();
   await page.screenshot({ path: `${SHOTS}/tablet-practice-done.png` });
 
@@ -687,7 +694,7 @@ test("a player practises by touch, sees one question's aid, and the download's a
   const [code] = zipRows(archive, "players.csv").slice(1).map((row) => row[0]);
   const rows = zipRows(archive, `players/${code}/kelmi_34_time_orientation_answers.csv`);
   assert.equal(rows[0].at(-1), "aid");
-  assert.deepEqual(rows.slice(1).map((row) => row.at(-1)), ["1", ...Array(asked - 1).fill("0")]);
+  assert.deepEqual(rows.slice(1).map((row) => row.at(-1)), aided);
   const sessions = zipRows(archive, `players/${code}/kelmi_34_time_orientation_sessions.csv`);
   assert.equal(sessions.length, 2, "one session, like a game's");
   assert.equal(sessions[1][1], "completed");
@@ -789,11 +796,21 @@ test("the staff view lists the players, downloads the tables with their byte-ord
   await printed.screenshot({ path: `${SHOTS}/report-print.png` });
   await printed.close();
 
-  // A row opens that player's records; back returns to the staff view.
+  // A row opens that person's page, and from it their records; back returns to the page, and
+  // from it to the staff view.
   await rows.nth(0).tap();
+  await page.locator("#people-title").filter({ hasText: "김영희 님" }).waitFor();
+  const personLines = await page.locator("#people-lines").textContent();
+  assert.match(personLines, /게임을 한 날: 30일 중 1일/);
+  assert.match(personLines, /맞춤 연습: 없음/);
+  await page.screenshot({ path: `${SHOTS}/tablet-staff-person.png` });
+  await checkAccessibility(page, "a person's page in the staff view");
+  await page.locator('#people-controls [data-action="records"]').tap();
   await page.locator("#records").waitFor({ state: "visible" });
   assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
   await page.locator("#close-records").tap();
+  await page.locator("#people-title").filter({ hasText: "김영희 님" }).waitFor();
+  await page.locator('#people-controls [data-action="back"]').tap();
   await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
   assert.deepEqual(problems, []);
 }));
