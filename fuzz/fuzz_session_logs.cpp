@@ -22,11 +22,23 @@ constexpr std::string_view GAME = "kelmi_34_time_orientation";
 bool only_standard_headers(std::string_view log) {
     const std::string header = csv_header(SESSION_COLUMNS);
     constexpr std::string_view READ[] = {"game", "started_at"};
-    for (const std::string_view record : split_csv_records(log)) {
+    const auto foreign = [&header, &READ](std::string_view record) {
         const auto values = parse_csv_record(record);
-        if (values && CsvColumns::from_header(*values, READ) && csv_row(*values) != header) {
+        return values && CsvColumns::from_header(*values, READ) && csv_row(*values) != header;
+    };
+    for (const std::string_view record : split_csv_records(log)) {
+        if (foreign(record)) {
             return false;
         }
+    }
+    // The reader starts again at the line after a fragment whose open quote runs on, so a header
+    // may stand on any line.
+    for (std::size_t start = 0; start < log.size();) {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        if (foreign(log.substr(start, std::min(end + 1, log.size()) - start))) {
+            return false;
+        }
+        start = end + 1;
     }
     return true;
 }
