@@ -162,10 +162,14 @@ void Corner::open_staff() {
     go(CornerPage::staff);
 }
 
-void Corner::deliver_report(bool all) {
+bool Corner::deliver_report(bool all) {
+    if (!staff.delivers()) {
+        return false;
+    }
     const auto told = staff.deliver_report(roster, all, state_.player, staff_range(),
                                            host.question_kinds(), host.now());
     if (told) {
         state_.message = *told;
     }
+    return true;
 }

@@ -86,8 +86,9 @@ public:
     void refresh_staff_rows();
     // Reads the players' logs again and shows the staff view.
     void open_staff();
-    // Hands on the report of all players or of the page's player.
-    void deliver_report(bool all);
+    // Hands on the report of all players or of the page's player; false (nothing done) where the
+    // build has no delivery, so the page does not offer the press.
+    bool deliver_report(bool all);
 
     CornerHost& host;
     PlayerRoster& roster;

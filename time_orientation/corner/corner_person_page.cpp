@@ -41,13 +41,7 @@ bool take(Corner& corner, const Action& action) {
                               corner.host.open_records_of(*found);
                               return true;
                           },
-                          [&](const action::ReportPlayer&) {
-                              if (!corner.staff.delivers()) {
-                                  return false;
-                              }
-                              corner.deliver_report(false);
-                              return true;
-                          },
+                          [&](const action::ReportPlayer&) { return corner.deliver_report(false); },
                           [](const auto&) { return false; },
                       },
                       action);

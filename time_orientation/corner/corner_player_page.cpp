@@ -144,13 +144,7 @@ bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
                 corner.go(CornerPage::remove_confirm);
                 return true;
             },
-            [&](const action::ReportPlayer&) {
-                if (!corner.staff.delivers()) {
-                    return false;
-                }
-                corner.deliver_report(false);
-                return true;
-            },
+            [&](const action::ReportPlayer&) { return corner.deliver_report(false); },
             [](const auto&) { return false; },
         },
         action);

@@ -282,13 +282,7 @@ bool take(Corner& corner, const Action& action) {
                 corner.show_list_page(page.page);
                 return true;
             },
-            [&](const action::Report&) {
-                if (!corner.staff.delivers()) {
-                    return false;
-                }
-                corner.deliver_report(true);
-                return true;
-            },
+            [&](const action::Report&) { return corner.deliver_report(true); },
             [&](const action::Export&) {
                 if (!corner.staff.delivers()) {
                     return false;
