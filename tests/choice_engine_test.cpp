@@ -265,6 +265,10 @@ std::string describe(const std::optional<Intent>& intent) {
             [](const intent::ReadAgain&) { return "ReadAgain"s; },
             [](const intent::OpenPractice&) { return "OpenPractice"s; },
             [](const intent::ShowAid&) { return "ShowAid"s; },
+            [](const intent::OpenGroup&) { return "OpenGroup"s; },
+            [](const intent::StepOn&) { return "StepOn"s; },
+            [](const intent::StepBack&) { return "StepBack"s; },
+            [](const intent::NextName&) { return "NextName"s; },
         },
         *intent);
 }

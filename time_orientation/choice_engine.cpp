@@ -182,6 +182,14 @@ std::optional<Intent> ChoiceGame::intent_of(const SDL_Event& event) const {
                     return intent::OpenPractice{};
                 case SDLK_h:
                     return intent::ShowAid{};
+                case SDLK_g:
+                    return intent::OpenGroup{};
+                case SDLK_TAB:
+                    return intent::NextName{};
+                case SDLK_PAGEDOWN:
+                    return intent::StepOn{};
+                case SDLK_PAGEUP:
+                    return intent::StepBack{};
                 case SDLK_i:
                     return intent::OpenGuide{};
                 case SDLK_r:
@@ -276,8 +284,12 @@ void ChoiceGame::_record_frame() {
         case GameState::today:
             recording_.add(draw_op::Today{rules_.level_manager().today_board()});
             break;
+        case GameState::group:
+            _draw_round();
+            break;
         case GameState::picker:
         case GameState::corner:
+        case GameState::group_setup:
             if (state.controls) {
                 recording_.add(draw_op::Controls{state.controls,
                                                  state.keyboard_in_use
@@ -589,12 +601,7 @@ void ChoiceGame::_draw_study_screen() {
         picture != nullptr ? std::optional<Size>(Size{picture->w, picture->h}) : std::nullopt,
         static_cast<int>(screen.lines.size()));
     recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
-    auto font = study_fonts_.find(layout.line_size);
-    if (font == study_fonts_.end()) {
-        font = study_fonts_
-                   .emplace(layout.line_size, ui_renderer_->font_large.at_size(layout.line_size))
-                   .first;
-    }
+    const Font& lines_font = _font_at(layout.line_size);
     if (!screen.title.empty()) {
         _draw_center_text(layout.title, screen.title, ui_renderer_->font_medium, 800);
     }
@@ -602,10 +609,108 @@ void ChoiceGame::_draw_study_screen() {
         recording_.add(draw_op::Image{picture, layout.picture});
     }
     for (std::size_t index = 0; index < screen.lines.size(); ++index) {
-        _draw_center_text(layout.lines[index], screen.lines[index], font->second, 800);
+        _draw_center_text(layout.lines[index], screen.lines[index], lines_font, 800);
     }
     _draw_center_text(layout.hint, language.get_text("study_continue"), ui_renderer_->font_small,
                       700);
+}
+
+const Font& ChoiceGame::_font_at(int size) {
+    auto font = study_fonts_.find(size);
+    if (font == study_fonts_.end()) {
+        font = study_fonts_.emplace(size, ui_renderer_->font_large.at_size(size)).first;
+    }
+    return font->second;
+}
+
+void ChoiceGame::_draw_round() {
+    const GroupPart& group = rules_.group();
+    const GroupState& round = group.state();
+    const GroupLayout& layout = group.layout();
+    const GroupType type = group_type(settings_);
+    const Font& prompt_font = _font_at(type.prompt);
+    const Font& choice_font = _font_at(type.choice);
+    const Font& name_font = ui_renderer_->font_medium;
+    const Font& small = ui_renderer_->font_small;
+    recording_.add(
+        draw_op::WrappedText{layout.top, group.top_line(), &small, COLORS.MUTED_INK, 700});
+    recording_.add(draw_op::Button{layout.end, std::string(GROUP_TEXT::END), &small,
+                                   COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
+    const RoundStep step = round.place.step;
+    if (step == RoundStep::opening || step == RoundStep::closing) {
+        // Today's board, large: "오늘은", the date, the weekday, the season and part of the day,
+        // and at the end the thanks.
+        recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
+        const Rect& board = layout.board;
+        const int lead = name_font.size() * 3 / 2;
+        const int thanks = step == RoundStep::closing ? lead : 0;
+        const int rows = std::max<int>(1, static_cast<int>(round.board.size()));
+        const int row_height = (board.h - 40 - lead - thanks) / rows;
+        _draw_center_text({board.x, board.y + 20, board.w, lead}, GROUP_TEXT::OPENING, name_font,
+                          700);
+        for (std::size_t index = 0; index < round.board.size(); ++index) {
+            _draw_center_text(
+                {board.x + 20, board.y + 20 + lead + static_cast<int>(index) * row_height,
+                 board.w - 40, row_height},
+                round.board[index], prompt_font, 800);
+        }
+        if (thanks > 0) {
+            recording_.add(
+                draw_op::WrappedText{{board.x, board.bottom() - 20 - thanks, board.w, thanks},
+                                     std::string(GROUP_TEXT::THANKS),
+                                     &name_font,
+                                     COLORS.SUCCESS_INK,
+                                     800});
+        } else {
+            recording_.add(draw_op::WrappedText{layout.keys, std::string(GROUP_TEXT::KEYS), &small,
+                                                COLORS.MUTED_INK, 700});
+        }
+        return;
+    }
+    const RoundQuestion* shown = group.current();
+    if (shown == nullptr) {
+        return;
+    }
+    if (const std::string turn = group.turn_line(); !turn.empty()) {
+        recording_.add(draw_op::WrappedText{layout.turn, turn, &name_font, COLORS.HEADER_INK, 800});
+    }
+    if (step == RoundStep::question) {
+        _draw_center_text(layout.alone, shown->trial.prompt, prompt_font, 800);
+        if (round.present.empty()) {
+            return;
+        }
+        recording_.add(draw_op::WrappedText{layout.names_line, std::string(GROUP_TEXT::NAMES_LINE),
+                                            &small, COLORS.MUTED_INK, 700});
+        for (std::size_t index = 0; index < layout.names.size(); ++index) {
+            const bool has_turn = shown->turn == round.present[index];
+            recording_.add(draw_op::Button{layout.names[index], group.name_of(round.present[index]),
+                                           &name_font, has_turn ? COLORS.SOFT_BLUE : COLORS.WHITE,
+                                           COLORS.PANEL_BORDER, COLORS.BLACK});
+        }
+        if (round.name_focus && *round.name_focus < static_cast<int>(layout.names.size())) {
+            recording_.add(draw_op::FocusRing{
+                layout.names[static_cast<std::size_t>(*round.name_focus)], COLORS.FOCUS_RING});
+        }
+        return;
+    }
+    _draw_center_text(layout.prompt, shown->trial.prompt, prompt_font, 800);
+    for (std::size_t index = 0;
+         index < layout.options.size() && index < shown->trial.options.size(); ++index) {
+        // Each choice carries its number, which the room says and the leader enters. Only the
+        // right one is ever marked: nobody's wrong answer shows.
+        const bool right =
+            step == RoundStep::answer && static_cast<int>(index) == shown->trial.correct_index;
+        std::string label = std::to_string(index + 1) + ". " + shown->trial.options[index];
+        if (right) {
+            label += " · ";
+            label += RIGHT_ANSWER_MARK;
+        }
+        recording_.add(draw_op::Button{layout.options[index], std::move(label), &choice_font,
+                                       COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK});
+        if (right) {
+            recording_.add(draw_op::Outline{layout.options[index], COLORS.SUCCESS_INK, 10});
+        }
+    }
 }
 
 void ChoiceGame::_draw_focus_ring() {

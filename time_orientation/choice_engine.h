@@ -147,6 +147,11 @@ private:
     // for: this month's calendar with today marked, the year, the parts of the day or the seasons,
     // the one that holds now marked; the question beside it.
     void _draw_aid(const Rect& board, const Trial& trial, const LocalDateParts& at);
+    // A group round at its step: today's board, the question alone with the names of those
+    // present, or with its numbered choices and, at the answer, the right one outlined.
+    void _draw_round();
+    // The game's font at a size, opened on first use.
+    const Font& _font_at(int size);
     // One text centred in rect, wrapped; weight is the page's for it where the page shows it.
     void _draw_center_text(const Rect& rect, std::string_view text, const Font& font,
                            int weight = 800);
@@ -164,6 +169,6 @@ private:
     FramePainter painter_;
     FrameRecord recording_;
     bool taking_text_{false};
-    // The study screens' line fonts by size, opened on first use.
+    // The study screens' and the group round's fonts by size, opened on first use.
     std::map<int, Font> study_fonts_;
 };

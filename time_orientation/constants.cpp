@@ -29,6 +29,10 @@ std::string_view game_state_name(GameState state) {
             return "picker";
         case GameState::corner:
             return "corner";
+        case GameState::group_setup:
+            return "group_setup";
+        case GameState::group:
+            return "group";
         case GameState::today:
             return "today";
     }

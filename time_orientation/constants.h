@@ -73,9 +73,11 @@ enum class GameState {
     game_complete,
     guide,
     records,
-    picker,  // "누가 하시나요?"
-    corner,  // the carer's corner, "관리"
-    today,   // today's board, "오늘"
+    picker,       // "누가 하시나요?"
+    corner,       // the carer's corner, "관리"
+    today,        // today's board, "오늘"
+    group_setup,  // "오늘 오신 분": who came, before a group round
+    group,        // a group round on one screen, led by a care worker
 };
 std::string_view game_state_name(GameState state);
 // A question (or its study material) is on screen, with or without the toast.

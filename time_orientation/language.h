@@ -231,6 +231,25 @@ inline constexpr std::string_view GUIDE_NOT_OPENED =
     "안내를 열지 못했습니다. 이 파일을 브라우저로 여세요: ";  // then the path
 }  // namespace PEOPLE_TEXT
 
+// Group play on one screen, led by a care worker: "함께 하기".
+namespace GROUP_TEXT {
+inline constexpr std::string_view OPEN = "함께 하기";
+inline constexpr std::string_view SETUP_TITLE = "오늘 오신 분";
+inline constexpr std::string_view SETUP_LINE = "오신 분을 누르세요. 아무도 누르지 않아도 됩니다.";
+inline constexpr std::string_view PRESENT = "오셨습니다";
+// The round's lengths: "5문제", "10문제", "15문제".
+inline constexpr std::string_view QUESTIONS_AFTER = "문제";
+inline constexpr std::string_view END = "마치기";
+// After a name: "김영희 님 차례".
+inline constexpr std::string_view TURN_AFTER = " 님 차례";
+inline constexpr std::string_view NAMES_LINE = "차례를 드릴 분을 누르세요";
+inline constexpr std::string_view OPENING = "오늘은";
+inline constexpr std::string_view THANKS = "함께해 주셔서 고맙습니다.";
+// The leader's keys, small at the screen's foot while the board shows.
+inline constexpr std::string_view KEYS =
+    "다음: 오른쪽 화살표 · 스페이스 · 화면 누르기    이전: 왼쪽 화살표";
+}  // namespace GROUP_TEXT
+
 // The staff view ("기관 현황") and its reports.
 namespace STAFF_TEXT {
 inline constexpr std::string_view PAGE = "기관 현황";

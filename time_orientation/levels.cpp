@@ -66,6 +66,19 @@ LevelManager::LevelManager(LocalClock clock, std::uint64_t seed)
     assert(clock_ && "the level manager needs a clock to build questions from");
 }
 
+std::optional<Trial> LevelManager::round_question(int level_index, const std::string& after) {
+    std::vector<std::string> kinds =
+        get_level_config(std::clamp(level_index, 0, TOTAL_LEVELS - 1)).kinds;
+    if (kinds.size() > 1) {
+        std::erase(kinds, after);
+    }
+    if (kinds.empty()) {
+        return std::nullopt;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, kinds.size() - 1);
+    return _make_trial(kinds[pick(random_engine_)], split_local_time(clock_()));
+}
+
 void LevelManager::start_level(int level_index) {
     practice_.reset();
     current_level = level_index;

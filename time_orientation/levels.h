@@ -47,6 +47,8 @@ public:
     // when the round is, and it is the last.
     bool start_practice(const std::vector<std::string>& kinds, int level_index) override;
     bool practising() const { return practice_.has_value(); }
+    // A question of one of the level's kinds at random, another than after where it can be.
+    std::optional<Trial> round_question(int level_index, const std::string& after) override;
     std::vector<std::string> today_board() const override;
     std::optional<int> ms_until_today_changes() const override;
     const Trial& get_current_trial() const override;

@@ -25,6 +25,9 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       centre_(
           device_settings_, records_dir_, elapsed_, [this] { return now(); },
           session_logger_->after_append),
+      group_(*this, settings_, *level_manager_, people_.roster(), records_dir_, recovery_dir_,
+             session_logger_->game_key, session_logger_->after_append, session_logger_->clock(),
+             voice_, elapsed_),
       staff_(records_dir_, session_logger_->game_key),
       corner_(*this, people_.roster(), device_settings_, staff_, centre_, records_dir_) {
     _go_home();
@@ -49,6 +52,10 @@ void RuleBook::apply(const Intent& player_intent) {
         state_.keyboard_in_use = false;
     }
     const GameState screen = state_.screen;
+    if (screen == GameState::group) {
+        _apply_in_round(player_intent);
+        return;
+    }
     std::visit(Overloaded{
                    [this](const intent::PressOption& press) {
                        play_.choose(press.index);
@@ -67,7 +74,7 @@ void RuleBook::apply(const Intent& player_intent) {
                        if (screen == GameState::guide || screen == GameState::records ||
                            screen == GameState::today || in_play()) {
                            _go_menu();
-                       } else if (screen == GameState::corner) {
+                       } else if (screen == GameState::corner || screen == GameState::group_setup) {
                            take(action::Back{});
                        }
                    },
@@ -100,6 +107,14 @@ void RuleBook::apply(const Intent& player_intent) {
                        }
                    },
                    [this](const intent::ShowAid&) { play_.show_aid(session_logger_->now()); },
+                   [this, screen](const intent::OpenGroup&) {
+                       if (screen == GameState::menu || screen == GameState::picker) {
+                           _open_group();
+                       }
+                   },
+                   [](const intent::StepOn&) {},
+                   [](const intent::StepBack&) {},
+                   [](const intent::NextName&) {},
                    [this, screen](const intent::HoldCorner&) {
                        if (screen == GameState::menu || screen == GameState::picker) {
                            state_.door_held = 0;
@@ -140,6 +155,7 @@ void RuleBook::_confirm() {
         case GameState::menu:
         case GameState::picker:
         case GameState::corner:
+        case GameState::group_setup:
             if (wants_text()) {
                 take(action::Save{});
             } else if (state_.screen == GameState::menu && state_.keyboard_focus_index == 0) {
@@ -169,6 +185,7 @@ void RuleBook::_confirm() {
             break;
         case GameState::feedback:
         case GameState::guide:
+        case GameState::group:
             break;
     }
 }
@@ -189,6 +206,7 @@ void RuleBook::tick() {
 }
 
 void RuleBook::stop() {
+    group_.stop();
     play_.stop_reading();
     _finish_session("stopped");
     session_logger_->close();
@@ -204,6 +222,7 @@ void RuleBook::_pointer_pressed(Point pos) {
         case GameState::menu:
         case GameState::picker:
         case GameState::corner:
+        case GameState::group_setup:
             // On the menu a press beside its buttons starts, as its line says.
             if (const Control* pressed =
                     state_.controls ? control_at(*state_.controls, pos) : nullptr) {
@@ -241,6 +260,7 @@ void RuleBook::_pointer_pressed(Point pos) {
             _go_menu();
             break;
         case GameState::feedback:
+        case GameState::group:
             break;
     }
 }

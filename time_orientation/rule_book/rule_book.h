@@ -25,6 +25,7 @@
 #include "corner.h"
 #include "device_settings.h"
 #include "geometry.h"
+#include "group_part.h"
 #include "keyboard_nav.h"
 #include "language.h"
 #include "level_contract.h"
@@ -76,12 +77,17 @@ struct OpenToday {};     // the T key
 struct ReadAgain {};     // the L key or "다시 듣기": the question and its options read again
 struct OpenPractice {};  // the P key: "맞춤 연습" from the menu
 struct ShowAid {};       // the H key or "도움 보기": a practice's question shows its aid
+struct OpenGroup {};     // the G key: "함께 하기" from the picker or the menu
+struct StepOn {};        // Page Down: a group round's next step, as a clicker sends it
+struct StepBack {};      // Page Up: a group round's step back
+struct NextName {};      // Tab: the next name of those present, to give the question to
 }  // namespace intent
 using Intent = std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
                             intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide,
                             intent::PressAt, intent::HoldCorner, intent::Release, intent::TypeText,
                             intent::Compose, intent::EraseBack, intent::OpenToday,
-                            intent::ReadAgain, intent::OpenPractice, intent::ShowAid>;
+                            intent::ReadAgain, intent::OpenPractice, intent::ShowAid,
+                            intent::OpenGroup, intent::StepOn, intent::StepBack, intent::NextName>;
 
 // Who pressed a control: the keyboard's focus ring hides after a press by mouse or finger.
 enum class PressedBy { control, pointer };
@@ -110,7 +116,7 @@ inline constexpr int DOOR_HOLD_FRAMES = 2 * FPS;
 // How long the hint stays after a press of the door too short to open it: three seconds.
 inline constexpr int DOOR_HINT_FRAMES = 3 * FPS;
 
-class RuleBook : private CornerHost, private PlayHost {
+class RuleBook : private CornerHost, private PlayHost, private GroupHost {
 public:
     // generator must not be null. feedback_frames is how many frames the feedback toast stays;
     // menu_buttons tells where the window shows the menu's buttons (none without it). The
@@ -154,6 +160,8 @@ public:
     // Who plays, the device's players and the level the next game starts at.
     const PeoplePart& people() const { return people_; }
     const PlayerRoster& roster() const { return people_.roster(); }
+    // Group play: who came today and the round on screen.
+    const GroupPart& group() const { return group_; }
     // The chosen player; null for a guest or a device without players.
     const Player* player() const { return people_.player(); }
     // Whether the menu offers "1단계부터" and "사람 바꾸기".
@@ -250,6 +258,14 @@ private:
     bool _take_on_picker(const Action& action);
     // Moves the centre's part on every frame, and says on the centre's page what came.
     void _pump_centre();
+    // "오늘 오신 분", from the picker or the menu.
+    void _open_group();
+    bool _take_on_group_setup(const Action& action);
+    // A round on screen takes the leader's keys and taps.
+    void _apply_in_round(const Intent& leader_intent);
+    void _round_pressed(Point pos);
+    // Leaves the round's closing board for home.
+    void _leave_round();
 
     // What the corner asks of the rules.
     LocalTime now() const override;
@@ -267,6 +283,9 @@ private:
     void question_shown() override;
     void level_finished(const LevelInfo& finished) override;
     void session_finished(const std::optional<FinishedSession>& rows, bool answered) override;
+
+    // What a group round tells the rules.
+    void turns_finished(const Player& player, const FinishedSession& rows) override;
 
     const GameConstants constants_;
     const Settings settings_;
@@ -288,6 +307,8 @@ private:
     PlayPart play_;
     // Joining a centre, the outbox and the staff computer's fetch.
     CentrePart centre_;
+    // Group play on one screen.
+    GroupPart group_;
     // The staff view's logs and rows, and where its files go.
     StaffDesk staff_;
     // The carer's corner: its pages over the players, the settings, the staff desk and the centre.

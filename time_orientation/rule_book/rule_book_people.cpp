@@ -12,7 +12,8 @@ MenuButtons RuleBook::menu_buttons() const {
 }
 
 bool RuleBook::_on_control_screen() const {
-    return state_.screen == GameState::picker || state_.screen == GameState::corner;
+    return state_.screen == GameState::picker || state_.screen == GameState::corner ||
+           state_.screen == GameState::group_setup;
 }
 
 bool RuleBook::wants_text() const {
@@ -94,6 +95,9 @@ void RuleBook::_refresh_controls() {
         case GameState::corner:
             built = corner_.describe(screen, voice_.speaker());
             break;
+        case GameState::group_setup:
+            built = group_.setup_screen(screen);
+            break;
         default:
             state_.controls.reset();
             return;
@@ -149,6 +153,10 @@ bool RuleBook::take(const Action& action, PressedBy by) {
             }
             _show_corner();
             return true;
+        case GameState::group_setup:
+            return _take_on_group_setup(action);
+        case GameState::group:
+            return false;
         case GameState::level_complete:
             if (std::holds_alternative<action::NextLevel>(action)) {
                 _go_next_level();
@@ -197,6 +205,10 @@ bool RuleBook::_take_on_menu(const Action& action) {
                               return true;
                           },
                           [this](const action::Practice&) { return _start_practice(); },
+                          [this](const action::Group&) {
+                              _open_group();
+                              return true;
+                          },
                           [this](const action::Guide&) {
                               _open_guide();
                               return true;
@@ -233,6 +245,10 @@ bool RuleBook::_take_on_picker(const Action& action) {
                           [this](const action::Guest&) {
                               _choose_player({});
                               _show_menu();
+                              return true;
+                          },
+                          [this](const action::Group&) {
+                              _open_group();
                               return true;
                           },
                           [this](const action::PickerPage& page) {

@@ -9,10 +9,15 @@
 namespace {
 
 // The actions named by a fixed text: those without a value, and those with one of a few.
-const std::array<std::pair<std::string_view, Action>, 61> NAMED_ACTIONS = {{
+const std::array<std::pair<std::string_view, Action>, 66> NAMED_ACTIONS = {{
     {"start", action::Start{}},
     {"level-one", action::FromLevelOne{}},
     {"practice", action::Practice{}},
+    {"group", action::Group{}},
+    {"group-start", action::StartRound{}},
+    {"round-length:5", action::RoundLength{5}},
+    {"round-length:10", action::RoundLength{10}},
+    {"round-length:15", action::RoundLength{15}},
     {"records", action::Records{}},
     {"guide", action::Guide{}},
     {"today", action::Today{}},
@@ -75,6 +80,7 @@ const std::array<std::pair<std::string_view, Action>, 61> NAMED_ACTIONS = {{
 
 // The prefixes of the actions that carry a text or a number.
 constexpr std::string_view PICK = "pick:";
+constexpr std::string_view PRESENT = "present:";
 constexpr std::string_view PICKER_PAGE = "picker-page:";
 constexpr std::string_view LIST_PAGE = "list-page:";
 constexpr std::string_view DIGIT = "digit:";
@@ -130,6 +136,7 @@ std::string action_text(const Action& action) {
     return std::visit(
         Overloaded{
             [&with](const action::Pick& pick) { return with(PICK, pick.code); },
+            [&with](const action::Present& present) { return with(PRESENT, present.code); },
             [&with](const action::PickerPage& page) {
                 return with(PICKER_PAGE, std::to_string(page.page));
             },
@@ -164,6 +171,9 @@ std::optional<Action> action_from_text(std::string_view text) {
     };
     if (const auto code = after(PICK)) {
         return action::Pick{std::string(*code)};
+    }
+    if (const auto code = after(PRESENT)) {
+        return action::Present{std::string(*code)};
     }
     if (const auto page = after(PICKER_PAGE); page && page_number(*page)) {
         return action::PickerPage{*page_number(*page)};

@@ -50,6 +50,22 @@ struct Menu {  // back to the menu from a summary, the guide, the records or tod
     friend bool operator==(const Menu&, const Menu&) = default;
 };
 
+// Group play: "함께 하기" from the picker or the menu, then "오늘 오신 분".
+struct Group {
+    friend bool operator==(const Group&, const Group&) = default;
+};
+struct Present {  // a tile: that person came, or not
+    std::string code;
+    friend bool operator==(const Present&, const Present&) = default;
+};
+struct RoundLength {
+    int questions{10};
+    friend bool operator==(const RoundLength&, const RoundLength&) = default;
+};
+struct StartRound {
+    friend bool operator==(const StartRound&, const StartRound&) = default;
+};
+
 // The picker.
 struct Pick {
     std::string code;
@@ -223,7 +239,8 @@ using Action = std::variant<
     action::Pace, action::StaffPlayer, action::Sort, action::Period, action::ChooseDays,
     action::PickDay, action::StepMonth, action::ShowDays, action::Report, action::Export,
     action::FetchCentre, action::BackUpKeys, action::EditCentre, action::Join, action::SendNow,
-    action::Leave, action::ConfirmLeave, action::SendOlder, action::TrustAuthority>;
+    action::Leave, action::ConfirmLeave, action::SendOlder, action::TrustAuthority, action::Group,
+    action::Present, action::RoundLength, action::StartRound>;
 
 // The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
 // action_from_text reads back to the same action.

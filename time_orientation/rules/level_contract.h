@@ -54,6 +54,12 @@ public:
     virtual bool start_practice(const std::vector<std::string>& /*kinds*/, int /*level_index*/) {
         return false;
     }
+    // One question for a group round, of a kind the 0-based level asks and, where the level asks
+    // more than one, not of kind after (the question before); made from the clock now. Absent for
+    // a generator without group play.
+    virtual std::optional<Trial> round_question(int /*level_index*/, const std::string& /*after*/) {
+        return std::nullopt;
+    }
     // The question on screen; valid once a level has started.
     virtual const Trial& get_current_trial() const = 0;
     // True when option_index is the current question's right answer; a right answer counts in the

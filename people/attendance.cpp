@@ -1,0 +1,99 @@
+#include "attendance.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "csv.h"
+
+namespace {
+
+// "2027-03-02" as a day; absent for any other text or an impossible date.
+std::optional<std::chrono::local_days> day_of(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (index == 4 || index == 7) {
+            ++part;
+            continue;
+        }
+        if (text[index] < '0' || text[index] > '9') {
+            return std::nullopt;
+        }
+        parts[part] = parts[part] * 10 + (text[index] - '0');
+    }
+    const std::chrono::year_month_day date{std::chrono::year{parts[0]},
+                                           std::chrono::month{static_cast<unsigned>(parts[1])},
+                                           std::chrono::day{static_cast<unsigned>(parts[2])}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return std::chrono::local_days{date};
+}
+
+}  // namespace
+
+std::string attendance_day_text(std::chrono::local_days day) {
+    const std::chrono::year_month_day date{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+std::vector<Attendance> read_attendance(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    std::vector<Attendance> rows;
+    for_each_csv_row(text, ATTENDANCE_COLUMNS, ATTENDANCE_COLUMNS, [&rows](const CsvRow& row) {
+        const std::string& player = row["player"];
+        const std::optional<std::chrono::local_days> day = day_of(row["day"]);
+        if (player.empty() || !day) {
+            return false;
+        }
+        Attendance found{player, *day};
+        if (std::find(rows.begin(), rows.end(), found) == rows.end()) {
+            rows.push_back(std::move(found));
+        }
+        return true;
+    });
+    return rows;
+}
+
+AttendanceBook::AttendanceBook(const std::filesystem::path& records,
+                               std::function<void()> after_write)
+    : log_(records / ATTENDANCE_FILE, csv_header(ATTENDANCE_COLUMNS)),
+      after_write_(std::move(after_write)) {}
+
+void AttendanceBook::mark(const std::vector<std::string>& players, std::chrono::local_days day) {
+    // What the file holds and what still waits for the disk: neither is written twice.
+    const std::vector<Attendance> known =
+        read_attendance(read_whole_file(log_.path()) + log_.pending_text());
+    std::vector<std::string> written;
+    for (const std::string& player : players) {
+        const Attendance row{player, day};
+        if (player.empty() || std::find(known.begin(), known.end(), row) != known.end() ||
+            std::find(written.begin(), written.end(), player) != written.end()) {
+            continue;
+        }
+        written.push_back(player);
+        log_.pending_rows.push_back(csv_row({player, attendance_day_text(day)}));
+    }
+    if (!log_.pending_rows.empty() && log_.write_waiting() && after_write_) {
+        after_write_();
+    }
+}
+
+std::set<std::chrono::local_days> AttendanceBook::days_of(std::string_view player) const {
+    std::set<std::chrono::local_days> days;
+    for (const Attendance& row : read_attendance(read_whole_file(log_.path()))) {
+        if (row.player == player) {
+            days.insert(row.day);
+        }
+    }
+    return days;
+}
