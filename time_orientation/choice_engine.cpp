@@ -634,9 +634,11 @@ void ChoiceGame::_draw_round() {
     const Font& small = ui_renderer_->font_small;
     recording_.add(
         draw_op::WrappedText{layout.top, group.top_line(), &small, COLORS.MUTED_INK, 700});
-    recording_.add(draw_op::Button{layout.end, std::string(GROUP_TEXT::END), &small,
-                                   COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
     const RoundStep step = round.place.step;
+    // "마치기" ends the round; once it has ended the same button leaves.
+    recording_.add(draw_op::Button{
+        layout.end, std::string(step == RoundStep::closing ? MODAL_TEXT::BACK : GROUP_TEXT::END),
+        &small, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
     if (step == RoundStep::opening || step == RoundStep::closing) {
         // Today's board, large: "오늘은", the date, the weekday, the season and part of the day,
         // and at the end the thanks.

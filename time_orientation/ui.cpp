@@ -94,6 +94,9 @@ MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widt
     const int door_width = std::max(120, widths.corner + 48);
     layout.buttons.corner = {screen.width - 20 - door_width, screen.height - 20 - door_height,
                              door_width, door_height};
+    // "함께 하기", for a care worker who leads a room, opposite the door.
+    layout.buttons.group = {20, screen.height - 20 - door_height, std::max(160, widths.group + 48),
+                            door_height};
     return layout;
 }
 
@@ -318,6 +321,7 @@ MenuLabelWidths UIRenderer::_menu_label_widths() const {
     }
     widths.practice = font_medium.measure(PEOPLE_TEXT::PRACTICE).width;
     widths.corner = font_small.measure(PEOPLE_TEXT::CORNER).width;
+    widths.group = font_small.measure(GROUP_TEXT::OPEN).width;
     return widths;
 }
 
@@ -426,6 +430,7 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
         _control_button(buttons.practice, PEOPLE_TEXT::PRACTICE, font_medium, false);
     }
     _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
+    _control_button(buttons.group, GROUP_TEXT::OPEN, font_small, false);
     if (view.door_hint) {
         _door_hint(buttons.corner);
     }
@@ -553,11 +558,18 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
             control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
         switch (control.look) {
             case ControlLook::tile: {
-                draw_panel(screen, rect, COLORS.WHITE, own, 22, 6);
+                // A tile marked (a person present) is filled, its border dark, its detail below.
+                draw_panel(screen, rect, control.chosen ? COLORS.SOFT_BLUE : COLORS.WHITE,
+                           control.chosen ? COLORS.BLACK : own, 22, 6);
                 fill_rounded_rect(screen, {rect.x + 6, rect.y + 6, rect.w - 12, 22}, own, 8);
-                draw_wrapped_text(screen, control.label, control.big ? font_medium : font_small,
-                                  COLORS.BLACK,
-                                  {rect.x + 12, rect.y + 28, rect.w - 24, rect.h - 40}, 4);
+                const int detail_height = control.detail.empty() ? 0 : small_line;
+                draw_wrapped_text(
+                    screen, control.label, control.big ? font_medium : font_small, COLORS.BLACK,
+                    {rect.x + 12, rect.y + 28, rect.w - 24, rect.h - 34 - detail_height}, 4);
+                if (detail_height > 0) {
+                    _text_centred_on(font_small, control.detail, COLORS.BLACK, COLORS.SOFT_BLUE,
+                                     {rect.centerx(), rect.bottom() - 8 - half(small_line)});
+                }
                 break;
             }
             case ControlLook::row: {

@@ -57,6 +57,7 @@ struct MenuLabelWidths {
     Row small;
     int practice{0};  // beside the start button, in the medium font
     int corner{0};
+    int group{0};  // in the lower left corner, in the small font
 };
 // Title and subtitle at the top; the text "화면을 눌러 시작하세요" and below it the controls and
 // the guide key on one line at the bottom, with the basis panel above them; between them the

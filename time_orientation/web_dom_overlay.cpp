@@ -385,7 +385,8 @@ std::string css_color(Colour colour) {
 
 OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) {
     const GameState screen = state.screen;
-    const bool play_state = in_play(screen);
+    // A group round's texts are blocks over the canvas as a question's are, without the top bar.
+    const bool play_state = in_play(screen) || screen == GameState::group;
     OverlayPayload payload;
     std::optional<ModalRecord> modal;
     for (const DrawOp& op : record.ops) {
@@ -446,7 +447,7 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
         payload.guideLines = text_lines(GUIDE_TEXT);
     }
     payload.menuVisible = screen == GameState::menu;
-    payload.hudVisible = play_state;
+    payload.hudVisible = in_play(screen);
     payload.modalVisible = modal.has_value();
     payload.blockPointer = payload.menuVisible || payload.modalVisible || payload.controls ||
                            !payload.todayLines.empty() || !payload.guideLines.empty();
@@ -459,7 +460,8 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
         payload.recordsTitle = state.records->title;
     }
     if (state.keyboard_in_use && state.controls &&
-        (screen == GameState::menu || screen == GameState::picker || screen == GameState::corner) &&
+        (screen == GameState::menu || screen == GameState::picker || screen == GameState::corner ||
+         screen == GameState::group_setup) &&
         state.keyboard_focus_index >= 0 &&
         state.keyboard_focus_index < static_cast<int>(state.controls->controls.size())) {
         payload.focusAction = action_text(

@@ -568,6 +568,71 @@ bool practice_tour(const std::filesystem::path& directory, const Settings& setti
     return saved;
 }
 
+// "함께 하기": who came, the round's steps with a turn, and its closing board.
+bool group_tour(const std::filesystem::path& directory, const Settings& settings,
+                const std::string& size) {
+    const auto logs = std::filesystem::temp_directory_path() / "tavlo-screenshot-group";
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_directories(logs);
+    const std::vector<Player> players{
+        {"p1",
+         "김영희",
+         "#4e89b0",
+         "2028-12-01T10:00:00",
+         7,
+         "2028-12-30T15:10:00",
+         LevelRule::adjusting,
+         0,
+         {}},
+        {"p2",
+         "박철수",
+         "#49ab70",
+         "2028-12-01T10:00:00",
+         2,
+         "2028-12-29T15:10:00",
+         LevelRule::adjusting,
+         0,
+         {}},
+        {"p3", "이순자", "#d9822b", "2028-12-01T10:00:00", 0, "", LevelRule::adjusting, 0, {}},
+    };
+    write_file(logs / "players.csv", players_csv(players));
+    EngineOptions options;
+    options.settings = settings;
+    auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 11);
+    LevelManager* levels = manager.get();
+    options.level_manager = std::move(manager);
+    options.log_dir = logs;
+    options.log_clock = [] { return pinned_moment(); };
+    Tour tour(directory, std::make_unique<Game>(std::move(options)), levels);
+    RuleBook& rules = tour.game().rules();
+    bool saved = true;
+    tour.frame();
+    saved &= tour.save(size + "-40-picker-group");
+    tour.key(SDLK_g);
+    rules.take(action::Present{"p1"});
+    rules.take(action::Present{"p2"});
+    tour.frame();
+    saved &= tour.save(size + "-41-group-present");
+    rules.take(action::StartRound{});
+    tour.frame();
+    saved &= tour.save(size + "-42-group-opening");
+    tour.key(SDLK_PAGEDOWN);
+    saved &= tour.save(size + "-43-group-question");
+    tour.key(SDLK_TAB);
+    saved &= tour.save(size + "-44-group-name-focus");
+    tour.key(SDLK_RETURN);
+    saved &= tour.save(size + "-45-group-turn");
+    tour.key(SDLK_PAGEDOWN);
+    saved &= tour.save(size + "-46-group-choices");
+    tour.key(SDLK_2);
+    saved &= tour.save(size + "-47-group-answer");
+    tour.key(SDLK_ESCAPE);
+    saved &= tour.save(size + "-48-group-closing");
+    tour.game().stop();
+    std::filesystem::remove_all(logs);
+    return saved;
+}
+
 int main(int argc, char* argv[]) {
     const bool check = argc == 3 && std::string_view(argv[1]) == "--check-contrast";
     if (argc != 2 && !check) {
@@ -643,6 +708,7 @@ int main(int argc, char* argv[]) {
     saved &= staff_tour(directory, settings, size);
     saved &= centre_tour(directory, settings, size);
     saved &= practice_tour(directory, settings, size);
+    saved &= group_tour(directory, settings, size);
     std::filesystem::remove_all(logs);
     const bool held = contrast_check().report();
     return saved && held ? 0 : 1;

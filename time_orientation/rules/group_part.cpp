@@ -11,7 +11,7 @@ using namespace control_layout;
 namespace {
 
 constexpr int SETUP_COLUMNS = 4;
-constexpr int SETUP_ROWS = 3;
+constexpr int SETUP_ROWS = 2;
 constexpr int SETUP_TILES = SETUP_COLUMNS * SETUP_ROWS;
 
 std::string length_label(int questions) {

@@ -32,7 +32,7 @@ RoundPlace move_round(RoundPlace at, LeaderMove move, int questions) {
 GroupType group_type(const Settings& settings) {
     GroupType type;
     type.prompt = 2 * settings.FONT_SIZE_MEDIUM;
-    type.choice = settings.FONT_SIZE_LARGE + settings.FONT_SIZE_SMALL / 2;
+    type.choice = settings.FONT_SIZE_LARGE;
     type.name = settings.FONT_SIZE_MEDIUM;
     type.small = settings.FONT_SIZE_SMALL;
     return type;

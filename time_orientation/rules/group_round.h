@@ -34,7 +34,7 @@ inline constexpr int ROUND_LENGTHS[] = {5, 10, 15};
 inline constexpr int DEFAULT_ROUND_LENGTH = 10;
 
 // The round's type on a screen: the prompt twice the one-player screen's (its medium font), the
-// choices and the board between, so a television is read across a room.
+// choices in the large font, so a television is read across a room.
 struct GroupType {
     int prompt{0};
     int choice{0};

@@ -33,7 +33,8 @@ ControlScreen menu_screen(const MenuButtons& buttons) {
           std::tuple{Action{action::Guide{}}, MODAL_TEXT::GUIDE_TITLE, buttons.guide},
           std::tuple{Action{action::Today{}}, PEOPLE_TEXT::TODAY, buttons.today},
           std::tuple{Action{action::SwitchPlayer{}}, PEOPLE_TEXT::SWITCH, buttons.switch_player},
-          std::tuple{Action{action::Practice{}}, PEOPLE_TEXT::PRACTICE, buttons.practice}}) {
+          std::tuple{Action{action::Practice{}}, PEOPLE_TEXT::PRACTICE, buttons.practice},
+          std::tuple{Action{action::Group{}}, GROUP_TEXT::OPEN, buttons.group}}) {
         if (rect.w > 0) {
             built.controls.push_back(button(action, label, ControlLook::secondary, rect));
         }
@@ -95,6 +96,12 @@ ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int
     guest.colour = "#6c7480";
     guest.big = true;
     built.controls.push_back(std::move(guest));
+    // "함께 하기" beside it: a round for a room, led by a care worker.
+    Control group = button(action::Group{}, GROUP_TEXT::OPEN, ControlLook::secondary,
+                           {MARGIN + guest_width + GAP, bottom_top,
+                            button_width(GROUP_TEXT::OPEN, medium, 240), bottom_height});
+    group.big = true;
+    built.controls.push_back(std::move(group));
     const int page_width = button_width(PEOPLE_TEXT::PREVIOUS, medium, 200);
     const std::size_t before_pages = built.controls.size();
     if (page > 0) {

@@ -29,6 +29,7 @@ struct MenuButtons {
     Rect switch_player;
     Rect today;     // "오늘 보기"
     Rect practice;  // "맞춤 연습", for a chosen player
+    Rect group;     // "함께 하기"
     Rect corner;
     friend bool operator==(const MenuButtons&, const MenuButtons&) = default;
 };

@@ -382,6 +382,18 @@
         text.style.left = `${cell.x - control.x}px`;
         return text;
       }));
+    } else if (control.look === "tile" && control.action.startsWith("present:")) {
+      // "오늘 오신 분": a tile says whether that person is marked present.
+      button.setAttribute("aria-pressed", String(control.chosen));
+      const name = document.createElement("span");
+      name.textContent = control.label;
+      button.append(name);
+      if (control.detail) {
+        const detail = document.createElement("span");
+        detail.className = "detail";
+        detail.textContent = control.detail;
+        button.append(detail);
+      }
     } else if (control.look === "row") {
       const name = document.createElement("span");
       name.textContent = control.label;
@@ -607,7 +619,7 @@
     actions.push(action);
     wake();
   }
-  for (const id of ["start", "practice", "open-records", "open-guide", "open-today", "level-one", "switch-player",
+  for (const id of ["start", "practice", "open-records", "open-guide", "open-today", "open-group", "level-one", "switch-player",
     "close-today", "close-guide"]) {
     byId(id).addEventListener("click", (event) => act(event.currentTarget.dataset.action));
   }
