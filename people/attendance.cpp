@@ -71,8 +71,29 @@ AttendanceBook::AttendanceBook(const std::filesystem::path& records,
 
 void AttendanceBook::mark(const std::vector<std::string>& players, std::chrono::local_days day) {
     // What the file holds and what still waits for the disk: neither is written twice.
-    const std::vector<Attendance> known =
-        read_attendance(read_whole_file(log_.path()) + log_.pending_text());
+    const std::string text = read_whole_file(log_.path());
+    const std::vector<Attendance> known = read_attendance(text + log_.pending_text());
+    // New rows follow the columns of the file's latest header, as a hand-written file has them;
+    // a file that has none (empty, or not this list) gets this list's own header first.
+    std::vector<std::string> columns;
+    for (const std::string_view record : split_csv_records(text)) {
+        std::optional<std::vector<std::string>> values = parse_csv_record(record);
+        if (values && !values->empty() && values->front().starts_with("\xEF\xBB\xBF")) {
+            values->front().erase(0, 3);
+        }
+        if (values && std::find(values->begin(), values->end(), "player") != values->end() &&
+            std::find(values->begin(), values->end(), "day") != values->end()) {
+            columns = std::move(*values);
+        }
+    }
+    std::error_code error;
+    if (columns.empty() && log_.pending_rows.empty() &&
+        std::filesystem::is_regular_file(log_.path(), error)) {
+        log_.pending_rows.push_back(csv_header(ATTENDANCE_COLUMNS));
+    }
+    if (columns.empty()) {
+        columns.assign(std::begin(ATTENDANCE_COLUMNS), std::end(ATTENDANCE_COLUMNS));
+    }
     std::vector<std::string> written;
     for (const std::string& player : players) {
         const Attendance row{player, day};
@@ -81,7 +102,18 @@ void AttendanceBook::mark(const std::vector<std::string>& players, std::chrono::
             continue;
         }
         written.push_back(player);
-        log_.pending_rows.push_back(csv_row({player, attendance_day_text(day)}));
+        std::vector<std::string> values;
+        for (const std::string& column : columns) {
+            values.push_back(column == "player" ? player
+                             : column == "day"  ? attendance_day_text(day)
+                                                : std::string());
+        }
+        log_.pending_rows.push_back(csv_row(values));
+    }
+    if (written.empty() && log_.pending_rows.size() == 1 &&
+        log_.pending_rows.front() == csv_header(ATTENDANCE_COLUMNS)) {
+        // Nothing new: a header alone is not written.
+        log_.pending_rows.clear();
     }
     if (!log_.pending_rows.empty() && log_.write_waiting() && after_write_) {
         after_write_();

@@ -297,6 +297,10 @@ TEST_F(EngineTest, TurnsEachInputEventIntoTheIntentItStandsFor) {
         {"a key without a use", key_event(SDLK_a), "nothing"},
         {"F2, the corner's key", key_event(SDLK_F2), "HoldCorner"},
         {"T", key_event(SDLK_t), "OpenToday"},
+        {"G, group play", key_event(SDLK_g), "OpenGroup"},
+        {"Page Down, a clicker's forward", key_event(SDLK_PAGEDOWN), "StepOn"},
+        {"Page Up, a clicker's back", key_event(SDLK_PAGEUP), "StepBack"},
+        {"Tab, the next name", key_event(SDLK_TAB), "NextName"},
         {"L", key_event(SDLK_l), "ReadAgain"},
         {"a key let go",
          [] {

@@ -70,8 +70,13 @@ inline void write_records_folder(const std::filesystem::path& records,
         list.push_back({logs.code, logs.name, "#4e89b0", "2027-01-01T10:00:00", 0, ""});
         const std::filesystem::path folder = player_folder(records, logs.code);
         std::filesystem::create_directories(folder);
-        write_bytes(folder / (std::string(GAME) + "_sessions.csv"), logs.sessions_csv);
-        write_bytes(folder / (std::string(GAME) + "_answers.csv"), logs.answers_csv);
+        // Each name made whole before the path takes it: GCC 12 misreads the inlined copy of a
+        // temporary's characters into a path as out of bounds.
+        for (const auto& [log, text] : {std::pair{"_sessions.csv", &logs.sessions_csv},
+                                        std::pair{"_answers.csv", &logs.answers_csv}}) {
+            const std::filesystem::path name = std::string(GAME).append(log);
+            write_bytes(folder / name, *text);
+        }
     }
     write_bytes(records / "players.csv", players_csv(list));
 }
