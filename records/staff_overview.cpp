@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "attendance.h"
 #include "csv.h"
 #include "durable_file.h"
 #include "shared_session_logger.h"
@@ -13,6 +14,11 @@ namespace {
 OverviewRow overview_of(const PlayerLogs& player, std::string_view game_key, DayRange range) {
     OverviewRow row{player.code, player.name, std::nullopt, 0, 0, {}, {}, std::nullopt};
     const DayRange before = range.before();
+    if (!player.attended.empty()) {
+        row.days_attended = static_cast<int>(
+            std::count_if(player.attended.begin(), player.attended.end(),
+                          [range](CalendarDay day) { return range.contains(day); }));
+    }
     const auto seen = [&row, range](CalendarDay day) {
         if (day <= range.to && (!row.last_played || *row.last_played < day)) {
             row.last_played = day;
@@ -78,10 +84,18 @@ std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
     std::vector<PlayerLogs> logs;
     logs.reserve(players.size());
     const std::string key(game_key);
+    const std::vector<Attendance> came =
+        read_attendance(read_whole_file(records / ATTENDANCE_FILE));
     for (const Player& player : players) {
         const std::filesystem::path folder = player_folder(records, player.code);
         logs.push_back({player.code, player.name, read_whole_file(folder / (key + "_sessions.csv")),
                         read_whole_file(folder / (key + "_answers.csv"))});
+        for (const Attendance& row : came) {
+            if (row.player == player.code) {
+                logs.back().attended.push_back(row.day);
+            }
+        }
+        std::sort(logs.back().attended.begin(), logs.back().attended.end());
     }
     return logs;
 }

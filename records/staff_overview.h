@@ -19,10 +19,12 @@ struct PlayerLogs {
     std::string name;
     std::string sessions_csv;
     std::string answers_csv;
+    // The days the player came to a group round ("오늘 오신 분"), oldest first.
+    std::vector<CalendarDay> attended{};
 };
 
-// Each player's two logs of game_key from their folder under records; a log that cannot be read
-// counts as empty.
+// Each player's two logs of game_key from their folder under records, and the days the device's
+// attendance list holds for them; a file that cannot be read counts as empty.
 std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
                                           const std::vector<Player>& players,
                                           std::string_view game_key);
@@ -39,6 +41,8 @@ struct OverviewRow {
     // The kind with the lowest share in the range among those with enough answers
     // (RecordSummary::WEAKEST_MIN_ANSWERS).
     std::optional<std::string> weakest_kind;
+    // The days in the range the player came to a group round; absent for one never marked present.
+    std::optional<int> days_attended{};
 
     // Percentage points gained against the range before, when both have answers.
     std::optional<int> change() const;

@@ -9,6 +9,7 @@
 #include "csv.h"
 #include "game_fixture.h"
 #include "group_round.h"
+#include "rules_support.h"
 #include "spoken_text.h"
 
 namespace {
@@ -82,7 +83,9 @@ TEST(Attendance, OneRowPerPersonAndDayAndAHandWrittenFileReadAsItIs) {
     book.mark({"p3"}, day(12, 3));
     EXPECT_EQ(book.days_of("p3"), (std::set{day(12, 1), day(12, 2), day(12, 3)}));
     const std::string text = read_bytes(book.path());
-    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF" "day,player,note\n2028-12-01,p3,\n"))
+    EXPECT_TRUE(
+        text.starts_with("\xEF\xBB\xBF"
+                         "day,player,note\n2028-12-01,p3,\n"))
         << "what was there stays";
     EXPECT_TRUE(text.ends_with("\n2028-12-03,p3,\r\n")) << "in the file's own columns: " << text;
 
@@ -114,13 +117,33 @@ protected:
     // A device with three players: 김영희 has finished level 9 (her next game asks five kinds),
     // 박철수 and 이순자 are new (three kinds). The game shows the picker.
     void SetUp() override {
-        write_bytes(temp.path() / "players.csv",
-                    players_csv({{"p1", "김영희", "#4e89b0", "2028-12-01T10:00:00", 9,
-                                  "2028-12-30T10:00:00", LevelRule::continuing, 0, {}},
-                                 {"p2", "박철수", "#49ab70", "2028-12-01T10:00:00", 0, "",
-                                  LevelRule::continuing, 0, {}},
-                                 {"p3", "이순자", "#d9822b", "2028-12-01T10:00:00", 0, "",
-                                  LevelRule::continuing, 0, {}}}));
+        write_bytes(temp.path() / "players.csv", players_csv({{"p1",
+                                                               "김영희",
+                                                               "#4e89b0",
+                                                               "2028-12-01T10:00:00",
+                                                               9,
+                                                               "2028-12-30T10:00:00",
+                                                               LevelRule::continuing,
+                                                               0,
+                                                               {}},
+                                                              {"p2",
+                                                               "박철수",
+                                                               "#49ab70",
+                                                               "2028-12-01T10:00:00",
+                                                               0,
+                                                               "",
+                                                               LevelRule::continuing,
+                                                               0,
+                                                               {}},
+                                                              {"p3",
+                                                               "이순자",
+                                                               "#d9822b",
+                                                               "2028-12-01T10:00:00",
+                                                               0,
+                                                               "",
+                                                               LevelRule::continuing,
+                                                               0,
+                                                               {}}}));
         speaker = voice;
         game = make_game();
         frame();
@@ -197,12 +220,18 @@ TEST_F(GroupTest, ClickerKeysAndTapsMoveTheRoundAndNothingMovesOnItsOwn) {
         SDL_Keycode key;  // 0 for a tap beside every button
         RoundPlace to;
     } steps[] = {
-        {SDLK_PAGEDOWN, {0, S::question}}, {SDLK_RIGHT, {0, S::choices}},
-        {SDLK_LEFT, {0, S::question}},     {SDLK_SPACE, {0, S::choices}},
-        {SDLK_RETURN, {0, S::answer}},     {SDLK_PAGEUP, {0, S::choices}},
-        {0, {0, S::answer}},               {SDLK_RIGHT, {1, S::question}},
-        {SDLK_PAGEUP, {0, S::answer}},     {SDLK_PAGEDOWN, {1, S::question}},
-        {SDLK_UP, {1, S::question}},       {SDLK_DOWN, {1, S::question}},
+        {SDLK_PAGEDOWN, {0, S::question}},
+        {SDLK_RIGHT, {0, S::choices}},
+        {SDLK_LEFT, {0, S::question}},
+        {SDLK_SPACE, {0, S::choices}},
+        {SDLK_RETURN, {0, S::answer}},
+        {SDLK_PAGEUP, {0, S::choices}},
+        {0, {0, S::answer}},
+        {SDLK_RIGHT, {1, S::question}},
+        {SDLK_PAGEUP, {0, S::answer}},
+        {SDLK_PAGEDOWN, {1, S::question}},
+        {SDLK_UP, {1, S::question}},
+        {SDLK_DOWN, {1, S::question}},
     };
     for (const auto& [key, to] : steps) {
         if (key == 0) {
@@ -317,6 +346,24 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
     // The closing board leaves for the picker.
     press_key(SDLK_PAGEDOWN);
     EXPECT_EQ(game->state().screen, GameState::picker);
+
+    // The staff view: the days each came beside the rest, and her turns among her figures.
+    hold_corner_open(game->rules());
+    ASSERT_TRUE(game->take(action::OpenStaff{}));
+    const ControlScreen& staff = *game->state().controls;
+    ASSERT_FALSE(staff.heads.empty());
+    EXPECT_EQ(staff.heads.back().text, "오신 날");
+    for (const Control& row : staff.controls) {
+        if (row.look == ControlLook::table_row) {
+            EXPECT_EQ(row.cells.back().text, "1일") << row.cells.front().text;
+        }
+    }
+    ASSERT_TRUE(game->take(action::StaffPlayer{"p1"}));
+    const std::vector<std::string>& lines = game->state().controls->lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "게임을 한 날: 30일 중 1일  ·  함께 하기에 오신 날: 1일"),
+              lines.end())
+        << testing::PrintToString(lines);
 }
 
 TEST_F(GroupTest, LeavingMidRoundLosesNothingAndClosesEachSessionStopped) {

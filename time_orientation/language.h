@@ -312,6 +312,9 @@ inline constexpr std::string_view TIMES_AFTER = "회";
 inline constexpr std::string_view ANSWERS_AFTER = "문제";
 // The report's parts.
 inline constexpr std::string_view DAYS_HEADING = "게임을 한 날";
+// Beside it, the days a person came to a group round: "함께 하기에 오신 날: 4일".
+inline constexpr std::string_view ATTENDED_HEADING = "함께 하기에 오신 날";
+inline constexpr std::string_view ATTENDED_SHORT = "오신 날";
 inline constexpr std::string_view DAYS_OF = "일 중 ";  // "30일 중 12일"
 inline constexpr std::string_view DAILY_HEADING = "날마다 맞힌 비율";
 inline constexpr std::string_view KINDS_HEADING = "문제 종류별 맞힌 비율";

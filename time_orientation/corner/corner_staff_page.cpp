@@ -24,8 +24,9 @@ struct StaffTable {
 };
 
 // The staff view's table in width pixels at the font size: name, last day, sessions and answers,
-// share with its counts, the change in words and the weakest kind. The sessions' column is left
-// out when the rest would not fit.
+// share with its counts, the change in words and the weakest kind, and the days each came to a
+// group round where anyone ever came. The sessions' column is left out when the rest would not
+// fit.
 StaffTable staff_table(const StaffFigures& staff, int width, int size) {
     std::vector<std::string> heads{
         std::string(STAFF_TEXT::NAME),     std::string(STAFF_TEXT::LAST_SHORT),
@@ -45,6 +46,16 @@ StaffTable staff_table(const StaffFigures& staff, int width, int size) {
              answered && row.change() ? change_cell(row.change()) : std::string(),
              answered && row.weakest_kind ? kind_label(*row.weakest_kind, staff.kinds)
                                           : std::string()});
+    }
+    const bool attendance = std::any_of(staff.rows.begin(), staff.rows.end(),
+                                        [](const OverviewRow& row) { return row.days_attended; });
+    if (attendance) {
+        heads.emplace_back(STAFF_TEXT::ATTENDED_SHORT);
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const std::optional<int> came = staff.rows[index].days_attended;
+            rows[index].push_back(std::to_string(came.value_or(0)) +
+                                  std::string(STAFF_TEXT::DAYS_SUFFIX));
+        }
     }
     const auto widths = [&heads, &rows, size] {
         std::vector<int> found;

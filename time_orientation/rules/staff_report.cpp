@@ -274,6 +274,11 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
     report.days_heading = std::string(STAFF_TEXT::DAYS_HEADING) + ": " +
                           std::to_string(range.length()) + std::string(STAFF_TEXT::DAYS_OF) +
                           std::to_string(report.days_played) + std::string(STAFF_TEXT::DAYS_SUFFIX);
+    if (report.figures.days_attended) {
+        report.days_heading += "  ·  " + std::string(STAFF_TEXT::ATTENDED_HEADING) + ": " +
+                               std::to_string(*report.figures.days_attended) +
+                               std::string(STAFF_TEXT::DAYS_SUFFIX);
+    }
     for (const KindShare& kind : report.view.summary.kinds) {
         std::string figures = counted_share(kind.recent);
         if (const auto before = kind.earlier.percent()) {
