@@ -23,7 +23,7 @@ inline constexpr std::string_view ATTENDANCE_COLUMNS[] = {"player", "day"};
 struct Attendance {
     std::string player;  // the player's code
     std::chrono::local_days day;
-    friend auto operator<=>(const Attendance&, const Attendance&) = default;
+    friend bool operator==(const Attendance&, const Attendance&) = default;
 };
 
 // The rows of an attendance text, in file order without repeats; rows it cannot read are passed

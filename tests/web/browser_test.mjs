@@ -1083,3 +1083,93 @@ test("the page reads aloud in Korean: L reads the prompt then each option, today
     }
   }
 });
+
+test("a care worker leads a ten-question round with a clicker's keys, two people present, one turn each, and their records keep their turns", () => onFreshTablet(async ({ page, profile }) => {
+  const { problems } = await openPage(page);
+  await openCornerByTouch(page);
+  await addInCorner(page, "김영희");
+  await addInCorner(page, "박철수");
+  await page.locator('#people-controls [data-action="back"]').tap();
+  await page.locator('#people-controls [data-action="group"]').tap();
+  await page.locator("#people-title").filter({ hasText: "오늘 오신 분" }).waitFor();
+  for (const name of ["김영희", "박철수"]) {
+    const tile = page.locator('#people-controls [data-action^="present:"]', { hasText: name });
+    await tile.tap();
+    await page.locator('#people-controls [data-action^="present:"][aria-pressed="true"]', { hasText: name }).waitFor();
+  }
+  assert.equal(await page.locator('#people-controls [data-action="round-length:10"]').getAttribute("class"),
+    "control primary big", "ten questions unless the leader chooses otherwise");
+  await page.screenshot({ path: `${SHOTS}/tablet-group-present.png` });
+  await checkAccessibility(page, "오늘 오신 분");
+  await page.locator('#people-controls [data-action="group-start"]').tap();
+  await page.locator(".block").filter({ hasText: "2028년 12월 31일" }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-group-opening.png` });
+
+  const texts = async () => (await blocks(page)).map((block) => block.text);
+  const prompt = async () => (await texts()).find((text) => ANSWERS[text]);
+  // The choices carry their numbers: "2. 일요일".
+  const number = async (right) => {
+    const answer = ANSWERS[await prompt()];
+    const choices = (await texts()).filter((text) => /^\d\. /.test(text));
+    assert.equal(choices.length >= 2, true, choices.join(" | "));
+    const found = choices.find((text) => (text.slice(3) === answer) === right);
+    return found.slice(0, 1);
+  };
+  const step = async (key, shows) => {
+    await page.keyboard.press(key);
+    await page.locator(".block").filter({ hasText: shows }).first().waitFor();
+  };
+  // 1: 김영희's by a tap on her name, answered right with the number key.
+  await step("PageDown", "차례를 드릴 분을 누르세요");
+  const her = (await blocks(page)).find((block) => block.text === "김영희");
+  await page.touchscreen.tap(her.box.x + her.box.width / 2, her.box.y + her.box.height / 2);
+  await page.locator(".block").filter({ hasText: "김영희 님 차례" }).waitFor();
+  await page.screenshot({ path: `${SHOTS}/tablet-group-turn.png` });
+  await step("Space", "1. ");
+  await page.screenshot({ path: `${SHOTS}/tablet-group-choices.png` });
+  await step(await number(true), "· 정답");
+  await page.screenshot({ path: `${SHOTS}/tablet-group-answer.png` });
+  // 2: 박철수's by Tab and Enter, answered wrong; his wrong choice is never marked.
+  await step("ArrowRight", "차례를 드릴 분을 누르세요");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  await step("Enter", "박철수 님 차례");
+  await step("PageDown", "1. ");
+  const wrong = await number(false);
+  await step(wrong, "· 정답");
+  assert.equal((await texts()).filter((text) => text.includes("정답")).length, 1);
+  assert.ok(!(await texts()).some((text) => text.startsWith(`${wrong}. `) && text.includes("정답")));
+  // 3-10: the room's, by the clicker's forward alone.
+  for (let question = 3; question <= 10; question += 1) {
+    await step("PageDown", `함께 하기 · ${question} / 10`);
+    await step("PageDown", "1. ");
+    await step("PageDown", "· 정답");
+  }
+  await step("PageDown", "함께해 주셔서 고맙습니다.");
+  await page.screenshot({ path: `${SHOTS}/tablet-group-closing.png` });
+  await page.keyboard.press("PageDown");
+  await page.locator("#people-title").filter({ hasText: "누가 하시나요?" }).waitFor();
+
+  await page.reload();
+  await pickPlayer(page, "김영희");
+  await page.locator("#open-records").tap();
+  await page.locator("#records").waitFor({ state: "visible" });
+  const [download] = await Promise.all([
+    page.waitForEvent("download"), page.locator("#download-records").tap(),
+  ]);
+  const archive = join(profile, "records.zip");
+  await download.saveAs(archive);
+  const people = zipRows(archive, "players.csv").slice(1);
+  const code = (name) => people.find((row) => row[1] === name)[0];
+  assert.deepEqual(zipRows(archive, "attendance.csv").map((row) => row.join(",")),
+    ["player,day", `${code("김영희")},2028-12-31`, `${code("박철수")},2028-12-31`]);
+  for (const [name, correct] of [["김영희", "1"], ["박철수", "0"]]) {
+    const sessions = zipRows(archive, `players/${code(name)}/kelmi_34_time_orientation_sessions.csv`);
+    assert.equal(sessions.length, 2, `${name}: one session of her own for the round`);
+    assert.equal(sessions[1][1], "completed");
+    const answers = zipRows(archive, `players/${code(name)}/kelmi_34_time_orientation_answers.csv`);
+    assert.equal(answers.length, 2, `${name}: her one turn`);
+    assert.equal(answers[1][9], correct);
+  }
+  assert.deepEqual(problems, []);
+}));
