@@ -425,6 +425,71 @@ assert player["recent_levels"] == "" and player["last_level"] == "3", player
 print("a practice of the missed year, its aid seen once, in the player's own rows; her level as it was")
 EOF
 
+echo "-- a round for a room at 1920x1080 full screen by a clicker's keys: two present, a turn each"
+people="$work/group"
+mkdir -p "$people"
+printf 'code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,recent_levels\r\n%s\r\n%s\r\n' \
+    "pgroup001,김영희,#4e89b0,2027-01-01T10:00:00,9,,adjust,0," \
+    "pgroup002,박철수,#49ab70,2027-01-01T10:00:00,0,,adjust,0," >"$people/players.csv"
+# A television's desktop has a window manager, which full screen asks to fill the screen.
+DISPLAY="$display" openbox >/dev/null 2>&1 &
+manager=$!
+sleep 0.5
+DISPLAY="$display" TAVLO_RECORDS_DIR="$people" XDG_DATA_HOME="$work/data" "$game" --fullscreen \
+    >/dev/null 2>"$work/err" &
+pid=$!
+window="$(DISPLAY="$display" game_window)"
+sleep 1
+DISPLAY="$display" xdotool windowfocus --sync "$window"
+read -r x y w h < <(geometry "$display" "$window")
+[ "$x $y $w $h" = "0 0 1920 1080" ] || { echo "--fullscreen gave $w x $h at $x, $y"; exit 1; }
+# "오늘 오신 분" by its keys: G, then Tab through the lengths to each tile, pressed, and on past
+# "돌아가기" to "시작하기".
+key g 1
+for press in Tab Tab Tab Tab Return Tab Return Tab; do key "$press" 0.3; done
+DISPLAY="$display" import -window root "$work/group-present.png"
+key Tab 0.3
+key Return 1
+DISPLAY="$display" import -window root "$work/group-opening.png"
+# Ten questions: the first goes to the first person present, the second to the next (Tab, then
+# Return), each answered with 1; the rest are the room's, moved by Page Down alone.
+for question in $(seq 10); do
+    key Next 0.3
+    if [ "$question" -le 2 ]; then
+        for _ in $(seq "$question"); do key Tab 0.2; done
+        key Return 0.3
+    fi
+    if [ "$question" -eq 1 ]; then DISPLAY="$display" import -window root "$work/group-turn.png"; fi
+    key Next 0.3
+    if [ "$question" -le 2 ]; then key 1 0.3; else key Next 0.3; fi
+    if [ "$question" -eq 1 ]; then DISPLAY="$display" import -window root "$work/group-answer.png"; fi
+done
+key Next 1
+DISPLAY="$display" import -window root "$work/group-closing.png"
+key Next 1
+stop_people
+kill "$manager"
+python3 - "$people" <<'EOF'
+import csv, sys
+from pathlib import Path
+people = Path(sys.argv[1])
+for code, level in (("pgroup001", "10"), ("pgroup002", "1")):
+    folder = people / "players" / code
+    with open(folder / "kelmi_34_time_orientation_sessions.csv", newline="", encoding="utf-8") as file:
+        sessions = list(csv.DictReader(file))
+    assert [row["status"] for row in sessions] == ["completed"], (code, sessions)
+    with open(folder / "kelmi_34_time_orientation_answers.csv", newline="", encoding="utf-8") as file:
+        answers = list(csv.DictReader(file))
+    assert len(answers) == 1 and answers[0]["level"] == level, (code, answers)
+    assert answers[0]["started_at"] == sessions[0]["started_at"], (sessions, answers)
+with open(people / "attendance.csv", newline="", encoding="utf-8") as file:
+    attended = list(csv.DictReader(file))
+assert [row["player"] for row in attended] == ["pgroup001", "pgroup002"], attended
+assert not (people / "kelmi_34_time_orientation_answers.csv").exists(), "the room's are nobody's"
+print("a ten-question round led by Page Down, Tab, Return and 1: each turn in its person's rows,"
+      " both marked present")
+EOF
+
 echo "-- the staff view's report and tables from the command line"
 staff="$work/staff"
 python3 "$root/scripts/staff_fixture.py" "$staff/records"

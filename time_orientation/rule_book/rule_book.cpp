@@ -114,7 +114,17 @@ void RuleBook::apply(const Intent& player_intent) {
                    },
                    [](const intent::StepOn&) {},
                    [](const intent::StepBack&) {},
-                   [](const intent::NextName&) {},
+                   [this, screen](const intent::NextName&) {
+                       // On "오늘 오신 분" Tab goes through the controls in their order.
+                       if (screen == GameState::group_setup && state_.controls &&
+                           !state_.controls->controls.empty()) {
+                           const int count = static_cast<int>(state_.controls->controls.size());
+                           state_.keyboard_focus_index =
+                               state_.keyboard_in_use ? (state_.keyboard_focus_index + 1) % count
+                                                      : 0;
+                           state_.keyboard_in_use = true;
+                       }
+                   },
                    [this, screen](const intent::HoldCorner&) {
                        if (screen == GameState::menu || screen == GameState::picker) {
                            state_.door_held = 0;

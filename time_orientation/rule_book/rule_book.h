@@ -80,7 +80,7 @@ struct ShowAid {};       // the H key or "도움 보기": a practice's question 
 struct OpenGroup {};     // the G key: "함께 하기" from the picker or the menu
 struct StepOn {};        // Page Down: a group round's next step, as a clicker sends it
 struct StepBack {};      // Page Up: a group round's step back
-struct NextName {};      // Tab: the next name of those present, to give the question to
+struct NextName {};      // Tab: the next name of those present, or the next control of who came
 }  // namespace intent
 using Intent = std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
                             intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide,
