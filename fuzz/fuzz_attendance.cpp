@@ -1,0 +1,23 @@
+// attendance.csv as a hand or a broken disk can leave it: every row read names a player and a real
+// day, none twice, and the rows written out read back as the same rows.
+#include <cstdint>
+#include <string>
+
+#include "attendance.h"
+#include "csv.h"
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<Attendance> rows = read_attendance(fuzz_text(data, size));
+    std::string written = csv_header(ATTENDANCE_COLUMNS);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        fuzz_check(!rows[index].player.empty(), "a row names its player");
+        fuzz_check(attendance_day_text(rows[index].day).size() == 10, "a row's day is a date");
+        for (std::size_t before = 0; before < index; ++before) {
+            fuzz_check(!(rows[before] == rows[index]), "a player's day is read once");
+        }
+        written += csv_row({rows[index].player, attendance_day_text(rows[index].day)});
+    }
+    fuzz_check(read_attendance(written) == rows, "the rows read back alike once written");
+    return 0;
+}
