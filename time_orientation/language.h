@@ -247,7 +247,7 @@ inline constexpr std::string_view OPENING = "오늘은";
 inline constexpr std::string_view THANKS = "함께해 주셔서 고맙습니다.";
 // The leader's keys, small at the screen's foot while the board shows.
 inline constexpr std::string_view KEYS =
-    "다음: 오른쪽 화살표 · 스페이스 · 화면 누르기    이전: 왼쪽 화살표";
+    "다음: 오른쪽 화살표, 스페이스, 화면 누르기  ·  이전: 왼쪽 화살표";
 }  // namespace GROUP_TEXT
 
 // The staff view ("기관 현황") and its reports.
