@@ -209,11 +209,17 @@ public:
     bool has_korean_voice() const override { return true; }
 };
 
-// A game on the pinned moment whose records are in logs.
-std::unique_ptr<Game> pinned_game(const Settings& settings, const std::filesystem::path& logs) {
+// A game on the pinned moment whose records are in logs, its questions from seed; levels, where
+// given, is set to its generator.
+std::unique_ptr<Game> pinned_game(const Settings& settings, const std::filesystem::path& logs,
+                                  std::uint64_t seed = 1, LevelManager** levels = nullptr) {
     EngineOptions options;
     options.settings = settings;
-    options.level_manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 1);
+    auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, seed);
+    if (levels != nullptr) {
+        *levels = manager.get();
+    }
+    options.level_manager = std::move(manager);
     options.log_dir = logs;
     options.log_clock = [] { return pinned_moment(); };
     return std::make_unique<Game>(std::move(options));
@@ -534,14 +540,8 @@ bool practice_tour(const std::filesystem::path& directory, const Settings& setti
     answered("day_part", 1, 2);
     std::filesystem::create_directories(player_folder(logs, "p1"));
     write_file(player_folder(logs, "p1") / "kelmi_34_time_orientation_answers.csv", answers);
-    EngineOptions options;
-    options.settings = settings;
-    auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 7);
-    LevelManager* levels = manager.get();
-    options.level_manager = std::move(manager);
-    options.log_dir = logs;
-    options.log_clock = [] { return pinned_moment(); };
-    Tour tour(directory, std::make_unique<Game>(std::move(options)), levels);
+    LevelManager* levels = nullptr;
+    Tour tour(directory, pinned_game(settings, logs, 7, &levels), levels);
     RuleBook& rules = tour.game().rules();
     bool saved = true;
     rules.take(action::Pick{"p1"});
@@ -596,14 +596,8 @@ bool group_tour(const std::filesystem::path& directory, const Settings& settings
         {"p3", "이순자", "#d9822b", "2028-12-01T10:00:00", 0, "", LevelRule::adjusting, 0, {}},
     };
     write_file(logs / "players.csv", players_csv(players));
-    EngineOptions options;
-    options.settings = settings;
-    auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, 11);
-    LevelManager* levels = manager.get();
-    options.level_manager = std::move(manager);
-    options.log_dir = logs;
-    options.log_clock = [] { return pinned_moment(); };
-    Tour tour(directory, std::make_unique<Game>(std::move(options)), levels);
+    LevelManager* levels = nullptr;
+    Tour tour(directory, pinned_game(settings, logs, 11, &levels), levels);
     RuleBook& rules = tour.game().rules();
     bool saved = true;
     tour.frame();

@@ -17,6 +17,19 @@ import {
 
 afterEach(closeWhatIsLeft);
 
+// The records the page downloads from a player's records screen, saved in the profile's folder.
+async function downloadRecordsOf(page, profile, name) {
+  await pickPlayer(page, name);
+  await page.locator("#open-records").tap();
+  await page.locator("#records").waitFor({ state: "visible" });
+  const [download] = await Promise.all([
+    page.waitForEvent("download"), page.locator("#download-records").tap(),
+  ]);
+  const archive = join(profile, "records.zip");
+  await download.saveAs(archive);
+  return archive;
+}
+
 // A browser that keeps its profile (and so its storage) in profile between launches.
 async function openKeptGame(profile) {
   const context = keepTrack(await chromium.launchPersistentContext(profile, {
@@ -683,14 +696,7 @@ test("a player practises by touch, sees each kind's aid once, and the download's
   await page.screenshot({ path: `${SHOTS}/tablet-practice-done.png` });
 
   await page.reload();
-  await pickPlayer(page, "김영희");
-  await page.locator("#open-records").tap();
-  await page.locator("#records").waitFor({ state: "visible" });
-  const [download] = await Promise.all([
-    page.waitForEvent("download"), page.locator("#download-records").tap(),
-  ]);
-  const archive = join(profile, "records.zip");
-  await download.saveAs(archive);
+  const archive = await downloadRecordsOf(page, profile, "김영희");
   const [code] = zipRows(archive, "players.csv").slice(1).map((row) => row[0]);
   const rows = zipRows(archive, `players/${code}/kelmi_34_time_orientation_answers.csv`);
   assert.equal(rows[0].at(-1), "aid");
@@ -1151,14 +1157,7 @@ test("a care worker leads a ten-question round with a clicker's keys, two people
   await page.locator("#people-title").filter({ hasText: "누가 하시나요?" }).waitFor();
 
   await page.reload();
-  await pickPlayer(page, "김영희");
-  await page.locator("#open-records").tap();
-  await page.locator("#records").waitFor({ state: "visible" });
-  const [download] = await Promise.all([
-    page.waitForEvent("download"), page.locator("#download-records").tap(),
-  ]);
-  const archive = join(profile, "records.zip");
-  await download.saveAs(archive);
+  const archive = await downloadRecordsOf(page, profile, "김영희");
   const people = zipRows(archive, "players.csv").slice(1);
   const code = (name) => people.find((row) => row[1] === name)[0];
   assert.deepEqual(zipRows(archive, "attendance.csv").map((row) => row.join(",")),

@@ -63,6 +63,15 @@ void centred_row(std::vector<Control>& controls, std::vector<Control> row, int s
     }
 }
 
+Rect grid_place(int slot, int shown, int columns, Size tile, int top, int screen_width) {
+    const int row = slot / columns;
+    // A row with fewer tiles is centred.
+    const int in_row = std::min(columns, shown - row * columns);
+    const int row_left = half(screen_width - (in_row * tile.width + (in_row - 1) * GAP));
+    return {row_left + (slot % columns) * (tile.width + GAP), top + row * (tile.height + GAP),
+            tile.width, tile.height};
+}
+
 Control corner_door(Rect rect) {
     Control door = button(action::Corner{}, PEOPLE_TEXT::CORNER, ControlLook::secondary, rect);
     door.hold = true;

@@ -39,6 +39,9 @@ Control button(Action action, std::string_view label, ControlLook look, Rect rec
 // come with a width (swatches, digits) keep it.
 void centred_row(std::vector<Control>& controls, std::vector<Control> row, int screen_width,
                  int top, int height, int size, bool big = false);
+// Where tile slot of shown tiles stands in rows of columns, GAP apart, each row centred on the
+// screen's width and the first row's top at top.
+Rect grid_place(int slot, int shown, int columns, Size tile, int top, int screen_width);
 // The corner's door: held two seconds to open.
 Control corner_door(Rect rect);
 // The day of a stamp as a carer reads it ("2027-03-02T10:00:00" is "2027년 3월 2일"); any other

@@ -55,15 +55,11 @@ ControlScreen attendance_screen(Size screen, const std::vector<Player>& players,
     const auto first = static_cast<std::size_t>(page * SETUP_TILES);
     const std::size_t last = std::min(players.size(), first + SETUP_TILES);
     for (std::size_t index = first; index < last; ++index) {
-        const auto slot = static_cast<int>(index - first);
-        const int row = slot / SETUP_COLUMNS;
-        const int in_row =
-            std::min(SETUP_COLUMNS, static_cast<int>(last - first) - row * SETUP_COLUMNS);
-        const int row_left = half(screen.width - (in_row * tile_width + (in_row - 1) * GAP));
         const Player& player = players[index];
-        Control tile = button(action::Present{player.code}, player.name, ControlLook::tile,
-                              {row_left + (slot % SETUP_COLUMNS) * (tile_width + GAP),
-                               grid_top + row * (tile_height + GAP), tile_width, tile_height});
+        Control tile =
+            button(action::Present{player.code}, player.name, ControlLook::tile,
+                   grid_place(static_cast<int>(index - first), static_cast<int>(last - first),
+                              SETUP_COLUMNS, {tile_width, tile_height}, grid_top, screen.width));
         tile.colour = player.colour;
         tile.big = true;
         tile.chosen = std::find(state.present.begin(), state.present.end(), player.code) !=

@@ -75,15 +75,11 @@ ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int
     const auto first = static_cast<std::size_t>(page * PICKER_TILES);
     const std::size_t last = std::min(players.size(), first + PICKER_TILES);
     for (std::size_t index = first; index < last; ++index) {
-        const auto slot = static_cast<int>(index - first);
-        const int row = slot / columns;
-        // A row with fewer tiles is centred.
-        const int in_row = std::min(columns, static_cast<int>(last - first) - row * columns);
-        const int row_left = half(screen.width - (in_row * tile_width + (in_row - 1) * GAP));
         const Player& player = players[index];
-        Control tile = button(action::Pick{player.code}, player.name, ControlLook::tile,
-                              {row_left + (slot % columns) * (tile_width + GAP),
-                               rows_top + row * (tile_height + GAP), tile_width, tile_height});
+        Control tile =
+            button(action::Pick{player.code}, player.name, ControlLook::tile,
+                   grid_place(static_cast<int>(index - first), static_cast<int>(last - first),
+                              columns, {tile_width, tile_height}, rows_top, screen.width));
         tile.colour = player.colour;
         tile.big = true;
         built.controls.push_back(std::move(tile));
