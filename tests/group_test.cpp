@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "attendance.h"
+#include "centre_outbox.h"
 #include "csv.h"
+#include "durable_file.h"
 #include "game_fixture.h"
 #include "group_round.h"
 #include "rules_support.h"
+#include "sealed_session.h"
 #include "spoken_text.h"
 
 namespace {
@@ -258,6 +261,16 @@ TEST_F(GroupTest, ClickerKeysAndTapsMoveTheRoundAndNothingMovesOnItsOwn) {
 }
 
 TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
+    // The device has joined a centre: each person's turns go to it as a session of her own.
+    const CentreKeys keys = make_centre_keys();
+    {
+        DeviceSettings device(temp.path());
+        ASSERT_TRUE(device.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10/centre/"));
+        ASSERT_TRUE(device.set(CENTRE_USER_SETTING, "tv1"));
+        ASSERT_TRUE(device.set(CENTRE_KEY_SETTING, public_key_file(keys.public_key)));
+    }
+    game = make_game();
+    frame();
     start_round({"p1", "p2", "p3"});
     const GroupLayout& layout = game->rules().group().layout();
     ASSERT_EQ(layout.names.size(), 3U);
@@ -340,6 +353,18 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
         << "the room's questions are nobody's";
     EXPECT_EQ(read_bytes(temp.path() / "attendance.csv"),
               "player,day\r\np1,2028-12-31\r\np2,2028-12-31\r\np3,2028-12-31\r\n");
+    // Sealed for the centre: one parcel per person, her own rows in it.
+    std::vector<std::string> sealed_for;
+    for (const auto& entry : std::filesystem::directory_iterator(game->rules().outbox().folder())) {
+        const OpenedText opened = open_sealed(keys, read_whole_file(entry.path()));
+        ASSERT_EQ(opened.fault, OpenFault::none);
+        const std::optional<SessionParcel> parcel = unpack_parcel(opened.text);
+        ASSERT_TRUE(parcel.has_value());
+        sealed_for.push_back(parcel->code);
+        EXPECT_EQ(parcel->answers_csv, answers_of(parcel->code)) << parcel->code;
+    }
+    std::sort(sealed_for.begin(), sealed_for.end());
+    EXPECT_EQ(sealed_for, (std::vector<std::string>{"p1", "p2"}));
     // A round never counts as her game: her level stays.
     EXPECT_EQ(game->rules().roster().find("p1")->last_level, 9);
 
