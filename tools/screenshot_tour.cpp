@@ -541,7 +541,9 @@ bool practice_tour(const std::filesystem::path& directory, const Settings& setti
     std::filesystem::create_directories(player_folder(logs, "p1"));
     write_file(player_folder(logs, "p1") / "kelmi_34_time_orientation_answers.csv", answers);
     LevelManager* levels = nullptr;
-    Tour tour(directory, pinned_game(settings, logs, 7, &levels), levels);
+    // Made first: the generator is known only once the game is.
+    std::unique_ptr<Game> game = pinned_game(settings, logs, 7, &levels);
+    Tour tour(directory, std::move(game), levels);
     RuleBook& rules = tour.game().rules();
     bool saved = true;
     rules.take(action::Pick{"p1"});
@@ -597,7 +599,9 @@ bool group_tour(const std::filesystem::path& directory, const Settings& settings
     };
     write_file(logs / "players.csv", players_csv(players));
     LevelManager* levels = nullptr;
-    Tour tour(directory, pinned_game(settings, logs, 11, &levels), levels);
+    // Made first: the generator is known only once the game is.
+    std::unique_ptr<Game> game = pinned_game(settings, logs, 11, &levels);
+    Tour tour(directory, std::move(game), levels);
     RuleBook& rules = tour.game().rules();
     bool saved = true;
     tour.frame();
