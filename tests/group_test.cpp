@@ -422,6 +422,36 @@ TEST_F(GroupTest, LeavingMidRoundLosesNothingAndClosesEachSessionStopped) {
               "player,day\r\np1,2028-12-31\r\np2,2028-12-31\r\n");
 }
 
+TEST_F(GroupTest, TheAnswerIsTheOneThatHoldsWhenItShows) {
+    // A question of the part of the day asked at 16:59:58 and answered after 17:00.
+    clock.set(at(2028, 12, 31, 16) + std::chrono::minutes(59) + std::chrono::seconds(58));
+    start_round({"p2"}, 15);
+    // Her turn at each question until hers is of that kind; the others pass without an answer.
+    for (int question = 1;; ++question) {
+        ASSERT_LT(question, 15) << "her level's three kinds take turns";
+        press_key(SDLK_PAGEDOWN);
+        tap(game->rules().group().layout().names[0]);
+        if (shown().kind == "day_part") {
+            break;
+        }
+        press_key(SDLK_PAGEDOWN);
+        press_key(SDLK_PAGEDOWN);
+    }
+    ASSERT_EQ(shown().answer, "낮");
+    press_key(SDLK_PAGEDOWN);
+    clock.advance(std::chrono::seconds(5));
+    const auto evening = std::find(shown().options.begin(), shown().options.end(), "저녁");
+    ASSERT_NE(evening, shown().options.end());
+    const auto entered = static_cast<int>(evening - shown().options.begin());
+    press_key(static_cast<SDL_Keycode>(SDLK_1 + entered));
+    EXPECT_EQ(shown().answer, "저녁");
+    EXPECT_EQ(shown().correct_index, entered);
+    EXPECT_TRUE(marks_only_the_right_choice());
+    const auto answers = rows_of(answers_of("p2"), ANSWER_COLUMNS);
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0].at("correct"), "1") << "right at the entry";
+}
+
 TEST_F(GroupTest, TheMenuOffersItAndAnEmptyRoomPlaysTheFirstLevelsKinds) {
     ASSERT_TRUE(game->take(action::Guest{}));
     frame();

@@ -119,6 +119,15 @@ const Trial& LevelManager::get_current_trial() const {
     return current_trial ? *current_trial : no_trial;
 }
 
+std::optional<int> LevelManager::right_option_now(const Trial& trial) const {
+    const std::string answer = answer_of_kind(trial.kind, split_local_time(clock_()));
+    const auto found = std::find(trial.options.begin(), trial.options.end(), answer);
+    if (answer.empty() || found == trial.options.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(found - trial.options.begin());
+}
+
 bool LevelManager::check_answer(int option_index) {
     if (!current_trial || option_index < 0 ||
         option_index >= static_cast<int>(current_trial->options.size())) {

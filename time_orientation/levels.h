@@ -49,6 +49,7 @@ public:
     bool practising() const { return practice_.has_value(); }
     // A question of one of the level's kinds at random, another than after where it can be.
     std::optional<Trial> round_question(int level_index, const std::string& after) override;
+    std::optional<int> right_option_now(const Trial& trial) const override;
     std::vector<std::string> today_board() const override;
     std::optional<int> ms_until_today_changes() const override;
     const Trial& get_current_trial() const override;

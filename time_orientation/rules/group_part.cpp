@@ -206,6 +206,15 @@ void GroupPart::_arrive() {
     if (place.step == RoundStep::choices) {
         choices_at_ = elapsed_();
     }
+    if (place.step == RoundStep::answer) {
+        // The answer shown is the one that holds now, should the clock have crossed midnight or
+        // a part of the day since the question was made.
+        RoundQuestion& shown = state_.questions.at(static_cast<std::size_t>(place.question));
+        if (const std::optional<int> right = levels_.right_option_now(shown.trial)) {
+            shown.trial.correct_index = *right;
+            shown.trial.answer = shown.trial.options.at(static_cast<std::size_t>(*right));
+        }
+    }
     if (place.step == RoundStep::closing) {
         end();
         return;
@@ -280,7 +289,9 @@ bool GroupPart::enter(int option) {
         }
         SessionLogger& logger = found->second;
         const int number = ++answered_[shown.turn];
-        const bool correct = option == shown.trial.correct_index;
+        // As in a game alone: the answer right when asked, or right at the entry.
+        const bool correct =
+            option == shown.trial.correct_index || option == levels_.right_option_now(shown.trial);
         AnswerRecord answer{
             shown.level,        number,
             shown.trial.kind,   shown.trial.prompt,
@@ -292,7 +303,7 @@ bool GroupPart::enter(int option) {
         logger.increment(METRICS::SCORE, correct ? 1 : 0);
     }
     state_.place.step = RoundStep::answer;
-    _read_step();
+    _arrive();
     return true;
 }
 

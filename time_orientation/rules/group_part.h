@@ -114,7 +114,8 @@ public:
     std::string top_line() const;
 
 private:
-    // The question at place.question, made when it is first reached.
+    // The step place names begins: its question made when first reached, its answer as the
+    // clock reads now, and what it shows read aloud.
     void _arrive();
     // The level a person's next game starts at; the room's is the lowest of those present.
     int _level_of(const std::string& code) const;

@@ -60,6 +60,12 @@ public:
     virtual std::optional<Trial> round_question(int /*level_index*/, const std::string& /*after*/) {
         return std::nullopt;
     }
+    // The option of a question made earlier that is right now: the clock may have crossed a
+    // boundary since (midnight, or a part of the day). Absent where none of its options is, or
+    // for a generator that cannot tell.
+    virtual std::optional<int> right_option_now(const Trial& /*trial*/) const {
+        return std::nullopt;
+    }
     // The question on screen; valid once a level has started.
     virtual const Trial& get_current_trial() const = 0;
     // True when option_index is the current question's right answer; a right answer counts in the
