@@ -1,5 +1,6 @@
 #include "local_clock.h"
 
+#include <cstdio>
 #include <ctime>
 
 LocalTime read_local_clock() {
@@ -32,4 +33,36 @@ LocalDateParts split_local_time(LocalTime moment) {
     parts.minute = static_cast<int>(clock_time.minutes().count());
     parts.second = static_cast<int>(clock_time.seconds().count());
     return parts;
+}
+
+std::string iso_day(std::chrono::local_days day) {
+    const std::chrono::year_month_day date{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+std::optional<std::chrono::local_days> parse_iso_day(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int fields[3] = {0, 0, 0};
+    const std::pair<std::size_t, std::size_t> spans[3] = {{0, 4}, {5, 2}, {8, 2}};
+    for (int index = 0; index < 3; ++index) {
+        for (std::size_t at = spans[index].first; at < spans[index].first + spans[index].second;
+             ++at) {
+            if (text[at] < '0' || text[at] > '9') {
+                return std::nullopt;
+            }
+            fields[index] = fields[index] * 10 + (text[at] - '0');
+        }
+    }
+    const std::chrono::year_month_day date{std::chrono::year{fields[0]},
+                                           std::chrono::month{static_cast<unsigned>(fields[1])},
+                                           std::chrono::day{static_cast<unsigned>(fields[2])}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return std::chrono::local_days{date};
 }

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
 using LocalClock = std::function<LocalTime()>;
@@ -26,3 +29,8 @@ struct LocalDateParts {
 };
 
 LocalDateParts split_local_time(LocalTime moment);
+
+// A day as "2027-03-02".
+std::string iso_day(std::chrono::local_days day);
+// The day "YYYY-MM-DD" names; absent for any other text or a date that does not exist.
+std::optional<std::chrono::local_days> parse_iso_day(std::string_view text);

@@ -6,17 +6,18 @@
 #include "attendance.h"
 #include "csv.h"
 #include "fuzz_check.h"
+#include "local_clock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<Attendance> rows = read_attendance(fuzz_text(data, size));
     std::string written = csv_header(ATTENDANCE_COLUMNS);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         fuzz_check(!rows[index].player.empty(), "a row names its player");
-        fuzz_check(attendance_day_text(rows[index].day).size() == 10, "a row's day is a date");
+        fuzz_check(iso_day(rows[index].day).size() == 10, "a row's day is a date");
         for (std::size_t before = 0; before < index; ++before) {
             fuzz_check(!(rows[before] == rows[index]), "a player's day is read once");
         }
-        written += csv_row({rows[index].player, attendance_day_text(rows[index].day)});
+        written += csv_row({rows[index].player, iso_day(rows[index].day)});
     }
     fuzz_check(read_attendance(written) == rows, "the rows read back alike once written");
     return 0;

@@ -1,48 +1,10 @@
 #include "attendance.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "csv.h"
-
-namespace {
-
-// "2027-03-02" as a day; absent for any other text or an impossible date.
-std::optional<std::chrono::local_days> day_of(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    int parts[3] = {0, 0, 0};
-    int part = 0;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (index == 4 || index == 7) {
-            ++part;
-            continue;
-        }
-        if (text[index] < '0' || text[index] > '9') {
-            return std::nullopt;
-        }
-        parts[part] = parts[part] * 10 + (text[index] - '0');
-    }
-    const std::chrono::year_month_day date{std::chrono::year{parts[0]},
-                                           std::chrono::month{static_cast<unsigned>(parts[1])},
-                                           std::chrono::day{static_cast<unsigned>(parts[2])}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return std::chrono::local_days{date};
-}
-
-}  // namespace
-
-std::string attendance_day_text(std::chrono::local_days day) {
-    const std::chrono::year_month_day date{day};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
-}
+#include "local_clock.h"
 
 std::vector<Attendance> read_attendance(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -51,7 +13,7 @@ std::vector<Attendance> read_attendance(std::string_view text) {
     std::vector<Attendance> rows;
     for_each_csv_row(text, ATTENDANCE_COLUMNS, ATTENDANCE_COLUMNS, [&rows](const CsvRow& row) {
         const std::string& player = row["player"];
-        const std::optional<std::chrono::local_days> day = day_of(row["day"]);
+        const std::optional<std::chrono::local_days> day = parse_iso_day(row["day"]);
         if (player.empty() || !day) {
             return false;
         }
@@ -105,7 +67,7 @@ void AttendanceBook::mark(const std::vector<std::string>& players, std::chrono::
         std::vector<std::string> values;
         for (const std::string& column : columns) {
             values.push_back(column == "player" ? player
-                             : column == "day"  ? attendance_day_text(day)
+                             : column == "day"  ? iso_day(day)
                                                 : std::string());
         }
         log_.pending_rows.push_back(csv_row(values));

@@ -29,8 +29,6 @@ struct Attendance {
 // The rows of an attendance text, in file order without repeats; rows it cannot read are passed
 // over.
 std::vector<Attendance> read_attendance(std::string_view text);
-// "2027-03-02" for a day.
-std::string attendance_day_text(std::chrono::local_days day);
 
 class AttendanceBook {
 public:

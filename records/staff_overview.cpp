@@ -100,10 +100,6 @@ std::vector<PlayerLogs> read_players_logs(const std::filesystem::path& records,
     return logs;
 }
 
-std::string iso_day(CalendarDay day) {
-    return format_local_stamp(LocalTime(day)).substr(0, 10);
-}
-
 DayRange period_range(StaffPeriod period, CalendarDay today) {
     using std::chrono::days;
     const std::chrono::year_month_day date{today};

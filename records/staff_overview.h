@@ -89,7 +89,5 @@ DayRange period_range(StaffPeriod period, CalendarDay today);
 // NUL, COM1-9, LPT1-9, with any extension), at most 80 bytes cut at a whole letter, and "_" for
 // an empty result.
 std::string safe_file_name(std::string_view text);
-// "2026-12-16".
-std::string iso_day(CalendarDay day);
 // "<name>_<from>_<to>": the name made safe, then the range as YYYY-MM-DD.
 std::string report_file_stem(std::string_view name, DayRange range);

@@ -133,12 +133,8 @@ bool LevelManager::check_answer(int option_index) {
         option_index >= static_cast<int>(current_trial->options.size())) {
         return false;
     }
-    bool correct = option_index == current_trial->correct_index;
-    if (!correct) {
-        const LocalDateParts now = split_local_time(clock_());
-        correct = current_trial->options[static_cast<std::size_t>(option_index)] ==
-                  answer_of_kind(current_trial->kind, now);
-    }
+    const bool correct = option_index == current_trial->correct_index ||
+                         option_index == right_option_now(*current_trial);
     if (correct) {
         score += 1;
     }

@@ -21,5 +21,3 @@ struct StaffCommand {
 // The days a staff command covers on the day today: from and to as given; without from, the 30
 // days up to to; without to, up to today (or to the 29th day after from, if today is before it).
 DayRange staff_command_range(const StaffCommand& command, CalendarDay today);
-// The day "YYYY-MM-DD" names; absent for any other text or a date that does not exist.
-std::optional<CalendarDay> parse_iso_day(std::string_view text);

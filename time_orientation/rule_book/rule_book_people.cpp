@@ -136,11 +136,16 @@ bool RuleBook::take(const Action& action, PressedBy by) {
     }
     const GameState screen = state_.screen;
     const bool to_menu = std::holds_alternative<action::Menu>(action);
-    // The corner's door, held long enough on the menu or the picker.
-    if (std::holds_alternative<action::Corner>(action) &&
-        (screen == GameState::menu || screen == GameState::picker)) {
-        _open_corner();
-        return true;
+    // The corner's door, held long enough, and "함께 하기": both on the menu and the picker.
+    if (screen == GameState::menu || screen == GameState::picker) {
+        if (std::holds_alternative<action::Corner>(action)) {
+            _open_corner();
+            return true;
+        }
+        if (std::holds_alternative<action::Group>(action)) {
+            _open_group();
+            return true;
+        }
     }
     switch (screen) {
         case GameState::menu:
@@ -205,10 +210,6 @@ bool RuleBook::_take_on_menu(const Action& action) {
                               return true;
                           },
                           [this](const action::Practice&) { return _start_practice(); },
-                          [this](const action::Group&) {
-                              _open_group();
-                              return true;
-                          },
                           [this](const action::Guide&) {
                               _open_guide();
                               return true;
@@ -245,10 +246,6 @@ bool RuleBook::_take_on_picker(const Action& action) {
                           [this](const action::Guest&) {
                               _choose_player({});
                               _show_menu();
-                              return true;
-                          },
-                          [this](const action::Group&) {
-                              _open_group();
                               return true;
                           },
                           [this](const action::PickerPage& page) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "local_clock.h"
 #include "overloaded.h"
-#include "shared_session_logger.h"
 
 namespace {
 
@@ -89,21 +89,6 @@ constexpr std::string_view NAME = "name:";
 constexpr std::string_view COLOUR = "colour:";
 constexpr std::string_view STAFF_PLAYER = "staff-player:";
 constexpr std::string_view DAY = "day:";
-
-// A day written "2027-03-02", and only that way; absent for anything else.
-std::optional<CalendarDay> day_from_text(std::string_view text) {
-    if (text.size() != 10) {
-        return std::nullopt;
-    }
-    std::string stamp(text);
-    stamp += "T00:00:00";
-    const auto moment = parse_local_stamp(stamp);
-    if (!moment) {
-        return std::nullopt;
-    }
-    const CalendarDay day = std::chrono::floor<std::chrono::days>(*moment);
-    return iso_day(day) == text ? std::optional(day) : std::nullopt;
-}
 
 // A page number of at most five digits; absent for anything else.
 std::optional<int> page_number(std::string_view text) {
@@ -198,7 +183,7 @@ std::optional<Action> action_from_text(std::string_view text) {
         return action::StaffPlayer{std::string(*code)};
     }
     if (const auto day = after(DAY)) {
-        if (const auto read = day_from_text(*day)) {
+        if (const auto read = parse_iso_day(*day)) {
             return action::PickDay{*read};
         }
     }

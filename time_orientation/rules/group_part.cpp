@@ -47,8 +47,7 @@ ControlScreen attendance_screen(Size screen, const std::vector<Player>& players,
     const int bottom_height = line_of(medium) + 44;
     const int bottom_top = screen.height - 24 - bottom_height;
     const int grid_top = lengths_top + lengths_height + GAP;
-    const int pages =
-        std::max(1, static_cast<int>((players.size() + SETUP_TILES - 1) / SETUP_TILES));
+    const int pages = picker_pages(players.size(), SETUP_TILES);
     const int page = std::clamp(state.setup_page, 0, pages - 1);
     const int tile_width = (screen.width - 2 * MARGIN - (SETUP_COLUMNS - 1) * GAP) / SETUP_COLUMNS;
     const int tile_height = (bottom_top - GAP - grid_top - (SETUP_ROWS - 1) * GAP) / SETUP_ROWS;
@@ -157,9 +156,8 @@ bool GroupPart::choose_length(int questions) {
 }
 
 void GroupPart::show_page(int page) {
-    const int pages =
-        std::max(1, static_cast<int>((roster_.players().size() + SETUP_TILES - 1) / SETUP_TILES));
-    state_.setup_page = std::clamp(page, 0, pages - 1);
+    state_.setup_page =
+        std::clamp(page, 0, picker_pages(roster_.players().size(), SETUP_TILES) - 1);
 }
 
 void GroupPart::start() {

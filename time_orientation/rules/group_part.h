@@ -74,7 +74,6 @@ public:
 
     const GroupState& state() const { return state_; }
     const GroupLayout& layout() const { return layout_; }
-    const AttendanceBook& attendance() const { return attendance_; }
 
     // The first screen afresh: nobody marked, ten questions.
     void open();

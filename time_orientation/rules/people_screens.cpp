@@ -45,8 +45,8 @@ ControlScreen menu_screen(const MenuButtons& buttons) {
     return built;
 }
 
-int picker_pages(std::size_t players) {
-    return std::max(1, static_cast<int>((players + PICKER_TILES - 1) / PICKER_TILES));
+int picker_pages(std::size_t players, std::size_t per_page) {
+    return std::max(1, static_cast<int>((players + per_page - 1) / per_page));
 }
 
 ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int page) {

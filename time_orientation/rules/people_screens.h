@@ -86,8 +86,8 @@ ControlScreen menu_screen(const MenuButtons& buttons);
 
 // Player tiles on one picker page.
 inline constexpr int PICKER_TILES = 12;
-// How many picker pages the players take (at least one).
-int picker_pages(std::size_t players);
+// How many pages the players take at per_page tiles a page (at least one).
+int picker_pages(std::size_t players, std::size_t per_page = PICKER_TILES);
 // The picker's page of players, the guest's tile, the page buttons and the corner's door.
 ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int page);
 
