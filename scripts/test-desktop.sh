@@ -12,7 +12,10 @@
 # after a restart. Today's board, left open across 17:00, must turn to the evening by itself. The
 # staff view's PDF report and tables, made from the command line, must hold the players' figures
 # as text and open in a spreadsheet with their Hangul. The L key must read the question and its
-# options aloud in Korean through a real speech-dispatcher.
+# options aloud in Korean through a real speech-dispatcher. A player who often missed the year
+# practises it with its aid. At 1920x1080 full screen a ten-question group round led by Page Down,
+# Tab, Return and 1 alone, two people present with a turn each, must land each turn in that
+# person's rows and both in the attendance list.
 # Started where no display can be reached, it must exit with status 1 and one line of explanation.
 #
 # usage: test-desktop.sh PATH_TO_TAVLO
