@@ -80,6 +80,31 @@ check_guides() {  # folder
     done
 }
 
+# Waits up to SECONDS for the child PID to end and gives its exit status. One still running then
+# has its threads' stacks printed (where gdb is), is killed, and the wait gives 124: a game that
+# hangs fails its check instead of holding the whole run.
+wait_at_most() {  # seconds pid
+    local tries=$(($1 * 10)) state
+    while [ "$tries" -gt 0 ]; do
+        # A child that has ended stays a zombie ("Z") until waited for.
+        state="$(sed 's/^.*) //' "/proc/$2/stat" 2>/dev/null | cut -d' ' -f1)"
+        [ -n "$state" ] && [ "$state" != Z ] || break
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    if [ "$tries" -eq 0 ]; then
+        echo "process $2 did not end within $1 s; where its threads were:" >&2
+        if command -v gdb >/dev/null; then
+            gdb -p "$2" -batch -ex "thread apply all bt" 2>/dev/null | grep -E '^(#|Thread)' |
+                cut -c1-160 | head -n 60 >&2 || true
+        fi
+        kill -KILL "$2" 2>/dev/null || true
+        wait "$2" 2>/dev/null || true
+        return 124
+    fi
+    wait "$2"
+}
+
 # The id of the game's visible window on $DISPLAY, once it is there (at most a minute).
 game_window() {
     timeout 60 xdotool search --sync --onlyvisible --name '^Tavlo$' | head -n 1

@@ -14,8 +14,9 @@
 # as text and open in a spreadsheet with their Hangul. The L key must read the question and its
 # options aloud in Korean through a real speech-dispatcher. A player who often missed the year
 # practises it with its aid. At 1920x1080 full screen a ten-question group round led by Page Down,
-# Tab, Return and 1 alone, two people present with a turn each, must land each turn in that
-# person's rows and both in the attendance list.
+# Tab, Return and 1 alone, two people present with a turn each, must be read aloud, go on when
+# speech-dispatcher stops answering halfway, and land each turn in that person's rows and both in
+# the attendance list. Every game started must end within 20 seconds of being told to.
 # Started where no display can be reached, it must exit with status 1 and one line of explanation.
 #
 # usage: test-desktop.sh PATH_TO_TAVLO
@@ -25,7 +26,48 @@ game="$(realpath "$1")"
 work="$(mktemp -d)"
 source "$root/scripts/lib.sh"
 read -r display xvfb < <(start_xvfb 1920x1080)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$xvfb" 2>/dev/null || true; stop_speech; rm -rf "$work"' EXIT
+# No game here starts the machine's own speech-dispatcher: those that read aloud are given one of
+# the test's own, and the others an address where none answers.
+export SPEECHD_ADDRESS="unix_socket:$work/no-speech.sock"
+# A speech-dispatcher of the test's own in FOLDER, with espeak-ng, whose ALSA output goes to
+# FOLDER/spoken.raw through ALSA's file plugin (with the null device behind it) instead of a sound
+# card; $speech is the folder, $socket its socket and $speechd its process.
+speechd=""
+start_speech() {  # folder
+    speech="$1"
+    mkdir -p "$speech/conf" "$speech/home" "$speech/run"
+    cp -r /etc/speech-dispatcher/. "$speech/conf/"
+    cat >>"$speech/conf/speechd.conf" <<'CONF'
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LanguageDefaultModule "ko" "espeak-ng"
+CONF
+    cat >"$speech/home/.asoundrc" <<ASOUND
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "|cat >> $speech/spoken.raw"
+    format "raw"
+}
+ASOUND
+    socket="$speech/run/speechd.sock"
+    HOME="$speech/home" XDG_RUNTIME_DIR="$speech/run" speech-dispatcher -s -t 0 -C "$speech/conf" \
+        -S "$socket" -P "$speech/run/pid" -L "$speech/run" >"$speech/run/out" 2>&1 &
+    speechd=$!
+    for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
+}
+stop_speech() {
+    # speech-dispatcher 0.11 can deadlock between its own threads, and then not even end on
+    # SIGTERM: it is killed after ten seconds.
+    if [ -n "$speechd" ]; then
+        kill -CONT "$speechd" 2>/dev/null || true
+        kill "$speechd" 2>/dev/null || true
+        wait_at_most 10 "$speechd" 2>/dev/null || true
+        speechd=""
+    fi
+}
 
 echo "-- a level played across 17:00, then a hang-up"
 # The wall clock starts at 16:59:52 and runs on; the monotonic clock that paces frames is real.
@@ -38,6 +80,11 @@ window="$(DISPLAY="$display" game_window)"
 press() {
     DISPLAY="$display" xdotool key --window "$window" "$1"
     sleep "${2:-0.4}"
+}
+# Gives the game's window the keyboard, waiting at most ten seconds for the X server to say so.
+focus_window() {
+    timeout 10 env DISPLAY="$display" xdotool windowfocus --sync "$window" ||
+        { echo "the game's window never took the focus"; exit 1; }
 }
 sleep 1
 # libcurl and the libraries beneath it load with the first request to a centre, not at start.
@@ -59,7 +106,7 @@ for answer in $(seq 15); do
 done
 kill -HUP "$pid"
 status=0
-wait "$pid" || status=$?
+wait_at_most 20 "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status after a hang-up"; cat "$work/err"; exit 1; }
 python3 "$root/scripts/check_records.py" "$work/records" --answers 15
 
@@ -149,13 +196,13 @@ small_screen() {  # width height
     read -r x y w h < <(geometry "$screen_display" "$small_window")
     [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "F11 gave $w x $h at $x, $y"; exit 1; }
     kill -TERM "$player"
-    wait "$player" || { echo "the game failed on $1 x $2:"; cat "$work/err"; exit 1; }
+    wait_at_most 20 "$player" || { echo "the game failed on $1 x $2:"; cat "$work/err"; exit 1; }
     python3 "$root/scripts/check_records.py" "$work/small-$1" --answers 3
 
     launch "$1" "$2" --fullscreen
     [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "--fullscreen gave $w x $h at $x, $y"; exit 1; }
     kill -TERM "$player"
-    wait "$player" || true
+    wait_at_most 20 "$player" || true
     kill "$manager" "$screen_server" 2>/dev/null || true
     echo "$1 x $2: the window fits, a level is played by mouse, F11 and --fullscreen fill the screen"
 }
@@ -178,7 +225,7 @@ sleep 11
 after="$(ticks)"
 DISPLAY="$display" import -window "$window" "$work/today-after.png"
 kill -TERM "$pid"
-wait "$pid" || { echo "the game failed on today's board:"; cat "$work/err"; exit 1; }
+wait_at_most 20 "$pid" || { echo "the game failed on today's board:"; cat "$work/err"; exit 1; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 [ "$(differing "$work/today-before.png" "$work/today-still.png")" = 0 ] ||
     { echo "today's board changed with no change of the clock"; exit 1; }
@@ -187,30 +234,7 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 echo "the board changed at 17:00 by itself; the game used $((after - before))/100 s of CPU in 11 s"
 
 echo "-- read aloud in Korean through speech-dispatcher, into a file"
-# speech-dispatcher runs on its own socket with espeak-ng, and its ALSA output goes to a file through
-# ALSA's file plugin (with the null device behind it) instead of a sound card.
-speech="$work/speech"
-mkdir -p "$speech/conf" "$speech/home" "$speech/run"
-cp -r /etc/speech-dispatcher/. "$speech/conf/"
-cat >> "$speech/conf/speechd.conf" <<'CONF'
-AudioOutputMethod "alsa"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-LanguageDefaultModule "ko" "espeak-ng"
-CONF
-cat > "$speech/home/.asoundrc" <<ASOUND
-pcm.!default {
-    type file
-    slave.pcm "null"
-    file "|cat >> $speech/spoken.raw"
-    format "raw"
-}
-ASOUND
-socket="$speech/run/speechd.sock"
-HOME="$speech/home" XDG_RUNTIME_DIR="$speech/run" speech-dispatcher -s -t 0 -C "$speech/conf" \
-    -S "$socket" -P "$speech/run/pid" -L "$speech/run" >"$speech/run/out" 2>&1 &
-speechd=$!
-for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
+start_speech "$work/speech"
 DISPLAY="$display" SPEECHD_ADDRESS="unix_socket:$socket" TAVLO_RECORDS_DIR="$work/spoken" \
     XDG_DATA_HOME="$work/data" "$game" >/dev/null 2>"$work/err" &
 pid=$!
@@ -226,8 +250,8 @@ for _ in $(seq 30); do
 done
 sleep 8
 kill -TERM "$pid"
-wait "$pid" || { echo "the game failed while reading aloud:"; cat "$work/err"; exit 1; }
-kill "$speechd"; wait "$speechd" 2>/dev/null || true
+wait_at_most 20 "$pid" || { echo "the game failed while reading aloud:"; cat "$work/err"; exit 1; }
+stop_speech
 [ -s "$speech/spoken.raw" ] || { echo "L read nothing aloud"; cat "$speech/run/out"; exit 1; }
 # espeak-ng speaks at 22050 samples a second, 16-bit, one channel.
 read -r seconds rms < <(sox -t raw -r 22050 -e signed -b 16 -c 1 "$speech/spoken.raw" -n stat 2>&1 |
@@ -256,7 +280,7 @@ for start in 1 2; do
     pid=$!
     DISPLAY="$display" game_window >/dev/null
     kill -TERM "$pid"
-    wait "$pid" || { echo "the game failed after a kill"; exit 1; }
+    wait_at_most 20 "$pid" || { echo "the game failed after a kill"; exit 1; }
 done
 python3 "$root/scripts/check_records.py" "$killed" --answers 2
 
@@ -284,17 +308,17 @@ done
 sleep 0.5
 mkdir -p "$root/build/desktop-screenshots"
 DISPLAY="$display" import -window root "$root/build/desktop-screenshots/second-copy.png"
-DISPLAY="$display" xdotool windowactivate --sync "$box" 2>/dev/null ||
-    DISPLAY="$display" xdotool windowfocus --sync "$box"
+timeout 10 env DISPLAY="$display" xdotool windowactivate --sync "$box" 2>/dev/null ||
+    timeout 10 env DISPLAY="$display" xdotool windowfocus --sync "$box"
 DISPLAY="$display" xdotool key Return
-wait "$second"
+wait_at_most 20 "$second" || { echo "the second copy did not end"; exit 1; }
 [ "$(cat "$work/second-status")" = 3 ] || { echo "the second copy gave $(cat "$work/second-status")"; exit 1; }
 grep -q "게임이 이미 열려 있습니다" "$work/second-err" || { cat "$work/second-err"; exit 1; }
 [ ! -s "$work/second-out" ] || { echo "the second copy printed: $(cat "$work/second-out")"; exit 1; }
 # The first goes on alone: its level's rows, and one session when it closes.
 DISPLAY="$display" play_first_level "$window" "$two"
 kill -TERM "$pid"
-wait "$pid" || { echo "the first copy failed"; exit 1; }
+wait_at_most 20 "$pid" || { echo "the first copy failed"; exit 1; }
 python3 "$root/scripts/check_records.py" "$two" --answers 3
 
 echo "-- two players added in the carer's corner by typing Hangul, each playing a level"
@@ -307,7 +331,7 @@ start_people() {
     pid=$!
     window="$(DISPLAY="$display" game_window)"
     sleep 1
-    DISPLAY="$display" xdotool windowfocus --sync "$window"
+    focus_window
 }
 key() {
     DISPLAY="$display" xdotool key "$1"
@@ -315,7 +339,7 @@ key() {
 }
 stop_people() {
     kill -TERM "$pid"
-    wait "$pid" || { echo "the game failed:"; cat "$work/err"; exit 1; }
+    wait_at_most 20 "$pid" || { echo "the game failed:"; cat "$work/err"; exit 1; }
 }
 # A level's three questions answered with Return; its summary goes on to the next level, left
 # with Escape.
@@ -438,12 +462,21 @@ printf 'code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_l
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 manager=$!
 sleep 0.5
-DISPLAY="$display" TAVLO_RECORDS_DIR="$people" XDG_DATA_HOME="$work/data" "$game" --fullscreen \
+# The room hears the round through a speech-dispatcher of the test's own; the round starts once
+# the game has found its Korean voice (it keeps the answer in its cache folder).
+start_speech "$work/group-speech"
+DISPLAY="$display" SPEECHD_ADDRESS="unix_socket:$socket" XDG_CACHE_HOME="$work/group-cache" \
+    TAVLO_RECORDS_DIR="$people" XDG_DATA_HOME="$work/data" "$game" --fullscreen \
     >/dev/null 2>"$work/err" &
 pid=$!
 window="$(DISPLAY="$display" game_window)"
+for _ in $(seq 600); do
+    [ -s "$work/group-cache/tavlo/korean-voice.txt" ] && break
+    sleep 0.1
+done
+grep -qx ko "$work/group-cache/tavlo/korean-voice.txt" || { echo "no Korean voice was found"; exit 1; }
 sleep 1
-DISPLAY="$display" xdotool windowfocus --sync "$window"
+focus_window
 read -r x y w h < <(geometry "$display" "$window")
 [ "$x $y $w $h" = "0 0 1920 1080" ] || { echo "--fullscreen gave $w x $h at $x, $y"; exit 1; }
 # "오늘 오신 분" by its keys: G, then Tab through the lengths to each tile, pressed, and on past
@@ -455,8 +488,11 @@ key Tab 0.3
 key Return 1
 DISPLAY="$display" import -window root "$work/group-opening.png"
 # Ten questions: the first goes to the first person present, the second to the next (Tab, then
-# Return), each answered with 1; the rest are the room's, moved by Page Down alone.
+# Return), each answered with 1; the rest are the room's, moved by Page Down alone. From the sixth
+# on, speech-dispatcher answers nothing (held with SIGSTOP, as when it deadlocks): the round goes
+# on at the leader's pace all the same.
 for question in $(seq 10); do
+    if [ "$question" -eq 6 ]; then kill -STOP "$speechd"; fi
     key Next 0.3
     if [ "$question" -le 2 ]; then
         for _ in $(seq "$question"); do key Tab 0.2; done
@@ -472,6 +508,9 @@ DISPLAY="$display" import -window root "$work/group-closing.png"
 key Next 1
 stop_people
 kill "$manager"
+stop_speech
+# However speech-dispatcher fared, the board and the steps were read into the room.
+[ -s "$work/group-speech/spoken.raw" ] || { echo "the round was not read aloud"; exit 1; }
 python3 - "$people" <<'EOF'
 import csv, sys
 from pathlib import Path

@@ -1,11 +1,17 @@
 // The Linux speaker against a real speech-dispatcher with espeak-ng (tests/speech_server.sh, whose
-// socket SPEECHD_ADDRESS names): closing never waits for the voice search, and the search's answer
-// is kept so the next start does not list the voices again.
+// socket SPEECHD_ADDRESS names): closing never waits for the voice search, the search's answer is
+// kept so the next start does not list the voices again, and a server that stops answering never
+// holds the caller.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -112,6 +118,84 @@ TEST(SpeechDispatcherSpeaker, KeepsTheSearchsAnswerAndListsAgainOnlyWhenItNoLong
     EXPECT_TRUE(start(third));
     EXPECT_EQ(third, 1);
     EXPECT_EQ(read_whole_file(answer_file), kept);
+}
+
+// The test server's process, from the pid file speech_server.sh leaves beside its socket.
+pid_t server_pid() {
+    const std::string_view address = std::getenv("SPEECHD_ADDRESS");
+    const std::filesystem::path socket(address.substr(std::string_view("unix_socket:").size()));
+    std::ifstream file(socket.parent_path() / "server.pid");
+    pid_t pid = 0;
+    file >> pid;
+    return pid;
+}
+
+// Whether call returns within a few seconds; one that does not is left running on its own thread.
+bool returns_soon(std::function<void()> call) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> returned = done->get_future();
+    std::thread([call = std::move(call), done] {
+        call();
+        done->set_value();
+    }).detach();
+    return returned.wait_for(5s) == std::future_status::ready;
+}
+
+template <typename Condition>
+bool comes_true(Condition condition, std::chrono::seconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// speech-dispatcher 0.11 can deadlock between its own threads when a reading is cut off as it
+// starts, and then answers nobody; a server held with SIGSTOP answers nobody in the same way.
+TEST(SpeechDispatcherSpeaker, AServerThatStopsAnsweringNeverHoldsTheCaller) {
+    ASSERT_TRUE(has_server()) << "SPEECHD_ADDRESS names no socket of tests/speech_server.sh";
+    const pid_t server = server_pid();
+    ASSERT_GT(server, 0);
+    TempDir temp;
+    auto speaker = std::make_shared<SpeechDispatcherSpeaker>(
+        SpeechDispatcherOptions{temp.path() / "voice.txt", {}});
+    speaker->wait_until_connected();
+    ASSERT_TRUE(speaker->has_korean_voice());
+
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    struct Resume {
+        pid_t server;
+        ~Resume() { kill(server, SIGCONT); }
+    } resume{server};
+    const std::vector<std::string> question = {"오늘은 무슨 요일인가요?", "1. 월요일"};
+    EXPECT_TRUE(returns_soon([speaker, question] {
+        speaker->speak(question, SpeechPace::middle);
+        speaker->stop();
+        speaker->speak(question, SpeechPace::slow);
+        speaker->speak(question, SpeechPace::fast);
+    })) << "reading waited for a server that does not answer";
+    // Past the speaker's patience the server counts as no voice: no "다시 듣기", and no reading
+    // for the question's answer time to wait on.
+    EXPECT_TRUE(
+        comes_true([&] { return !speaker->has_korean_voice(); }, SPEECH_SERVER_PATIENCE + 10s));
+    EXPECT_FALSE(speaker->speaking());
+
+    // Answering again, it is a voice again, and the readings asked for meanwhile are not read
+    // late.
+    ASSERT_EQ(kill(server, SIGCONT), 0);
+    EXPECT_TRUE(comes_true([&] { return speaker->has_korean_voice(); }, 60s));
+    EXPECT_TRUE(comes_true([&] { return !speaker->speaking(); }, 60s));
+    speaker->speak(question, SpeechPace::middle);
+    EXPECT_TRUE(speaker->speaking());
+
+    // Closing while the server is held again returns at once.
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    EXPECT_TRUE(returns_soon([speaker] { speaker->stop(); }));
+    EXPECT_TRUE(returns_soon([last = std::move(speaker)]() mutable { last.reset(); }))
+        << "closing waited for a server that does not answer";
 }
 
 TEST(SpeechDispatcherSpeaker, WithoutAServerHasNoVoiceAndClosesAtOnce) {

@@ -38,8 +38,19 @@ ASOUND
     exit 1
     ;;
 stop)
+    # speech-dispatcher 0.11 can deadlock between its own threads and then not end on SIGTERM:
+    # after five seconds it is killed.
     if [ -f "$folder/server.pid" ]; then
-        kill "$(cat "$folder/server.pid")" 2>/dev/null || true
+        server="$(cat "$folder/server.pid")"
+        kill -CONT "$server" 2>/dev/null || true
+        kill "$server" 2>/dev/null || true
+        for _ in $(seq 50); do
+            # Ended, or a zombie ("Z") its parent has yet to wait for.
+            state="$(sed 's/^.*) //' "/proc/$server/stat" 2>/dev/null | cut -d' ' -f1)"
+            [ -n "$state" ] && [ "$state" != Z ] || break
+            sleep 0.1
+        done
+        kill -KILL "$server" 2>/dev/null || true
         rm -f "$folder/server.pid"
     fi
     ;;

@@ -4,27 +4,48 @@
 #include <libspeechd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "durable_file.h"
 #include "platform_speaker.h"
 
+// A reading or a stop asked of the speaker's thread; only the latest one asked is kept.
+struct SpeechRequest {
+    bool speak{false};  // else a stop
+    std::vector<std::string> sentences;
+    SpeechPace pace{SpeechPace::middle};
+    std::chrono::steady_clock::time_point asked;
+};
+
 struct SpeechDispatcherSpeaker::Shared {
     std::mutex mutex;
-    std::condition_variable connected;
-    bool connecting{true};  // the connecting thread has not finished
-    bool closed{false};     // the speaker is gone
-    // Set, with korean, once the connection is made and a Korean voice chosen; from then on only
-    // the speaker's own thread uses it.
-    SPDConnection* spd{nullptr};
+    std::condition_variable changed;  // a request, the close, or the thread's end
+    bool connecting{true};            // the thread has not finished connecting
+    bool closed{false};               // the speaker is gone
+    bool finished{false};             // the thread has closed its connection and returns
+    std::optional<SpeechRequest> pending;
     std::atomic<bool> korean{false};
     std::atomic<std::size_t> last_message{0};
     std::atomic<std::size_t> last_over{0};
     std::atomic<bool> speaking{false};
+    // When the thread began the call to the server it is in, in steady-clock nanoseconds; zero
+    // while it waits for a request.
+    std::atomic<std::int64_t> busy_since{0};
+
+    // Whether the server has left a call unanswered too long to be waited for.
+    bool stuck() const {
+        const std::int64_t since = busy_since;
+        return since != 0 && std::chrono::steady_clock::now().time_since_epoch().count() - since >
+                                 std::chrono::nanoseconds(SPEECH_SERVER_PATIENCE).count();
+    }
 };
 
 namespace {
@@ -183,110 +204,170 @@ std::optional<std::filesystem::path> default_voice_answer_file() {
     return folder / "tavlo" / "korean-voice.txt";
 }
 
-SpeechDispatcherSpeaker::SpeechDispatcherSpeaker(SpeechDispatcherOptions options)
-    : shared_(std::make_shared<Shared>()) {
-    connecting_ = std::thread([shared = shared_, options = std::move(options)] {
-        char* error = nullptr;
-        SPDConnection* spd =
-            spd_open2("tavlo", "reading", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-        std::free(error);
-        const bool korean = spd != nullptr && knows_korean(spd, options);
-        std::unique_lock lock(shared->mutex);
-        shared->connecting = false;
-        // Never another language's voice reading Hangul: without Korean nothing is read.
-        if (korean && !shared->closed) {
-            {
-                const std::lock_guard callbacks(callback_slot().mutex);
-                callback_slot().target = shared;
+namespace {
+
+// One call to the server, timed: while it lasts the speaker can tell a server that stopped
+// answering from one that is slow.
+template <typename Call>
+void timed(SpeechDispatcherSpeaker::Shared& shared, Call call) {
+    shared.busy_since = std::chrono::steady_clock::now().time_since_epoch().count();
+    call();
+    shared.busy_since = 0;
+}
+
+// Carries out one request on the speaker's own thread; cut_off says whether a reading may still
+// be going on.
+void carry_out(SPDConnection* spd, SpeechDispatcherSpeaker::Shared& shared,
+               const SpeechRequest& request, bool cut_off) {
+    // Whatever still reads is cut off first: messages of priority "message" would queue behind it.
+    if (cut_off) {
+        timed(shared, [&] { spd_cancel(spd); });
+    }
+    // A reading asked for while the server kept the thread waiting belongs to a screen long gone.
+    if (!request.speak || request.sentences.empty() ||
+        std::chrono::steady_clock::now() - request.asked > SPEECH_SERVER_PATIENCE) {
+        shared.speaking = false;
+        return;
+    }
+    int last = -1;
+    timed(shared, [&] {
+        spd_set_voice_rate(spd, rate_of(request.pace));
+        for (const std::string& sentence : request.sentences) {
+            // One message a sentence, of priority "message": speech-dispatcher queues them and
+            // reads them in order, where one "text" would cut off the one before.
+            if (const int message = spd_say(spd, SPD_MESSAGE, sentence.c_str()); message > 0) {
+                last = message;
             }
-            spd->callback_end = on_message_over;
-            spd->callback_cancel = on_message_over;
-            spd_set_notification_on(spd, SPD_END);
-            spd_set_notification_on(spd, SPD_CANCEL);
-            if (spd_set_language(spd, "ko") == 0) {
-                shared->spd = std::exchange(spd, nullptr);
-                shared->korean = true;
-                // The window may be asleep on a question: it wakes to show "다시 듣기".
-                SDL_Event wake{};
-                wake.type = SDL_USEREVENT;
-                SDL_PushEvent(&wake);
-            }
-        }
-        lock.unlock();
-        shared->connected.notify_all();
-        if (spd != nullptr) {
-            close_connection(spd, shared.get());
         }
     });
+    if (last <= 0) {
+        shared.speaking = false;
+        return;
+    }
+    shared.last_message = static_cast<std::size_t>(last);
+    if (shared.last_over == shared.last_message) {
+        shared.speaking = false;  // it ended before its number came back
+    }
+}
+
+// Connects, finds the Korean voice, then carries out the speaker's requests until it is closed.
+// Only this thread talks to the server: a server that stops answering holds this thread, never
+// the game's.
+void serve(const std::shared_ptr<SpeechDispatcherSpeaker::Shared>& shared,
+           const SpeechDispatcherOptions& options) {
+    char* error = nullptr;
+    SPDConnection* spd =
+        spd_open2("tavlo", "reading", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    std::free(error);
+    const bool korean = spd != nullptr && knows_korean(spd, options);
+    std::unique_lock lock(shared->mutex);
+    shared->connecting = false;
+    // Never another language's voice reading Hangul: without Korean nothing is read.
+    if (korean && !shared->closed) {
+        {
+            const std::lock_guard callbacks(callback_slot().mutex);
+            callback_slot().target = shared;
+        }
+        spd->callback_end = on_message_over;
+        spd->callback_cancel = on_message_over;
+        spd_set_notification_on(spd, SPD_END);
+        spd_set_notification_on(spd, SPD_CANCEL);
+        if (spd_set_language(spd, "ko") == 0) {
+            shared->korean = true;
+            // The window may be asleep on a question: it wakes to show "다시 듣기".
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }
+    }
+    shared->changed.notify_all();
+    while (shared->korean && !shared->closed) {
+        shared->changed.wait(lock, [&] { return shared->closed || shared->pending.has_value(); });
+        if (shared->closed) {
+            break;
+        }
+        const SpeechRequest request = std::move(*shared->pending);
+        shared->pending.reset();
+        // Taken with the request, so the speaker never looks idle between the two. No end is
+        // taken for the reading's last message until its number is known.
+        const bool cut_off = shared->speaking;
+        shared->last_message = 0;
+        shared->speaking = request.speak;
+        lock.unlock();
+        carry_out(spd, *shared, request, cut_off);
+        lock.lock();
+    }
+    lock.unlock();
+    if (spd != nullptr) {
+        close_connection(spd, shared.get());
+    }
+    lock.lock();
+    shared->finished = true;
+    shared->changed.notify_all();
+}
+
+}  // namespace
+
+SpeechDispatcherSpeaker::SpeechDispatcherSpeaker(SpeechDispatcherOptions options)
+    : shared_(std::make_shared<Shared>()) {
+    worker_ =
+        std::thread([shared = shared_, options = std::move(options)] { serve(shared, options); });
 }
 
 SpeechDispatcherSpeaker::~SpeechDispatcherSpeaker() {
-    SPDConnection* spd = nullptr;
-    bool finished = false;
-    {
-        const std::lock_guard lock(shared_->mutex);
-        shared_->closed = true;
-        shared_->korean = false;
-        spd = std::exchange(shared_->spd, nullptr);
-        finished = !shared_->connecting;
-    }
-    if (spd != nullptr) {
-        close_connection(spd, shared_.get());
-    }
-    // A thread still connecting or listing is let go: it closes its own connection when done.
+    std::unique_lock lock(shared_->mutex);
+    shared_->closed = true;
+    shared_->korean = false;
+    shared_->pending.reset();
+    shared_->changed.notify_all();
+    // An idle thread closes its connection in a moment; one still connecting, searching or held
+    // by a server that does not answer is let go, and closes what it opened when it is done.
+    const bool waiting_on_server = shared_->connecting || shared_->stuck();
+    const bool finished =
+        !waiting_on_server && shared_->changed.wait_for(lock, SPEECH_SERVER_PATIENCE,
+                                                        [this] { return shared_->finished; });
+    lock.unlock();
     if (finished) {
-        connecting_.join();
+        worker_.join();
     } else {
-        connecting_.detach();
+        worker_.detach();
     }
 }
 
 void SpeechDispatcherSpeaker::wait_until_connected() {
     std::unique_lock lock(shared_->mutex);
-    shared_->connected.wait(lock, [this] { return !shared_->connecting; });
+    shared_->changed.wait(lock, [this] { return !shared_->connecting; });
 }
 
 bool SpeechDispatcherSpeaker::has_korean_voice() const {
-    return shared_->korean;
+    return shared_->korean && !shared_->stuck();
 }
 
 bool SpeechDispatcherSpeaker::speaking() const {
-    return shared_->speaking;
+    if (shared_->stuck()) {
+        return false;
+    }
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->pending ? shared_->pending->speak : shared_->speaking.load();
 }
 
 void SpeechDispatcherSpeaker::speak(const std::vector<std::string>& sentences, SpeechPace pace) {
-    stop();
-    if (!shared_->korean || sentences.empty()) {
+    const std::lock_guard lock(shared_->mutex);
+    if (!shared_->korean) {
         return;
     }
-    SPDConnection* spd = shared_->spd;
-    spd_set_voice_rate(spd, rate_of(pace));
-    // No end is taken for the last message until its number is known.
-    shared_->last_message = 0;
-    shared_->speaking = true;
-    int last = -1;
-    for (const std::string& sentence : sentences) {
-        // One message a sentence, of priority "message": speech-dispatcher queues them and reads
-        // them in order, where one "text" would cut off the one before.
-        if (const int message = spd_say(spd, SPD_MESSAGE, sentence.c_str()); message > 0) {
-            last = message;
-        }
-    }
-    if (last <= 0) {
-        shared_->speaking = false;
-        return;
-    }
-    shared_->last_message = static_cast<std::size_t>(last);
-    if (shared_->last_over == shared_->last_message) {
-        shared_->speaking = false;  // it ended before its number came back
-    }
+    shared_->pending = SpeechRequest{true, sentences, pace, std::chrono::steady_clock::now()};
+    shared_->changed.notify_all();
 }
 
 void SpeechDispatcherSpeaker::stop() {
-    if (shared_->korean && shared_->speaking) {
-        spd_cancel(shared_->spd);
+    const std::lock_guard lock(shared_->mutex);
+    if (!shared_->korean || (!shared_->pending && !shared_->speaking)) {
+        return;
     }
-    shared_->speaking = false;
+    shared_->pending =
+        SpeechRequest{false, {}, SpeechPace::middle, std::chrono::steady_clock::now()};
+    shared_->changed.notify_all();
 }
 
 std::string_view SpeechDispatcherSpeaker::how_to_add_voice() const {

@@ -5,10 +5,14 @@
 // espeak-ng's whole list (thousands of voices and variants), which costs most of a second of CPU.
 // The answer is kept in a small file with what it depends on (the output modules, the installed
 // packages, the user's speech-dispatcher settings, the address asked), and asked again only when
-// one of them changes. The speaker never makes its owner wait: a speaker closed while it still
-// connects or searches lets its thread go, and the thread closes what it opened when it is done.
+// one of them changes. The speaker never makes its owner wait: only its own thread talks to the
+// server, reading the latest request it was given, and a speaker closed while that thread still
+// connects or searches, or while the server leaves it unanswered, lets it go; the thread closes
+// what it opened when it is done. A server that leaves a call unanswered longer than
+// SPEECH_SERVER_PATIENCE counts as no voice until it answers again.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +22,9 @@
 #include <vector>
 
 #include "read_aloud.h"
+
+// How long a call to speech-dispatcher may go unanswered before the speaker stops counting on it.
+inline constexpr std::chrono::seconds SPEECH_SERVER_PATIENCE{3};
 
 struct SpeechDispatcherOptions {
     // The file that keeps the voice search's answer between runs; absent, it is not kept.
@@ -50,10 +57,10 @@ public:
     bool speaking() const override;
     std::string_view how_to_add_voice() const override;
 
-    // What the speaker and its connecting thread share; the thread may outlive the speaker.
+    // What the speaker and its thread share; the thread may outlive the speaker.
     struct Shared;
 
 private:
     std::shared_ptr<Shared> shared_;
-    std::thread connecting_;
+    std::thread worker_;
 };
