@@ -89,24 +89,36 @@ done
 stage "fuzzing every reader of outside data for a minute"
 bash scripts/fuzz.sh --seconds 60
 
+# Runs a stage's script with a bound many times its usual time: one that hangs is ended with
+# everything it started (timeout signals its whole process group) and fails the command with a
+# line saying so, instead of holding the run until nothing of it is reported.
+within() {  # minutes command...
+    local status=0
+    timeout --kill-after=30 "$(($1 * 60))" "${@:2}" || status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        echo "$stage_name: not finished within $1 minutes" >&2
+    fi
+    return "$status"
+}
+
 stage "desktop game"
-bash scripts/test-desktop.sh build/release-gcc/tavlo
+within 20 bash scripts/test-desktop.sh build/release-gcc/tavlo
 
 stage "Debian package"
-bash scripts/test-deb.sh
+within 10 bash scripts/test-deb.sh
 
 stage "waiting for the browser's libraries"
 wait_for_libraries "$web_libraries" build/libraries-web.log browser
 
 stage "browser build"
-bash scripts/test-web.sh
+within 30 bash scripts/test-web.sh
 
 stage "a centre's records through Apache"
-bash scripts/test-centre.sh build/release-gcc/tavlo
+within 15 bash scripts/test-centre.sh build/release-gcc/tavlo
 
 stage "waiting for the Windows libraries"
 wait_for_libraries "$windows_libraries" build/libraries-windows.log Windows
 
 stage "Windows build under Wine"
-bash scripts/test-windows.sh
+within 20 bash scripts/test-windows.sh
 stage ""
