@@ -259,11 +259,10 @@ void serve(const std::shared_ptr<SpeechDispatcherSpeaker::Shared>& shared,
     SPDConnection* spd =
         spd_open2("tavlo", "reading", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
     std::free(error);
-    const bool korean = spd != nullptr && knows_korean(spd, options);
-    std::unique_lock lock(shared->mutex);
-    shared->connecting = false;
-    // Never another language's voice reading Hangul: without Korean nothing is read.
-    if (korean && !shared->closed) {
+    // Never another language's voice reading Hangul: without Korean nothing is read. The calls
+    // to the server are made with no lock held, so the game's calls never wait on them.
+    bool korean = spd != nullptr && knows_korean(spd, options);
+    if (korean) {
         {
             const std::lock_guard callbacks(callback_slot().mutex);
             callback_slot().target = shared;
@@ -272,13 +271,16 @@ void serve(const std::shared_ptr<SpeechDispatcherSpeaker::Shared>& shared,
         spd->callback_cancel = on_message_over;
         spd_set_notification_on(spd, SPD_END);
         spd_set_notification_on(spd, SPD_CANCEL);
-        if (spd_set_language(spd, "ko") == 0) {
-            shared->korean = true;
-            // The window may be asleep on a question: it wakes to show "다시 듣기".
-            SDL_Event wake{};
-            wake.type = SDL_USEREVENT;
-            SDL_PushEvent(&wake);
-        }
+        korean = spd_set_language(spd, "ko") == 0;
+    }
+    std::unique_lock lock(shared->mutex);
+    shared->connecting = false;
+    if (korean && !shared->closed) {
+        shared->korean = true;
+        // The window may be asleep on a question: it wakes to show "다시 듣기".
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
     }
     shared->changed.notify_all();
     while (shared->korean && !shared->closed) {
