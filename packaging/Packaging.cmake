@@ -47,6 +47,9 @@ install(FILES "${staged}/tavlo.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${staged}/copyright" "${staged}/changelog.gz" "${PROJECT_SOURCE_DIR}/RESEARCH_BASIS.md"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tavlo")
 install(DIRECTORY "${TAVLO_GUIDES}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tavlo/guides")
+# The centre's server, which the staff guide sets up on a Debian computer with the package alone.
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/scripts/centre-server.sh"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/tavlo")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavlo)
@@ -65,6 +68,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl3-gnutls")
 # Reading aloud needs speech-dispatcher and a Korean voice (espeak-ng speaks it); the game plays
 # without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, speech-dispatcher, speech-dispatcher-espeak-ng")
+# A centre's server runs on Apache httpd (mod_dav and mod_ssl come with it), its accounts made
+# with htpasswd and its certificates with openssl.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "apache2, apache2-utils, openssl")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
