@@ -82,8 +82,9 @@ for config in release-gcc release-clang; do
     fi
     configure_preset "$config" "${flags[@]}" >/dev/null
     cmake --build "build/$config" -j "$jobs"
+    # A test that hangs fails after ten minutes (the longest take seconds) instead of holding the run.
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
+        ctest --test-dir "build/$config" --output-on-failure -j "$jobs" --timeout 600
 done
 
 stage "fuzzing every reader of outside data for a minute"
