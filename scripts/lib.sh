@@ -80,15 +80,20 @@ check_guides() {  # folder
     done
 }
 
+# Whether process PID still runs: one that has ended stays a zombie ("Z") until its parent waits
+# for it.
+still_running() {  # pid
+    local state
+    state="$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)"
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
 # Waits up to SECONDS for the child PID to end and gives its exit status. One still running then
 # has its threads' stacks printed (where gdb is), is killed, and the wait gives 124: a game that
 # hangs fails its check instead of holding the whole run.
 wait_at_most() {  # seconds pid
-    local tries=$(($1 * 10)) state
-    while [ "$tries" -gt 0 ]; do
-        # A child that has ended stays a zombie ("Z") until waited for.
-        state="$(sed 's/^.*) //' "/proc/$2/stat" 2>/dev/null | cut -d' ' -f1)"
-        [ -n "$state" ] && [ "$state" != Z ] || break
+    local tries=$(($1 * 10))
+    while [ "$tries" -gt 0 ] && still_running "$2"; do
         sleep 0.1
         tries=$((tries - 1))
     done

@@ -4,6 +4,7 @@
 #
 #   speech_server.sh start FOLDER    speech_server.sh stop FOLDER
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 command="$1"
 folder="$2"
 
@@ -45,9 +46,7 @@ stop)
         kill -CONT "$server" 2>/dev/null || true
         kill "$server" 2>/dev/null || true
         for _ in $(seq 50); do
-            # Ended, or a zombie ("Z") its parent has yet to wait for.
-            state="$(sed 's/^.*) //' "/proc/$server/stat" 2>/dev/null | cut -d' ' -f1)"
-            [ -n "$state" ] && [ "$state" != Z ] || break
+            still_running "$server" || break
             sleep 0.1
         done
         kill -KILL "$server" 2>/dev/null || true
