@@ -97,7 +97,7 @@ wait_at_most() {  # seconds pid
         sleep 0.1
         tries=$((tries - 1))
     done
-    if [ "$tries" -eq 0 ]; then
+    if still_running "$2"; then
         echo "process $2 did not end within $1 s; where its threads were:" >&2
         if command -v gdb >/dev/null; then
             gdb -p "$2" -batch -ex "thread apply all bt" 2>/dev/null | grep -E '^(#|Thread)' |

@@ -30,42 +30,18 @@ trap 'kill "$xvfb" 2>/dev/null || true; stop_speech; rm -rf "$work"' EXIT
 # No game here starts the machine's own speech-dispatcher: those that read aloud are given one of
 # the test's own, and the others an address where none answers.
 export SPEECHD_ADDRESS="unix_socket:$work/no-speech.sock"
-# A speech-dispatcher of the test's own in FOLDER, with espeak-ng, whose ALSA output goes to
-# FOLDER/spoken.raw through ALSA's file plugin (with the null device behind it) instead of a sound
-# card; $speech is the folder, $socket its socket and $speechd its process.
-speechd=""
+# A speech-dispatcher of the test's own in FOLDER (tests/speech_server.sh), whose sound goes into
+# FOLDER/spoken.raw; $speech is the folder, $socket its socket and $speechd its process.
+speech=""
 start_speech() {  # folder
     speech="$1"
-    mkdir -p "$speech/conf" "$speech/home" "$speech/run"
-    cp -r /etc/speech-dispatcher/. "$speech/conf/"
-    cat >>"$speech/conf/speechd.conf" <<'CONF'
-AudioOutputMethod "alsa"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-LanguageDefaultModule "ko" "espeak-ng"
-CONF
-    cat >"$speech/home/.asoundrc" <<ASOUND
-pcm.!default {
-    type file
-    slave.pcm "null"
-    file "|cat >> $speech/spoken.raw"
-    format "raw"
-}
-ASOUND
-    socket="$speech/run/speechd.sock"
-    HOME="$speech/home" XDG_RUNTIME_DIR="$speech/run" speech-dispatcher -s -t 0 -C "$speech/conf" \
-        -S "$socket" -P "$speech/run/pid" -L "$speech/run" >"$speech/run/out" 2>&1 &
-    speechd=$!
-    for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
+    bash "$root/tests/speech_server.sh" start "$speech" --spoken
+    socket="$speech/speechd.sock"
+    speechd="$(cat "$speech/server.pid")"
 }
 stop_speech() {
-    # speech-dispatcher 0.11 can deadlock between its own threads, and then not even end on
-    # SIGTERM: it is killed after ten seconds.
-    if [ -n "$speechd" ]; then
-        kill -CONT "$speechd" 2>/dev/null || true
-        kill "$speechd" 2>/dev/null || true
-        wait_at_most 10 "$speechd" 2>/dev/null || true
-        speechd=""
+    if [ -n "$speech" ]; then
+        bash "$root/tests/speech_server.sh" stop "$speech"
     fi
 }
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A speech-dispatcher of the tests' own, with espeak-ng and its Korean voice, on a socket in FOLDER
-# (FOLDER/speechd.sock); its sound goes nowhere. Stopped by its process id.
+# (FOLDER/speechd.sock), its process id in FOLDER/server.pid; its sound goes nowhere, or with
+# --spoken into FOLDER/spoken.raw through ALSA's file plugin (the null device behind it), as
+# espeak-ng's raw samples. Stopped by its process id.
 #
-#   speech_server.sh start FOLDER    speech_server.sh stop FOLDER
+#   speech_server.sh start FOLDER [--spoken]    speech_server.sh stop FOLDER
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 command="$1"
 folder="$2"
+spoken="${3:-}"
 
 case "$command" in
 start)
@@ -21,11 +24,22 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 LanguageDefaultModule "ko" "espeak-ng"
 CONF
-    cat >"$folder/home/.asoundrc" <<'ASOUND'
+    if [ "$spoken" = --spoken ]; then
+        cat >"$folder/home/.asoundrc" <<ASOUND
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "|cat >> $folder/spoken.raw"
+    format "raw"
+}
+ASOUND
+    else
+        cat >"$folder/home/.asoundrc" <<'ASOUND'
 pcm.!default {
     type null
 }
 ASOUND
+    fi
     HOME="$folder/home" XDG_RUNTIME_DIR="$folder/run" setsid speech-dispatcher -s -t 0 \
         -C "$folder/conf" -S "$folder/speechd.sock" -P "$folder/run/pid" -L "$folder/run" \
         >"$folder/run/out" 2>&1 </dev/null &

@@ -133,8 +133,7 @@ bool LevelManager::check_answer(int option_index) {
         option_index >= static_cast<int>(current_trial->options.size())) {
         return false;
     }
-    const bool correct = option_index == current_trial->correct_index ||
-                         option_index == right_option_now(*current_trial);
+    const bool correct = answers_right(*current_trial, option_index);
     if (correct) {
         score += 1;
     }

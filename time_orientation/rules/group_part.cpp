@@ -288,8 +288,7 @@ bool GroupPart::enter(int option) {
         SessionLogger& logger = found->second;
         const int number = ++answered_[shown.turn];
         // As in a game alone: the answer right when asked, or right at the entry.
-        const bool correct =
-            option == shown.trial.correct_index || option == levels_.right_option_now(shown.trial);
+        const bool correct = levels_.answers_right(shown.trial, option);
         AnswerRecord answer{
             shown.level,        number,
             shown.trial.kind,   shown.trial.prompt,

@@ -66,6 +66,11 @@ public:
     virtual std::optional<int> right_option_now(const Trial& /*trial*/) const {
         return std::nullopt;
     }
+    // Whether option answers a question rightly: the option right when it was asked, or the one
+    // right now.
+    bool answers_right(const Trial& trial, int option) const {
+        return option == trial.correct_index || option == right_option_now(trial);
+    }
     // The question on screen; valid once a level has started.
     virtual const Trial& get_current_trial() const = 0;
     // True when option_index is the current question's right answer; a right answer counts in the
