@@ -13,7 +13,7 @@ packages=(
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox
     libhpdf-dev poppler-utils
     libsodium-dev libcurl4-openssl-dev apache2 apache2-utils nginx openssl ca-certificates
-    libnss3-tools
+    libnss3-tools curl  # curl: the package test puts a file through the centre server
     dpkg-dev lintian appstream desktop-file-utils
     # The Windows and the browser builds and their tests. Their own scripts install these too when
     # run alone; installed here first, so that the libraries the test command builds in the
