@@ -52,6 +52,17 @@ inline constexpr std::array<QuestionKindText, 7> QUESTION_KINDS{{
     {DateKind::day, "day", "오늘 며칠", "오늘은 며칠인가요?"},
     {DateKind::tomorrow, "tomorrow", "내일 무슨 요일", "내일은 무슨 요일인가요?"},
 }};
+// The kind whose answer-log key is key, from the table above; null for a key that names none. The
+// kind travels as its key (the answer log, the level plan, the page); code that branches on it
+// looks it up here and switches over DateKind.
+constexpr const QuestionKindText* find_question_kind(std::string_view key) {
+    for (const QuestionKindText& kind : QUESTION_KINDS) {
+        if (kind.key == key) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
 
 // Beside the right option's label after a wrong answer: "월요일 · 정답".
 inline constexpr std::string_view RIGHT_ANSWER_MARK = "정답";

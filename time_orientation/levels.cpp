@@ -199,13 +199,6 @@ std::vector<QuestionKind> date_question_kinds() {
 
 namespace {
 
-const QuestionKindText* find_kind(std::string_view key) {
-    const auto found =
-        std::find_if(QUESTION_KINDS.begin(), QUESTION_KINDS.end(),
-                     [key](const QuestionKindText& kind) { return kind.key == key; });
-    return found != QUESTION_KINDS.end() ? &*found : nullptr;
-}
-
 std::string_view weekday_after(const LocalDateParts& now, int days) {
     return WEEKDAYS[static_cast<std::size_t>((now.weekday + days) % 7)];
 }
@@ -240,7 +233,7 @@ std::vector<std::string> option_pool(DateKind kind, const LocalDateParts& now) {
 }  // namespace
 
 std::string answer_of_kind(std::string_view key, const LocalDateParts& now) {
-    const QuestionKindText* kind = find_kind(key);
+    const QuestionKindText* kind = find_question_kind(key);
     if (kind == nullptr) {
         return {};
     }
@@ -272,7 +265,7 @@ Trial LevelManager::_make_trial(const std::string& key, const LocalDateParts& no
     Trial trial;
     trial.kind = key;
     trial.answer = answer_of_kind(key, now);
-    const QuestionKindText* kind = find_kind(key);
+    const QuestionKindText* kind = find_question_kind(key);
     assert(kind != nullptr && "the level plan names only the known question kinds");
     std::vector<std::string> pool;
     if (kind != nullptr) {

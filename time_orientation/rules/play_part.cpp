@@ -102,20 +102,30 @@ bool PlayPart::show_aid(LocalTime now) {
     return true;
 }
 
+DateKind aid_kind(std::string_view key) {
+    const QuestionKindText* kind = find_question_kind(key);
+    return kind != nullptr ? kind->kind : DateKind::day;
+}
+
 std::vector<std::string> aid_lines(std::string_view kind, const LocalDateParts& at) {
-    const std::string month = std::to_string(at.month) + "월";
-    if (kind == "year") {
-        return {"올해는 " + std::to_string(at.year) + "년입니다."};
-    }
-    if (kind == "day_part") {
-        return {"지금은 " + std::string(day_part_for_hour(at.hour)) + "입니다."};
-    }
-    if (kind == "season") {
-        return {"지금은 " + month + ", " + std::string(MONTH_SEASON(at.month)) + "입니다."};
+    const std::string year = std::to_string(at.year) + std::string(UNIT::YEAR);
+    const std::string month = std::to_string(at.month) + std::string(UNIT::MONTH);
+    switch (aid_kind(kind)) {
+        case DateKind::year:
+            return {"올해는 " + year + "입니다."};
+        case DateKind::day_part:
+            return {"지금은 " + std::string(day_part_for_hour(at.hour)) + "입니다."};
+        case DateKind::season:
+            return {"지금은 " + month + ", " + std::string(MONTH_SEASON(at.month)) + "입니다."};
+        case DateKind::weekday:
+        case DateKind::day:
+        case DateKind::tomorrow:
+        case DateKind::month:
+            break;
     }
     const std::string_view weekday = WEEKDAYS[static_cast<std::size_t>(((at.weekday % 7) + 7) % 7)];
-    return {"오늘은 " + std::to_string(at.year) + "년 " + month + " " + std::to_string(at.day) +
-            "일 " + std::string(weekday) + "입니다."};
+    return {"오늘은 " + year + " " + month + " " + std::to_string(at.day) + std::string(UNIT::DAY) +
+            " " + std::string(weekday) + "입니다."};
 }
 
 void PlayPart::next_level() {

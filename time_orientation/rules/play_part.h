@@ -64,6 +64,9 @@ struct PlayState {
 // What an aid says, read aloud as it shows: "오늘은 2028년 12월 31일 일요일입니다." beside the
 // calendar, "올해는 2028년입니다.", "지금은 밤입니다." or "지금은 12월, 겨울입니다.".
 std::vector<std::string> aid_lines(std::string_view kind, const LocalDateParts& at);
+// The kind of aid a question of the kind named key gets: its own, or the calendar's for a kind
+// this game does not have.
+DateKind aid_kind(std::string_view key);
 
 // What play tells the rule book.
 class PlayHost {
