@@ -1,11 +1,13 @@
 #include "choice_engine.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "aid_layout.h"
 #include "keyboard_nav.h"
 #include "levels.h"
+#include "overloaded.h"
 #include "resource_paths.h"
+#include "round_layout.h"
 #include "screen_ops.h"
 #include "ui_fonts.h"
 #include "utf8.h"
@@ -285,7 +287,8 @@ void ChoiceGame::_record_frame() {
             recording_.add(draw_op::Today{rules_.level_manager().today_board()});
             break;
         case GameState::group:
-            _draw_round();
+            _record_shapes(
+                round_shapes(settings_, rules_.group().layout(), round_view(rules_.group())));
             break;
         case GameState::picker:
         case GameState::corner:
@@ -398,7 +401,8 @@ void ChoiceGame::_draw_question_still() {
     recording_.add(draw_op::Panel{question.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
     const Font& font_medium = ui_renderer_->font_medium;
     if (play.aid_at) {
-        _draw_aid(question.board, trial, *play.aid_at);
+        _record_shapes(aid_shapes(settings_, question.board, aid_kind(trial.kind), trial.prompt,
+                                  *play.aid_at));
     } else if (trial.image.empty()) {
         _draw_center_text(question.prompt, trial.prompt, font_medium, 800);
     } else if (SDL_Surface* picture =
@@ -459,132 +463,6 @@ void ChoiceGame::_draw_question_still() {
     }
 }
 
-void ChoiceGame::_draw_aid(const Rect& board, const Trial& trial, const LocalDateParts& at) {
-    const Font& small = ui_renderer_->font_small;
-    const Font& medium = ui_renderer_->font_medium;
-    const Font& large = ui_renderer_->font_large;
-    constexpr int pad = 20;
-    // The question on the left, the aid on the right.
-    const int left_width = board.w * 30 / 100;
-    const Rect left{board.x + pad, board.y + pad, left_width, board.h - 2 * pad};
-    const Rect right{left.right() + pad, board.y + pad, board.right() - left.right() - 2 * pad,
-                     board.h - 2 * pad};
-    _draw_center_text(left, trial.prompt, small, 800);
-    // A row of boxes, the one at now marked: the parts of the day, or the seasons.
-    const auto boxes = [&](const std::array<std::string_view, 4>& names,
-                           const std::array<std::string_view, 4>& details, std::size_t now) {
-        const int gap = 12;
-        const int width = (right.w - 3 * gap) / 4;
-        for (std::size_t index = 0; index < names.size(); ++index) {
-            const Rect box{right.x + static_cast<int>(index) * (width + gap), right.y, width,
-                           right.h};
-            const bool marked = index == now;
-            recording_.add(draw_op::Panel{box, marked ? COLORS.SOFT_BLUE : COLORS.WHITE,
-                                          marked ? COLORS.FOCUS_RING : COLORS.PANEL_BORDER, 18,
-                                          marked ? 6 : 2});
-            const int half_height = Rect::floor_half(box.h);
-            _draw_center_text({box.x, box.y + 8, box.w, half_height - 8}, names[index], medium,
-                              800);
-            _draw_center_text({box.x, box.y + half_height, box.w, half_height - 8}, details[index],
-                              small, 700);
-        }
-    };
-    if (trial.kind == "year") {
-        const int third = Rect::floor_half(right.h) - 10;
-        _draw_center_text({right.x, right.y, right.w, third}, PEOPLE_TEXT::AID_THIS_YEAR, medium,
-                          700);
-        _draw_center_text({right.x, right.y + third, right.w, right.h - third},
-                          std::to_string(at.year) + "년", large, 800);
-        return;
-    }
-    if (trial.kind == "day_part") {
-        // A clock face at the time, the hours of the part of the day that holds marked, and that
-        // part with its hours beside it.
-        const std::string_view part = day_part_for_hour(at.hour);
-        const auto found = std::find(DAY_PARTS.begin(), DAY_PARTS.end(), part);
-        const auto index = static_cast<std::size_t>(found - DAY_PARTS.begin());
-        const int size = std::min(right.h, right.w / 2);
-        const Rect face{right.x, right.y + Rect::floor_half(right.h - size), size, size};
-        recording_.add(
-            draw_op::Panel{face, COLORS.WHITE, COLORS.PANEL_BORDER, Rect::floor_half(size), 3});
-        const double centre_x = face.x + size / 2.0;
-        const double centre_y = face.y + size / 2.0;
-        const double pi = std::acos(-1.0);
-        const int mark = small.size() + 18;
-        for (int hour = 1; hour <= 12; ++hour) {
-            const double angle = hour * pi / 6.0;
-            const int x = static_cast<int>(
-                std::lround(centre_x + std::sin(angle) * (size / 2.0 - mark * 0.62)));
-            const int y = static_cast<int>(
-                std::lround(centre_y - std::cos(angle) * (size / 2.0 - mark * 0.62)));
-            const Rect spot{x - mark / 2, y - mark / 2, mark, mark};
-            // Either of the hour's two times of day in the part marks it.
-            if (day_part_for_hour(hour % 12) == part || day_part_for_hour(hour % 12 + 12) == part) {
-                recording_.add(
-                    draw_op::Panel{spot, COLORS.SOFT_BLUE, COLORS.FOCUS_RING, mark / 2, 3});
-            }
-            // The number's text has room around its mark: the page pads each text it shows.
-            _draw_center_text(spot.inflate(mark, 20), std::to_string(hour), small, 700);
-        }
-        // The hands as rows of dots: the hour's short, the minute's long.
-        const auto hand = [&](double turn, double length, int dot) {
-            for (double along = 0; along <= length; along += dot) {
-                const int x =
-                    static_cast<int>(std::lround(centre_x + std::sin(turn * 2 * pi) * along));
-                const int y =
-                    static_cast<int>(std::lround(centre_y - std::cos(turn * 2 * pi) * along));
-                recording_.add(draw_op::Panel{
-                    {x - dot / 2, y - dot / 2, dot, dot}, COLORS.BLACK, COLORS.BLACK, dot / 2, 0});
-            }
-        };
-        hand(((at.hour % 12) + at.minute / 60.0) / 12.0, size * 0.18, 10);
-        hand(at.minute / 60.0, size * 0.27, 8);
-        const Rect legend{face.right() + pad, right.y, right.right() - face.right() - pad, right.h};
-        const int half_height = Rect::floor_half(legend.h);
-        _draw_center_text({legend.x, legend.y, legend.w, half_height}, part, large, 800);
-        _draw_center_text({legend.x, legend.y + half_height, legend.w, half_height},
-                          PEOPLE_TEXT::AID_PART_HOURS[index], medium, 700);
-        return;
-    }
-    if (trial.kind == "season") {
-        const std::string_view season = MONTH_SEASON(at.month);
-        const auto found = std::find(SEASONS.begin(), SEASONS.end(), season);
-        boxes(SEASONS, PEOPLE_TEXT::AID_SEASON_MONTHS,
-              static_cast<std::size_t>(found - SEASONS.begin()));
-        return;
-    }
-    // This month's calendar, Sunday first, today marked: the weekday, the day, tomorrow, the
-    // month. The month's name under the question; the grid over the board's height.
-    using namespace std::chrono;
-    const year_month month{year{at.year}, std::chrono::month{static_cast<unsigned>(at.month)}};
-    const auto days = static_cast<int>(unsigned((month / last).day()));
-    // The weekday (Sunday = 0) of the first: today's, counted back.
-    const int today_sunday_first = (at.weekday + 1) % 7;
-    const int first = ((today_sunday_first - (at.day - 1)) % 7 + 7) % 7;
-    const int weeks = (first + days + 6) / 7;
-    const Rect grid{right.x, board.y + 8, right.w, board.h - 16};
-    const int cell_width = grid.w / 7;
-    const int cell_height = grid.h / (weeks + 1);
-    _draw_center_text({left.x, left.bottom() - small.size() - 24, left.w, small.size() + 24},
-                      std::to_string(at.year) + "년 " + std::to_string(at.month) + "월", small,
-                      800);
-    for (int column = 0; column < 7; ++column) {
-        _draw_center_text({grid.x + column * cell_width, grid.y, cell_width, cell_height},
-                          PEOPLE_TEXT::AID_WEEK_HEADS[static_cast<std::size_t>(column)], small,
-                          700);
-    }
-    for (int day = 1; day <= days; ++day) {
-        const int slot = first + day - 1;
-        const Rect cell{grid.x + (slot % 7) * cell_width, grid.y + (slot / 7 + 1) * cell_height,
-                        cell_width, cell_height};
-        if (day == at.day) {
-            recording_.add(
-                draw_op::Panel{cell.inflate(-6, 0), COLORS.SOFT_BLUE, COLORS.FOCUS_RING, 10, 4});
-        }
-        _draw_center_text(cell, std::to_string(day), small, day == at.day ? 800 : 600);
-    }
-}
-
 void ChoiceGame::_draw_study_screen() {
     const PlayState& play = rules_.play().state();
     const LanguageManager& language = rules_.language();
@@ -623,95 +501,46 @@ const Font& ChoiceGame::_font_at(int size) {
     return font->second;
 }
 
-void ChoiceGame::_draw_round() {
-    const GroupPart& group = rules_.group();
-    const GroupState& round = group.state();
-    const GroupLayout& layout = group.layout();
-    const GroupType type = group_type(settings_);
-    const Font& prompt_font = _font_at(type.prompt);
-    const Font& choice_font = _font_at(type.choice);
-    const Font& name_font = ui_renderer_->font_medium;
-    const Font& small = ui_renderer_->font_small;
-    recording_.add(
-        draw_op::WrappedText{layout.top, group.top_line(), &small, COLORS.MUTED_INK, 700});
-    const RoundStep step = round.place.step;
-    // "마치기" ends the round; once it has ended the same button leaves.
-    recording_.add(draw_op::Button{
-        layout.end, std::string(step == RoundStep::closing ? MODAL_TEXT::BACK : GROUP_TEXT::END),
-        &small, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
-    if (step == RoundStep::opening || step == RoundStep::closing) {
-        // Today's board, large: "오늘은", the date, the weekday, the season and part of the day,
-        // and at the end the thanks.
-        recording_.add(draw_op::Panel{layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24});
-        const Rect& board = layout.board;
-        const int lead = name_font.size() * 3 / 2;
-        const int thanks = step == RoundStep::closing ? lead : 0;
-        const int rows = std::max<int>(1, static_cast<int>(round.board.size()));
-        const int row_height = (board.h - 40 - lead - thanks) / rows;
-        _draw_center_text({board.x, board.y + 20, board.w, lead}, GROUP_TEXT::OPENING, name_font,
-                          700);
-        for (std::size_t index = 0; index < round.board.size(); ++index) {
-            _draw_center_text(
-                {board.x + 20, board.y + 20 + lead + static_cast<int>(index) * row_height,
-                 board.w - 40, row_height},
-                round.board[index], prompt_font, 800);
-        }
-        if (thanks > 0) {
-            recording_.add(
-                draw_op::WrappedText{{board.x, board.bottom() - 20 - thanks, board.w, thanks},
-                                     std::string(GROUP_TEXT::THANKS),
-                                     &name_font,
-                                     COLORS.SUCCESS_INK,
-                                     800});
-        } else {
-            recording_.add(draw_op::WrappedText{layout.keys, std::string(GROUP_TEXT::KEYS), &small,
-                                                COLORS.MUTED_INK, 700});
-        }
-        return;
+const Font& ChoiceGame::_font_of(TypeSize size) {
+    switch (size) {
+        case TypeSize::small:
+            return ui_renderer_->font_small;
+        case TypeSize::medium:
+            return ui_renderer_->font_medium;
+        case TypeSize::large:
+            return ui_renderer_->font_large;
+        case TypeSize::round_prompt:
+            return _font_at(group_type(settings_).prompt);
+        case TypeSize::round_choice:
+            return _font_at(group_type(settings_).choice);
     }
-    const RoundQuestion* shown = group.current();
-    if (shown == nullptr) {
-        return;
-    }
-    if (const std::string turn = group.turn_line(); !turn.empty()) {
-        recording_.add(draw_op::WrappedText{layout.turn, turn, &name_font, COLORS.HEADER_INK, 800});
-    }
-    if (step == RoundStep::question) {
-        _draw_center_text(layout.alone, shown->trial.prompt, prompt_font, 800);
-        if (round.present.empty()) {
-            return;
-        }
-        recording_.add(draw_op::WrappedText{layout.names_line, std::string(GROUP_TEXT::NAMES_LINE),
-                                            &small, COLORS.MUTED_INK, 700});
-        for (std::size_t index = 0; index < layout.names.size(); ++index) {
-            const bool has_turn = shown->turn == round.present[index];
-            recording_.add(draw_op::Button{layout.names[index], group.name_of(round.present[index]),
-                                           &name_font, has_turn ? COLORS.SOFT_BLUE : COLORS.WHITE,
-                                           COLORS.PANEL_BORDER, COLORS.BLACK});
-        }
-        if (round.name_focus && *round.name_focus < static_cast<int>(layout.names.size())) {
-            recording_.add(draw_op::FocusRing{
-                layout.names[static_cast<std::size_t>(*round.name_focus)], COLORS.FOCUS_RING});
-        }
-        return;
-    }
-    _draw_center_text(layout.prompt, shown->trial.prompt, prompt_font, 800);
-    for (std::size_t index = 0;
-         index < layout.options.size() && index < shown->trial.options.size(); ++index) {
-        // Each choice carries its number, which the room says and the leader enters. Only the
-        // right one is ever marked: nobody's wrong answer shows.
-        const bool right =
-            step == RoundStep::answer && static_cast<int>(index) == shown->trial.correct_index;
-        std::string label = std::to_string(index + 1) + ". " + shown->trial.options[index];
-        if (right) {
-            label += " · ";
-            label += RIGHT_ANSWER_MARK;
-        }
-        recording_.add(draw_op::Button{layout.options[index], std::move(label), &choice_font,
-                                       COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK});
-        if (right) {
-            recording_.add(draw_op::Outline{layout.options[index], COLORS.SUCCESS_INK, 10});
-        }
+    return ui_renderer_->font_small;
+}
+
+void ChoiceGame::_record_shapes(const Shapes& shapes) {
+    for (const Shape& each : shapes) {
+        recording_.add(std::visit(
+            Overloaded{
+                [](const shape::Box& box) -> DrawOp {
+                    return draw_op::Panel{box.rect, box.fill, box.border, box.radius,
+                                          box.border_width};
+                },
+                [this](const shape::Text& text) -> DrawOp {
+                    return draw_op::WrappedText{text.rect, text.text, &_font_of(text.size),
+                                                text.colour, text.weight};
+                },
+                [this](const shape::Button& button) -> DrawOp {
+                    return draw_op::Button{button.rect, button.label,  &_font_of(button.size),
+                                           button.fill, button.border, button.ink};
+                },
+                [](const shape::Outline& outline) -> DrawOp {
+                    return draw_op::Outline{outline.rect, outline.colour, outline.width};
+                },
+                [](const shape::Ring& ring) -> DrawOp {
+                    return draw_op::FocusRing{ring.rect, ring.colour};
+                },
+            },
+            each));
     }
 }
 

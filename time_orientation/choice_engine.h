@@ -35,6 +35,7 @@
 #include "pointer_input.h"
 #include "presenter.h"
 #include "rule_book.h"
+#include "shapes.h"
 #include "shared_session_logger.h"
 #include "study_layout.h"
 #include "ui.h"
@@ -143,13 +144,10 @@ private:
     void _draw_question_still();
     void _draw_focus_ring();
     void _draw_study_screen();
-    // A practice's aid for the question's kind on the board, as the clock read when it was asked
-    // for: this month's calendar with today marked, the year, the parts of the day or the seasons,
-    // the one that holds now marked; the question beside it.
-    void _draw_aid(const Rect& board, const Trial& trial, const LocalDateParts& at);
-    // A group round at its step: today's board, the question alone with the names of those
-    // present, or with its numbered choices and, at the answer, the right one outlined.
-    void _draw_round();
+    // Records the shapes of a laid-out part of the screen (the practice's aids, the group round).
+    void _record_shapes(const Shapes& shapes);
+    // The font of a type size: the renderer's, or the group round's.
+    const Font& _font_of(TypeSize size);
     // The game's font at a size, opened on first use.
     const Font& _font_at(int size);
     // One text centred in rect, wrapped; weight is the page's for it where the page shows it.
