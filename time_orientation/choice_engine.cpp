@@ -6,6 +6,7 @@
 #include "keyboard_nav.h"
 #include "levels.h"
 #include "overloaded.h"
+#include "placement.h"
 #include "resource_paths.h"
 #include "round_layout.h"
 #include "screen_ops.h"
@@ -112,14 +113,11 @@ void ChoiceGame::_follow_text_field() {
     // The input method's window opens beside the field, in the window's own pixels.
     const RuleState& state = rules_.state();
     if (state.controls && state.controls->field) {
-        const Rect field = state.controls->field->rect;
-        const Rect area =
-            letterbox_area(media_.window_size(), {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT});
-        SDL_Rect place{area.x + field.x * area.w / settings_.SCREEN_WIDTH,
-                       area.y + field.y * area.h / settings_.SCREEN_HEIGHT,
-                       field.w * area.w / settings_.SCREEN_WIDTH,
-                       field.h * area.h / settings_.SCREEN_HEIGHT};
-        SDL_SetTextInputRect(&place);
+        const Size logical{settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT};
+        const Rect place = logical_to_window(
+            state.controls->field->rect, letterbox_area(media_.window_size(), logical), logical);
+        SDL_Rect window_place{place.x, place.y, place.w, place.h};
+        SDL_SetTextInputRect(&window_place);
     }
     SDL_StartTextInput();
 }
@@ -309,13 +307,10 @@ void ChoiceGame::_record_frame() {
                 // On a low screen the toast would cover the bottom row of answers: the right
                 // answer it names must stay in sight, so the toast moves up into the board.
                 if (play.right_shown) {
-                    const Rect& right =
-                        rules_.layout().options.at(static_cast<std::size_t>(*play.right_shown));
-                    const Rect area = ui_renderer_->feedback_area(toast.text);
-                    if (area.y < right.bottom() && right.y < area.bottom()) {
-                        toast.center_y =
-                            rules_.layout().board.bottom() - Rect::floor_half(area.h) - 12;
-                    }
+                    toast.center_y = toast_centre_clear_of(
+                        ui_renderer_->feedback_area(toast.text),
+                        rules_.layout().options.at(static_cast<std::size_t>(*play.right_shown)),
+                        rules_.layout().board);
                 }
                 recording_.add(std::move(toast));
             }
@@ -407,9 +402,8 @@ void ChoiceGame::_draw_question_still() {
         _draw_center_text(question.prompt, trial.prompt, font_medium, 800);
     } else if (SDL_Surface* picture =
                    load_icon(trial.image, std::min(300, question.board.h - 24), icons_)) {
-        recording_.add(draw_op::Image{picture,
-                                      {question.board.centerx() - Rect::floor_half(picture->w),
-                                       question.board.centery() - Rect::floor_half(picture->h)}});
+        recording_.add(
+            draw_op::Image{picture, centred_in(question.board, {picture->w, picture->h})});
     } else {
         recording_.add(draw_op::WrappedText{question.prompt, trial.prompt, &font_medium,
                                             COLORS.BLACK, 800, true});
@@ -431,9 +425,7 @@ void ChoiceGame::_draw_question_still() {
                     ? load_icon(trial.option_images[index], std::min(rect.w, rect.h) - 16, icons_)
                     : nullptr;
             if (picture != nullptr) {
-                recording_.add(draw_op::Image{picture,
-                                              {rect.centerx() - Rect::floor_half(picture->w),
-                                               rect.centery() - Rect::floor_half(picture->h)}});
+                recording_.add(draw_op::Image{picture, centred_in(rect, {picture->w, picture->h})});
             }
             continue;
         }

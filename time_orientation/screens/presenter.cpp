@@ -65,6 +65,12 @@ Point window_to_logical(Point window_point, Rect area, Size logical) {
             map_axis(window_point.y, area.y, area.h, logical.height)};
 }
 
+Rect logical_to_window(Rect logical_rect, Rect area, Size logical) {
+    return {area.x + logical_rect.x * area.w / logical.width,
+            area.y + logical_rect.y * area.h / logical.height,
+            logical_rect.w * area.w / logical.width, logical_rect.h * area.h / logical.height};
+}
+
 std::size_t CanvasPresenter::present(SDL_Surface* frame, Colour /*bar_colour*/,
                                      const std::optional<std::vector<Rect>>& regions) {
     const std::vector<Rect> everything{{0, 0, frame->w, frame->h}};

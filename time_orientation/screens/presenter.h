@@ -18,6 +18,8 @@
 Rect letterbox_area(Size window, Size logical);
 // A window pixel mapped back to the logical frame shown in area.
 Point window_to_logical(Point window_point, Rect area, Size logical);
+// A rectangle of the logical frame shown in area, in the window's pixels (rounded down).
+Rect logical_to_window(Rect logical_rect, Rect area, Size logical);
 
 class Presenter {
 public:
