@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "language.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 10> DIGITS{"영", "일", "이", "삼", "사",
@@ -126,15 +128,15 @@ std::string spoken_text(std::string_view shown) {
                 continue;
             }
         }
-        if (starts_with_at(shown, after, "월")) {
+        if (starts_with_at(shown, after, UNIT::MONTH)) {
             spoken += month_words(*number);
-            at = after + std::string_view("월").size();
-        } else if (starts_with_at(shown, after, "년")) {
+            at = after + UNIT::MONTH.size();
+        } else if (starts_with_at(shown, after, UNIT::YEAR)) {
             spoken += sino_korean_number(*number) + " 년";
-            at = after + std::string_view("년").size();
-        } else if (starts_with_at(shown, after, "일")) {
+            at = after + UNIT::YEAR.size();
+        } else if (starts_with_at(shown, after, UNIT::DAY)) {
             spoken += sino_korean_number(*number) + " 일";
-            at = after + std::string_view("일").size();
+            at = after + UNIT::DAY.size();
         } else if (starts_with_at(shown, after, "단계")) {
             spoken += sino_korean_number(*number) + " 단계";
             at = after + std::string_view("단계").size();

@@ -178,9 +178,10 @@ std::string level_changes_line(std::string_view answers_csv, std::string_view ga
                                      : start < before ? STAFF_TEXT::LEVEL_LOWER
                                                       : STAFF_TEXT::LEVEL_HIGHER;
         const std::chrono::year_month_day date{*day};
-        changes.push_back(std::to_string(static_cast<unsigned>(date.month())) + "월 " +
-                          std::to_string(static_cast<unsigned>(date.day())) + "일 " +
-                          std::to_string(start) + std::string(how));
+        changes.push_back(std::to_string(static_cast<unsigned>(date.month())) +
+                          std::string(UNIT::MONTH) + " " +
+                          std::to_string(static_cast<unsigned>(date.day())) +
+                          std::string(UNIT::DAY) + " " + std::to_string(start) + std::string(how));
     }
     if (changes.empty()) {
         return std::string(STAFF_TEXT::LEVEL_CHANGES_NONE);
