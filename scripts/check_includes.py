@@ -8,7 +8,10 @@ its own is one library, and the family's helpers at the root another. The game's
 several, one a layer: each holds the modules its sources name, and the folder's other files belong
 to the one that stands on the rest. The web host and the presenter stand on the ground alone: SDL,
 geometry, the pixel primitives, UTF-8 paths, the page's host objects and the voice's and sounds'
-interfaces. Prints each fault and exits 1 on any."""
+interfaces. A free function a header declares is defined in a source of the same library, so a
+declaration never stands in a library beneath its definition. Only libraries whose links reach SDL
+include SDL's headers, and the words and sizes and the ground never reach it. Prints each fault
+and exits 1 on any."""
 import pathlib
 import re
 import sys
@@ -31,6 +34,17 @@ PLATFORM_FOLDERS = {GAME / "platform", GAME / "web"}
 # The lowest modules, which the web host and the presenter alone may include besides SDL.
 GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform_speaker"}
 NEAR_GROUND = {"web_host", "presenter"}
+# The libraries of plain values, which must link no SDL whatever stands on them.
+WITHOUT_SDL = {"tavlo_base", "tavlo_terms"}
+SDL_LINK = re.compile(r"\$\{TAVLO_SDL_LIBRARIES\}|\bSDL2::")
+SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+<SDL", re.MULTILINE)
+# A free function declared or defined at the start of a line: its name, then its parameters (a
+# default of {} among them) and a semicolon for a declaration or a brace for a definition.
+_FUNCTION = r"^(?!return\b|using\b|typedef\b|friend\b|static\b)[A-Za-z_][\w:<>,\s*&]*?[\s*&]"
+DECLARATION = re.compile(_FUNCTION + r"([a-z_]\w*)\((?:[^;{}]|\{\})*\)\s*(?:const\s*)?;",
+                         re.MULTILINE)
+DEFINITION = re.compile(_FUNCTION + r"(?:\w+::)*([a-z_]\w*)\([^;{]*\)\s*(?:const\s*)?\{",
+                        re.MULTILINE)
 
 
 def cmake_files():
@@ -49,6 +63,37 @@ def links():
         for name, rest in LINKS.findall(cmake.read_text(encoding="utf-8")):
             result.setdefault(name, set()).update(re.findall(r"\btavlo_\w+", rest))
     return result
+
+
+def sdl_libraries():
+    """The libraries whose own target_link_libraries name SDL."""
+    result = set()
+    for cmake in cmake_files():
+        for name, rest in LINKS.findall(cmake.read_text(encoding="utf-8")):
+            if SDL_LINK.search(rest):
+                result.add(name)
+    return result
+
+
+def misplaced_declarations(found, library_of):
+    """Functions a header declares that only another library's sources define."""
+    defined = {}
+    for name, paths in found.items():
+        for path in paths:
+            if path.suffix == ".cpp":
+                for function in DEFINITION.findall(path.read_text(encoding="utf-8")):
+                    defined.setdefault(function, set()).add(library_of[name])
+    faults = []
+    for name, paths in sorted(found.items()):
+        for path in paths:
+            if path.suffix != ".h":
+                continue
+            for function in DECLARATION.findall(path.read_text(encoding="utf-8")):
+                libraries = defined.get(function, set())
+                if libraries and library_of[name] not in libraries:
+                    faults.append(f"{path.relative_to(ROOT)} ({library_of[name]}) declares {function}, "
+                                  f"which {', '.join(sorted(libraries))} defines")
+    return faults
 
 
 def folders(direct):
@@ -171,12 +216,24 @@ def main():
     for name in sorted(NEAR_GROUND & edges.keys()):
         for target in sorted(edges[name] - GROUND):
             faults.append(f"{name} includes {target}, above the ground it may stand on")
+    faults.extend(misplaced_declarations(found, library_of))
+    with_sdl = sdl_libraries()
+    for library in sorted(WITHOUT_SDL):
+        if library == ROOT_LIBRARY or library in with_sdl or stands_on(library, direct) & with_sdl:
+            faults.append(f"{library} links SDL, and it must not")
+    for name, paths in sorted(found.items()):
+        library = library_of[name]
+        if not ({library} | stands_on(library, direct)) & with_sdl:
+            for path in paths:
+                if SDL_INCLUDE.search(path.read_text(encoding="utf-8")):
+                    faults.append(f"{path.relative_to(ROOT)} includes SDL, which {library} does not link")
     for fault in faults:
         print(fault)
     if faults:
         return 1
     print(f"includes: {len(edges)} modules in {len(set(library_of.values()))} libraries, no circle, every arrow "
-          "along the libraries' links, platform below the engine")
+          "along the libraries' links, platform below the engine, each function declared in its own library, "
+          "SDL only where it is linked")
     return 0
 
 

@@ -12,6 +12,7 @@
 #include "centre_outbox.h"
 #include "centre_part.h"
 #include "centre_texts.h"
+#include "corner_pages.h"
 #include "csv.h"
 #include "device_settings.h"
 #include "durable_file.h"

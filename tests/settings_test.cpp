@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "choice_engine.h"
 #include "constants.h"
 
 namespace {

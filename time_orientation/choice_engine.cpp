@@ -26,6 +26,13 @@ std::optional<std::filesystem::path> default_recovery_dir() {
 
 }  // namespace
 
+const Settings& load_settings() {
+    // The browser's canvas has one size, scaled by the page; a desktop window follows the desktop.
+    static const Settings settings =
+        IS_WEB_PLATFORM ? settings_for_screen({1440, 900}) : choose_settings(query_desktop_size());
+    return settings;
+}
+
 ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
     : settings_(options.settings ? *options.settings : load_settings()),
       media_(game_constants.CAPTION, {settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT},

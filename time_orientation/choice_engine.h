@@ -40,6 +40,12 @@
 #include "study_layout.h"
 #include "ui.h"
 
+// The settings of this run (constants.h), computed on the first call and fixed afterwards: the
+// program calls it before the game object exists. On the desktop the first call measures the
+// desktop (query_desktop_size, which starts SDL's video subsystem for as long as that takes); the
+// browser build is always 1440 x 900.
+const Settings& load_settings();
+
 // What the program gives the game object when it is built; tests replace any of it.
 struct EngineOptions {
     // The settings fixed at start; absent means load_settings().

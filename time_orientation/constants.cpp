@@ -1,9 +1,6 @@
 #include "constants.h"
 
 #include "language.h"
-#include "platform.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cassert>
@@ -61,29 +58,6 @@ Settings choose_settings(std::optional<Size> desktop) {
     const int width = std::min(1440, std::max(1100, desktop->width - 60));
     const int height = std::min(900, std::max(740, desktop->height - 90));
     return settings_for_screen({width, height});
-}
-
-namespace {
-
-// Takes its own reference on SDL's video subsystem for the query and gives it back, so the game's
-// window stays the one owner of SDL.
-std::optional<Size> query_desktop_size() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return std::nullopt;
-    }
-    SDL_DisplayMode mode{};
-    const bool measured = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return measured ? std::optional<Size>(Size{mode.w, mode.h}) : std::nullopt;
-}
-
-}  // namespace
-
-const Settings& load_settings() {
-    // The browser's canvas has one size, scaled by the page; a desktop window follows the desktop.
-    static const Settings settings =
-        IS_WEB_PLATFORM ? settings_for_screen({1440, 900}) : choose_settings(query_desktop_size());
-    return settings;
 }
 
 std::string_view MONTH_SEASON(int month) {

@@ -30,11 +30,6 @@ Settings settings_for_screen(Size screen);
 // 1440 x 900.
 Settings choose_settings(std::optional<Size> desktop);
 
-// The settings of this run, computed on the first call and fixed afterwards. On the desktop the
-// first call starts SDL's video subsystem for as long as it takes to measure the desktop; the
-// browser build is always 1440 x 900.
-const Settings& load_settings();
-
 inline constexpr int FPS = 60;
 inline constexpr int TOTAL_LEVELS = 20;
 inline constexpr int FEEDBACK_DURATION = 72;  // frames the feedback toast stays up on the desktop

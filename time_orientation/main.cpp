@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "constants.h"
+#include "choice_engine.h"
 #include "main_program.h"
 #include "platform.h"
 

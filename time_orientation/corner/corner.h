@@ -10,6 +10,7 @@
 
 #include "actions.h"
 #include "centre_part.h"
+#include "corner_state.h"
 #include "device_settings.h"
 #include "help_guides.h"
 #include "level_contract.h"

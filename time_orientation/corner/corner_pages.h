@@ -7,6 +7,7 @@
 
 #include "actions.h"
 #include "control_layout.h"
+#include "corner_state.h"
 #include "people_screens.h"
 
 class Corner;
@@ -30,6 +31,15 @@ struct CornerPageRules {
 
 // The rules of the page that shows.
 const CornerPageRules& page_rules(CornerPage page);
+
+// A page of the corner, as its file describes it (corner_pages.h); now dates the players' next
+// levels.
+ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
+                            const CornerState& corner, CornerSettings settings, LocalTime now,
+                            const StaffFigures& staff = {});
+
+// How many players one overview page lists on this screen.
+int corner_rows_per_page(Size screen);
 
 namespace pin_page {  // checking the PIN, or setting a new one
 void describe(PageSheet& sheet, const CornerView& view);

@@ -22,6 +22,16 @@ bool driver_shows_nothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
 }
 
+std::optional<Size> query_desktop_size() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return std::nullopt;
+    }
+    SDL_DisplayMode mode{};
+    const bool measured = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return measured ? std::optional<Size>(Size{mode.w, mode.h}) : std::nullopt;
+}
+
 std::optional<std::string> invisible_driver_problem(std::string_view driver,
                                                     std::optional<std::string_view> requested) {
     if (!driver_shows_nothing(driver)) {

@@ -30,6 +30,11 @@ std::optional<std::string> invisible_driver_problem(std::string_view driver,
 Rect window_placement(Size logical, Rect usable, int border_top = 0, int border_left = 0,
                       int border_bottom = 0, int border_right = 0);
 
+// The desktop's size in pixels, measured on the first display: takes its own reference on SDL's
+// video subsystem for the query and gives it back, so the window stays the one owner of SDL.
+// Absent when the video subsystem cannot start or the display has no size.
+std::optional<Size> query_desktop_size();
+
 class GameWindow {
 public:
     // Sets the platform up, starts SDL's video, events and timer subsystems and opens a window with

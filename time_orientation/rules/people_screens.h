@@ -1,8 +1,8 @@
-// The screens about who plays: the picker ("누가 하시나요?") and the pages of the carer's corner
-// ("관리"). Each is a plain list of pressable controls with their places on the logical screen,
-// made from the players and the corner's state alone; the desktop paints it and the browser page
-// shows it as page elements at the same places, so both offer the same controls with the same
-// texts.
+// The screens about who plays: the menu's buttons, the picker ("누가 하시나요?") and the device's
+// settings as the carer's corner ("관리", corner/) shows them. Each screen is a plain list of
+// pressable controls with their places on the logical screen, made from the players alone; the
+// desktop paints it and the browser page shows it as page elements at the same places, so both
+// offer the same controls with the same texts.
 #pragma once
 
 #include <filesystem>
@@ -38,48 +38,6 @@ struct MenuButtons {
 using MenuPlacer =
     std::function<MenuButtons(bool from_level_one, bool switch_player, bool today, bool practice)>;
 
-// The corner's pages.
-enum class CornerPage {
-    pin_check,
-    overview,
-    add_name,
-    rename,
-    player,
-    remove_confirm,
-    removed,
-    pin_set,
-    voice,         // "읽기와 소리": reading aloud and the sounds
-    staff,         // "기관 현황": every player's figures over a range of days
-    staff_days,    // the staff view's first and last day, chosen on a calendar
-    staff_person,  // one person's figures over the staff view's range, from its row
-    centre,        // "기관 연결": the centre's folder, this device's account and its outbox
-    centre_field,  // typing the centre's address, the device's name or its password
-};
-
-// What the corner holds between presses.
-struct CornerState {
-    CornerPage page{CornerPage::overview};
-    std::string player;     // the code of the person a page is about
-    std::string typed;      // the name field's text, or the digits of a PIN
-    std::string composing;  // the input method's text not yet typed
-    std::string message;
-    int list_page{0};
-    std::filesystem::path removed_folder;  // where a removed person's records stay
-    // The staff view's range (the last 30 days until one is chosen) and order.
-    std::optional<DayRange> staff_range;
-    OverviewOrder staff_order{OverviewOrder::name};
-    // The calendar's month, and the days pressed on it so far.
-    std::chrono::year_month calendar_month{std::chrono::year{2000} / 1};
-    std::optional<CalendarDay> picked_from;
-    std::optional<CalendarDay> picked_to;
-    CentreField centre_field{CentreField::address};
-    bool asking_leave{false};  // "연결 끊기" was pressed: the page asks before it acts
-    // The staff view's person page: their name and figures over the range, read at the press.
-    std::string person_name;
-    std::vector<std::string> person_lines;
-    friend bool operator==(const CornerState&, const CornerState&) = default;
-};
-
 // The menu's buttons as controls, in the order the arrow keys and the page follow ("시작하기"
 // first); a button the menu does not offer (an empty rectangle) is left out.
 ControlScreen menu_screen(const MenuButtons& buttons);
@@ -91,8 +49,6 @@ int picker_pages(std::size_t players, std::size_t per_page = PICKER_TILES);
 // The picker's page of players, the guest's tile, the page buttons and the corner's door.
 ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int page);
 
-// How many players one overview page lists on this screen.
-int corner_rows_per_page(Size screen);
 // The program in use, as the corner's first page names it. build names the browser site's build
 // (empty elsewhere); newer_waiting: a newer build of the site is kept and takes over at the next
 // start.
@@ -134,22 +90,6 @@ struct CornerSettings {
     ProgramVersion program;
     bool help_offered{false};  // "도움말": this device can open the guides
 };
-// What the staff view shows: the range, the rows in the chosen order, the kinds' labels, and
-// whether this device can hand on a report and tables.
-struct StaffFigures {
-    DayRange range;
-    std::vector<OverviewRow> rows;
-    std::vector<QuestionKind> kinds;
-    bool can_deliver{false};
-    bool can_fetch{false};    // "기관 기록 가져오기": a centre's folder is set
-    bool can_back_up{false};  // "열쇠 백업": this computer holds the centre's keys
-};
-// A page of the corner, as its file describes it (corner_pages.h); now dates the players' next
-// levels.
-ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
-                            const CornerState& corner, CornerSettings settings, LocalTime now,
-                            const StaffFigures& staff = {});
-
 // The colour a "#rrggbb" text names; fallback for any other text.
 Colour colour_from_css(std::string_view text, Colour fallback = {78, 137, 176});
 
