@@ -2,6 +2,10 @@
 // with this game's generator on a pinned clock and rows written into a temporary directory.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+#include <variant>
+
 #include "levels.h"
 #include "rule_book.h"
 #include "rules_support.h"
@@ -178,6 +182,80 @@ TEST(ActionText, ReadsBackEveryActionAndNothingElse) {
           "list-page:", "list-page:-1", "picker-page:123456", "pace:"}) {
         EXPECT_EQ(action_from_text(other), std::nullopt) << other;
     }
+}
+
+// Calls check with a default-made action of every alternative of every group, so that an action
+// added to a group is checked without being listed here.
+template <typename Group, typename Check, std::size_t... Index>
+void for_every_action_of(const Check& check, std::index_sequence<Index...>) {
+    (check(Action{std::variant_alternative_t<Index, Group>{}}), ...);
+}
+template <typename Check, std::size_t... Group>
+void for_every_group(const Check& check, std::index_sequence<Group...>) {
+    (for_every_action_of<std::variant_alternative_t<Group, Action>>(
+         check, std::make_index_sequence<
+                    std::variant_size_v<std::variant_alternative_t<Group, Action>>>{}),
+     ...);
+}
+template <typename Check>
+void for_every_action(const Check& check) {
+    for_every_group(check, std::make_index_sequence<std::variant_size_v<Action>>{});
+}
+
+TEST(ActionText, EveryActionOfEveryGroupHasItsOwnTextThatReadsBackToIt) {
+    std::map<std::string, std::size_t> named;
+    for_every_action([&named](const Action& action) {
+        const std::string text = action_text(action);
+        const std::size_t group = action.index();
+        EXPECT_FALSE(text.empty()) << "an action of group " << group << " has no text";
+        EXPECT_TRUE(named.emplace(text, group).second) << text << " names two actions";
+        const std::optional<Action> read = action_from_text(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(*read, action) << text;
+        EXPECT_EQ(action_text(*read), text);
+    });
+}
+
+// A way to a centre that never answers: the corner offers "기관 연결" with one.
+class SilentTransport final : public DavTransport {
+public:
+    void begin(const CentreLink&, DavRequest) override {}
+    std::optional<DavResponse> poll() override { return std::nullopt; }
+};
+
+TEST(CentreFields, ThePagesFieldTextIsTheValueOfTheFieldBeingTyped) {
+    TempDir records;
+    ManualClock clock{at(2028, 12, 20, 10)};
+    const auto rules = make_rule_book(records.path(), clock);
+    rules->use_centre(std::make_shared<SilentTransport>());
+    hold_corner_open(*rules);
+    ASSERT_TRUE(rules->take(action::OpenCentre{}));
+    struct FieldCase {
+        CentreField field;
+        std::string sent;
+        std::string_view setting;
+        std::string kept;
+    };
+    const FieldCase cases[] = {
+        {CentreField::address, "http://192.168.0.10/centre", CENTRE_ADDRESS_SETTING,
+         "http://192.168.0.10/centre/"},
+        {CentreField::user, "tablet-1", CENTRE_USER_SETTING, "tablet-1"},
+        {CentreField::password, "비밀 1", CENTRE_PASSWORD_SETTING, "비밀 1"},
+    };
+    for (const FieldCase& sent : cases) {
+        ASSERT_TRUE(rules->take(action::EditCentre{sent.field}));
+        // The browser page sends every field's text as a name.
+        ASSERT_TRUE(rules->take(*action_from_text("name:" + sent.sent))) << sent.sent;
+        EXPECT_EQ(rules->corner().page, CornerPage::centre) << rules->corner().message;
+        EXPECT_EQ(DeviceSettings(records.path()).get(sent.setting), sent.kept);
+    }
+    // A field's own action is taken only while that field is typed, and not on the centre's page.
+    EXPECT_FALSE(rules->take(action::SaveCentrePassword{"다른 것"}));
+    ASSERT_TRUE(rules->take(action::EditCentre{CentreField::user}));
+    EXPECT_FALSE(rules->take(action::SaveCentrePassword{"다른 것"}));
+    EXPECT_TRUE(rules->take(action::SaveCentreUser{"tablet-2"}));
+    EXPECT_EQ(DeviceSettings(records.path()).get(CENTRE_PASSWORD_SETTING), "비밀 1");
+    EXPECT_EQ(DeviceSettings(records.path()).get(CENTRE_USER_SETTING), "tablet-2");
 }
 
 TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {

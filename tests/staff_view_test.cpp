@@ -58,7 +58,7 @@ protected:
     std::vector<std::vector<std::string>> rows() const {
         std::vector<std::vector<std::string>> found;
         for (const Control& control : rules->state().controls->controls) {
-            if (std::holds_alternative<action::StaffPlayer>(control.action)) {
+            if (holds_action<action::StaffPlayer>(control.action)) {
                 std::vector<std::string> cells;
                 for (const Cell& cell : control.cells) {
                     cells.push_back(cell.text);
@@ -122,7 +122,7 @@ TEST_F(StaffViewTest, TheNamedPeriodsSetTheRangeAndApplyToEveryFigure) {
     const auto chosen = [this] {
         std::vector<std::string> found;
         for (const Control& control : rules->state().controls->controls) {
-            if (std::holds_alternative<action::Period>(control.action) && control.chosen) {
+            if (holds_action<action::Period>(control.action) && control.chosen) {
                 found.push_back(control.label);
             }
         }
@@ -164,7 +164,7 @@ TEST_F(StaffViewTest, TheRangeCanBeChosenOnACalendarInEitherOrder) {
     const auto days_offered = [this] {
         std::vector<CalendarDay> found;
         for (const Control& control : rules->state().controls->controls) {
-            if (const auto* day = std::get_if<action::PickDay>(&control.action)) {
+            if (const auto* day = action_if<action::PickDay>(control.action)) {
                 found.push_back(day->day);
             }
         }
@@ -195,10 +195,10 @@ TEST_F(StaffViewTest, TheRangeCanBeChosenOnACalendarInEitherOrder) {
     EXPECT_EQ(rules->corner().staff_range,
               (DayRange{calendar_day(2027, 2, 10), calendar_day(2027, 3, 20)}));
     for (const Control& control : rules->state().controls->controls) {
-        if (std::holds_alternative<action::Period>(control.action)) {
+        if (holds_action<action::Period>(control.action)) {
             EXPECT_FALSE(control.chosen) << control.label;
         }
-        if (std::holds_alternative<action::ChooseDays>(control.action)) {
+        if (holds_action<action::ChooseDays>(control.action)) {
             EXPECT_TRUE(control.chosen) << "days of one's own";
         }
     }

@@ -238,109 +238,141 @@ void save_field(Corner& corner) {
     state.message = saved ? std::string() : std::string(PEOPLE_TEXT::NOT_SAVED);
 }
 
+// Keeps the value the page sent for a field, when that field is the one being typed.
+bool save_sent(Corner& corner, CentreField field, const std::string& value) {
+    CornerState& state = corner.page_state();
+    if (state.centre_field != field) {
+        return false;
+    }
+    state.typed = value;
+    state.composing.clear();
+    save_field(corner);
+    return true;
+}
+
+// The browser page sends any field's text as a name ("name:..."): here it is the value of the
+// field being typed, as that field's own action.
+Action sent_value(CentreField field, std::string text) {
+    switch (field) {
+        case CentreField::address:
+            return action::SaveCentreAddress{std::move(text)};
+        case CentreField::user:
+            return action::SaveCentreUser{std::move(text)};
+        case CentreField::password:
+            return action::SaveCentrePassword{std::move(text)};
+    }
+    return action::SaveCentreAddress{std::move(text)};
+}
+
 bool take_on_field(Corner& corner, const Action& action) {
     CornerState& state = corner.page_state();
-    return std::visit(Overloaded{
-                          [&](const action::Back&) {
-                              state.message.clear();
-                              corner.go(CornerPage::centre);
-                              return true;
-                          },
-                          // The page sends what its field holds with the press.
-                          [&](const action::SaveName& typed) {
-                              state.typed = typed.text;
-                              state.composing.clear();
-                              save_field(corner);
-                              return true;
-                          },
-                          [&](const action::Save&) {
-                              save_field(corner);
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(
+        action, Overloaded{
+                    [&](const action::Back&) {
+                        state.message.clear();
+                        corner.go(CornerPage::centre);
+                        return true;
+                    },
+                    // The browser page sends what its field holds with the press.
+                    [&](const action::SaveCentreAddress& sent) {
+                        return save_sent(corner, CentreField::address, sent.address);
+                    },
+                    [&](const action::SaveCentreUser& sent) {
+                        return save_sent(corner, CentreField::user, sent.user);
+                    },
+                    [&](const action::SaveCentrePassword& sent) {
+                        return save_sent(corner, CentreField::password, sent.password);
+                    },
+                    [&](const action::Save&) {
+                        save_field(corner);
+                        return true;
+                    },
+                    Refuse<action::ListPage, action::EditCentre, action::Join, action::SendNow,
+                           action::Leave, action::ConfirmLeave, action::SendOlder,
+                           action::TrustAuthority>{},
+                });
 }
 
 bool take_on_centre(Corner& corner, const Action& action) {
     CornerState& state = corner.page_state();
-    return std::visit(
-        Overloaded{
-            [&](const action::Back&) {
-                if (corner.centre.asks_authority()) {
-                    corner.centre.forget_asked_authority();
-                    corner.go(CornerPage::centre);
-                    return true;
-                }
-                if (state.asking_leave) {
-                    state.asking_leave = false;
-                    corner.go(CornerPage::centre);
-                    return true;
-                }
-                corner.back_to_overview();
-                return true;
-            },
-            [&](const action::EditCentre& edit) {
-                state.message.clear();
-                corner.go(CornerPage::centre_field);
-                state.centre_field = edit.field;
-                // The address and the name are shown to be changed; a password is typed anew.
-                if (edit.field == CentreField::address) {
-                    state.typed = corner.settings.get(CENTRE_ADDRESS_SETTING);
-                } else if (edit.field == CentreField::user) {
-                    state.typed = corner.settings.get(CENTRE_USER_SETTING);
-                }
-                return true;
-            },
-            [&](const action::Join&) {
-                corner.tell(corner.centre.join());
-                return true;
-            },
-            [&](const action::SendNow&) {
-                if (!corner.centre.joined()) {
-                    return false;
-                }
-                corner.centre.send_now();
-                corner.tell({});
-                return true;
-            },
-            [&](const action::Leave&) {
-                state.message.clear();
-                state.asking_leave = true;
-                corner.go(CornerPage::centre);
-                return true;
-            },
-            [&](const action::SendOlder&) {
-                if (!corner.centre.joined()) {
-                    return false;
-                }
-                const int sealed =
-                    corner.centre.seal_unsent(corner.roster, corner.host.game_key(), true);
-                corner.tell(sealed == 0
-                                ? std::string(CENTRE_TEXT::NO_OLDER)
-                                : std::string(CENTRE_TEXT::OLDER_BEFORE) + std::to_string(sealed) +
-                                      std::string(CENTRE_TEXT::OLDER_AFTER));
-                return true;
-            },
-            [&](const action::TrustAuthority&) {
-                if (!corner.centre.asks_authority()) {
-                    return false;
-                }
-                corner.tell(corner.centre.trust_authority());
-                return true;
-            },
-            [&](const action::ConfirmLeave&) {
-                if (!state.asking_leave) {
-                    return false;
-                }
-                state.asking_leave = false;
-                corner.tell(std::string(corner.centre.leave() ? CENTRE_TEXT::LEFT
-                                                              : PEOPLE_TEXT::NOT_SAVED));
-                return true;
-            },
-            [](const auto&) { return false; },
-        },
-        action);
+    return take_action(
+        action, Overloaded{
+                    [&](const action::Back&) {
+                        if (corner.centre.asks_authority()) {
+                            corner.centre.forget_asked_authority();
+                            corner.go(CornerPage::centre);
+                            return true;
+                        }
+                        if (state.asking_leave) {
+                            state.asking_leave = false;
+                            corner.go(CornerPage::centre);
+                            return true;
+                        }
+                        corner.back_to_overview();
+                        return true;
+                    },
+                    [&](const action::EditCentre& edit) {
+                        state.message.clear();
+                        corner.go(CornerPage::centre_field);
+                        state.centre_field = edit.field;
+                        // The address and the name are shown to be changed; a password is typed
+                        // anew.
+                        if (edit.field == CentreField::address) {
+                            state.typed = corner.settings.get(CENTRE_ADDRESS_SETTING);
+                        } else if (edit.field == CentreField::user) {
+                            state.typed = corner.settings.get(CENTRE_USER_SETTING);
+                        }
+                        return true;
+                    },
+                    [&](const action::Join&) {
+                        corner.tell(corner.centre.join());
+                        return true;
+                    },
+                    [&](const action::SendNow&) {
+                        if (!corner.centre.joined()) {
+                            return false;
+                        }
+                        corner.centre.send_now();
+                        corner.tell({});
+                        return true;
+                    },
+                    [&](const action::Leave&) {
+                        state.message.clear();
+                        state.asking_leave = true;
+                        corner.go(CornerPage::centre);
+                        return true;
+                    },
+                    [&](const action::SendOlder&) {
+                        if (!corner.centre.joined()) {
+                            return false;
+                        }
+                        const int sealed =
+                            corner.centre.seal_unsent(corner.roster, corner.host.game_key(), true);
+                        corner.tell(sealed == 0 ? std::string(CENTRE_TEXT::NO_OLDER)
+                                                : std::string(CENTRE_TEXT::OLDER_BEFORE) +
+                                                      std::to_string(sealed) +
+                                                      std::string(CENTRE_TEXT::OLDER_AFTER));
+                        return true;
+                    },
+                    [&](const action::TrustAuthority&) {
+                        if (!corner.centre.asks_authority()) {
+                            return false;
+                        }
+                        corner.tell(corner.centre.trust_authority());
+                        return true;
+                    },
+                    [&](const action::ConfirmLeave&) {
+                        if (!state.asking_leave) {
+                            return false;
+                        }
+                        state.asking_leave = false;
+                        corner.tell(std::string(corner.centre.leave() ? CENTRE_TEXT::LEFT
+                                                                      : PEOPLE_TEXT::NOT_SAVED));
+                        return true;
+                    },
+                    Refuse<action::ListPage, action::Save, action::SaveCentreAddress,
+                           action::SaveCentreUser, action::SaveCentrePassword>{},
+                });
 }
 
 }  // namespace
@@ -356,8 +388,14 @@ void describe(PageSheet& sheet, const CornerView& view) {
 }
 
 bool take(Corner& corner, const Action& action) {
-    return corner.page_state().page == CornerPage::centre_field ? take_on_field(corner, action)
-                                                                : take_on_centre(corner, action);
+    const CornerState& state = corner.page_state();
+    if (state.page != CornerPage::centre_field) {
+        return take_on_centre(corner, action);
+    }
+    if (const auto* sent = action_if<action::SaveName>(action)) {
+        return take_on_field(corner, sent_value(state.centre_field, sent->text));
+    }
+    return take_on_field(corner, action);
 }
 
 }  // namespace centre_page

@@ -75,29 +75,28 @@ void describe(PageSheet& sheet, const CornerView& view) {
 
 bool take(Corner& corner, const Action& action) {
     CornerState& state = corner.page_state();
-    return std::visit(Overloaded{
-                          [&](const action::Back&) {
-                              if (state.page == CornerPage::rename) {
-                                  state.message.clear();
-                                  corner.go(CornerPage::player);
-                              } else {
-                                  corner.back_to_overview();
-                              }
-                              return true;
-                          },
-                          [&](const action::SaveName& typed) {
-                              state.typed = typed.text;
-                              state.composing.clear();
-                              save_name(corner);
-                              return true;
-                          },
-                          [&](const action::Save&) {
-                              save_name(corner);
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(action, Overloaded{
+                                   [&](const action::Back&) {
+                                       if (state.page == CornerPage::rename) {
+                                           state.message.clear();
+                                           corner.go(CornerPage::player);
+                                       } else {
+                                           corner.back_to_overview();
+                                       }
+                                       return true;
+                                   },
+                                   [&](const action::SaveName& typed) {
+                                       state.typed = typed.text;
+                                       state.composing.clear();
+                                       save_name(corner);
+                                       return true;
+                                   },
+                                   [&](const action::Save&) {
+                                       save_name(corner);
+                                       return true;
+                                   },
+                                   Refuse<action::ListPage>{},
+                               });
 }
 
 }  // namespace name_page

@@ -95,49 +95,49 @@ bool take(Corner& corner, const Action& action) {
         corner.go(page);
         return true;
     };
-    return std::visit(Overloaded{
-                          [&](const action::Back&) {
-                              corner.host.leave_corner();
-                              return true;
-                          },
-                          [&](const action::AddPlayer&) { return open(CornerPage::add_name); },
-                          [&](const action::SetPin&) { return open(CornerPage::pin_set); },
-                          [&](const action::OpenVoice&) { return open(CornerPage::voice); },
-                          [&](const action::OpenHelp&) {
-                              if (!corner.host.offers_guides()) {
-                                  return false;
-                              }
-                              state.message = corner.host.open_guide();
-                              return true;
-                          },
-                          [&](const action::OpenCentre&) {
-                              return corner.centre.offered() && open(CornerPage::centre);
-                          },
-                          [&](const action::OpenStaff&) {
-                              corner.open_staff();
-                              return true;
-                          },
-                          [&](const action::Toggle& toggle) {
-                              if (toggle.setting != CornerSwitch::wait_for_right) {
-                                  return false;
-                              }
-                              corner.toggle(toggle.setting);
-                              return true;
-                          },
-                          [&](const action::ShowPlayer& shown) {
-                              if (corner.roster.find(shown.code) == nullptr) {
-                                  return false;
-                              }
-                              state.player = shown.code;
-                              return open(CornerPage::player);
-                          },
-                          [&](const action::ListPage& page) {
-                              corner.show_list_page(page.page);
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(action,
+                       Overloaded{
+                           [&](const action::Back&) {
+                               corner.host.leave_corner();
+                               return true;
+                           },
+                           [&](const action::AddPlayer&) { return open(CornerPage::add_name); },
+                           [&](const action::SetPin&) { return open(CornerPage::pin_set); },
+                           [&](const action::OpenVoice&) { return open(CornerPage::voice); },
+                           [&](const action::OpenHelp&) {
+                               if (!corner.host.offers_guides()) {
+                                   return false;
+                               }
+                               state.message = corner.host.open_guide();
+                               return true;
+                           },
+                           [&](const action::OpenCentre&) {
+                               return corner.centre.offered() && open(CornerPage::centre);
+                           },
+                           [&](const action::OpenStaff&) {
+                               corner.open_staff();
+                               return true;
+                           },
+                           [&](const action::Toggle& toggle) {
+                               if (toggle.setting != CornerSwitch::wait_for_right) {
+                                   return false;
+                               }
+                               corner.toggle(toggle.setting);
+                               return true;
+                           },
+                           [&](const action::ShowPlayer& shown) {
+                               if (corner.roster.find(shown.code) == nullptr) {
+                                   return false;
+                               }
+                               state.player = shown.code;
+                               return open(CornerPage::player);
+                           },
+                           [&](const action::ListPage& page) {
+                               corner.show_list_page(page.page);
+                               return true;
+                           },
+                           Refuse<action::Save, action::Pace>{},
+                       });
 }
 
 }  // namespace overview_page

@@ -1,6 +1,7 @@
 // The corner's pages, one file each: what a page shows (describe) and what it does with the
 // presses of its controls (take), so a page is read and changed in one place. A new page is one
-// more file, one more CornerPage, and its line in corner_pages.cpp.
+// more file, one more CornerPage, and its line in corner_pages.cpp; actions of its own are a group
+// in actions.h with its texts in that group's table in actions.cpp.
 #pragma once
 
 #include <vector>
@@ -23,7 +24,8 @@ struct CornerView {
     const Player* player{nullptr};
 };
 
-// A page's two halves. take returns whether the page offers the action.
+// A page's two halves. take returns whether the page offers the action; it visits the action with
+// take_action (actions.h), naming every action of each group it takes.
 struct CornerPageRules {
     void (*describe)(PageSheet& sheet, const CornerView& view);
     bool (*take)(Corner& corner, const Action& action);

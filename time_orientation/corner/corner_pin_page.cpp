@@ -65,50 +65,50 @@ bool take(Corner& corner, const Action& action) {
         state.message = std::string(told);
         corner.go(CornerPage::overview);
     };
-    return std::visit(Overloaded{
-                          [&](const action::Back&) {
-                              if (!setting) {
-                                  corner.host.leave_corner();
-                                  return true;
-                              }
-                              corner.back_to_overview();
-                              return true;
-                          },
-                          [&](const action::Digit& digit) {
-                              corner.type(std::string(1, digit.digit));
-                              return true;
-                          },
-                          [&](const action::Erase&) {
-                              if (!state.typed.empty()) {
-                                  state.typed.pop_back();
-                              }
-                              return true;
-                          },
-                          [&](const action::Save&) {
-                              if (!setting) {
-                                  return false;
-                              }
-                              if (state.typed.size() != 4) {
-                                  state.message = std::string(PEOPLE_TEXT::PIN_SHORT);
-                                  return true;
-                              }
-                              leave_to_overview(corner.settings.set(CORNER_PIN_SETTING, state.typed)
-                                                    ? PEOPLE_TEXT::PIN_SAVED
-                                                    : PEOPLE_TEXT::NOT_SAVED);
-                              return true;
-                          },
-                          [&](const action::ClearPin&) {
-                              if (!setting) {
-                                  return false;
-                              }
-                              leave_to_overview(corner.settings.set(CORNER_PIN_SETTING, {})
-                                                    ? PEOPLE_TEXT::PIN_CLEARED
-                                                    : PEOPLE_TEXT::NOT_SAVED);
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(
+        action, Overloaded{
+                    [&](const action::Back&) {
+                        if (!setting) {
+                            corner.host.leave_corner();
+                            return true;
+                        }
+                        corner.back_to_overview();
+                        return true;
+                    },
+                    [&](const action::Digit& digit) {
+                        corner.type(std::string(1, digit.digit));
+                        return true;
+                    },
+                    [&](const action::Erase&) {
+                        if (!state.typed.empty()) {
+                            state.typed.pop_back();
+                        }
+                        return true;
+                    },
+                    [&](const action::Save&) {
+                        if (!setting) {
+                            return false;
+                        }
+                        if (state.typed.size() != 4) {
+                            state.message = std::string(PEOPLE_TEXT::PIN_SHORT);
+                            return true;
+                        }
+                        leave_to_overview(corner.settings.set(CORNER_PIN_SETTING, state.typed)
+                                              ? PEOPLE_TEXT::PIN_SAVED
+                                              : PEOPLE_TEXT::NOT_SAVED);
+                        return true;
+                    },
+                    [&](const action::ClearPin&) {
+                        if (!setting) {
+                            return false;
+                        }
+                        leave_to_overview(corner.settings.set(CORNER_PIN_SETTING, {})
+                                              ? PEOPLE_TEXT::PIN_CLEARED
+                                              : PEOPLE_TEXT::NOT_SAVED);
+                        return true;
+                    },
+                    Refuse<action::ListPage>{},
+                });
 }
 
 }  // namespace pin_page

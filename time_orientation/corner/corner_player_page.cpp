@@ -102,7 +102,8 @@ bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
                             ? std::string()
                             : std::string(PEOPLE_TEXT::NOT_SAVED);
     };
-    return std::visit(
+    return take_action(
+        action,
         Overloaded{
             [&](const action::Rename&) {
                 const std::string name = shown.name;
@@ -145,9 +146,8 @@ bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
                 return true;
             },
             [&](const action::ReportPlayer&) { return corner.deliver_report(false); },
-            [](const auto&) { return false; },
-        },
-        action);
+            Refuse<action::ConfirmRemove>{},
+        });
 }
 
 // Removes the page's player from the list; their records stay in their folder.
@@ -186,7 +186,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
 
 bool take(Corner& corner, const Action& action) {
     CornerState& state = corner.page_state();
-    if (std::holds_alternative<action::Back>(action)) {
+    if (holds_action<action::Back>(action)) {
         if (state.page == CornerPage::remove_confirm) {
             state.message.clear();
             corner.go(CornerPage::player);
@@ -197,7 +197,7 @@ bool take(Corner& corner, const Action& action) {
     }
     switch (state.page) {
         case CornerPage::remove_confirm:
-            if (!std::holds_alternative<action::ConfirmRemove>(action)) {
+            if (!holds_action<action::ConfirmRemove>(action)) {
                 return false;
             }
             remove_player(corner);

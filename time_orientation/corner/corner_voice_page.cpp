@@ -47,26 +47,26 @@ void describe(PageSheet& sheet, const CornerView& view) {
 }
 
 bool take(Corner& corner, const Action& action) {
-    return std::visit(Overloaded{
-                          [&](const action::Back&) {
-                              corner.back_to_overview();
-                              return true;
-                          },
-                          [&](const action::Toggle& toggle) {
-                              if (toggle.setting == CornerSwitch::wait_for_right) {
-                                  return false;
-                              }
-                              corner.toggle(toggle.setting);
-                              return true;
-                          },
-                          [&](const action::Pace& pace) {
-                              corner.keep_setting(SPEECH_PACE_SETTING,
-                                                  std::string(kept_speech_pace(pace.pace)));
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(action, Overloaded{
+                                   [&](const action::Back&) {
+                                       corner.back_to_overview();
+                                       return true;
+                                   },
+                                   [&](const action::Toggle& toggle) {
+                                       if (toggle.setting == CornerSwitch::wait_for_right) {
+                                           return false;
+                                       }
+                                       corner.toggle(toggle.setting);
+                                       return true;
+                                   },
+                                   [&](const action::Pace& pace) {
+                                       corner.keep_setting(
+                                           SPEECH_PACE_SETTING,
+                                           std::string(kept_speech_pace(pace.pace)));
+                                       return true;
+                                   },
+                                   Refuse<action::ListPage, action::Save>{},
+                               });
 }
 
 }  // namespace voice_page

@@ -14,40 +14,39 @@ void RuleBook::_open_group() {
 }
 
 bool RuleBook::_take_on_group_setup(const Action& action) {
-    return std::visit(Overloaded{
-                          [this](const action::Present& present) {
-                              if (!group_.toggle(present.code)) {
-                                  return false;
-                              }
-                              _refresh_controls();
-                              return true;
-                          },
-                          [this](const action::RoundLength& length) {
-                              if (!group_.choose_length(length.questions)) {
-                                  return false;
-                              }
-                              _refresh_controls();
-                              return true;
-                          },
-                          [this](const action::ListPage& page) {
-                              group_.show_page(page.page);
-                              state_.keyboard_focus_index = 0;
-                              _refresh_controls();
-                              return true;
-                          },
-                          [this](const action::StartRound&) {
-                              state_.controls.reset();
-                              state_.screen = GameState::group;
-                              group_.start();
-                              return true;
-                          },
-                          [this](const action::Back&) {
-                              _go_home();
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(action, Overloaded{
+                                   [this](const action::Present& present) {
+                                       if (!group_.toggle(present.code)) {
+                                           return false;
+                                       }
+                                       _refresh_controls();
+                                       return true;
+                                   },
+                                   [this](const action::RoundLength& length) {
+                                       if (!group_.choose_length(length.questions)) {
+                                           return false;
+                                       }
+                                       _refresh_controls();
+                                       return true;
+                                   },
+                                   [this](const action::ListPage& page) {
+                                       group_.show_page(page.page);
+                                       state_.keyboard_focus_index = 0;
+                                       _refresh_controls();
+                                       return true;
+                                   },
+                                   [this](const action::StartRound&) {
+                                       state_.controls.reset();
+                                       state_.screen = GameState::group;
+                                       group_.start();
+                                       return true;
+                                   },
+                                   [this](const action::Back&) {
+                                       _go_home();
+                                       return true;
+                                   },
+                                   Refuse<action::Save>{},
+                               });
 }
 
 void RuleBook::_leave_round() {
@@ -61,42 +60,46 @@ void RuleBook::_apply_in_round(const Intent& leader_intent) {
             _leave_round();
         }
     };
-    std::visit(Overloaded{
-                   [this](const intent::PressOption& press) { group_.enter(press.index); },
-                   [&step](const intent::MoveFocus& move) {
-                       if (move.direction == FocusDirection::right) {
-                           step(LeaderMove::forward);
-                       } else if (move.direction == FocusDirection::left) {
-                           step(LeaderMove::back);
-                       }
-                   },
-                   [this, &step](const intent::Confirm&) {
-                       const std::optional<int> focus = group_.state().name_focus;
-                       if (!focus || !group_.give_turn(*focus)) {
-                           step(LeaderMove::forward);
-                       }
-                   },
-                   [&step](const intent::StepOn&) { step(LeaderMove::forward); },
-                   [&step](const intent::StepBack&) { step(LeaderMove::back); },
-                   [this](const intent::Back&) {
-                       if (group_.state().place.step == RoundStep::closing) {
-                           _leave_round();
-                       } else {
-                           group_.end();
-                       }
-                   },
-                   [this](const intent::PressAt& press) { _round_pressed(press.point); },
-                   [this](const intent::TypeText& typed) {
-                       // The leader's 1-4 enter the choice said aloud.
-                       if (typed.text.size() == 1 && typed.text[0] >= '1' && typed.text[0] <= '9') {
-                           group_.enter(typed.text[0] - '1');
-                       }
-                   },
-                   [this](const intent::NextName&) { group_.focus_next_name(); },
-                   [this](const intent::ReadAgain&) { group_.read_again(); },
-                   [](const auto&) {},
-               },
-               leader_intent);
+    std::visit(
+        Overloaded{
+            [this](const intent::PressOption& press) { group_.enter(press.index); },
+            [&step](const intent::MoveFocus& move) {
+                if (move.direction == FocusDirection::right) {
+                    step(LeaderMove::forward);
+                } else if (move.direction == FocusDirection::left) {
+                    step(LeaderMove::back);
+                }
+            },
+            [this, &step](const intent::Confirm&) {
+                const std::optional<int> focus = group_.state().name_focus;
+                if (!focus || !group_.give_turn(*focus)) {
+                    step(LeaderMove::forward);
+                }
+            },
+            [&step](const intent::StepOn&) { step(LeaderMove::forward); },
+            [&step](const intent::StepBack&) { step(LeaderMove::back); },
+            [this](const intent::Back&) {
+                if (group_.state().place.step == RoundStep::closing) {
+                    _leave_round();
+                } else {
+                    group_.end();
+                }
+            },
+            [this](const intent::PressAt& press) { _round_pressed(press.point); },
+            [this](const intent::TypeText& typed) {
+                // The leader's 1-4 enter the choice said aloud.
+                if (typed.text.size() == 1 && typed.text[0] >= '1' && typed.text[0] <= '9') {
+                    group_.enter(typed.text[0] - '1');
+                }
+            },
+            [this](const intent::NextName&) { group_.focus_next_name(); },
+            [this](const intent::ReadAgain&) { group_.read_again(); },
+            // A round has no guide, records, corner, text field, board, practice or aid.
+            Ignoring<void, intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide,
+                     intent::HoldCorner, intent::Release, intent::Compose, intent::EraseBack,
+                     intent::OpenToday, intent::OpenPractice, intent::ShowAid, intent::OpenGroup>{},
+        },
+        leader_intent);
 }
 
 void RuleBook::_round_pressed(Point pos) {

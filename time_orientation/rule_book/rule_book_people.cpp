@@ -135,18 +135,21 @@ bool RuleBook::take(const Action& action, PressedBy by) {
         state_.keyboard_in_use = false;
     }
     const GameState screen = state_.screen;
-    const bool to_menu = std::holds_alternative<action::Menu>(action);
     // The corner's door, held long enough, and "함께 하기": both on the menu and the picker.
     if (screen == GameState::menu || screen == GameState::picker) {
-        if (std::holds_alternative<action::Corner>(action)) {
+        if (holds_action<action::Corner>(action)) {
             _open_corner();
             return true;
         }
-        if (std::holds_alternative<action::Group>(action)) {
+        if (holds_action<action::Group>(action)) {
             _open_group();
             return true;
         }
     }
+    const auto to_menu = [this](const action::Menu&) {
+        _go_menu();
+        return true;
+    };
     switch (screen) {
         case GameState::menu:
             return _take_on_menu(action);
@@ -163,27 +166,26 @@ bool RuleBook::take(const Action& action, PressedBy by) {
         case GameState::group:
             return false;
         case GameState::level_complete:
-            if (std::holds_alternative<action::NextLevel>(action)) {
-                _go_next_level();
-                return true;
-            }
-            if (to_menu) {
-                _go_menu();
-            }
-            return to_menu;
+            return take_action(action, Overloaded{
+                                           [this](const action::NextLevel&) {
+                                               _go_next_level();
+                                               return true;
+                                           },
+                                           to_menu,
+                                       });
         case GameState::game_complete:
             // After the whole game, today's board before the menu.
-            if (to_menu) {
-                _open_today();
-            }
-            return to_menu;
+            return take_action(action, Overloaded{
+                                           [this](const action::Menu&) {
+                                               _open_today();
+                                               return true;
+                                           },
+                                           Refuse<action::NextLevel>{},
+                                       });
         case GameState::guide:
         case GameState::records:
         case GameState::today:
-            if (to_menu) {
-                _go_menu();
-            }
-            return to_menu;
+            return take_action(action, Overloaded{to_menu, Refuse<action::NextLevel>{}});
         case GameState::playing:
         case GameState::feedback:
             return false;
@@ -192,71 +194,71 @@ bool RuleBook::take(const Action& action, PressedBy by) {
 }
 
 bool RuleBook::_take_on_menu(const Action& action) {
-    return std::visit(Overloaded{
-                          [this](const action::Start&) {
-                              _start_new_game();
-                              return true;
-                          },
-                          [this](const action::FromLevelOne&) {
-                              if (!menu_offers_level_one()) {
-                                  return false;
-                              }
-                              people_.start_from_first();
-                              _start_new_game();
-                              return true;
-                          },
-                          [this](const action::Records&) {
-                              _open_records();
-                              return true;
-                          },
-                          [this](const action::Practice&) { return _start_practice(); },
-                          [this](const action::Guide&) {
-                              _open_guide();
-                              return true;
-                          },
-                          [this](const action::Today&) {
-                              if (!offers_today()) {
-                                  return false;
-                              }
-                              _open_today();
-                              return true;
-                          },
-                          [this](const action::SwitchPlayer&) {
-                              if (!menu_offers_switch()) {
-                                  return false;
-                              }
-                              _open_picker();
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(
+        action,
+        Overloaded{
+            [this](const action::Start&) {
+                _start_new_game();
+                return true;
+            },
+            [this](const action::FromLevelOne&) {
+                if (!menu_offers_level_one()) {
+                    return false;
+                }
+                people_.start_from_first();
+                _start_new_game();
+                return true;
+            },
+            [this](const action::Records&) {
+                _open_records();
+                return true;
+            },
+            [this](const action::Practice&) { return _start_practice(); },
+            [this](const action::Guide&) {
+                _open_guide();
+                return true;
+            },
+            [this](const action::Today&) {
+                if (!offers_today()) {
+                    return false;
+                }
+                _open_today();
+                return true;
+            },
+            [this](const action::SwitchPlayer&) {
+                if (!menu_offers_switch()) {
+                    return false;
+                }
+                _open_picker();
+                return true;
+            },
+            // The corner's door and "함께 하기" are taken above, on the menu and the picker alike.
+            Refuse<action::Corner, action::Group>{},
+        });
 }
 
 bool RuleBook::_take_on_picker(const Action& action) {
-    return std::visit(Overloaded{
-                          [this](const action::Pick& pick) {
-                              if (people_.roster().find(pick.code) == nullptr) {
-                                  return false;
-                              }
-                              _choose_player(pick.code);
-                              _show_menu();
-                              return true;
-                          },
-                          [this](const action::Guest&) {
-                              _choose_player({});
-                              _show_menu();
-                              return true;
-                          },
-                          [this](const action::PickerPage& page) {
-                              people_.show_picker_page(page.page);
-                              state_.keyboard_focus_index = 0;
-                              _refresh_controls();
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      action);
+    return take_action(action, Overloaded{
+                                   [this](const action::Pick& pick) {
+                                       if (people_.roster().find(pick.code) == nullptr) {
+                                           return false;
+                                       }
+                                       _choose_player(pick.code);
+                                       _show_menu();
+                                       return true;
+                                   },
+                                   [this](const action::Guest&) {
+                                       _choose_player({});
+                                       _show_menu();
+                                       return true;
+                                   },
+                                   [this](const action::PickerPage& page) {
+                                       people_.show_picker_page(page.page);
+                                       state_.keyboard_focus_index = 0;
+                                       _refresh_controls();
+                                       return true;
+                                   },
+                               });
 }
 
 void RuleBook::_show_corner() {

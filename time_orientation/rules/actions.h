@@ -1,14 +1,19 @@
 // What a press of any control asks of the rules: the menu's buttons, the summaries' and the page's
-// own buttons, the picker's tiles and every page of the carer's corner. The rules take these typed
-// values only; the browser page names them in text, turned into and read back from that text here
-// alone (action_text, action_from_text).
+// own buttons, the picker's tiles, who came to group play and every page of the carer's corner.
+// The actions are grouped by the part that takes them, each group a std::variant of small structs
+// and Action a variant of the groups. The rules take these typed values only; the browser page
+// names them in text, turned into and read back from that text here alone (action_text,
+// action_from_text), from one table per group.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
+#include "overloaded.h"
 #include "read_aloud.h"
 #include "staff_overview.h"
 
@@ -128,7 +133,8 @@ struct Toggle {
     CornerSwitch setting{CornerSwitch::wait_for_right};
     friend bool operator==(const Toggle&, const Toggle&) = default;
 };
-// A name page: the page sends what its field holds with the press.
+// A name page: the page sends what its field holds with the press. The browser page sends any
+// field's text so; the corner reads it as the centre's value on the centre's field page.
 struct SaveName {
     std::string text;
     friend bool operator==(const SaveName&, const SaveName&) = default;
@@ -226,24 +232,143 @@ struct SendOlder {  // "지난 기록도 보내기"
 struct TrustAuthority {  // "네, 같습니다": the https:// folder's own certificate authority
     friend bool operator==(const TrustAuthority&, const TrustAuthority&) = default;
 };
+// The value typed into one of the centre's fields, each an action of its own: the address of the
+// centre's folder, this device's name there and its password.
+struct SaveCentreAddress {
+    std::string address;
+    friend bool operator==(const SaveCentreAddress&, const SaveCentreAddress&) = default;
+};
+struct SaveCentreUser {
+    std::string user;
+    friend bool operator==(const SaveCentreUser&, const SaveCentreUser&) = default;
+};
+struct SaveCentrePassword {
+    std::string password;
+    friend bool operator==(const SaveCentrePassword&, const SaveCentrePassword&) = default;
+};
+
+// The groups, each named after the part that takes it.
+// The menu's buttons; the picker offers the corner's door and "함께 하기" too.
+using MenuAction =
+    std::variant<Start, FromLevelOne, Practice, Records, Guide, Today, SwitchPlayer, Corner, Group>;
+// The summaries' buttons and the way back to the menu from the guide, the records and today.
+using SummaryAction = std::variant<NextLevel, Menu>;
+// The picker.
+using PickerAction = std::variant<Pick, Guest, PickerPage>;
+// Group play's "오늘 오신 분".
+using GroupAction = std::variant<Present, RoundLength, StartRound>;
+// Any page of controls (the corner's, who came): its way back, its list's pages, its "저장".
+using StepAction = std::variant<Back, ListPage, Save>;
+// The corner's pages.
+using PinAction = std::variant<Digit, Erase, ClearPin>;
+using OverviewAction =
+    std::variant<AddPlayer, SetPin, OpenVoice, OpenHelp, OpenStaff, OpenCentre, ShowPlayer>;
+using SettingAction = std::variant<Toggle, Pace>;  // the overview's and "읽기와 소리"'s settings
+using NameAction = std::variant<SaveName>;
+using PlayerAction = std::variant<Rename, PickColour, ChooseLevelRule, StepLevel, Remove,
+                                  ConfirmRemove, ReportPlayer>;
+using StaffAction =
+    std::variant<StaffPlayer, Sort, Period, ChooseDays, Report, Export, FetchCentre, BackUpKeys>;
+using DaysAction = std::variant<PickDay, StepMonth, ShowDays>;
+using CentreAction =
+    std::variant<EditCentre, Join, SendNow, Leave, ConfirmLeave, SendOlder, TrustAuthority,
+                 SaveCentreAddress, SaveCentreUser, SaveCentrePassword>;
 }  // namespace action
 
-using Action = std::variant<
-    action::Start, action::Practice, action::FromLevelOne, action::Records, action::Guide,
-    action::Today, action::SwitchPlayer, action::Corner, action::NextLevel, action::Menu,
-    action::Pick, action::Guest, action::PickerPage, action::Back, action::ListPage, action::Save,
-    action::Digit, action::Erase, action::ClearPin, action::AddPlayer, action::SetPin,
-    action::OpenVoice, action::OpenHelp, action::OpenStaff, action::OpenCentre, action::ShowPlayer,
-    action::Toggle, action::SaveName, action::Rename, action::PickColour, action::StepLevel,
-    action::ChooseLevelRule, action::Remove, action::ConfirmRemove, action::ReportPlayer,
-    action::Pace, action::StaffPlayer, action::Sort, action::Period, action::ChooseDays,
-    action::PickDay, action::StepMonth, action::ShowDays, action::Report, action::Export,
-    action::FetchCentre, action::BackUpKeys, action::EditCentre, action::Join, action::SendNow,
-    action::Leave, action::ConfirmLeave, action::SendOlder, action::TrustAuthority, action::Group,
-    action::Present, action::RoundLength, action::StartRound>;
+// Every action, by its group. An action converts to it by itself (Action{action::Start{}}): each
+// struct belongs to exactly one group.
+using Action =
+    std::variant<action::MenuAction, action::SummaryAction, action::PickerAction,
+                 action::GroupAction, action::StepAction, action::PinAction, action::OverviewAction,
+                 action::SettingAction, action::NameAction, action::PlayerAction,
+                 action::StaffAction, action::DaysAction, action::CentreAction>;
+
+namespace action_detail {
+
+template <typename A, typename Group>
+struct InGroup : std::false_type {};
+template <typename A, typename... Actions>
+struct InGroup<A, std::variant<Actions...>>
+    : std::bool_constant<(std::is_same_v<A, Actions> || ...)> {};
+
+// The index in Action of the one group that holds A.
+template <typename A, typename Groups>
+struct GroupIndex;
+template <typename A, typename... Groups>
+struct GroupIndex<A, std::variant<Groups...>> {
+    static constexpr std::size_t value = [] {
+        constexpr bool holds[] = {InGroup<A, Groups>::value...};
+        std::size_t index = 0;
+        while (index < sizeof...(Groups) && !holds[index]) {
+            ++index;
+        }
+        return index;
+    }();
+    static_assert((std::size_t{InGroup<A, Groups>::value} + ...) == 1,
+                  "every action belongs to exactly one group of Action");
+};
+
+// How many of the group's actions the visitor names.
+template <typename Visitor, typename Group>
+struct NamedBy;
+template <typename Visitor, typename... Actions>
+struct NamedBy<Visitor, std::variant<Actions...>> {
+    static constexpr std::size_t count =
+        (std::size_t{std::is_invocable_r_v<bool, Visitor&, const Actions&>} + ...);
+    static constexpr bool all = count == sizeof...(Actions);
+};
+
+// A type no visitor names: a visitor that takes it has a catch-all.
+struct Unnamed {};
+
+}  // namespace action_detail
+
+// The group of Action that holds the action A.
+template <typename A>
+using ActionGroup = std::variant_alternative_t<action_detail::GroupIndex<A, Action>::value, Action>;
+
+// The A that action holds, or null.
+template <typename A>
+const A* action_if(const Action& action) {
+    const auto* group = std::get_if<ActionGroup<A>>(&action);
+    return group != nullptr ? std::get_if<A>(group) : nullptr;
+}
+template <typename A>
+bool holds_action(const Action& action) {
+    return action_if<A>(action) != nullptr;
+}
+
+// The answer of a visitor for actions it names but does not offer, one by one:
+// Refuse<action::ListPage, action::Save>{}.
+template <typename... Refused>
+using Refuse = Ignoring<bool, Refused...>;
+
+// Hands the action to the part's visitor when the visitor takes its group, and is false for the
+// actions of every group it does not take. A visitor takes a group by naming every action of it
+// (those it does not offer in a Refuse), so a new action fails to compile in every part that takes
+// its group until the part decides; a visitor with a catch-all does not compile at all.
+template <typename Visitor>
+bool take_action(const Action& action, const Visitor& visitor) {
+    static_assert(!std::is_invocable_v<const Visitor&, const action_detail::Unnamed&>,
+                  "a part names each action it takes: no catch-all");
+    return std::visit(
+        [&visitor](const auto& group) -> bool {
+            using Group = std::decay_t<decltype(group)>;
+            using Named = action_detail::NamedBy<const Visitor, Group>;
+            static_assert(Named::count == 0 || Named::all,
+                          "a part that takes an action of a group names every action of it");
+            if constexpr (Named::count == 0) {
+                return false;
+            } else {
+                return std::visit(visitor, group);
+            }
+        },
+        action);
+}
 
 // The page's text for an action ("start", "pick:p1", "period:last-week", ...), which
-// action_from_text reads back to the same action.
+// action_from_text reads back to the same action. Every action has one; a value no control offers
+// (a round of 7 questions, a step of two levels) has none and gives an empty text.
 std::string action_text(const Action& action);
 // The action the page's text names; absent for any other text.
 std::optional<Action> action_from_text(std::string_view text);
