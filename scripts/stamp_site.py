@@ -78,12 +78,14 @@ def main() -> int:
         (site / name).write_bytes(files[name])
 
     digests = {name: hashlib.sha256(data).hexdigest() for name, data in files.items()}
-    for mark in ("@BUILD@", "@FILES@"):
+    # The marks are strings of the template, so that it stays JavaScript (and can be linted); the
+    # list of files takes the place of its string, quotes and all.
+    for mark in ("@BUILD@", '"@FILES@"'):
         if mark not in template:
             print(f"stamp_site.py: the service worker's template has no {mark}", file=sys.stderr)
             return 1
     worker = template.replace("@BUILD@", build).replace(
-        "@FILES@", json.dumps(digests, indent=2, ensure_ascii=False))
+        '"@FILES@"', json.dumps(digests, indent=2, ensure_ascii=False))
     (site / WORKER).write_text(worker, encoding="utf-8")
     print(build)
     return 0

@@ -12,7 +12,7 @@ import { zipLines, zipRows } from "./records_archive.mjs";
 import {
   ANSWERS, BROWSER, SHOTS, URL, addInCorner, answerCurrentQuestion, blocks, checkAccessibility,
   closeWhatIsLeft, downloadedLogs, holdByTouch, keepTrack, onFreshTablet, openCornerByTouch, openGame,
-  openPage, openTablet, pickPlayer, playFirstLevelByTouch, siteKept,
+  openPage, pickPlayer, playFirstLevelByTouch, siteKept,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -593,7 +593,7 @@ test("a tablet plays by taps alone, and every screen size shows the whole game",
   }
 });
 
-test("two players added by touch in the corner keep their own rows and level through a reload", () => onFreshTablet(async ({ context, page, profile }) => {
+test("two players added by touch in the corner keep their own rows and level through a reload", () => onFreshTablet(async ({ page, profile }) => {
   const { problems } = await openPage(page);
   // A tap on the corner's door opens nothing but says, beside the door, how to open it; held
   // for two seconds it opens.
@@ -913,7 +913,7 @@ function pngSize(bytes) {
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
-test("the page is a web app a tablet installs: its manifest has the fields and the icons at their sizes", () => onFreshTablet(async ({ context, page, profile }) => {
+test("the page is a web app a tablet installs: its manifest has the fields and the icons at their sizes", () => onFreshTablet(async ({ page }) => {
   // A profile of its own: Chromium offers no install in a private window.
   const { problems } = await openPage(page);
   const cdp = await page.context().newCDPSession(page);
@@ -952,7 +952,7 @@ test("the page is a web app a tablet installs: its manifest has the fields and t
   assert.deepEqual(problems, []);
 }));
 
-test("the corner's 도움말 opens the carers' guide in a tab of its own, its pictures shown and its link to the staff's guide followed", () => onFreshTablet(async ({ context, page, profile }) => {
+test("the corner's 도움말 opens the carers' guide in a tab of its own, its pictures shown and its link to the staff's guide followed", () => onFreshTablet(async ({ context, page }) => {
   const { problems } = await openPage(page);
   await openCornerByTouch(page);
   const [guide] = await Promise.all([

@@ -14,7 +14,7 @@ import { join } from "node:path";
 import { chromium } from "playwright-core";
 import {
   BROWSER, URL, addInCorner, checkAccessibility, closeWhatIsLeft, keepTrack, onFreshTablet,
-  openCornerByTouch, openPage, openTablet, pickPlayer, playFirstLevelByTouch,
+  openCornerByTouch, openPage, pickPlayer, playFirstLevelByTouch,
 } from "./game_page.mjs";
 
 afterEach(closeWhatIsLeft);
@@ -80,7 +80,7 @@ async function leaveCorner(page) {
 
 const lines = async (page) => (await page.locator("#people-lines").innerText()).split("\n");
 
-test("a tablet joins the centre by touch and its sessions arrive once; with the server down it starts from the kept site, and the waiting session goes by itself when the server is back", () => onFreshTablet(async ({ context, page, profile }) => {
+test("a tablet joins the centre by touch and its sessions arrive once; with the server down it starts from the kept site, and the waiting session goes by itself when the server is back", () => onFreshTablet(async ({ page }) => {
   // The page itself comes from the centre's server.
   const { problems } = await openPage(page);
 

@@ -6,11 +6,12 @@
 // its build ("?v="), so a game that started on an older build goes on with that build's files
 // until it is closed. A build's copy goes once no open page runs it. The centre's folder
 // (centre/), anything not of a build and anything but GET always go to the network.
-// scripts/stamp_site.py writes the build's name and its files in place of the two marks below.
+// scripts/stamp_site.py writes the build's name and its files in place of the two marks below (the
+// files' list replaces its mark's quotes too, as an object).
 "use strict";
 
 const BUILD = "@BUILD@";
-const FILES = @FILES@;
+const FILES = "@FILES@";
 const PREFIX = "tavlo-site-";
 const CACHE = PREFIX + BUILD;
 const SCOPE = new URL("./", self.location).pathname;
