@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, that no include runs from the platform code
-# up into the engine or around a circle, that every reference of RESEARCH_BASIS.md is cited and
-# can be found and that every link and image of the documents resolves, then builds and runs
+# Installs what is missing, checks the formatting, lints the JavaScript and tests the page's
+# libraries without a browser, checks that no include runs from the platform code up into the
+# engine or around a circle, that every reference of RESEARCH_BASIS.md is cited and can be found
+# and that every link and image of the documents resolves, then builds and runs
 # every test twice, warnings as errors in both: in the optimised build with GCC (with Debian's
 # hardening flags, as the package), and in the optimised build with Clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every reader of outside data for a
@@ -59,6 +60,11 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
+
+stage "the JavaScript: ESLint over every file, and the page's libraries under Node's test runner"
+(cd tests/web && npm ci --no-audit --no-fund >/dev/null)
+tests/web/node_modules/.bin/eslint --max-warnings 0 .
+node --test tests/web/unit/*_test.mjs
 
 stage "layering of the includes"
 python3 scripts/check_includes.py
