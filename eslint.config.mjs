@@ -48,10 +48,11 @@ export default [
     files: ["time_orientation/web/service-worker.js"],
     languageOptions: { sourceType: "script", globals: globals.serviceworker },
   },
-  // The Emscripten libraries: scripts that the compiler reads and copies into the program's
-  // JavaScript, run in the browser's window.
+  // The Emscripten libraries (the page's side of the browser build's calls, and of its fetch):
+  // scripts that the compiler reads and copies into the program's JavaScript, run in the
+  // browser's window.
   {
-    files: ["time_orientation/web/library/*.js"],
+    files: ["time_orientation/web/library/*.js", "time_orientation/platform/*.js"],
     languageOptions: { sourceType: "script", globals: { ...globals.browser, ...emscriptenLibrary } },
     rules: {
       // The minifier of Debian's Emscripten breaks a loop that takes its values apart.

@@ -1,7 +1,7 @@
 // The browser build's reach into the host page: window.__mireloGameUi for the bridge and
 // window.__mireloCanvasMetrics for pointer positions, both looked up afresh at every use. Every
-// call is guarded in the page's own language, so a missing or throwing page object only means "no
-// answer". Compiled into the browser build alone.
+// call is guarded on the page's side (the JavaScript libraries in library/), so a missing or
+// throwing page object only means "no answer". Compiled into the browser build alone.
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -11,8 +11,8 @@
 #include "platform_speaker.h"
 #include "utf8.h"
 
-// The page's side of each call: the JavaScript libraries beside this file (library/*.js), linked
-// with --js-library. Texts handed back were allocated on the program's heap; null is none.
+// The page's side of each call, linked with --js-library. Texts handed back were allocated on the
+// program's heap; null is none.
 extern "C" {
 // library/host_page.js
 int tavlo_host_present();
