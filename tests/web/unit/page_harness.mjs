@@ -1,18 +1,19 @@
-// Runs the browser build's Emscripten JavaScript libraries (time_orientation/web/library/) under
-// Node, without a browser or the program: each "tab" evaluates a library afresh with what the
-// program and the browser would give it. IndexedDB is fake-indexeddb's; the in-memory file system,
-// the program's heap, the Web Locks, the broadcast channel and the timers are the small stand-ins
-// below, which keep the semantics the libraries rely on (a file rewritten in place keeps its node,
-// one renamed over another brings its own; a stolen lock rejects its holder's request; a closed
-// tab lets its locks go).
+// Runs the browser build's Emscripten JavaScript libraries (time_orientation/web/library/, and the
+// fetch's in time_orientation/platform/) under Node, without a browser or the program: each "tab"
+// evaluates a library afresh with what the program and the browser would give it. IndexedDB is
+// fake-indexeddb's; the in-memory file system, the program's heap, the Web Locks, the broadcast
+// channel and the timers are the small stand-ins below, which keep the semantics the libraries rely
+// on (a file rewritten in place keeps its node, one renamed over another brings its own; a stolen
+// lock rejects its holder's request; a closed tab lets its locks go).
 import { readFileSync } from "node:fs";
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 
-const LIBRARIES = new URL("../../../time_orientation/web/library/", import.meta.url);
+const ROOT = new URL("../../../", import.meta.url);
 
-// The library's functions, by their C names, evaluated with runtime's names as its free variables.
-export function loadLibrary(name, runtime) {
-  const source = readFileSync(new URL(name, LIBRARIES), "utf8");
+// The functions of the library at path (from the repository's root), by their C names, evaluated
+// with runtime's names as its free variables.
+export function loadLibrary(path, runtime) {
+  const source = readFileSync(new URL(path, ROOT), "utf8");
   const library = {};
   const names = Object.keys(runtime);
   const evaluate = new Function("mergeInto", "LibraryManager", ...names, source);
@@ -268,7 +269,7 @@ export function openTab(origin, options = {}) {
       if (options.onTaken) options.onTaken(tab);
     },
   };
-  const library = loadLibrary("records_store.js", runtime);
+  const library = loadLibrary("time_orientation/web/library/records_store.js", runtime);
   tab.open = (directory = "/records") => {
     tab.directory = directory;
     library.tavlo_open_records(tab.string(directory));
