@@ -8,6 +8,11 @@
 import { readFileSync } from "node:fs";
 import { IDBFactory, IDBKeyRange } from "fake-indexeddb";
 
+// Node's before 19 has no CustomEvent of its own.
+const CustomEvent = globalThis.CustomEvent ?? class extends Event {
+  constructor(type, init = {}) { super(type, init); this.detail = init.detail ?? null; }
+};
+
 const ROOT = new URL("../../../", import.meta.url);
 
 // The functions of the library at path (from the repository's root), by their C names, evaluated
