@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A level played by keys across 17:00, then a hang-up. With the wall clock faked to 16:59:52,
-# fifteen questions are answered by keys about two seconds apart and a hang-up (SIGHUP) ends the
-# game mid-level: every answer row must hold the truth of the moment its question was shown and be
+# fifteen questions are answered by keys, each after the last one's toast, and a hang-up (SIGHUP)
+# ends the game mid-level: every answer row must hold the truth of the moment its question was shown and be
 # right exactly when the choice was that answer or the truth at the press, the session must end
 # "stopped" and the game with status 0. libcurl must not be loaded at start, with no centre joined.
 #
@@ -13,26 +13,24 @@ libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
 start_game TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-06-14 16:59:52" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 TAVLO_RECORDS_DIR="$work/records"
 await_window
-press() { DISPLAY="$display" xdotool key --window "$window" "$1"; }
 # libcurl and the libraries beneath it load with the first request to a centre, not at start.
 if grep -q libcurl "/proc/$pid/maps"; then
     echo "libcurl was loaded at start, with no centre joined"
     exit 1
 fi
-changes_picture "$window" press space
+changes_picture "$window" send_key space
 # Fifteen answers, moving the focus between them so that some are wrong.
 answer_by_keys() {  # n
-    for _ in $(seq $(($1 % 3))); do press Right; done
-    press Return
+    for _ in $(seq $(($1 % 3))); do send_key Right; done
+    send_key Return
 }
 for answer in $(seq 15); do
     give_answer "$work/records" "$answer" answer_by_keys "$answer"
-    # A player's pace, on purpose: answers about two seconds apart lie on both sides of 17:00,
-    # which comes eight seconds in, and each level's summary is up (after the last answer's
-    # toast) before the space that leaves it.
-    sleep 1.5
+    # The next question, or the level's summary, comes once the answer's toast has gone: about a
+    # second and a half per answer, so the fifteen lie on both sides of 17:00, eight seconds in.
+    await_toast_gone "$window"
     # The first seven levels ask three questions; after each, on from its summary.
-    if [ $((answer % 3)) -eq 0 ]; then changes_picture "$window" press space; fi
+    if [ $((answer % 3)) -eq 0 ]; then changes_picture "$window" send_key space; fi
 done
 kill -HUP "$pid"
 status=0

@@ -10,7 +10,7 @@ libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
 start_game TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-06-14 16:59:50" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 TAVLO_RECORDS_DIR="$work/today"
 await_window
-changes_picture "$window" env DISPLAY="$display" xdotool key --window "$window" t
+changes_picture "$window" send_key t
 DISPLAY="$display" import -window "$window" "$work/today-before.png"
 # A second on purpose: the board must show the same picture a second later, the clock's answers
 # being the same.

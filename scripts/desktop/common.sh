@@ -17,15 +17,15 @@ fi
 game="$(realpath "$1")"
 work="$(mktemp -d)"
 # The process ids of what the scenario started, ended last first.
-started=()
+scenario_pids=()
 # The folder of the scenario's speech-dispatcher (tests/speech_server.sh), while one runs.
 speech=""
 
 end_scenario() {
     local index
     stop_speech
-    for ((index = ${#started[@]} - 1; index >= 0; index--)); do
-        end_process "${started[index]}"
+    for ((index = ${#scenario_pids[@]} - 1; index >= 0; index--)); do
+        end_process "${scenario_pids[index]}"
     done
     rm -rf "$work"
 }
@@ -68,22 +68,40 @@ wait_until() {  # seconds what command...
     within_seconds "$1" "${@:3}" || { echo "no $2 within $1 s"; exit 1; }
 }
 
-# Starts a virtual screen of WIDTHxHEIGHT on a display number the X server itself finds free (so
-# that scenarios running side by side never share one) and sets $display.
+# Starts a virtual screen of WIDTHxHEIGHT on a display number nobody uses and sets $display. Two
+# scenarios side by side may pick the same free number at once: the X server's lock file then
+# names the other's server, and another number is tried.
 open_screen() {  # WIDTHxHEIGHT
-    local number="$work/display-$RANDOM"
-    Xvfb -displayfd 1 -screen 0 "${1}x24" -nolisten tcp -noreset >"$number" 2>/dev/null &
-    started+=("$!")
-    wait_until 10 "virtual screen of $1" test -s "$number"
-    display=":$(head -n 1 "$number")"
-    wait_until 10 "answer from the virtual screen $display" env DISPLAY="$display" xdpyinfo >/dev/null 2>&1
+    local number server holder
+    for _ in $(seq 20); do
+        for number in $(seq 100 199 | shuf); do
+            [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+        done
+        Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+        server=$!
+        within_seconds 10 screen_settled "$number" "$server" || true
+        holder="$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null || true)"
+        if [ "$holder" = "$server" ] && screen_settled "$number" "$server" && still_running "$server"; then
+            scenario_pids+=("$server")
+            display=":$number"
+            return 0
+        fi
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    done
+    echo "no virtual screen of $1 could be started"
+    exit 1
+}
+# Whether the X server SERVER on display NUMBER answers, or has ended.
+screen_settled() {  # number server
+    ! still_running "$2" || DISPLAY=":$1" xdpyinfo >/dev/null 2>&1
 }
 
 # Starts openbox on $display and waits until it manages the screen (it names itself on the root
 # window, as every window manager of the freedesktop.org conventions does).
 start_window_manager() {
     DISPLAY="$display" openbox >/dev/null 2>&1 &
-    started+=("$!")
+    scenario_pids+=("$!")
     wait_until 10 "window manager on $display" window_manager_running
 }
 window_manager_running() {
@@ -102,7 +120,7 @@ start_game() {  # [NAME=VALUE...] [-- option...]
     env DISPLAY="$display" XDG_DATA_HOME="$work/data" "${variables[@]}" "$game" "$@" \
         >"$work/out" 2>"$work/err" &
     pid=$!
-    started+=("$pid")
+    scenario_pids+=("$pid")
 }
 
 # Waits for the game's window on $display and its first frame, and sets $window.
@@ -137,6 +155,43 @@ changes_picture() {  # window command...
     before="$(fingerprint "$1")"
     "${@:2}"
     wait_until 10 "change in the window after \"${*:2}\"" shows_other_than "$1" "$before"
+}
+
+# Waits until WINDOW's picture has held still for a fifth of a second (at most about five seconds)
+# and prints its fingerprint.
+settled_picture() {  # window
+    local previous="" current
+    for _ in $(seq 30); do
+        current="$(fingerprint "$1")"
+        [ "$current" != "$previous" ] || break
+        previous="$current"
+        sleep 0.15
+    done
+    echo "$current"
+}
+# Waits for the toast that an answer raises to go. It stands still for its 72 frames (longer in
+# seconds on a busy machine) and the next screen is drawn when it goes: the question, or the
+# level's summary, which takes no key while the toast stands.
+await_toast_gone() {  # window
+    local toast
+    toast="$(settled_picture "$1")"
+    within_seconds 10 shows_other_than "$1" "$toast" || true
+}
+
+# A key sent to the game's window ($window), as X events from xdotool.
+send_key() {  # key
+    DISPLAY="$display" xdotool key --window "$window" "$1"
+}
+# A key typed through the X server's test extension, to whichever window has the keyboard, as a
+# keyboard's key is.
+type_key() {  # key
+    DISPLAY="$display" xdotool key "$1"
+}
+
+# A key typed (type_key), and the screen it leads to: waits until the game's window shows another
+# picture.
+key() {  # key
+    changes_picture "$window" type_key "$1"
 }
 
 # Saves what WINDOW (or root, the whole screen) shows in build/desktop-screenshots/NAME.png, for

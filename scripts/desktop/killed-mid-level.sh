@@ -8,10 +8,9 @@ open_screen 1920x1080
 killed="$work/killed"
 start_game TAVLO_RECORDS_DIR="$killed"
 await_window
-press() { DISPLAY="$display" xdotool key --window "$window" "$1"; }
-changes_picture "$window" press space
-give_answer "$killed" 1 press Return
-give_answer "$killed" 2 press Return
+changes_picture "$window" send_key space
+give_answer "$killed" 1 send_key Return
+give_answer "$killed" 2 send_key Return
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 for start in 1 2; do

@@ -9,8 +9,7 @@ open_screen 1920x1080
 start_speech "$work/speech"
 start_game SPEECHD_ADDRESS="unix_socket:$socket" TAVLO_RECORDS_DIR="$work/spoken"
 await_window
-press() { DISPLAY="$display" xdotool key --window "$window" "$1"; }
-changes_picture "$window" press space
+changes_picture "$window" send_key space
 # A second on purpose, long enough for a reading nobody asked for to begin: there must be none.
 sleep 1
 [ ! -s "$speech/spoken.raw" ] || { echo "something was read before the key"; exit 1; }
@@ -19,7 +18,7 @@ sleep 1
 # second until the reading begins, for at most half a minute.
 spoken() { [ -s "$speech/spoken.raw" ]; }
 for _ in $(seq 30); do
-    press l
+    send_key l
     within_seconds 1 spoken && break
 done
 # The whole reading, the question and its four options, goes into the file before it is measured:

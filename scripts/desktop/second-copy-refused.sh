@@ -12,7 +12,7 @@ await_window
 env DISPLAY="$display" TAVLO_RECORDS_DIR="$two" XDG_DATA_HOME="$work/data" "$game" \
     >"$work/second-out" 2>"$work/second-err" &
 second=$!
-started+=("$second")
+scenario_pids+=("$second")
 # Its box, the window named Tavlo that is not the game's.
 box=""
 the_box() {
