@@ -21,8 +21,10 @@ scenario_pids=()
 # The folder of the scenario's speech-dispatcher (tests/speech_server.sh), while one runs.
 speech=""
 
+# Ends what the scenario started, whatever fails on the way.
 end_scenario() {
     local index
+    set +e
     stop_speech
     for ((index = ${#scenario_pids[@]} - 1; index >= 0; index--)); do
         end_process "${scenario_pids[index]}"
@@ -171,7 +173,8 @@ settled_picture() {  # window
 }
 # Waits for the toast that an answer raises to go. It stands still for its 72 frames (longer in
 # seconds on a busy machine) and the next screen is drawn when it goes: the question, or the
-# level's summary, which takes no key while the toast stands.
+# level's summary, which takes no key while the toast stands. Had the toast gone before it was
+# looked at, the wait ends at its bound and the scenario goes on.
 await_toast_gone() {  # window
     local toast
     toast="$(settled_picture "$1")"
@@ -226,12 +229,12 @@ framed() {  # window
 file_still() {  # file seconds
     local size now="${EPOCHREALTIME//[!0-9]/}"
     size="$(stat -c %s "$1" 2>/dev/null || echo 0)"
-    if [ "$size" != "${still_size:-}" ]; then
-        still_size="$size"
-        still_since="$now"
+    if [ "$size" != "${file_still_size:-}" ]; then
+        file_still_size="$size"
+        file_still_since="$now"
         return 1
     fi
-    [ $((now - still_since)) -ge $(($2 * 1000000)) ]
+    [ $((now - file_still_since)) -ge $(($2 * 1000000)) ]
 }
 
 # A speech-dispatcher of the scenario's own in FOLDER (tests/speech_server.sh), whose sound goes
