@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the desktop scenarios share; sourced by each scripts/desktop/NAME.sh, run as
 #   bash scripts/desktop/NAME.sh PATH_TO_TAVLO
 # It takes the game's path from the command line and gives the scenario a temporary folder of its
