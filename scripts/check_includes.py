@@ -10,8 +10,8 @@ to the one that stands on the rest. The web host and the presenter stand on the 
 geometry, the pixel primitives, UTF-8 paths, the page's host objects and the voice's and sounds'
 interfaces. A free function a header declares is defined in a source of the same library, so a
 declaration never stands in a library beneath its definition. Only libraries whose links reach SDL
-include SDL's headers, and the words and sizes and the ground never reach it. Prints each fault
-and exits 1 on any."""
+include SDL's headers, and the words and sizes and the ground never reach it. The text catalogue
+stands beneath the platform. Prints each fault and exits 1 on any."""
 import pathlib
 import re
 import sys
@@ -31,11 +31,15 @@ ROOT_LIBRARY = "tavlo_family"
 # The game's folders of platform code (each system's window, input, sounds, voice and transport,
 # and the browser page's host), which must never reach the game above them.
 PLATFORM_FOLDERS = {GAME / "platform", GAME / "web"}
+# The text catalogue, in the game's folder but beneath the platform, whose voices and fonts read
+# their texts from it.
+BENEATH_PLATFORM = {"language"}
 # The lowest modules, which the web host and the presenter alone may include besides SDL.
-GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform_speaker"}
+GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform_speaker",
+          *BENEATH_PLATFORM}
 NEAR_GROUND = {"web_host", "presenter"}
 # The libraries of plain values, which must link no SDL whatever stands on them.
-WITHOUT_SDL = {"tavlo_base", "tavlo_terms"}
+WITHOUT_SDL = {"tavlo_base", "tavlo_language", "tavlo_terms"}
 SDL_LINK = re.compile(r"\$\{TAVLO_SDL_LIBRARIES\}|\bSDL2::")
 SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+<SDL", re.MULTILINE)
 # A free function declared or defined at the start of a line: its name, then its parameters (a
@@ -209,7 +213,7 @@ def main():
                               f"{library_of[target]}, which its library does not stand on")
     engine = {name for name in edges
               if GAME in [folder_of[name], *folder_of[name].parents]
-              and folder_of[name] not in PLATFORM_FOLDERS}
+              and folder_of[name] not in PLATFORM_FOLDERS and name not in BENEATH_PLATFORM}
     for name in sorted(name for name in edges if folder_of[name] in PLATFORM_FOLDERS):
         for target in sorted(edges[name] & engine):
             faults.append(f"platform module {name} includes engine module {target}")

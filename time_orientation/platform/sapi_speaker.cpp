@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "language.h"
 #include "platform_speaker.h"
 #include "utf8.h"
 
@@ -95,7 +96,7 @@ bool SapiSpeaker::speaking() const {
 }
 
 std::string_view SapiSpeaker::how_to_add_voice() const {
-    return "Windows 설정의 시간 및 언어 > 언어에서 한국어를 추가하고 음성 기능을 설치하세요.";
+    return SPEECH_TEXT::ADD_VOICE_WINDOWS;
 }
 
 std::shared_ptr<Speaker> platform_speaker() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "durable_file.h"
+#include "language.h"
 #include "platform_speaker.h"
 
 // A reading or a stop asked of the speaker's thread; only the latest one asked is kept.
@@ -373,8 +374,7 @@ void SpeechDispatcherSpeaker::stop() {
 }
 
 std::string_view SpeechDispatcherSpeaker::how_to_add_voice() const {
-    return "터미널에서 sudo apt install speech-dispatcher-espeak-ng 를 실행하면 한국어 음성이 "
-           "생깁니다.";
+    return SPEECH_TEXT::ADD_VOICE_LINUX;
 }
 
 std::shared_ptr<Speaker> platform_speaker() {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "default_font_data.h"
+#include "language.h"
 #include "platform.h"
 #include "utf8.h"
 
@@ -114,12 +115,10 @@ std::optional<InstalledFont> query_fontconfig(const std::string& reduced_name) {
 }
 #endif
 
-// Hangul that the game's screens show on every visit: the level, question and score words, the
-// answers' endings and the feedback. A face without them would draw Korean as empty boxes.
-constexpr std::u32string_view HANGUL_SAMPLE = U"가단계문항점수오늘요일지금맞았습니다괜찮";
-
+// Whether the face has the Hangul that the game's screens show on every visit.
 bool shows_hangul(const Font& font) {
-    return std::all_of(HANGUL_SAMPLE.begin(), HANGUL_SAMPLE.end(),
+    const std::u32string sample = decode_utf8(HANGUL_SAMPLE);
+    return std::all_of(sample.begin(), sample.end(),
                        [&font](char32_t code_point) { return font.has_glyph(code_point); });
 }
 

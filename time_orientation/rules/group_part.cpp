@@ -375,7 +375,8 @@ void GroupPart::_read_step() {
             break;
         case RoundStep::choices:
             for (std::size_t index = 0; index < shown->trial.options.size(); ++index) {
-                lines.push_back(std::to_string(index + 1) + "번, " + shown->trial.options[index]);
+                lines.push_back(std::to_string(index + 1) + std::string(GROUP_TEXT::CHOICE_AFTER) +
+                                shown->trial.options[index]);
             }
             break;
         case RoundStep::answer:

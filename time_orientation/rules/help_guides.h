@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
-// The carers' guide's page: "사용-안내.html" in the guides' folder.
-inline constexpr std::string_view CARERS_GUIDE_PAGE = "사용-안내.html";
+#include "language.h"
+
+// The carers' guide's page in the guides' folder.
+inline constexpr std::string_view CARERS_GUIDE_PAGE = PEOPLE_TEXT::GUIDE_PAGE;
 
 class HelpOpener {
 public:

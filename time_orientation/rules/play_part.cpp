@@ -110,13 +110,16 @@ DateKind aid_kind(std::string_view key) {
 std::vector<std::string> aid_lines(std::string_view kind, const LocalDateParts& at) {
     const std::string year = std::to_string(at.year) + std::string(UNIT::YEAR);
     const std::string month = std::to_string(at.month) + std::string(UNIT::MONTH);
+    const std::string end(PEOPLE_TEXT::AID_SAY_END);
     switch (aid_kind(kind)) {
         case DateKind::year:
-            return {"올해는 " + year + "입니다."};
+            return {std::string(PEOPLE_TEXT::AID_SAY_YEAR) + year + end};
         case DateKind::day_part:
-            return {"지금은 " + std::string(day_part_for_hour(at.hour)) + "입니다."};
+            return {std::string(PEOPLE_TEXT::AID_SAY_NOW) +
+                    std::string(day_part_for_hour(at.hour)) + end};
         case DateKind::season:
-            return {"지금은 " + month + ", " + std::string(MONTH_SEASON(at.month)) + "입니다."};
+            return {std::string(PEOPLE_TEXT::AID_SAY_NOW) + month + ", " +
+                    std::string(MONTH_SEASON(at.month)) + end};
         case DateKind::weekday:
         case DateKind::day:
         case DateKind::tomorrow:
@@ -124,8 +127,8 @@ std::vector<std::string> aid_lines(std::string_view kind, const LocalDateParts& 
             break;
     }
     const std::string_view weekday = WEEKDAYS[static_cast<std::size_t>(((at.weekday % 7) + 7) % 7)];
-    return {"오늘은 " + year + " " + month + " " + std::to_string(at.day) + std::string(UNIT::DAY) +
-            " " + std::string(weekday) + "입니다."};
+    return {std::string(PEOPLE_TEXT::AID_SAY_TODAY) + year + " " + month + " " +
+            std::to_string(at.day) + std::string(UNIT::DAY) + " " + std::string(weekday) + end};
 }
 
 void PlayPart::next_level() {

@@ -8,12 +8,11 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> DIGITS{"영", "일", "이", "삼", "사",
-                                                  "오", "육", "칠", "팔", "구"};
+using SPOKEN_TEXT::DIGITS;
 
 // 1..9999 in Sino-Korean words: a one before 십, 백 and 천 is not said.
 std::string below_ten_thousand(long long number) {
-    constexpr std::array<std::string_view, 4> UNITS{"천", "백", "십", ""};
+    constexpr auto& UNITS = SPOKEN_TEXT::PLACES;
     constexpr std::array<long long, 4> SIZES{1000, 100, 10, 1};
     std::string words;
     for (std::size_t at = 0; at < UNITS.size(); ++at) {
@@ -50,26 +49,26 @@ bool starts_with_at(std::string_view text, std::size_t at, std::string_view word
 std::string month_words(long long month) {
     // June and October lose their last consonant: 유월, 시월.
     if (month == 6) {
-        return "유월";
+        return std::string(SPOKEN_TEXT::JUNE);
     }
     if (month == 10) {
-        return "시월";
+        return std::string(SPOKEN_TEXT::OCTOBER);
     }
-    return sino_korean_number(month) + "월";
+    return sino_korean_number(month) + std::string(UNIT::MONTH);
 }
 
 }  // namespace
 
 std::string sino_korean_number(long long number) {
     if (number < 0) {
-        return "마이너스 " + sino_korean_number(-number);
+        return std::string(SPOKEN_TEXT::MINUS) + sino_korean_number(-number);
     }
     if (number == 0) {
         return std::string(DIGITS[0]);
     }
     std::string words;
     constexpr std::array<std::pair<long long, std::string_view>, 2> GROUPS{
-        {{100'000'000, "억"}, {10'000, "만"}}};
+        {{100'000'000, SPOKEN_TEXT::HUNDRED_MILLION}, {10'000, SPOKEN_TEXT::TEN_THOUSAND}}};
     for (const auto& [size, name] : GROUPS) {
         if (const long long group = number / size % 10'000; group > 0) {
             // 만 alone for ten thousand, as it is said; 억 keeps its one.
@@ -86,12 +85,10 @@ std::string native_korean_count(long long number) {
     if (number <= 0 || number >= 100) {
         return sino_korean_number(number);
     }
-    constexpr std::array<std::string_view, 10> ONES{"",     "한",   "두",   "세",   "네",
-                                                    "다섯", "여섯", "일곱", "여덟", "아홉"};
-    constexpr std::array<std::string_view, 10> TENS{"",   "열",   "스물", "서른", "마흔",
-                                                    "쉰", "예순", "일흔", "여든", "아흔"};
+    constexpr auto& ONES = SPOKEN_TEXT::NATIVE_ONES;
+    constexpr auto& TENS = SPOKEN_TEXT::NATIVE_TENS;
     if (number == 20) {
-        return "스무";  // before a counter, twenty drops its last consonant
+        return std::string(SPOKEN_TEXT::NATIVE_TWENTY);
     }
     return std::string(TENS[static_cast<std::size_t>(number / 10)]) +
            std::string(ONES[static_cast<std::size_t>(number % 10)]);
@@ -122,8 +119,8 @@ std::string spoken_text(std::string_view shown) {
             total_at = after + std::string_view(" / ").size();
             std::size_t total_end = total_at;
             if (const std::optional<long long> total = number_at(shown, total_end)) {
-                spoken += native_korean_count(*total) + " 문제 중 " + native_korean_count(*number) +
-                          " 문제";
+                spoken += native_korean_count(*total) + std::string(SPOKEN_TEXT::SCORE_OF) +
+                          native_korean_count(*number) + std::string(SPOKEN_TEXT::SCORE_AFTER);
                 at = total_end;
                 continue;
             }
@@ -132,14 +129,14 @@ std::string spoken_text(std::string_view shown) {
             spoken += month_words(*number);
             at = after + UNIT::MONTH.size();
         } else if (starts_with_at(shown, after, UNIT::YEAR)) {
-            spoken += sino_korean_number(*number) + " 년";
+            spoken += sino_korean_number(*number) + " " + std::string(UNIT::YEAR);
             at = after + UNIT::YEAR.size();
         } else if (starts_with_at(shown, after, UNIT::DAY)) {
-            spoken += sino_korean_number(*number) + " 일";
+            spoken += sino_korean_number(*number) + " " + std::string(UNIT::DAY);
             at = after + UNIT::DAY.size();
-        } else if (starts_with_at(shown, after, "단계")) {
-            spoken += sino_korean_number(*number) + " 단계";
-            at = after + std::string_view("단계").size();
+        } else if (starts_with_at(shown, after, UNIT::LEVEL)) {
+            spoken += sino_korean_number(*number) + " " + std::string(UNIT::LEVEL);
+            at = after + UNIT::LEVEL.size();
         } else {
             spoken += sino_korean_number(*number);
             at = after;
