@@ -56,7 +56,7 @@ wait_for_libraries() {  # pid log which
 }
 
 stage "formatting"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.def' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
