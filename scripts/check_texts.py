@@ -12,8 +12,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # Folders whose files are not the program: the tests, the fuzz targets and the developers' tools
 # (the screenshot tour's and the benchmark's sample players and games) write Korean of their own.
-OUTSIDE = {"build", "tests", "fuzz", "tools", "scripts", "cmake", "packaging", "docs", "node_modules",
-           ".git"}
+OUTSIDE = {"build", "tests", "fuzz", "tools", "scripts", "cmake", "packaging", "docs",
+           "node_modules", ".git"}
 # Hangul syllables, the Jamo and the compatibility Jamo.
 HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\ua960-\ua97f\uac00-\ud7a3\ud7b0-\ud7ff]")
 # The browser's files, which are being rewritten as JavaScript libraries and ES modules: each
@@ -22,10 +22,12 @@ HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\ua960-\ua97f\uac00-\ud7a3\ud7b0
 # so the list shrinks as they move.
 KNOWN = {
     "time_orientation/web/web_host.cpp": [
-        "기기의 설정에서 한국어 음성(텍스트 음성 변환)을 추가하거나 다른 브라우저를 쓰세요.",  # SPEECH_TEXT::ADD_VOICE_BROWSER
+        # SPEECH_TEXT::ADD_VOICE_BROWSER
+        "기기의 설정에서 한국어 음성(텍스트 음성 변환)을 추가하거나 다른 브라우저를 쓰세요.",
     ],
     "time_orientation/web/page.js": [
-        "이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.",  # PAGE_TEXT::NO_STORAGE
+        # PAGE_TEXT::NO_STORAGE
+        "이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.",
         "아직 내려받을 기록이 없습니다.",  # PAGE_TEXT::NOTHING_TO_DOWNLOAD
         "보고서",  # PAGE_TEXT::REPORT_FRAME
         "기록",  # RECORDS_TEXT::TITLE
@@ -84,7 +86,8 @@ def sources(root):
     """The program's C++ files and the page's JavaScript under root, as paths from it."""
     for path in sorted(root.rglob("*")):
         relative = path.relative_to(root)
-        if path.suffix in (".cpp", ".h", ".js") and path.is_file() and not OUTSIDE & set(relative.parts):
+        program = not OUTSIDE & set(relative.parts)
+        if path.suffix in (".cpp", ".h", ".js") and path.is_file() and program:
             yield relative.as_posix(), path
 
 
