@@ -12,17 +12,18 @@ source "$root/scripts/lib.sh"
 install_missing python3-fonttools python3-markdown
 
 # The page and the program share one font, cut down to the characters the game can show. The
-# texts come from the optimised GCC build, which the test command has already made.
+# texts come from the optimised GCC build, which the test command has already made; so does the
+# tool that writes the colours, sizes and times the page shares with the game.
 mapfile -t flags < <(debian_flags)
 configure_preset release-gcc "${flags[@]}" >/dev/null
-cmake --build "$root/build/release-gcc" --target fixed_texts >&2
+cmake --build "$root/build/release-gcc" --target fixed_texts page_constants >&2
 mkdir -p "$root/build/web-font"
 "$root/build/release-gcc/fixed_texts" > "$root/build/web-font/texts.txt"
 # The desktop's face on Linux, so both builds look the same: face 1 of the collection is Korean's.
 font="$root/build/web-font/TavloKorean.otf"
 /usr/bin/python3 "$root/scripts/subset_font.py" /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc#1 "$font" \
     "Tavlo Korean" "$root/build/web-font/texts.txt" "$root/time_orientation/web/index.html" \
-    "$root/time_orientation/web/page.js"
+    "$root/time_orientation/web/page.js" "$root/time_orientation/web/page/"*.js
 
 export NODE_PATH=/usr/share/nodejs
 # Libraries found in an older cache would be stale: a new prefix starts the build afresh.
@@ -37,6 +38,10 @@ site="$root/build/web-site"
 rm -rf "$site"
 mkdir -p "$site/fonts"
 cp "$root/time_orientation/web/"*.{html,css,js,webmanifest} "$site/"
+cp -r "$root/time_orientation/web/page" "$site/"
+# The page's copy of the game's palette, sizes and times, from the compiled C++.
+"$root/build/release-gcc/page_constants" js >"$site/page/page_constants.js"
+"$root/build/release-gcc/page_constants" css >"$site/page_constants.css"
 # The app's icons from the game's own: the sizes Android and iPadOS use, and a maskable one whose
 # picture keeps inside the circle a launcher may cut it to (two fifths of its width around the
 # middle), on the page's ground.

@@ -4,10 +4,10 @@
 usage: stamp_site.py SITE SERVICE_WORKER_TEMPLATE
 
 The build's name is a hash of every file the site serves. It goes into the page (a meta tag, and
-the addresses of its style sheet, its script, the program and the font, so no cache between the
-browser and the host hands an older copy of one of them to a newer page, and the service worker
-serves each page its own build's files) and into the program's script, which the page checks
-against its own. The service worker is written from its template with the build's
+the addresses of its style sheets, its script, the modules the script imports, the program and
+the font, so no cache between the browser and the host hands an older copy of one of them to a
+newer page, and the service worker serves each page its own build's files) and into the program's
+script, which the page checks against its own. The service worker is written from its template with the build's
 name and each file's SHA-256: it keeps exactly these files, under a cache named after the build.
 
 Stamping again after a file changed gives a new name: the stamps of an earlier run are taken out
@@ -23,9 +23,16 @@ WORKER = "service-worker.js"
 # Kept for the site's visitors but not served to the game: the archive and the research's source.
 LEFT_OUT = {WORKER, "RESEARCH_BASIS.md"}
 META = re.compile(r'(<meta name="tavlo-build" content=")[0-9a-f]*(">)')
-VERSIONED = re.compile(r'((?:href|src)="(?:page\.css|page\.js))(?:\?v=[0-9a-f]+)?(")')
+VERSIONED = re.compile(r'((?:href|src)="(?:page\.css|page_constants\.css|page\.js))(?:\?v=[0-9a-f]+)?(")')
+# A module's imports of the page's other modules: a relative address loses the importer's "?v=".
+IMPORT = re.compile(r'((?:^|\n)(?:import|export)\b[^;]*?\bfrom "\.{1,2}/[^"?]+\.js)(?:\?v=[0-9a-f]+)?(")')
 PROGRAM_STAMP = re.compile(r'\n?Module\.tavloBuild = "[0-9a-f]*";\n$')
 FONT = re.compile(r'(url\("fonts/[^"?]+)(?:\?v=[0-9a-f]+)?("\))')
+
+
+def is_module(name: str) -> bool:
+    """The page's script and its modules, in page/."""
+    return name == "page.js" or (name.startswith("page/") and name.endswith(".js"))
 
 
 def unstamped(site: Path) -> dict[str, bytes]:
@@ -40,6 +47,8 @@ def unstamped(site: Path) -> dict[str, bytes]:
             data = VERSIONED.sub(r"\g<1>\g<2>", text).encode("utf-8")
         elif name == "page.css":
             data = FONT.sub(r"\g<1>\g<2>", data.decode("utf-8")).encode("utf-8")
+        elif is_module(name):
+            data = IMPORT.sub(r"\g<1>\g<2>", data.decode("utf-8")).encode("utf-8")
         elif name == "tavlo.js":
             data = PROGRAM_STAMP.sub("\n", data.decode("utf-8"), count=1).encode("utf-8")
         files[name] = data
@@ -71,6 +80,9 @@ def main() -> int:
     files["index.html"] = page.encode("utf-8")
     files["tavlo.js"] = files["tavlo.js"].rstrip(b"\n") + f'\nModule.tavloBuild = "{build}";\n'.encode()
     stamped = ["index.html", "tavlo.js"]
+    for name in filter(is_module, list(files)):
+        files[name] = IMPORT.sub(rf"\g<1>?v={build}\g<2>", files[name].decode("utf-8")).encode("utf-8")
+        stamped.append(name)
     if "page.css" in files:
         files["page.css"] = FONT.sub(rf"\g<1>?v={build}\g<2>", files["page.css"].decode("utf-8")).encode("utf-8")
         stamped.append("page.css")

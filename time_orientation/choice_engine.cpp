@@ -29,7 +29,7 @@ std::optional<std::filesystem::path> default_recovery_dir() {
 const Settings& load_settings() {
     // The browser's canvas has one size, scaled by the page; a desktop window follows the desktop.
     static const Settings settings =
-        IS_WEB_PLATFORM ? settings_for_screen({1440, 900}) : choose_settings(query_desktop_size());
+        IS_WEB_PLATFORM ? settings_for_screen(WEB_SCREEN) : choose_settings(query_desktop_size());
     return settings;
 }
 

@@ -30,6 +30,10 @@ Settings settings_for_screen(Size screen);
 // 1440 x 900.
 Settings choose_settings(std::optional<Size> desktop);
 
+// The browser build's logical screen: its canvas has this one size, which the page scales to fit
+// the window.
+inline constexpr Size WEB_SCREEN{1440, 900};
+
 inline constexpr int FPS = 60;
 inline constexpr int TOTAL_LEVELS = 20;
 inline constexpr int FEEDBACK_DURATION = 72;  // frames the feedback toast stays up on the desktop

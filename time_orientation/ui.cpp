@@ -103,12 +103,12 @@ MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widt
 RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int buttons_width,
                              RecordsTextWidths widths) {
     const int S = lines.small;
-    constexpr int margin = 40;
+    constexpr int margin = RECORDS_MARGIN;
     constexpr int gap = 16;
     constexpr int padding = 20;
     RecordsLayout layout;
-    layout.title_y = 12 + half(lines.large);
-    layout.days_heading = {margin, 12 + lines.large, screen.width - 2 * margin, S};
+    layout.title_y = RECORDS_TITLE_TOP + half(lines.large);
+    layout.days_heading = {margin, RECORDS_TITLE_TOP + lines.large, screen.width - 2 * margin, S};
 
     constexpr int cell_gap = 8;
     constexpr int cells = RecordSummary::DAY_CELLS;
@@ -121,7 +121,7 @@ RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int b
     }
 
     const int button_height = RECORDS_BUTTON_HEIGHT;
-    const int bottom_top = screen.height - 20 - button_height;
+    const int bottom_top = screen.height - RECORDS_BOTTOM_GAP - button_height;
     layout.buttons = {screen.width - margin - buttons_width, bottom_top, buttons_width,
                       button_height};
     const int back_width = std::min(buttons_width, RECORDS_BACK_WIDTH);

@@ -112,8 +112,14 @@ struct RecordsTextWidths {
 RecordsLayout records_layout(Size screen, LineSizes lines, int kind_count, int buttons_width,
                              RecordsTextWidths widths);
 
-// The records screen's buttons are this high, 20 pixels above the bottom and 40 from the right.
+// The records screen's title starts this far down, one line of the large font high.
+inline constexpr int RECORDS_TITLE_TOP = 12;
+// The records screen's margin at the left and the right.
+inline constexpr int RECORDS_MARGIN = 40;
+// The records screen's buttons are this high, RECORDS_BOTTOM_GAP pixels above the bottom and
+// RECORDS_MARGIN from the right.
 inline constexpr int RECORDS_BUTTON_HEIGHT = 96;
+inline constexpr int RECORDS_BOTTOM_GAP = 20;
 // The width of the desktop's "돌아가기" button on the records screen.
 inline constexpr int RECORDS_BACK_WIDTH = 260;
 // The width of the browser page's two buttons on the records screen ("기록 내려받기" and

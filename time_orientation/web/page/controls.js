@@ -1,0 +1,151 @@
+// The picker and the corner's pages: the game's controls as page buttons at the places the game
+// laid them out, its lines of text, the column heads and the name field. The views are plain
+// descriptions of the page's elements, made by dom.js.
+
+import { byId, make, placed } from "./dom.js";
+import { SMALL_LINE } from "./page_constants.js";
+
+// The button of one control: its look and size as classes, its place, its colour, and what it
+// shows (a swatch its name for the screen reader only, a table row its cells under the heads, a
+// present-marking tile and a row their name with a detail under it).
+export function controlView(control, focusAction) {
+  const classes = ["control", control.look];
+  if (control.big) classes.push("big");
+  if (control.hold) classes.push("hold");
+  if (control.action === focusAction) classes.push("focused");
+  const view = {
+    tag: "button",
+    attributes: { type: "button" },
+    className: classes.join(" "),
+    dataset: { action: control.action },
+    style: placed(control),
+    properties: control.colour ? { "--tile": control.colour } : {},
+  };
+  const detail = { className: "detail", text: control.detail };
+  if (control.look === "swatch") {
+    view.attributes["aria-label"] = `${control.label} ${control.colour}`;
+    view.attributes["aria-pressed"] = String(control.chosen);
+  } else if (control.look === "table-row") {
+    // Each cell under its head, where the game places it.
+    view.children = control.cells.map((cell) => ({
+      text: cell.text, style: { left: `${cell.x - control.x}px` },
+    }));
+  } else if (control.look === "tile" && control.action.startsWith("present:")) {
+    // "오늘 오신 분": a tile says whether that person is marked present.
+    view.attributes["aria-pressed"] = String(control.chosen);
+    view.children = [{ text: control.label }, ...(control.detail ? [detail] : [])];
+  } else if (control.look === "row") {
+    view.children = [{ text: control.label }, detail];
+  } else {
+    view.text = control.label;
+  }
+  return view;
+}
+
+// What a press of a control hands the game: saving a name sends the field's text with it
+// (fieldText is null while no field shows).
+export function pressedAction(action, fieldText) {
+  return action === "save" && fieldText !== null ? `name:${fieldText}` : action;
+}
+
+// The page's lines, one line of the small type each from where the game starts them; the first
+// one, when the page has a status, as its mark and its words in a band of the status's tone. The
+// message (or the quiet note) goes on the line below the last.
+export function linesView(state) {
+  const lines = state.controlsLines.map((line, index) => {
+    const row = { tag: "div", style: { top: `${state.controlsLinesTop + index * SMALL_LINE}px` } };
+    if (index === 0 && state.controlsStatus) {
+      const space = line.indexOf(" ");
+      row.children = [{
+        className: `status ${state.controlsStatus}`,
+        children: [
+          { className: "mark", attributes: { "aria-hidden": "true" }, text: line.slice(0, space) },
+          { text: line.slice(space + 1) },
+        ],
+      }];
+    } else {
+      row.text = line;
+    }
+    return row;
+  });
+  const heads = state.controlsHeads.map((head) => ({
+    text: head.text, style: { left: `${head.x}px`, top: `${state.controlsHeadsTop}px` },
+  }));
+  return {
+    lines, heads, belowTop: `${state.controlsLinesTop + state.controlsLines.length * SMALL_LINE}px`,
+  };
+}
+
+// Which page the name field belongs to: a new one takes the game's text and the focus, while the
+// same page keeps what is being typed.
+export function fieldKey(state) {
+  return `${state.controlsTitle}|${state.field ? "field" : ""}`;
+}
+
+// The control screen of one page, handing the presses to act, with hold for the controls to hold.
+export function createControlScreen({ act, hold }) {
+  let shownField = "";
+  function button(control, focusAction) {
+    const element = make(controlView(control, focusAction));
+    if (control.hold) {
+      hold.holdable(element);
+    } else {
+      element.addEventListener("click", () => {
+        act(pressedAction(control.action,
+          byId("people-field").hidden ? null : byId("people-name").value));
+      });
+    }
+    return element;
+  }
+  byId("people-name").addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && !event.isComposing) {
+      event.preventDefault();
+      act(`name:${event.currentTarget.value}`);
+    } else if (event.key === "Escape") {
+      event.preventDefault();
+      act("back");
+    }
+  });
+  return function show(state) {
+    const people = byId("people");
+    people.hidden = !state.controlsVisible;
+    if (!state.controlsVisible) {
+      shownField = "";
+      return;
+    }
+    byId("people-title").textContent = state.controlsTitle;
+    const view = linesView(state);
+    byId("people-lines").replaceChildren(...view.lines.map(make));
+    byId("people-heads").replaceChildren(...view.heads.map(make));
+    const message = byId("people-message");
+    message.textContent = state.controlsMessage;
+    message.style.top = view.belowTop;
+    // The quiet line (the program's version), which the game gives only while no message shows.
+    const note = byId("people-note");
+    note.textContent = state.controlsNote;
+    note.style.top = message.style.top;
+    // A control keeps the page's focus while the page stays the same.
+    const focused = document.activeElement && document.activeElement.dataset
+      ? document.activeElement.dataset.action : null;
+    const controls = byId("people-controls");
+    controls.replaceChildren(...state.controls.map((control) => button(control, state.focusAction)));
+    if (focused) {
+      const again = [...controls.children].find((element) => element.dataset.action === focused);
+      if (again) again.focus();
+    }
+    const field = byId("people-field");
+    const name = byId("people-name");
+    field.hidden = !state.field;
+    const key = fieldKey(state);
+    if (state.field) {
+      Object.assign(field.style, placed(state.field));
+      byId("people-label").textContent = state.field.label;
+      name.type = state.field.secret ? "password" : "text";
+      if (key !== shownField) {
+        name.value = state.field.text;
+        name.focus();
+      }
+    }
+    shownField = key;
+  };
+}

@@ -1,0 +1,49 @@
+// The dialogs over the game: the level and game summaries with their two buttons, and where the
+// keyboard's focus goes as they open and close. The game's own keys (Space, Esc, I, the arrows)
+// reach it while the canvas has the focus; the page's buttons stay one Tab away.
+
+import { byId, setLines } from "./dom.js";
+
+// The dialog's two buttons in the page's order, each hidden while the game gives it no action.
+export function modalButtons(state) {
+  return [
+    { id: "modal-primary", action: state.primaryAction, label: state.primaryLabel },
+    { id: "modal-secondary", action: state.secondaryAction, label: state.secondaryLabel },
+  ].map((button) => ({ ...button, hidden: !button.action }));
+}
+
+// Whether the canvas takes the focus after a state is shown: when nothing has it, or the dialog
+// that had it has just closed, but never away from the name field.
+export function canvasTakesFocus({ nothingFocused, closed, field }) {
+  return (nothingFocused || closed) && !field;
+}
+
+// What a press on the page's ground (not on a button) does: the menu says a press anywhere
+// starts, today's board that a press anywhere goes back, and beside a dialog's buttons a press
+// does what its first button does, as a press on the canvas would. shown says which of the
+// three shows and whether the press fell on it; beside, whether it fell on the bars beside the
+// stage, which count as the ground of each. null: the press does nothing.
+export function groundAction(shown, beside, primaryAction) {
+  if (shown.menu.visible && (beside || shown.menu.pressed)) return "start";
+  if (shown.today.visible && (beside || shown.today.pressed)) return "menu";
+  if (shown.modal.visible && (beside || shown.modal.pressed)) return primaryAction;
+  return null;
+}
+
+// Shows the dialog of state; says whether it was open before.
+export function showModal(state) {
+  const modal = byId("modal");
+  const wasOpen = !modal.hidden;
+  modal.hidden = !state.modalVisible;
+  byId("modal-kicker").textContent = state.modalKicker;
+  byId("modal-title").textContent = state.modalTitle;
+  byId("modal-body").textContent = state.modalBody;
+  setLines(byId("modal-lines"), state.modalLines);
+  for (const { id, action, label, hidden } of modalButtons(state)) {
+    const button = byId(id);
+    button.hidden = hidden;
+    button.dataset.action = action;
+    button.textContent = label;
+  }
+  return wasOpen;
+}

@@ -1,0 +1,122 @@
+// Prints the values the browser's page shares with the game, from the game's own constants: with
+// "js" as an ES module (page_constants.js), with "css" as custom properties of the page's style
+// sheet (page_constants.css). scripts/build-web.sh runs it as it lays out the site, so the page
+// never holds a copy of a colour, a size or a time of the C++.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "constants.h"
+#include "control_layout.h"
+#include "rule_book.h"
+#include "ui.h"
+
+namespace {
+
+struct Number {
+    std::string_view js;   // the module's export, absent from the module when empty
+    std::string_view css;  // the custom property, absent from the style sheet when empty
+    int value;
+    std::string_view unit;  // of the custom property
+};
+
+struct NamedColour {
+    std::string_view css;
+    Colour colour;
+};
+
+constexpr int milliseconds(int frames) {
+    return frames * 1000 / FPS;
+}
+
+std::vector<Number> numbers() {
+    const Settings settings = settings_for_screen(WEB_SCREEN);
+    const int small_line = control_layout::line_of(settings.FONT_SIZE_SMALL);
+    return {
+        {"SCREEN_WIDTH", "--screen-width", settings.SCREEN_WIDTH, "px"},
+        {"SCREEN_HEIGHT", "--screen-height", settings.SCREEN_HEIGHT, "px"},
+        {"", "--font-large", settings.FONT_SIZE_LARGE, "px"},
+        {"", "--font-medium", settings.FONT_SIZE_MEDIUM, "px"},
+        {"", "--font-small", settings.FONT_SIZE_SMALL, "px"},
+        {"SMALL_LINE", "--line-small", small_line, "px"},
+        {"DOOR_HOLD_MS", "--door-hold", milliseconds(DOOR_HOLD_FRAMES), "ms"},
+        {"DOOR_HINT_MS", "", milliseconds(DOOR_HINT_FRAMES), "ms"},
+        {"", "--records-title-top", RECORDS_TITLE_TOP, "px"},
+        {"", "--records-margin", RECORDS_MARGIN, "px"},
+        {"", "--records-bottom-gap", RECORDS_BOTTOM_GAP, "px"},
+        {"", "--records-button-height", RECORDS_BUTTON_HEIGHT, "px"},
+        {"", "--records-buttons-width", PAGE_RECORDS_BUTTONS_WIDTH, "px"},
+    };
+}
+
+std::vector<NamedColour> colours() {
+    return {
+        {"--white", COLORS.WHITE},
+        {"--black", COLORS.BLACK},
+        {"--dark-gray", COLORS.DARK_GRAY},
+        {"--background", COLORS.BACKGROUND},
+        {"--panel-border", COLORS.PANEL_BORDER},
+        {"--success", COLORS.SUCCESS},
+        {"--error", COLORS.ERROR},
+        {"--accent", COLORS.ACCENT},
+        {"--header", COLORS.HEADER},
+        {"--soft-blue", COLORS.SOFT_BLUE},
+        {"--muted-ink", COLORS.MUTED_INK},
+        {"--success-ink", COLORS.SUCCESS_INK},
+        {"--error-ink", COLORS.ERROR_INK},
+        {"--header-ink", COLORS.HEADER_INK},
+        {"--focus-ring", COLORS.FOCUS_RING},
+        {"--waiting-ink", COLORS.WAITING_INK},
+    };
+}
+
+std::string hex(Colour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+    return text;
+}
+
+void print_module() {
+    std::cout << "// The game's values the page shares, made by tools/page_constants.cpp at build "
+                 "time.\n";
+    for (const Number& number : numbers()) {
+        if (!number.js.empty()) {
+            std::cout << "export const " << number.js << " = " << number.value << ";\n";
+        }
+    }
+}
+
+// Each colour also as its three components (--white-rgb: 255, 255, 255), for shades of it.
+void print_style() {
+    std::cout << "/* The game's values the page shares, made by tools/page_constants.cpp at build "
+                 "time. */\n:root {\n";
+    for (const Number& number : numbers()) {
+        if (!number.css.empty()) {
+            std::cout << "  " << number.css << ": " << number.value << number.unit << ";\n";
+        }
+    }
+    for (const NamedColour& named : colours()) {
+        const Colour colour = named.colour;
+        std::cout << "  " << named.css << ": " << hex(colour) << ";\n"
+                  << "  " << named.css << "-rgb: " << int{colour.r} << ", " << int{colour.g}
+                  << ", " << int{colour.b} << ";\n";
+    }
+    std::cout << "}\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view form = argc == 2 ? argv[1] : "";
+    if (form == "js") {
+        print_module();
+    } else if (form == "css") {
+        print_style();
+    } else {
+        std::cerr << "usage: page_constants js|css\n";
+        return 2;
+    }
+    return 0;
+}
