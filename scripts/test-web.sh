@@ -19,6 +19,8 @@ for file in tavlo.wasm tavlo.js fonts/TavloKorean.otf; do
     printf '%-28s %9d bytes, %9d gzipped\n' "$file" "$(stat -c %s "$site/$file")" "$(gzip -9c "$site/$file" | wc -c)"
 done
 cd "$root"
+# The page's modules on their own, under Node's runner, with the values the build gave them.
+node --test tests/web/page_*_test.mjs
 # The whole game, the longest check, plays in a second browser beside the others; the site kept
 # offline and a new build deployed run on hosts of their own.
 TAVLO_URL="http://127.0.0.1:$port/" TAVLO_SITE="$site" TAVLO_SCREENSHOTS="$root/build/web-screenshots" \

@@ -100,8 +100,8 @@ void print_style() {
     for (const NamedColour& named : colours()) {
         const Colour colour = named.colour;
         std::cout << "  " << named.css << ": " << hex(colour) << ";\n"
-                  << "  " << named.css << "-rgb: " << int{colour.r} << ", " << int{colour.g}
-                  << ", " << int{colour.b} << ";\n";
+                  << "  " << named.css << "-rgb: " << int{colour.r} << ", " << int{colour.g} << ", "
+                  << int{colour.b} << ";\n";
     }
     std::cout << "}\n";
 }

@@ -12,7 +12,7 @@ import { groundAction } from "./page/modal.js";
 import { closableNotice } from "./page/notice.js";
 import { keepSite } from "./page/offline.js";
 import {
-  actionQueue, loadProgram, pageBuild, prepareProgram, versionedBy, wake,
+  pendingActions, loadProgram, pageBuild, prepareProgram, versionedBy, wake,
 } from "./page/program.js";
 import { followStorage, recordsButtons } from "./page/records.js";
 import { createSpeech } from "./page/speech.js";
@@ -23,7 +23,7 @@ const stage = byId("stage");
 const canvas = byId("canvas");
 const build = pageBuild(document);
 const versioned = versionedBy(build);
-const { act, take } = actionQueue(wake);
+const { act, take } = pendingActions(wake);
 
 const fit = () => fitStage(stage, byId("turn"));
 window.addEventListener("resize", fit);

@@ -11,14 +11,19 @@ const LOOK_EVERY_MS = 60 * 60 * 1000;
 // How long a worker may take to answer.
 const ANSWER_MS = 3000;
 
-// Asks a worker through a channel of its own; null when it does not answer within ms.
+// Asks a worker through a channel of its own, closed once the answer is in; null when it does not
+// answer within ms.
 export function ask(worker, question, ms = ANSWER_MS) {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
-    const timer = setTimeout(() => resolve(null), ms);
+    const answer = (data) => {
+      channel.port1.close();
+      resolve(data);
+    };
+    const timer = setTimeout(() => answer(null), ms);
     channel.port1.onmessage = (event) => {
       clearTimeout(timer);
-      resolve(event.data);
+      answer(event.data);
     };
     worker.postMessage(question, [channel.port2]);
   });

@@ -16,7 +16,7 @@ export function wake() {
 }
 
 // The actions of the page's buttons, oldest first, until the game takes them.
-export function actionQueue(wakeGame) {
+export function pendingActions(wakeGame) {
   const actions = [];
   return {
     act(action) {

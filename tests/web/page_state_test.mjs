@@ -1,0 +1,91 @@
+// The game's state as the page reads it: the menu's parts and ring, today's board, the frame's
+// text blocks, what is rebuilt only on a change, and the dialog's buttons, focus and ground.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { pageModule } from "./page_modules.mjs";
+
+const { blockView, lastShown, menuView, todayView } = await pageModule("state");
+const { canvasTakesFocus, groundAction, modalButtons } = await pageModule("modal");
+
+test("a text block is placed, sized and typed as the game laid it out", () => {
+  assert.deepEqual(blockView({
+    text: "오늘은 무슨 요일인가요?", x: 120, y: 180, w: 1200, h: 140, fontSize: 67, fontWeight: 800,
+    color: "#32373e", paddingX: 24, paddingY: 8, lineHeight: 1.25,
+  }), {
+    tag: "div", className: "block", text: "오늘은 무슨 요일인가요?",
+    style: {
+      left: "120px", top: "180px", width: "1200px", height: "140px", fontSize: "67px",
+      fontWeight: "800", color: "#32373e", padding: "8px 24px", lineHeight: "1.25",
+    },
+  });
+});
+
+test("the menu rings the game's focus only while it shows, and shows the door held while the game or the page holds it", () => {
+  const state = {
+    menuVisible: true, menuPlayer: "김영희 님", menuLevel: "", menuLevelOne: true, menuSwitch: false,
+    menuPractice: true, focusAction: "records", doorPercent: -1,
+  };
+  const view = menuView(state, false);
+  assert.equal(view.hidden, false);
+  assert.equal(view.focused, "records");
+  assert.deepEqual(view.shown, { "level-one": true, "switch-player": false, practice: true });
+  assert.equal(view.doorHeld, false);
+  assert.equal(menuView({ ...state, menuVisible: false }, false).focused, null);
+  for (const [percent, holding, held] of [[-1, false, false], [0, false, true], [60, false, true], [-1, true, true]]) {
+    assert.equal(menuView({ ...state, doorPercent: percent }, holding).doorHeld, held, `${percent} ${holding}`);
+  }
+});
+
+test("today's board shows while the game gives its lines", () => {
+  assert.deepEqual(todayView(["2028년 6월 5일", "월요일", "여름"]),
+    { hidden: false, date: "2028년 6월 5일", weekday: "월요일", season: "여름" });
+  for (const none of [undefined, null, []]) {
+    assert.deepEqual(todayView(none), { hidden: true, date: "", weekday: "", season: "" });
+  }
+});
+
+test("a shown value counts as changed only when it differs from the last one shown", () => {
+  const changed = lastShown("");
+  assert.deepEqual(["", "정답입니다", "정답입니다", "", "다시 해 보세요", "정답입니다"].map(changed),
+    [false, true, false, true, true, true]);
+});
+
+test("the dialog's buttons keep their order and hide while the game gives them no action", () => {
+  assert.deepEqual(modalButtons({
+    primaryAction: "next", primaryLabel: "다음 단계", secondaryAction: "", secondaryLabel: "",
+  }), [
+    { id: "modal-primary", action: "next", label: "다음 단계", hidden: false },
+    { id: "modal-secondary", action: "", label: "", hidden: true },
+  ]);
+});
+
+test("the canvas takes the keys when nothing has them or the dialog closed, never from the name field", () => {
+  for (const [nothingFocused, closed, field, takes] of [
+    [true, false, false, true],
+    [false, true, false, true],
+    [false, false, false, false],
+    [true, true, true, false],
+  ]) {
+    assert.equal(canvasTakesFocus({ nothingFocused, closed, field }), takes,
+      `${nothingFocused} ${closed} ${field}`);
+  }
+});
+
+test("a press on the ground starts from the menu, leaves today's board, and does a dialog's first action", () => {
+  const hidden = { visible: false, pressed: false };
+  const on = { visible: true, pressed: true };
+  const beside = { visible: true, pressed: false };
+  for (const [shown, pressBeside, expected] of [
+    [{ menu: on, today: hidden, modal: hidden }, false, "start"],
+    [{ menu: beside, today: hidden, modal: hidden }, true, "start"],
+    [{ menu: beside, today: hidden, modal: hidden }, false, null],
+    [{ menu: hidden, today: on, modal: hidden }, false, "menu"],
+    [{ menu: hidden, today: hidden, modal: on }, false, "next"],
+    [{ menu: hidden, today: hidden, modal: beside }, true, "next"],
+    [{ menu: hidden, today: hidden, modal: hidden }, true, null],
+    // A dialog over the menu: the menu, shown beneath, takes the press first.
+    [{ menu: on, today: hidden, modal: on }, false, "start"],
+  ]) {
+    assert.equal(groundAction(shown, pressBeside, "next"), expected, JSON.stringify([shown, pressBeside]));
+  }
+});
