@@ -164,9 +164,9 @@ TopBarLayout top_bar_layout(int screen_width, LineSizes lines, int left_count, i
     layout.row_step = lines.small + 6;
     const int rows = std::max({left_count, right_count, 1});
     const int height = std::max(lines.medium + 34, layout.row_step * rows + 26);
-    layout.bar = {20, 16, screen_width - 40, height};
+    layout.bar = {TOP_BAR_MARGIN, TOP_BAR_TOP, screen_width - 2 * TOP_BAR_MARGIN, height};
     layout.right_edge = screen_width - 44;
-    layout.center = {half(screen_width), 16 + half(height)};
+    layout.center = {half(screen_width), TOP_BAR_TOP + half(height)};
     return layout;
 }
 
@@ -830,10 +830,10 @@ void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_colo
     // Behind the summaries lies a plain frame, so their texts can be laid on the veil's colour.
     std::optional<Colour> veiled;
     if (plain_background) {
-        veiled = veil_colour(*plain_background, COLORS.WHITE, 222);
+        veiled = veil_colour(*plain_background, COLORS.WHITE, SUMMARY_VEIL_ALPHA);
         fill_surface(screen, *veiled);
     } else {
-        veiled = veil_surface(screen, COLORS.WHITE, 222);
+        veiled = veil_surface(screen, COLORS.WHITE, SUMMARY_VEIL_ALPHA);
     }
     const auto center = [this, &veiled](const Font& font, std::string_view text, int y,
                                         Colour color) {

@@ -126,6 +126,13 @@ inline constexpr int RECORDS_BACK_WIDTH = 260;
 // "돌아가기"); the page's stylesheet places them in this area (#records-actions).
 inline constexpr int PAGE_RECORDS_BUTTONS_WIDTH = 600;
 
+// The top bar stands this far from the screen's left and right edges, and this far down.
+inline constexpr int TOP_BAR_MARGIN = 20;
+inline constexpr int TOP_BAR_TOP = 16;
+// How much of the white veil over the screen behind the level and game summaries covers it, out
+// of 255.
+inline constexpr int SUMMARY_VEIL_ALPHA = 222;
+
 // The top bar for a number of left and right lines.
 struct TopBarLayout {
     int row_step{0};

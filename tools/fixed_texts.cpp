@@ -11,7 +11,9 @@
 
 int main() {
     for_each_catalogue_text([](std::string_view text) { std::cout << text << '\n'; });
-    std::cout << startup_banner() << "0123456789 / %p+-~·():'\n";
+    // The digits and signs the screens join to the texts, and "#" for a name or an address that
+    // holds one.
+    std::cout << startup_banner() << "0123456789 / %p+-~·():'#\n";
     using namespace std::chrono;
     const LocalTime first{local_days{year{2028} / January / 1}.time_since_epoch()};
     LevelManager levels([first] { return first; }, 1);

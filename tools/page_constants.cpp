@@ -48,6 +48,8 @@ std::vector<Number> numbers() {
         {"", "--records-bottom-gap", RECORDS_BOTTOM_GAP, "px"},
         {"", "--records-button-height", RECORDS_BUTTON_HEIGHT, "px"},
         {"", "--records-buttons-width", PAGE_RECORDS_BUTTONS_WIDTH, "px"},
+        {"", "--top-bar-margin", TOP_BAR_MARGIN, "px"},
+        {"", "--top-bar-top", TOP_BAR_TOP, "px"},
     };
 }
 
@@ -97,6 +99,10 @@ void print_style() {
             std::cout << "  " << number.css << ": " << number.value << number.unit << ";\n";
         }
     }
+    // The veil's cover as the fraction CSS takes, to four places: as exact as its 8-bit alpha.
+    char veil[16];
+    std::snprintf(veil, sizeof veil, "%.4f", SUMMARY_VEIL_ALPHA / 255.0);
+    std::cout << "  --summary-veil: " << veil << ";\n";
     for (const NamedColour& named : colours()) {
         const Colour colour = named.colour;
         std::cout << "  " << named.css << ": " << hex(colour) << ";\n"
