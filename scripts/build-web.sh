@@ -42,11 +42,11 @@ cp -r "$root/time_orientation/web/page" "$site/"
 # The page's copy of the game's palette, sizes and times, from the compiled C++.
 "$root/build/release-gcc/page_constants" js >"$site/page/page_constants.js"
 "$root/build/release-gcc/page_constants" css >"$site/page_constants.css"
-# The page's head and the app's manifest name the game's colours by their custom properties
-# ("--header-ink"): the site holds their values.
-colour() { sed -n "s/^  $1: \(#[0-9a-f]*\);$/\1/p" "$site/page_constants.css"; }
-for name in --header-ink --background; do
-    sed -i "s|\"$name\"|\"$(colour "$name")\"|g" "$site/index.html" "$site/manifest.webmanifest"
+# The page and the app's manifest name the game's values by their custom properties
+# ("--header-ink", "--screen-width"): the site holds the values, lengths as plain numbers.
+value() { sed -n "s/^  $1: \([^;]*\);$/\1/p" "$site/page_constants.css" | sed 's/px$//'; }
+for name in $(grep -oh '"--[a-z0-9-]*"' "$site/index.html" "$site/manifest.webmanifest" | tr -d '"' | sort -u); do
+    sed -i "s|\"$name\"|\"$(value "$name")\"|g" "$site/index.html" "$site/manifest.webmanifest"
 done
 # The app's icons from the game's own: the sizes Android and iPadOS use, and a maskable one whose
 # picture keeps inside the circle a launcher may cut it to (two fifths of its width around the
@@ -55,7 +55,7 @@ mkdir -p "$site/icons"
 for size in 180 192 512; do
     rsvg-convert -w "$size" -h "$size" "$root/packaging/tavlo.svg" -o "$site/icons/tavlo-$size.png"
 done
-ground="$(colour --background)"
+ground="$(value --background)"
 sed -e "s|<svg [^>]*>|&<rect width=\"256\" height=\"256\" fill=\"$ground\"/><g transform=\"translate(46.08 46.08) scale(0.64)\">|" \
     -e 's|</svg>|</g>&|' "$root/packaging/tavlo.svg" >"$root/build/web-font/maskable.svg"
 rsvg-convert -w 512 -h 512 "$root/build/web-font/maskable.svg" -o "$site/icons/tavlo-maskable-512.png"

@@ -1,6 +1,6 @@
 // The values the page shares with the game, as the build writes them from the C++: every custom
 // property the page's style sheet reads is defined (an undefined one silently drops the rule's
-// value), and the page's placeholders for colours name properties that exist.
+// value), and the values the page's markup and its manifest name by their properties exist.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { pageConstants, pageSource } from "./page_modules.mjs";
@@ -22,11 +22,11 @@ test("every custom property the page's style sheet reads is defined by it, by th
   }
 });
 
-test("the colours the page's head and its manifest name by their custom properties are the game's", () => {
+test("the colours and sizes the page's markup and its manifest name by their custom properties are the game's", () => {
   const known = defined(pageConstants("css"));
   const named = [pageSource("index.html"), pageSource("manifest.webmanifest")]
     .flatMap((text) => [...text.matchAll(/"(--[a-z0-9-]+)"/g)].map((match) => match[1]));
-  assert.ok(named.length >= 3, "the theme's colour in the head, the theme's and the ground's in the manifest");
+  assert.ok(named.length >= 5, "the theme's colour and the canvas's size in the page, the theme's and the ground's colours in the manifest");
   assert.deepEqual(named.filter((name) => !known.has(name)), []);
 });
 
