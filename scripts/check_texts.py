@@ -25,13 +25,6 @@ KNOWN = {
         # SPEECH_TEXT::ADD_VOICE_BROWSER
         "기기의 설정에서 한국어 음성(텍스트 음성 변환)을 추가하거나 다른 브라우저를 쓰세요.",
     ],
-    "time_orientation/web/page.js": [
-        # PAGE_TEXT::NO_STORAGE
-        "이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.",
-        "아직 내려받을 기록이 없습니다.",  # PAGE_TEXT::NOTHING_TO_DOWNLOAD
-        "보고서",  # PAGE_TEXT::REPORT_FRAME
-        "기록",  # RECORDS_TEXT::TITLE
-    ],
 }
 
 

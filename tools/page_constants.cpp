@@ -1,7 +1,8 @@
-// Prints the values the browser's page shares with the game, from the game's own constants: with
-// "js" as an ES module (page_constants.js), with "css" as custom properties of the page's style
-// sheet (page_constants.css). scripts/build-web.sh runs it as it lays out the site, so the page
-// never holds a copy of a colour, a size or a time of the C++.
+// Prints the values the browser's page shares with the game, from the game's own constants and
+// its text catalogue: with "js" as an ES module (page_constants.js: the sizes and times the
+// page's script reads, and the texts it writes of its own), with "css" as custom properties of the
+// page's style sheet (page_constants.css). scripts/build-web.sh runs it as it lays out the site,
+// so the page never holds a copy of a colour, a size, a time or a text of the C++.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "constants.h"
 #include "control_layout.h"
+#include "language.h"
 #include "rule_book.h"
 #include "ui.h"
 
@@ -20,6 +22,11 @@ struct Number {
     std::string_view css;  // the custom property, absent from the style sheet when empty
     int value;
     std::string_view unit;  // of the custom property
+};
+
+struct Text {
+    std::string_view js;
+    std::string_view text;
 };
 
 struct NamedColour {
@@ -51,6 +58,34 @@ std::vector<Number> numbers() {
         {"", "--top-bar-margin", TOP_BAR_MARGIN, "px"},
         {"", "--top-bar-top", TOP_BAR_TOP, "px"},
     };
+}
+
+std::vector<Text> texts() {
+    return {
+        {"NO_STORAGE_TEXT", PAGE_TEXT::NO_STORAGE},
+        {"NOTHING_TO_DOWNLOAD_TEXT", PAGE_TEXT::NOTHING_TO_DOWNLOAD},
+        {"REPORT_FRAME_TEXT", PAGE_TEXT::REPORT_FRAME},
+        {"RECORDS_TITLE_TEXT", RECORDS_TEXT::TITLE},
+    };
+}
+
+// The text as a JavaScript string literal: UTF-8 as it stands, quotes, backslashes and control
+// characters escaped.
+std::string quoted(std::string_view text) {
+    std::string literal = "\"";
+    for (const char character : text) {
+        if (character == '"' || character == '\\') {
+            literal += '\\';
+            literal += character;
+        } else if (static_cast<unsigned char>(character) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
+            literal += escape;
+        } else {
+            literal += character;
+        }
+    }
+    return literal + '"';
 }
 
 std::vector<NamedColour> colours() {
@@ -87,6 +122,9 @@ void print_module() {
         if (!number.js.empty()) {
             std::cout << "export const " << number.js << " = " << number.value << ";\n";
         }
+    }
+    for (const Text& text : texts()) {
+        std::cout << "export const " << text.js << " = " << quoted(text.text) << ";\n";
     }
 }
 

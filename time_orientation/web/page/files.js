@@ -3,6 +3,7 @@
 // printed from a frame of its own, where the browser's print dialog also saves it as a PDF.
 
 import { byId } from "./dom.js";
+import { REPORT_FRAME_TEXT } from "./page_constants.js";
 
 // How long a download's address stays valid: long enough for the browser to have taken it.
 const KEEP_ADDRESS_MS = 60000;
@@ -36,7 +37,7 @@ export function pageFiles(versioned) {
       byId("report-frame")?.remove();
       const frame = document.createElement("iframe");
       frame.id = "report-frame";
-      frame.title = "보고서";
+      frame.title = REPORT_FRAME_TEXT;
       frame.className = "report-frame";
       frame.addEventListener("load", () => {
         const shown = frame.contentWindow;

@@ -5,6 +5,7 @@
 import { byId, setLines } from "./dom.js";
 import { downloadBlob } from "./files.js";
 import { notify } from "./notice.js";
+import { NO_STORAGE_TEXT, NOTHING_TO_DOWNLOAD_TEXT, RECORDS_TITLE_TEXT } from "./page_constants.js";
 import { zipFiles } from "./zip.js";
 
 // The archive's name for a download on day now: tavlo-records-YYYY-MM-DD.zip, in local time.
@@ -27,7 +28,7 @@ function downloadRecords() {
   const files = recordFiles(window.Module && window.Module.tavloRecordFiles,
     window.Module && window.Module.tavloReadRecord);
   if (files.length === 0) {
-    notify("아직 내려받을 기록이 없습니다.");
+    notify(NOTHING_TO_DOWNLOAD_TEXT);
     return;
   }
   const now = new Date();
@@ -36,7 +37,7 @@ function downloadRecords() {
 
 // The records screen of state: the canvas draws it, the page its title and its two buttons.
 export function showRecords(state) {
-  byId("records-title").textContent = state.recordsTitle || "기록";
+  byId("records-title").textContent = state.recordsTitle || RECORDS_TITLE_TEXT;
   byId("records").hidden = !state.recordsVisible;
   setLines(byId("records-lines"), state.recordsLines);
 }
@@ -51,7 +52,7 @@ export function recordsButtons(act) {
 export function followStorage() {
   // Said once: the game still plays, it only forgets.
   window.addEventListener("tavlo-records-refused", () => {
-    notify("이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.");
+    notify(NO_STORAGE_TEXT);
   }, { once: true });
 
   // Another tab holds the records: this one says so and offers to take them over. A tab still
