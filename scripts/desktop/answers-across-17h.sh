@@ -8,10 +8,7 @@
 # usage: answers-across-17h.sh PATH_TO_TAVLO
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 open_screen 1920x1080
-# The wall clock starts at 16:59:52 and runs on; the monotonic clock that paces frames is real.
-libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
-start_game TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-06-14 16:59:52" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 TAVLO_RECORDS_DIR="$work/records"
+start_game_at "2028-06-14 16:59:52" TAVLO_RECORDS_DIR="$work/records"
 await_window
 # libcurl and the libraries beneath it load with the first request to a centre, not at start.
 if grep -q libcurl "/proc/$pid/maps"; then

@@ -6,9 +6,7 @@
 # usage: board-turns-at-17h.sh PATH_TO_TAVLO
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 open_screen 1920x1080
-libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
-start_game TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-06-14 16:59:50" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 TAVLO_RECORDS_DIR="$work/today"
+start_game_at "2028-06-14 16:59:50" TAVLO_RECORDS_DIR="$work/today"
 await_window
 changes_picture "$window" send_key t
 DISPLAY="$display" import -window "$window" "$work/today-before.png"

@@ -126,6 +126,15 @@ start_game() {  # [NAME=VALUE...] [-- option...]
     scenario_pids+=("$pid")
 }
 
+# Starts the game as start_game does with its wall clock faked to start at MOMENT ("2028-06-14
+# 16:59:52", in UTC) and run on; the monotonic clock that paces its frames stays real.
+start_game_at() {  # moment [NAME=VALUE...] [-- option...]
+    local moment=$1 libfaketime
+    shift
+    libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
+    start_game TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@$moment" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+}
+
 # Waits for the game's window on $display and its first frame, and sets $window.
 await_window() {
     window="$(DISPLAY="$display" game_window)"
