@@ -50,11 +50,33 @@ start_xvfb() {
     done
     Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     local server=$!
-    for _ in $(seq 50); do
-        DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && break
+    await_service 60 "$server" "the virtual screen :$number" env DISPLAY=":$number" xdpyinfo || return 1
+    echo ":$number $server"
+}
+
+# Waits up to SECONDS for a server just started as PID to answer, by running the check command
+# until it succeeds. A loaded machine can take far longer than usual, so the bound is generous; a
+# server that ended, or that never answered, fails with a line naming it instead of leaving the
+# next step to fail on a connection refused.
+await_service() {  # seconds pid what command...
+    local tries=$(($1 * 10))
+    while ! "${@:4}" >/dev/null 2>&1; do
+        if ! still_running "$2"; then
+            echo "$3 ended before it answered" >&2
+            return 1
+        fi
+        tries=$((tries - 1))
+        if [ "$tries" -le 0 ]; then
+            echo "$3 did not answer within $1 s" >&2
+            return 1
+        fi
         sleep 0.1
     done
-    echo ":$number $server"
+}
+
+# Whether a web server answers URL.
+answers_url() {  # url
+    python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1])" "$1"
 }
 
 # Serves a folder as a static web host on 127.0.0.1:PORT in the background (Python's server), waits
@@ -62,10 +84,7 @@ start_xvfb() {
 serve_folder() {  # folder port
     python3 -m http.server "$2" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
     local server=$!
-    for _ in $(seq 50); do
-        python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$2/')" 2>/dev/null && break
-        sleep 0.1
-    done
+    await_service 60 "$server" "the web server on port $2" answers_url "http://127.0.0.1:$2/" || return 1
     echo "$server"
 }
 

@@ -32,11 +32,8 @@ driver_port=$((port + 1))
 DISPLAY="$display" WebKitWebDriver --port="$driver_port" >/dev/null 2>&1 &
 driver=$!
 trap 'kill "$driver" "$xvfb" "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$driver_port/status')" \
-        2>/dev/null && break
-    sleep 0.1
-done
+await_service 60 "$driver" "WebKitWebDriver on port $driver_port" \
+    answers_url "http://127.0.0.1:$driver_port/status"
 TAVLO_URL="http://127.0.0.1:$port/" TAVLO_WEBKIT_DRIVER="http://127.0.0.1:$driver_port" \
     TAVLO_MINIBROWSER="$(dpkg -L libwebkit2gtk-4.1-0 | grep '/MiniBrowser$' | head -n 1)" \
     node --test tests/web/webkit_test.mjs
