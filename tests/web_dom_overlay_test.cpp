@@ -259,6 +259,55 @@ TEST_F(BridgeTest, ThePagePicksAPlayerAndAddsOneThroughTheCorner) {
     EXPECT_EQ(game->state().screen, GameState::picker);
 }
 
+// What the page needs to know of a control or a field comes with it: which control gives the
+// field's text, the actions the field sends, and which tiles stand on or off.
+TEST_F(BridgeTest, ThePayloadTellsThePageWhichControlsSendTheFieldAndWhichToggle) {
+    write_bytes(temp.path() / "players.csv",
+                "code,name,colour,created_at,last_level,last_played_at\r\n"
+                "a1,김영희,#4e89b0,,3,2028-12-30T10:00:00\r\n");
+    game = make_game({1440, 900}, {}, true);
+    frame();
+    // The flag of the control whose action is action, or "" when no control has that action.
+    const auto flag = [this](const std::string& action, const std::string& name) {
+        std::smatch found;
+        const std::string text = last_state();
+        const std::regex control(R"(\{"action": ")" + action + R"(", [^{}]*")" + name +
+                                 R"(": (true|false))");
+        return std::regex_search(text, found, control) ? found[1].str() : std::string();
+    };
+    EXPECT_EQ(flag("pick:a1", "toggles"), "false");
+    EXPECT_EQ(flag("pick:a1", "sendsField"), "false");
+    act(std::string("pick:a1"));
+    act(std::string("corner"));
+    act(std::string("add"));
+    ASSERT_EQ(game->state().screen, GameState::corner);
+    EXPECT_EQ(flag("save", "sendsField"), "true") << last_state();
+    EXPECT_EQ(flag("back", "sendsField"), "false");
+    const std::regex field(R"re("field": \{[^{}]*"action": "([^"]*)", "cancel": "([^"]*)"\})re");
+    std::smatch found;
+    const std::string text = last_state();
+    ASSERT_TRUE(std::regex_search(text, found, field)) << text;
+    // The page sends the field's action with the typed text after it, and the cancel as it is.
+    act(found[1].str() + "박철수");
+    ASSERT_EQ(game->rules().roster().players().size(), 2u);
+    EXPECT_EQ(game->rules().roster().players()[1].name, "박철수");
+    act(std::string("add"));
+    act(found[2].str());
+    EXPECT_EQ(last_state().find(R"("field": null)") != std::string::npos, true)
+        << "the cancel leaves the field";
+
+    act(std::string("back"));
+    ASSERT_EQ(game->state().screen, GameState::picker);
+    act(std::string("pick:a1"));
+    act(std::string("group"));
+    ASSERT_EQ(game->state().screen, GameState::group_setup) << last_state();
+    EXPECT_EQ(flag("present:a1", "toggles"), "true") << last_state();
+    EXPECT_EQ(flag("round-length:10", "toggles"), "false");
+    act(std::string("present:a1"));
+    EXPECT_EQ(flag("present:a1", "toggles"), "true");
+    EXPECT_NE(last_state().find(R"("action": "present:a1")"), std::string::npos);
+}
+
 TEST_F(BridgeTest, LeavesALevelSummaryForTheMenuWithOneStoppedRow) {
     frame();
     act(std::string("start"));

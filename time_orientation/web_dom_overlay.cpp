@@ -167,6 +167,8 @@ std::string json_control(const Control& control) {
         {"hold", json_bool(control.hold)},
         {"big", json_bool(control.big)},
         {"cells", json_cells(control.cells)},
+        {"toggles", json_bool(control.toggles)},
+        {"sendsField", json_bool(control.sends_field)},
     };
     return json_object(members);
 }
@@ -184,6 +186,10 @@ std::string json_field(const std::optional<TextField>& field) {
         {"y", std::to_string(field->rect.y)},
         {"w", std::to_string(field->rect.w)},
         {"h", std::to_string(field->rect.h)},
+        // What the page sends when the typed text is given (the text follows this action's text)
+        // and when the typing is given up; the page itself knows no action.
+        {"action", json_string(action_text(action::SaveName{}))},
+        {"cancel", json_string(action_text(action::Back{}))},
     };
     return json_object(members);
 }

@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { pageModule } from "./page_modules.mjs";
 
-const { controlView, fieldKey, linesView, pressedAction } = await pageModule("controls");
+const { controlView, fieldKey, fieldKeyAction, linesView, pressedAction } = await pageModule("controls");
 const { SMALL_LINE } = await pageModule("page_constants");
 
 const base = { x: 100, y: 200, w: 300, h: 120, label: "김영희", detail: "", colour: "", action: "pick:1" };
@@ -27,7 +27,7 @@ test("a control goes where the game laid it, with its look, size and the keyboar
   assert.deepEqual(controlView({ ...base, look: "tile" }, "").properties, {});
 });
 
-test("each look shows what it holds: a swatch only names itself to the screen reader, table cells sit under their heads, a present tile and a row show their detail", () => {
+test("each look shows what it holds: a swatch only names itself to the screen reader, table cells sit under their heads, a toggling tile and a row show their detail", () => {
   const swatch = controlView({ ...base, look: "swatch", label: "파랑", colour: "#3366cc", chosen: true }, "");
   assert.equal(swatch.text, undefined);
   assert.equal(swatch.children, undefined);
@@ -41,30 +41,56 @@ test("each look shows what it holds: a swatch only names itself to the screen re
     { text: "김영희", style: { left: "40px" } }, { text: "80%", style: { left: "260px" } },
   ]);
 
-  const present = controlView({ ...base, look: "tile", action: "present:3", chosen: false, detail: "3번" }, "");
-  assert.equal(present.attributes["aria-pressed"], "false");
-  assert.deepEqual(present.children, [{ text: "김영희" }, { className: "detail", text: "3번" }]);
-  const presentBare = controlView({ ...base, look: "tile", action: "present:3", chosen: true }, "");
-  assert.deepEqual(presentBare.children, [{ text: "김영희" }]);
+  // Whatever its action, a tile that toggles says whether it is on, as chosen tells.
+  for (const action of ["present:3", "pick:3", "anything"]) {
+    const present = controlView({ ...base, look: "tile", action, toggles: true, chosen: false, detail: "3번" }, "");
+    assert.equal(present.attributes["aria-pressed"], "false");
+    assert.deepEqual(present.children, [{ text: "김영희" }, { className: "detail", text: "3번" }]);
+    const presentBare = controlView({ ...base, look: "tile", action, toggles: true, chosen: true }, "");
+    assert.equal(presentBare.attributes["aria-pressed"], "true");
+    assert.deepEqual(presentBare.children, [{ text: "김영희" }]);
+  }
 
-  // A tile of another action is only its label.
-  const tile = controlView({ ...base, look: "tile", detail: "3번" }, "");
-  assert.equal(tile.text, "김영희");
-  assert.equal(tile.children, undefined);
-  assert.equal(tile.attributes["aria-pressed"], undefined);
+  // A tile that does not toggle is only its label, even with the action of one that does.
+  for (const action of ["pick:1", "present:3"]) {
+    const tile = controlView({ ...base, look: "tile", action, toggles: false, detail: "3번" }, "");
+    assert.equal(tile.text, "김영희");
+    assert.equal(tile.children, undefined);
+    assert.equal(tile.attributes["aria-pressed"], undefined);
+  }
 
   assert.deepEqual(controlView({ ...base, look: "row", detail: "다음 게임: 4단계부터" }, "").children,
     [{ text: "김영희" }, { className: "detail", text: "다음 게임: 4단계부터" }]);
 });
 
-test("saving hands the game the field's text while the field shows, and the plain action otherwise", () => {
-  for (const [action, field, expected] of [
-    ["save", "박철수", "name:박철수"],
-    ["save", "", "name:"],
-    ["save", null, "save"],
-    ["back", "박철수", "back"],
+// A field as the game sends it, its actions written by the game; the page adds nothing of its own.
+const field = { label: "이름", text: "", secret: false, action: "typed=", cancel: "leave" };
+
+test("the control that gives the field's text sends it with the field's action while the field shows, any other its own action", () => {
+  const save = { ...base, action: "keep", sendsField: true };
+  for (const [control, shown, typed, expected] of [
+    [save, field, "박철수", "typed=박철수"],
+    [save, field, "", "typed="],
+    [save, { ...field, action: "name:" }, "이순자, \"할머니\"", "name:이순자, \"할머니\""],
+    [save, null, "박철수", "keep"],
+    [{ ...base, action: "save", sendsField: false }, field, "박철수", "save"],
+    [{ ...base, action: "back" }, field, "박철수", "back"],
   ]) {
-    assert.equal(pressedAction(action, field), expected, `${action} with ${field}`);
+    assert.equal(pressedAction(control, shown, typed), expected,
+      `${control.action} with ${shown && shown.action} and ${typed}`);
+  }
+});
+
+test("Enter in the field gives its text with the field's action unless an input method composes, Escape gives it up, other keys stay", () => {
+  for (const [key, composing, expected] of [
+    ["Enter", false, "typed=김영"],
+    ["Enter", true, null],
+    ["Escape", false, "leave"],
+    ["Escape", true, "leave"],
+    ["a", false, null],
+    ["Backspace", false, null],
+  ]) {
+    assert.equal(fieldKeyAction(key, composing, field, "김영"), expected, `${key} ${composing}`);
   }
 });
 

@@ -143,6 +143,7 @@ void PageSheet::field_with_steps(TextField field, int widest, int label_room) {
     built.field = std::move(field);
     std::vector<Control> steps;
     steps.push_back(button(action::Save{}, PEOPLE_TEXT::SAVE, ControlLook::primary, {}));
+    steps.back().sends_field = true;
     steps.push_back(button(action::Back{}, PEOPLE_TEXT::CANCEL, ControlLook::secondary, {}));
     centred_row(built.controls, std::move(steps), screen.width,
                 field_top + line_of(medium) + 24 + 2 * GAP, line_of(medium) + 20, medium, true);

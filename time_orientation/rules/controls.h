@@ -35,9 +35,15 @@ struct Control {
     ControlLook look{ControlLook::secondary};
     std::string colour;  // "#rrggbb" of a tile, row or swatch; empty for none
     Rect rect;
-    bool chosen{false};  // the swatch of the colour the player has
+    bool chosen{false};  // the swatch of the colour the player has, a tile or length marked
     bool hold{false};    // opens only after being held down (the corner's door)
     bool big{false};     // its label in the medium font, else the small one
+    // Stands on or off, as chosen tells (a person marked present): the page says so to its
+    // screen reader and shows the detail under the label.
+    bool toggles{false};
+    // Sends the text typed in the screen's field: the page, which keeps the field's text itself,
+    // sends it with the field's action instead of the control's own.
+    bool sends_field{false};
     friend bool operator==(const Control&, const Control&) = default;
 };
 

@@ -61,6 +61,7 @@ ControlScreen attendance_screen(Size screen, const std::vector<Player>& players,
                               SETUP_COLUMNS, {tile_width, tile_height}, grid_top, screen.width));
         tile.colour = player.colour;
         tile.big = true;
+        tile.toggles = true;
         tile.chosen = std::find(state.present.begin(), state.present.end(), player.code) !=
                       state.present.end();
         if (tile.chosen) {

@@ -7,7 +7,8 @@ import { SMALL_LINE } from "./page_constants.js";
 
 // The button of one control: its look and size as classes, its place, its colour, and what it
 // shows (a swatch its name for the screen reader only, a table row its cells under the heads, a
-// present-marking tile and a row their name with a detail under it).
+// control that toggles and a row their name with a detail under it). The page knows no action:
+// a press hands the game the control's action as the game wrote it.
 export function controlView(control, focusAction) {
   const classes = ["control", control.look];
   if (control.big) classes.push("big");
@@ -30,8 +31,8 @@ export function controlView(control, focusAction) {
     view.children = control.cells.map((cell) => ({
       text: cell.text, style: { left: `${cell.x - control.x}px` },
     }));
-  } else if (control.look === "tile" && control.action.startsWith("present:")) {
-    // "오늘 오신 분": a tile says whether that person is marked present.
+  } else if (control.toggles) {
+    // A control that stands on or off (a person marked present) says which.
     view.attributes["aria-pressed"] = String(control.chosen);
     view.children = [{ text: control.label }, ...(control.detail ? [detail] : [])];
   } else if (control.look === "row") {
@@ -42,10 +43,18 @@ export function controlView(control, focusAction) {
   return view;
 }
 
-// What a press of a control hands the game: saving a name sends the field's text with it
-// (fieldText is null while no field shows).
-export function pressedAction(action, fieldText) {
-  return action === "save" && fieldText !== null ? `name:${fieldText}` : action;
+// What a press of a control hands the game: its own action, or, for the control that gives the
+// field's text while the field shows, the field's action with the typed text after it.
+export function pressedAction(control, field, typed) {
+  return control.sendsField && field ? `${field.action}${typed}` : control.action;
+}
+
+// What a key in the field hands the game: Enter gives the typed text as the field's action (not
+// while an input method still composes), Escape gives it up; any other key stays with the field.
+export function fieldKeyAction(key, composing, field, typed) {
+  if (key === "Enter" && !composing) return `${field.action}${typed}`;
+  if (key === "Escape") return field.cancel;
+  return null;
 }
 
 // The page's lines, one line of the small type each from where the game starts them; the first
@@ -85,30 +94,32 @@ export function fieldKey(state) {
 // The control screen of one page, handing the presses to act, with hold for the controls to hold.
 export function createControlScreen({ act, hold }) {
   let shownField = "";
+  // The field of the page shown last, as the game gave it; null while it has none.
+  let givenField = null;
   function button(control, focusAction) {
     const element = make(controlView(control, focusAction));
     if (control.hold) {
       hold.holdable(element);
     } else {
       element.addEventListener("click", () => {
-        act(pressedAction(control.action,
-          byId("people-field").hidden ? null : byId("people-name").value));
+        act(pressedAction(control, givenField, byId("people-name").value));
       });
     }
     return element;
   }
   byId("people-name").addEventListener("keydown", (event) => {
-    if (event.key === "Enter" && !event.isComposing) {
+    if (!givenField) return;
+    const action = fieldKeyAction(event.key, event.isComposing, givenField,
+      event.currentTarget.value);
+    if (action !== null) {
       event.preventDefault();
-      act(`name:${event.currentTarget.value}`);
-    } else if (event.key === "Escape") {
-      event.preventDefault();
-      act("back");
+      act(action);
     }
   });
   return function show(state) {
     const people = byId("people");
     people.hidden = !state.controlsVisible;
+    givenField = state.controlsVisible ? state.field : null;
     if (!state.controlsVisible) {
       shownField = "";
       return;
