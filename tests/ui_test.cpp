@@ -2,6 +2,9 @@
 // drawing on a real surface with real fonts.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "screen_ops.h"
 #include "ui.h"
 
@@ -102,6 +105,27 @@ TEST(ToastAndSummary, MatchTheWorkedFigures) {
     EXPECT_EQ(none.block_height, 109);
     EXPECT_EQ(none.title_y, 440);
     EXPECT_EQ(none.footer_y, 581) << "S below where the first line would be";
+}
+
+// Every look of a control is painted from an entry of its own, under a name of its own (the
+// page's class for it and the start of its custom properties).
+TEST(LookPaints, GiveEachLookItsOwnEntryAndName) {
+    std::set<std::string_view> names;
+    for (const ControlLook look : {ControlLook::tile, ControlLook::primary, ControlLook::secondary,
+                                   ControlLook::row, ControlLook::table_row, ControlLook::swatch}) {
+        EXPECT_EQ(look_paint(look).look, look) << look_paint(look).name;
+        names.insert(look_paint(look).name);
+    }
+    EXPECT_EQ(names.size(), std::size(LOOK_PAINTS));
+    // A chosen swatch's border is what tells it from the others; a tile's fill and border do.
+    EXPECT_GT(look_paint(ControlLook::swatch).chosen_border,
+              look_paint(ControlLook::swatch).border);
+    const LookColours plain = look_colours(ControlLook::tile, false, COLORS.ACCENT);
+    const LookColours chosen = look_colours(ControlLook::tile, true, COLORS.ACCENT);
+    EXPECT_EQ(plain.border, COLORS.ACCENT)
+        << "an unmarked tile keeps its player's colour around it";
+    EXPECT_NE(chosen.fill, plain.fill);
+    EXPECT_NE(chosen.border, plain.border);
 }
 
 TEST(GuideLayout, ShowsTwelveLinesAtOffsetZeroAboveTheBackButton) {

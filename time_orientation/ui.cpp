@@ -174,6 +174,34 @@ bool top_bar_needs_small_font(int screen_width, int medium_width) {
     return medium_width > screen_width - 420;
 }
 
+const LookPaint& look_paint(ControlLook look) {
+    for (const LookPaint& paint : LOOK_PAINTS) {
+        if (paint.look == look) {
+            return paint;
+        }
+    }
+    return LOOK_PAINTS[2];  // the outlined button's
+}
+
+LookColours look_colours(ControlLook look, bool chosen, Colour own) {
+    switch (look) {
+        case ControlLook::tile:
+            // A tile marked (a person present) is filled and its border dark.
+            return {chosen ? COLORS.SOFT_BLUE : COLORS.WHITE, chosen ? COLORS.BLACK : own,
+                    COLORS.BLACK};
+        case ControlLook::primary:
+            return {COLORS.HEADER_INK, COLORS.HEADER_INK, COLORS.WHITE};
+        case ControlLook::secondary:
+            break;
+        case ControlLook::row:
+        case ControlLook::table_row:
+            return {COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK};
+        case ControlLook::swatch:
+            return {own, chosen ? COLORS.BLACK : COLORS.WHITE, COLORS.BLACK};
+    }
+    return {COLORS.WHITE, COLORS.HEADER_INK, COLORS.HEADER_INK};
+}
+
 Point toast_center(Size screen, LineSizes lines) {
     return {half(screen.width), screen.height - half(lines.medium) - 24};
 }
@@ -376,10 +404,10 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
 }
 
 void UIRenderer::_control_button(const Rect& rect, std::string_view label, const Font& font,
-                                 bool primary, int door_percent) {
-    const Colour fill = primary ? COLORS.HEADER_INK : COLORS.WHITE;
-    const Colour ink = primary ? COLORS.WHITE : COLORS.HEADER_INK;
-    draw_panel(screen, rect, fill, COLORS.HEADER_INK, 18, 3);
+                                 ControlLook look, int door_percent) {
+    const LookPaint& paint = look_paint(look);
+    const LookColours colours = look_colours(look, false, COLORS.HEADER_INK);
+    draw_panel(screen, rect, colours.fill, colours.border, paint.radius, paint.border);
     if (door_percent >= 0) {
         // The hold fills the button from the left as the two seconds pass.
         const Rect inside = rect.inflate(-12, -12);
@@ -388,7 +416,7 @@ void UIRenderer::_control_button(const Rect& rect, std::string_view label, const
             COLORS.SOFT_BLUE, 10);
     }
     if (!label.empty()) {
-        SDL_Surface* image = font.rendered(label, ink);
+        SDL_Surface* image = font.rendered(label, colours.ink);
         blit_image(screen, image,
                    {rect.centerx() - half(image->w), rect.centery() - half(image->h)});
     }
@@ -414,7 +442,7 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
                     COLORS.BACKGROUND);
 
     const MenuButtons& buttons = layout.buttons;
-    _control_button(buttons.start, PEOPLE_TEXT::START, font_large, true);
+    _control_button(buttons.start, PEOPLE_TEXT::START, font_large, ControlLook::primary);
     const Font& row_font = layout.small_row ? font_small : font_medium;
     for (const auto& [rect, label] :
          {std::pair{buttons.records, RECORDS_TEXT::OPEN},
@@ -423,14 +451,16 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
           std::pair{buttons.from_level_one, PEOPLE_TEXT::FROM_LEVEL_ONE},
           std::pair{buttons.switch_player, PEOPLE_TEXT::SWITCH}}) {
         if (rect.w > 0) {
-            _control_button(rect, label, row_font, false);
+            _control_button(rect, label, row_font, ControlLook::secondary);
         }
     }
     if (buttons.practice.w > 0) {
-        _control_button(buttons.practice, PEOPLE_TEXT::PRACTICE, font_medium, false);
+        _control_button(buttons.practice, PEOPLE_TEXT::PRACTICE, font_medium,
+                        ControlLook::secondary);
     }
-    _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, false, view.door_percent);
-    _control_button(buttons.group, GROUP_TEXT::OPEN, font_small, false);
+    _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, ControlLook::secondary,
+                    view.door_percent);
+    _control_button(buttons.group, GROUP_TEXT::OPEN, font_small, ControlLook::secondary);
     if (view.door_hint) {
         _door_hint(buttons.corner);
     }
@@ -551,57 +581,57 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
         fill_rounded_rect(screen, {x + 2, field.rect.y + 12, 3, field.rect.h - 24}, COLORS.BLACK,
                           0);
     }
-    for (std::size_t index = 0; index < page.controls.size(); ++index) {
-        const Control& control = page.controls[index];
+    // Each control by its look's paint: a button as the menu's are, any other its look's panel and
+    // then what the look shows inside it.
+    for (const Control& control : page.controls) {
         const Rect& rect = control.rect;
         const Colour own =
             control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
+        const LookPaint& paint = look_paint(control.look);
+        const LookColours colours = look_colours(control.look, control.chosen, own);
+        const Font& font = control.big ? font_medium : font_small;
+        if (control.look == ControlLook::primary || control.look == ControlLook::secondary) {
+            _control_button(rect, control.label, font, control.look,
+                            control.hold ? door_percent : -1);
+            continue;
+        }
+        draw_panel(screen, rect, colours.fill, colours.border, paint.radius,
+                   control.chosen ? paint.chosen_border : paint.border);
         switch (control.look) {
             case ControlLook::tile: {
                 // A tile marked (a person present) is filled, its border dark, its detail below.
-                draw_panel(screen, rect, control.chosen ? COLORS.SOFT_BLUE : COLORS.WHITE,
-                           control.chosen ? COLORS.BLACK : own, 22, 6);
                 fill_rounded_rect(screen, {rect.x + 6, rect.y + 6, rect.w - 12, 22}, own, 8);
                 const int detail_height = control.detail.empty() ? 0 : small_line;
                 draw_wrapped_text(
-                    screen, control.label, control.big ? font_medium : font_small, COLORS.BLACK,
+                    screen, control.label, font, colours.ink,
                     {rect.x + 12, rect.y + 28, rect.w - 24, rect.h - 34 - detail_height}, 4);
                 if (detail_height > 0) {
-                    _text_centred_on(font_small, control.detail, COLORS.BLACK, COLORS.SOFT_BLUE,
+                    _text_centred_on(font_small, control.detail, colours.ink, COLORS.SOFT_BLUE,
                                      {rect.centerx(), rect.bottom() - 8 - half(small_line)});
                 }
                 break;
             }
             case ControlLook::row: {
-                draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 16, 2);
                 fill_rounded_rect(screen, {rect.x + 16, rect.y + 14, 20, rect.h - 28}, own, 6);
                 const int text_x = rect.x + 56;
-                blit_image(screen, font_small.rendered(control.label, COLORS.BLACK),
+                blit_image(screen, font_small.rendered(control.label, colours.ink),
                            {text_x, rect.y + 8});
                 blit_image(screen, font_small.rendered(control.detail, COLORS.MUTED_INK),
                            {text_x, rect.y + 8 + small_line});
                 break;
             }
             case ControlLook::table_row: {
-                draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 12, 2);
                 fill_rounded_rect(screen, {rect.x + 16, rect.y + 10, 20, rect.h - 20}, own, 6);
                 for (const Cell& cell : control.cells) {
-                    SDL_Surface* image = font_small.rendered(cell.text, COLORS.BLACK);
+                    SDL_Surface* image = font_small.rendered(cell.text, colours.ink);
                     blit_image(screen, image, {cell.x, rect.centery() - half(image->h)});
                 }
                 break;
             }
-            case ControlLook::swatch:
-                draw_panel(screen, rect, own, control.chosen ? COLORS.BLACK : COLORS.WHITE, 16,
-                           control.chosen ? 6 : 2);
-                break;
+            case ControlLook::swatch:  // the panel is all of it
             case ControlLook::primary:
-            case ControlLook::secondary: {
-                _control_button(rect, control.label, control.big ? font_medium : font_small,
-                                control.look == ControlLook::primary,
-                                control.hold ? door_percent : -1);
+            case ControlLook::secondary:
                 break;
-            }
         }
     }
     if (focus && *focus >= 0 && *focus < static_cast<int>(page.controls.size())) {

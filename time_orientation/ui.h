@@ -133,6 +133,34 @@ inline constexpr int TOP_BAR_TOP = 16;
 // of 255.
 inline constexpr int SUMMARY_VEIL_ALPHA = 222;
 
+// How a control of each look is painted, in one table: the desktop paints every control screen
+// from it, and page_constants writes the shapes as the page's custom properties (--tile-radius,
+// --tile-border, --swatch-chosen-border, ...), so the page's controls have the desktop's.
+struct LookPaint {
+    ControlLook look;
+    std::string_view name;  // the look's name on the page, its class and its properties' start
+    int radius{0};          // of the panel's corners
+    int border{0};          // the panel's border's width
+    int chosen_border{0};   // the border's width when the control is chosen
+};
+inline constexpr LookPaint LOOK_PAINTS[] = {
+    {ControlLook::tile, "tile", 22, 6, 6},  // its colour also a band along the top
+    {ControlLook::primary, "primary", 18, 3, 3},
+    {ControlLook::secondary, "secondary", 18, 3, 3},
+    {ControlLook::row, "row", 16, 2, 2},              // its colour a bar at the left
+    {ControlLook::table_row, "table-row", 12, 2, 2},  // its colour a bar at the left
+    {ControlLook::swatch, "swatch", 16, 2, 6},        // filled with its colour
+};
+const LookPaint& look_paint(ControlLook look);
+// A look's colours for a control of colour own (the player's, or the header's ink when it has
+// none), chosen or not: the panel's fill and border and its label's ink.
+struct LookColours {
+    Colour fill;
+    Colour border;
+    Colour ink;
+};
+LookColours look_colours(ControlLook look, bool chosen, Colour own);
+
 // The top bar for a number of left and right lines.
 struct TopBarLayout {
     int row_step{0};
@@ -267,8 +295,8 @@ private:
     // filled in from the left.
     // "2초 동안 누르고 계세요" in a panel above the door, at its right edge.
     void _door_hint(const Rect& door);
-    void _control_button(const Rect& rect, std::string_view label, const Font& font, bool primary,
-                         int door_percent = -1);
+    void _control_button(const Rect& rect, std::string_view label, const Font& font,
+                         ControlLook look, int door_percent = -1);
     // The face at a size for today's board, opened on first use.
     const Font& _board_font(int size);
     std::map<int, Font> board_fonts_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "overloaded.h"
+#include "ui.h"
 #include "utf8.h"
 
 std::string json_string(std::string_view text) {
@@ -112,24 +113,6 @@ std::string json_bool(bool value) {
     return value ? "true" : "false";
 }
 
-std::string_view look_name(ControlLook look) {
-    switch (look) {
-        case ControlLook::tile:
-            return "tile";
-        case ControlLook::primary:
-            return "primary";
-        case ControlLook::secondary:
-            return "secondary";
-        case ControlLook::row:
-            return "row";
-        case ControlLook::table_row:
-            return "table-row";
-        case ControlLook::swatch:
-            return "swatch";
-    }
-    return "secondary";
-}
-
 std::string_view status_name(StatusTone tone) {
     switch (tone) {
         case StatusTone::good:
@@ -157,7 +140,7 @@ std::string json_control(const Control& control) {
         {"action", json_string(action_text(control.action))},
         {"label", json_string(control.label)},
         {"detail", json_string(control.detail)},
-        {"look", json_string(look_name(control.look))},
+        {"look", json_string(look_paint(control.look).name)},
         {"colour", json_string(control.colour)},
         {"x", std::to_string(control.rect.x)},
         {"y", std::to_string(control.rect.y)},

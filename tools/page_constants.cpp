@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "constants.h"
@@ -141,6 +142,15 @@ void print_style() {
     char veil[16];
     std::snprintf(veil, sizeof veil, "%.4f", SUMMARY_VEIL_ALPHA / 255.0);
     std::cout << "  --summary-veil: " << veil << ";\n";
+    // Each look's corners and borders, as the desktop paints them: --tile-radius, --tile-border,
+    // --tile-chosen-border, ...
+    for (const LookPaint& paint : LOOK_PAINTS) {
+        for (const auto& [part, value] :
+             {std::pair{"radius", paint.radius}, std::pair{"border", paint.border},
+              std::pair{"chosen-border", paint.chosen_border}}) {
+            std::cout << "  --" << paint.name << '-' << part << ": " << value << "px;\n";
+        }
+    }
     for (const NamedColour& named : colours()) {
         const Colour colour = named.colour;
         std::cout << "  " << named.css << ": " << hex(colour) << ";\n"
