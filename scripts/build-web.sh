@@ -48,6 +48,11 @@ value() { sed -n "s/^  $1: \([^;]*\);$/\1/p" "$site/page_constants.css" | sed 's
 for name in $(grep -oh '"--[a-z0-9-]*"' "$site/index.html" "$site/manifest.webmanifest" | tr -d '"' | sort -u); do
     sed -i "s|\"$name\"|\"$(value "$name")\"|g" "$site/index.html" "$site/manifest.webmanifest"
 done
+# Their texts come from the catalogue, which they name ("@PEOPLE_TEXT::START@"): written in here,
+# so the page shows them before any script runs.
+"$root/build/release-gcc/page_constants" texts >"$root/build/web-font/page_texts.json"
+/usr/bin/python3 "$root/scripts/page_texts.py" "$root/build/web-font/page_texts.json" \
+    "$site/index.html" "$site/manifest.webmanifest"
 # The app's icons from the game's own: the sizes Android and iPadOS use, and a maskable one whose
 # picture keeps inside the circle a launcher may cut it to (two fifths of its width around the
 # middle), on the page's ground.

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks that every Korean text the program can show or say is written in the text catalogue's
-table, time_orientation/language_texts.def, and nowhere else: it reads the program's C++ and the
-page's JavaScript, skips their comments, and names each string literal that holds Hangul by file
-and line. The tests, the fuzz targets, the tools and the documents may write Korean as they like;
-the few literals still waiting to move are listed in KNOWN below. Prints each fault and exits 1 on
-any."""
+table, time_orientation/language_texts.def, and nowhere else: it reads the program's C++, the
+page's JavaScript, its markup and the app's manifest, skips their comments, and names each string
+literal (each line of the markup) that holds Hangul by file and line. The markup and the manifest
+name their texts by their names in the catalogue, which the build writes in (scripts/page_texts.py).
+The tests, the fuzz targets, the tools and the documents may write Korean as they like. Prints
+each fault and exits 1 on any."""
 import pathlib
 import re
 import sys
@@ -14,18 +15,12 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # (the screenshot tour's and the benchmark's sample players and games) write Korean of their own.
 OUTSIDE = {"build", "tests", "fuzz", "tools", "scripts", "cmake", "packaging", "docs",
            "node_modules", ".git"}
+# The program's sources, read for their string literals, and the page's markup, read by the line.
+LITERAL_SOURCES = {".cpp", ".h", ".js", ".webmanifest"}
+MARKUP = {".html"}
 # Hangul syllables, the Jamo and the compatibility Jamo.
 HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\ua960-\ua97f\uac00-\ud7a3\ud7b0-\ud7ff]")
-# The browser's files, which are being rewritten as JavaScript libraries and ES modules: each
-# holds these texts until it reads them from the catalogue, where each already stands under the
-# name beside it (so the page's font has their glyphs). A text gone from its file is a fault too,
-# so the list shrinks as they move.
-KNOWN = {
-    "time_orientation/web/web_host.cpp": [
-        # SPEECH_TEXT::ADD_VOICE_BROWSER
-        "기기의 설정에서 한국어 음성(텍스트 음성 변환)을 추가하거나 다른 브라우저를 쓰세요.",
-    ],
-}
+HTML_COMMENT = re.compile(r"<!--.*?-->", re.DOTALL)
 
 
 def literals(text, javascript):
@@ -75,39 +70,38 @@ def literals(text, javascript):
     return found
 
 
+def markup_lines(text):
+    """Each line of HTML as (line, text), its comments blanked and their line breaks kept."""
+    text = HTML_COMMENT.sub(lambda comment: "\n" * comment.group().count("\n"), text)
+    return [(number, line.strip()) for number, line in enumerate(text.splitlines(), 1)]
+
+
 def sources(root):
-    """The program's C++ files and the page's JavaScript under root, as paths from it."""
+    """The program's C++ files, the page's JavaScript, markup and manifest under root, as paths
+    from it."""
     for path in sorted(root.rglob("*")):
         relative = path.relative_to(root)
         program = not OUTSIDE & set(relative.parts)
-        if path.suffix in (".cpp", ".h", ".js") and path.is_file() and program:
+        if path.suffix in LITERAL_SOURCES | MARKUP and path.is_file() and program:
             yield relative.as_posix(), path
 
 
-def faults(root, known_texts):
-    """What stands outside the catalogue under root, each as "file:line: why", and the known
-    texts no longer found."""
+def faults(root):
+    """What stands outside the catalogue under root, each as "file:line: why"."""
     found = []
-    seen = set()
     for name, path in sources(root):
-        seen.add(name)
-        known = list(known_texts.get(name, []))
-        for line, literal in literals(path.read_text(encoding="utf-8"), path.suffix == ".js"):
-            if not HANGUL.search(literal):
-                continue
-            if literal in known:
-                known.remove(literal)
-            else:
-                found.append(f"{name}:{line}: Korean text outside the catalogue: \"{literal}\"")
-        found.extend(f"{name}: no longer holds the known text \"{text}\": take it off the list in "
-                     f"scripts/check_texts.py" for text in known)
-    found.extend(f"{name}: listed in scripts/check_texts.py but not found"
-                 for name in sorted(set(known_texts) - seen))
+        text = path.read_text(encoding="utf-8")
+        if path.suffix in MARKUP:
+            pieces = markup_lines(text)
+        else:
+            pieces = literals(text, path.suffix in (".js", ".webmanifest"))
+        found.extend(f"{name}:{line}: Korean text outside the catalogue: \"{piece}\""
+                     for line, piece in pieces if HANGUL.search(piece))
     return found
 
 
 def main():
-    found = faults(ROOT, KNOWN)
+    found = faults(ROOT)
     for fault in found:
         print(fault)
     if found:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The text check (scripts/check_texts.py): its reader of C++ and JavaScript finds the string
 literals and skips the comments, and over a small tree it names each Korean literal outside the
-catalogue by file and line, lets the tests' Korean be, and holds the known texts to their files."""
+catalogue by file and line and lets the tests' Korean be; of the page's markup and manifest it
+reads the texts, not the comments."""
 import importlib.util
 import pathlib
 import tempfile
@@ -61,21 +62,26 @@ class Faults(unittest.TestCase):
             "tests/screen_test.cpp": 'EXPECT_EQ(text, "시작하기");\n',
             "page/page.js": "// 한국어\nconst a = `기록`;\n",
         })
-        self.assertEqual(check_texts.faults(root, {}), [
+        self.assertEqual(check_texts.faults(root), [
             'game/screen.cpp:2: Korean text outside the catalogue: "시작하기"',
             'game/screen.h:1: Korean text outside the catalogue: "ㄱ"',
             'page/page.js:2: Korean text outside the catalogue: "기록"',
         ])
 
-    def test_holds_the_known_texts_to_their_files(self):
-        root = self.tree({"page/page.js": 'notify("기록");\nnotify("보고서");\n'})
-        known = {"page/page.js": ["기록", "보고서"]}
-        self.assertEqual(check_texts.faults(root, known), [])
-        known = {"page/page.js": ["기록", "보고서", "없음"], "page/gone.js": ["기록"]}
-        self.assertEqual(check_texts.faults(root, known), [
-            'page/page.js: no longer holds the known text "없음": take it off the list in '
-            "scripts/check_texts.py",
-            "page/gone.js: listed in scripts/check_texts.py but not found",
+    def test_reads_the_pages_markup_and_manifest_by_their_texts_not_their_comments(self):
+        root = self.tree({
+            "web/index.html": '<!doctype html>\n<!-- "홈 화면에 추가"\n  -->\n'
+                              '<h1>@GAME_TITLE@</h1>\n<button aria-label="관리">@PEOPLE_TEXT::CORNER@'
+                              '</button>\n<p>\n  불러오는 중</p>\n',
+            "web/manifest.webmanifest": '{\n  "name": "@PAGE_TEXT::APP_NAME@",\n'
+                                        '  "description": "어르신 놀이"\n}\n',
+            "docs/page.html": "<p>안내</p>\n",
+        })
+        self.assertEqual(check_texts.faults(root), [
+            'web/index.html:5: Korean text outside the catalogue: '
+            '"<button aria-label="관리">@PEOPLE_TEXT::CORNER@</button>"',
+            'web/index.html:7: Korean text outside the catalogue: "불러오는 중</p>"',
+            'web/manifest.webmanifest:3: Korean text outside the catalogue: "어르신 놀이"',
         ])
 
 

@@ -1,8 +1,10 @@
 // Prints the values the browser's page shares with the game, from the game's own constants and
 // its text catalogue: with "js" as an ES module (page_constants.js: the sizes and times the
 // page's script reads, and the texts it writes of its own), with "css" as custom properties of the
-// page's style sheet (page_constants.css). scripts/build-web.sh runs it as it lays out the site,
-// so the page never holds a copy of a colour, a size, a time or a text of the C++.
+// page's style sheet (page_constants.css), with "texts" as a JSON object of every named text of the
+// catalogue by its name in the C++ ("PEOPLE_TEXT::START"), which scripts/page_texts.py writes into
+// the page's markup and its manifest. scripts/build-web.sh runs it as it lays out the site, so the
+// page never holds a copy of a colour, a size, a time or a text of the C++.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -27,6 +29,11 @@ struct Number {
 
 struct Text {
     std::string_view js;
+    std::string_view text;
+};
+
+struct NamedText {
+    std::string name;
     std::string_view text;
 };
 
@@ -70,8 +77,21 @@ std::vector<Text> texts() {
     };
 }
 
-// The text as a JavaScript string literal: UTF-8 as it stands, quotes, backslashes and control
-// characters escaped.
+// Every named text of the catalogue, by the name the C++ reads it by: a group's entries as
+// GROUP::NAME. The lists and the pairs are parts of texts, which the page's markup never shows
+// alone.
+std::vector<NamedText> catalogue_texts() {
+    std::vector<NamedText> found;
+    std::string group;
+#define TAVLO_TEXT_GROUP(name) group = #name "::";
+#define TAVLO_TEXT_GROUP_END group.clear();
+#define TAVLO_TEXT(name, text) found.push_back({group + #name, text});
+#include "language_texts.def"
+    return found;
+}
+
+// The text as a JavaScript string literal, which is also JSON's: UTF-8 as it stands, quotes,
+// backslashes and control characters escaped.
 std::string quoted(std::string_view text) {
     std::string literal = "\"";
     for (const char character : text) {
@@ -160,6 +180,16 @@ void print_style() {
     std::cout << "}\n";
 }
 
+void print_texts() {
+    const std::vector<NamedText> texts = catalogue_texts();
+    std::cout << "{";
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        std::cout << (index == 0 ? "\n  " : ",\n  ") << quoted(texts[index].name) << ": "
+                  << quoted(texts[index].text);
+    }
+    std::cout << "\n}\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,8 +198,10 @@ int main(int argc, char** argv) {
         print_module();
     } else if (form == "css") {
         print_style();
+    } else if (form == "texts") {
+        print_texts();
     } else {
-        std::cerr << "usage: page_constants js|css\n";
+        std::cerr << "usage: page_constants js|css|texts\n";
         return 2;
     }
     return 0;

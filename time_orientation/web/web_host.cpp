@@ -8,6 +8,7 @@
 
 #include "web_host.h"
 
+#include "language.h"
 #include "platform_speaker.h"
 #include "utf8.h"
 
@@ -152,9 +153,7 @@ public:
     }
     void stop() override { tavlo_speech_stop(); }
     bool speaking() const override { return tavlo_speech_speaking() != 0; }
-    std::string_view how_to_add_voice() const override {
-        return "기기의 설정에서 한국어 음성(텍스트 음성 변환)을 추가하거나 다른 브라우저를 쓰세요.";
-    }
+    std::string_view how_to_add_voice() const override { return SPEECH_TEXT::ADD_VOICE_BROWSER; }
 };
 
 class PageSounds : public SoundPlayer {
