@@ -315,11 +315,12 @@ protected:
     ManualClock clock{at(2028, 12, 31, 21)};
     Settings screen = settings_for_screen({1440, 900});
     LevelManager levels{clock.reader(), 42};
-    std::optional<SessionLogger> logger{std::in_place, "play_test", temp.path(), clock.reader()};
+    SessionLogger logger{"play_test", temp.path(), clock.reader()};
     DeviceSettings device{temp.path()};
     ReadingVoice voice{device};
     std::chrono::milliseconds elapsed{0};
-    PlayPart play{*this, screen, 2, levels, logger, device, voice, [this] { return elapsed; }, 3};
+    PlayPart play{*this, screen, 2, device, voice, [this] { return elapsed; }, 3};
+    PlayLoan loan{levels, logger};
 
     int shown = 0;
     std::vector<int> finished_levels;
@@ -338,18 +339,18 @@ protected:
     int right_option() const { return levels.get_current_trial().correct_index; }
     void wait_out_toast() {
         for (int frame = 0; frame < 3; ++frame) {
-            play.tick();
+            play.tick(loan);
         }
     }
 };
 
 TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTimes) {
-    play.start_game(0);
+    play.start_game(0, loan);
     EXPECT_EQ(play.screen(), GameState::playing);
     EXPECT_TRUE(play.state().session_active);
     for (int question = 0; question < 3; ++question) {
         elapsed += std::chrono::milliseconds(1500);
-        play.choose(question == 1 ? (right_option() + 1) % 4 : right_option());
+        play.choose(question == 1 ? (right_option() + 1) % 4 : right_option(), loan);
         EXPECT_EQ(play.screen(), GameState::feedback);
         wait_out_toast();
     }
@@ -359,8 +360,8 @@ TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTi
     EXPECT_EQ(play.state().summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
     EXPECT_TRUE(sessions.empty()) << "the session stays open on the level's summary";
 
-    play.finish_session("stopped");
-    play.finish_session("stopped");
+    play.finish_session("stopped", logger);
+    play.finish_session("stopped", logger);
     ASSERT_EQ(sessions.size(), 1U) << "a closed session ends once";
     ASSERT_TRUE(sessions[0].has_value());
     EXPECT_EQ(answered, std::vector<bool>{true});
@@ -370,8 +371,8 @@ TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTi
         EXPECT_TRUE(row.ends_with(",1500,\r\n")) << row;
     }
     // The rows handed over are those the logs hold.
-    EXPECT_TRUE(read_bytes(logger->log_path()).ends_with(sessions[0]->session_row));
-    const std::string answer_log = read_bytes(logger->answer_log_path());
+    EXPECT_TRUE(read_bytes(logger.log_path()).ends_with(sessions[0]->session_row));
+    const std::string answer_log = read_bytes(logger.answer_log_path());
     for (const std::string& row : sessions[0]->answer_rows) {
         EXPECT_NE(answer_log.find(row), std::string::npos) << row;
     }
@@ -380,16 +381,16 @@ TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTi
 TEST_F(PlayPartTest, WaitsForTheRightOptionAndCountsTheFirstChoice) {
     ASSERT_TRUE(device.set(WAIT_FOR_RIGHT_SETTING.key,
                            DeviceSettings::value_of(WAIT_FOR_RIGHT_SETTING, true)));
-    play.start_game(0);
+    play.start_game(0, loan);
     const int right = right_option();
     const int wrong = (right + 1) % 4;
-    play.choose(wrong);
+    play.choose(wrong, loan);
     wait_out_toast();
     EXPECT_EQ(play.screen(), GameState::playing) << "the question stays";
     EXPECT_EQ(play.state().right_shown, right);
-    play.choose(wrong);
+    play.choose(wrong, loan);
     EXPECT_EQ(play.screen(), GameState::playing) << "only the right option goes on";
-    play.choose(right);
+    play.choose(right, loan);
     EXPECT_EQ(play.screen(), GameState::feedback);
     EXPECT_EQ(play.state().feedback_text, "맞았습니다.");
     wait_out_toast();

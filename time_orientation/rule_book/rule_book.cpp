@@ -20,17 +20,21 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       elapsed_(std::move(elapsed)),
       recovery_dir_(session_logger_->recovery_dir()),
       voice_(device_settings_),
-      play_(*this, settings_, constants_.OPTION_COLUMNS, *level_manager_, session_logger_,
-            device_settings_, voice_, elapsed_, feedback_frames),
+      play_(*this, settings_, constants_.OPTION_COLUMNS, device_settings_, voice_, elapsed_,
+            feedback_frames),
       centre_(
           device_settings_, records_dir_, elapsed_, [this] { return now(); },
           session_logger_->after_append),
-      group_(*this, settings_, *level_manager_, people_.roster(), records_dir_, recovery_dir_,
+      group_(*this, settings_, people_.roster(), records_dir_, recovery_dir_,
              session_logger_->game_key, session_logger_->after_append, session_logger_->clock(),
              voice_, elapsed_),
       staff_(records_dir_, session_logger_->game_key),
       corner_(*this, people_.roster(), device_settings_, staff_, centre_, records_dir_) {
     _go_home();
+}
+
+PlayLoan RuleBook::_lend() {
+    return {*level_manager_, *session_logger_};
 }
 
 bool RuleBook::in_play() const {
@@ -58,7 +62,7 @@ void RuleBook::apply(const Intent& player_intent) {
     }
     std::visit(Overloaded{
                    [this](const intent::PressOption& press) {
-                       play_.choose(press.index);
+                       play_.choose(press.index, _lend());
                        _follow_play();
                    },
                    [this, screen](const intent::MoveFocus& move) {
@@ -100,13 +104,15 @@ void RuleBook::apply(const Intent& player_intent) {
                            _open_today();
                        }
                    },
-                   [this](const intent::ReadAgain&) { play_.read_question_again(); },
+                   [this](const intent::ReadAgain&) { play_.read_question_again(*level_manager_); },
                    [this, screen](const intent::OpenPractice&) {
                        if (screen == GameState::menu) {
                            _start_practice();
                        }
                    },
-                   [this](const intent::ShowAid&) { play_.show_aid(session_logger_->now()); },
+                   [this](const intent::ShowAid&) {
+                       play_.show_aid(session_logger_->now(), *level_manager_);
+                   },
                    [this, screen](const intent::OpenGroup&) {
                        if (screen == GameState::menu || screen == GameState::picker) {
                            _open_group();
@@ -177,8 +183,8 @@ void RuleBook::_confirm() {
             }
             break;
         case GameState::playing:
-            if (!play_.step_through_study()) {
-                play_.choose(state_.keyboard_focus_index);
+            if (!play_.step_through_study(*level_manager_)) {
+                play_.choose(state_.keyboard_focus_index, _lend());
                 _follow_play();
             }
             break;
@@ -209,7 +215,7 @@ void RuleBook::tick() {
     if (state_.door_hint > 0) {
         --state_.door_hint;
     }
-    play_.tick();
+    play_.tick(_lend());
     if (in_play()) {
         _follow_play();
     }
@@ -244,13 +250,13 @@ void RuleBook::_pointer_pressed(Point pos) {
         case GameState::playing: {
             const QuestionLayout& layout = play_.layout();
             if (play_.offers_read_again() && layout.read_again.contains(pos.x, pos.y)) {
-                play_.read_question_again();
+                play_.read_question_again(*level_manager_);
             } else if (play_.offers_aid() && layout.aid.contains(pos.x, pos.y)) {
-                play_.show_aid(session_logger_->now());
-            } else if (!play_.step_through_study()) {
+                play_.show_aid(session_logger_->now(), *level_manager_);
+            } else if (!play_.step_through_study(*level_manager_)) {
                 for (int index = 0; index < static_cast<int>(layout.options.size()); ++index) {
                     if (layout.options[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
-                        play_.choose(index);
+                        play_.choose(index, _lend());
                         _follow_play();
                         break;
                     }
@@ -283,7 +289,7 @@ void RuleBook::_clear_screens() {
 void RuleBook::_start_new_game() {
     _clear_screens();
     people_.note_game_start();
-    play_.start_game(std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1);
+    play_.start_game(std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1, _lend());
     _follow_play();
 }
 
@@ -306,7 +312,7 @@ bool RuleBook::_start_practice() {
     _clear_screens();
     const std::vector<std::string> first_level = get_level_config(0).kinds;
     if (!play_.start_practice(practice_kinds(summary, first_level),
-                              std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1)) {
+                              std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1, _lend())) {
         _show_menu();
         return false;
     }
@@ -315,7 +321,7 @@ bool RuleBook::_start_practice() {
 }
 
 void RuleBook::_go_next_level() {
-    play_.next_level();
+    play_.next_level(_lend());
     _follow_play();
 }
 
@@ -359,7 +365,7 @@ void RuleBook::session_finished(const std::optional<FinishedSession>& rows, bool
 }
 
 void RuleBook::_finish_session(std::string_view status) {
-    play_.finish_session(status);
+    play_.finish_session(status, *session_logger_);
 }
 
 void RuleBook::_open_records() {
@@ -419,6 +425,6 @@ void RuleScenario::hold_toast(RuleBook& rules) {
 }
 
 void RuleScenario::show_level_summary(RuleBook& rules, std::vector<std::string> lines) {
-    rules.play_.show_level_summary(std::move(lines));
+    rules.play_.show_level_summary(std::move(lines), rules._lend());
     rules._follow_play();
 }

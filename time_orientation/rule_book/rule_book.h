@@ -217,6 +217,8 @@ public:
 private:
     friend class RuleScenario;
 
+    // What play borrows for one call: the generator and the logger of whoever plays now.
+    PlayLoan _lend();
     // A new game at the level the one playing goes on from.
     void _start_new_game();
     // "맞춤 연습" for the chosen player, from their answers of the last 30 days; false for a guest.

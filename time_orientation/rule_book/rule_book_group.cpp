@@ -38,7 +38,7 @@ bool RuleBook::_take_on_group_setup(const Action& action) {
                                    [this](const action::StartRound&) {
                                        state_.controls.reset();
                                        state_.screen = GameState::group;
-                                       group_.start();
+                                       group_.start(*level_manager_);
                                        return true;
                                    },
                                    [this](const action::Back&) {
@@ -56,13 +56,15 @@ void RuleBook::_leave_round() {
 
 void RuleBook::_apply_in_round(const Intent& leader_intent) {
     const auto step = [this](LeaderMove move) {
-        if (group_.move(move)) {
+        if (group_.move(move, *level_manager_)) {
             _leave_round();
         }
     };
     std::visit(
         Overloaded{
-            [this](const intent::PressOption& press) { group_.enter(press.index); },
+            [this](const intent::PressOption& press) {
+                group_.enter(press.index, *level_manager_);
+            },
             [&step](const intent::MoveFocus& move) {
                 if (move.direction == FocusDirection::right) {
                     step(LeaderMove::forward);
@@ -72,7 +74,7 @@ void RuleBook::_apply_in_round(const Intent& leader_intent) {
             },
             [this, &step](const intent::Confirm&) {
                 const std::optional<int> focus = group_.state().name_focus;
-                if (!focus || !group_.give_turn(*focus)) {
+                if (!focus || !group_.give_turn(*focus, *level_manager_)) {
                     step(LeaderMove::forward);
                 }
             },
@@ -82,14 +84,14 @@ void RuleBook::_apply_in_round(const Intent& leader_intent) {
                 if (group_.state().place.step == RoundStep::closing) {
                     _leave_round();
                 } else {
-                    group_.end();
+                    group_.end(*level_manager_);
                 }
             },
             [this](const intent::PressAt& press) { _round_pressed(press.point); },
             [this](const intent::TypeText& typed) {
                 // The leader's 1-4 enter the choice said aloud.
                 if (typed.text.size() == 1 && typed.text[0] >= '1' && typed.text[0] <= '9') {
-                    group_.enter(typed.text[0] - '1');
+                    group_.enter(typed.text[0] - '1', *level_manager_);
                 }
             },
             [this](const intent::NextName&) { group_.focus_next_name(); },
@@ -109,14 +111,14 @@ void RuleBook::_round_pressed(Point pos) {
         if (shown == RoundStep::closing) {
             _leave_round();
         } else {
-            group_.end();
+            group_.end(*level_manager_);
         }
         return;
     }
     if (shown == RoundStep::question) {
         for (std::size_t index = 0; index < layout.names.size(); ++index) {
             if (layout.names[index].contains(pos.x, pos.y)) {
-                group_.give_turn(static_cast<int>(index));
+                group_.give_turn(static_cast<int>(index), *level_manager_);
                 return;
             }
         }
@@ -124,13 +126,13 @@ void RuleBook::_round_pressed(Point pos) {
     if (shown == RoundStep::choices) {
         for (std::size_t index = 0; index < layout.options.size(); ++index) {
             if (layout.options[index].contains(pos.x, pos.y)) {
-                group_.enter(static_cast<int>(index));
+                group_.enter(static_cast<int>(index), *level_manager_);
                 return;
             }
         }
     }
     // A tap anywhere else is a step on.
-    if (group_.move(LeaderMove::forward)) {
+    if (group_.move(LeaderMove::forward, *level_manager_)) {
         _leave_round();
     }
 }

@@ -98,14 +98,12 @@ ControlScreen attendance_screen(Size screen, const std::vector<Player>& players,
     return built;
 }
 
-GroupPart::GroupPart(GroupHost& host, const Settings& settings, LevelManagerContract& levels,
-                     const PlayerRoster& roster, std::filesystem::path records,
-                     std::optional<std::filesystem::path> recovery, std::string game_key,
-                     std::function<void()> after_append, LocalClock clock, ReadingVoice& voice,
-                     ElapsedClock elapsed)
+GroupPart::GroupPart(GroupHost& host, const Settings& settings, const PlayerRoster& roster,
+                     std::filesystem::path records, std::optional<std::filesystem::path> recovery,
+                     std::string game_key, std::function<void()> after_append, LocalClock clock,
+                     ReadingVoice& voice, ElapsedClock elapsed)
     : host_(host),
       settings_(settings),
-      levels_(levels),
       roster_(roster),
       records_(std::move(records)),
       recovery_(std::move(recovery)),
@@ -161,7 +159,7 @@ void GroupPart::show_page(int page) {
         std::clamp(page, 0, picker_pages(roster_.players().size(), SETUP_TILES) - 1);
 }
 
-void GroupPart::start() {
+void GroupPart::start(const LevelManagerContract& levels) {
     // Someone removed meanwhile is no longer present.
     std::erase_if(state_.present,
                   [this](const std::string& code) { return roster_.find(code) == nullptr; });
@@ -170,7 +168,7 @@ void GroupPart::start() {
     state_.questions.clear();
     state_.went_through = false;
     state_.name_focus.reset();
-    state_.board = levels_.today_board();
+    state_.board = levels.today_board();
     layout_ = group_layout(settings_, OPTION_COUNT, static_cast<int>(state_.present.size()));
     _read_step();
 }
@@ -188,19 +186,19 @@ int GroupPart::_room_level() const {
     return state_.present.empty() ? 1 : lowest;
 }
 
-Trial GroupPart::_question(int level, int index) const {
+Trial GroupPart::_question(int level, int index, LevelManagerContract& levels) const {
     const std::string after = index > 0
                                   ? state_.questions[static_cast<std::size_t>(index - 1)].trial.kind
                                   : std::string();
-    return levels_.round_question(level - 1, after).value_or(Trial{});
+    return levels.round_question(level - 1, after).value_or(Trial{});
 }
 
-void GroupPart::_arrive() {
+void GroupPart::_arrive(LevelManagerContract& levels) {
     const RoundPlace place = state_.place;
     if (place.step == RoundStep::question &&
         place.question == static_cast<int>(state_.questions.size())) {
         const int level = _room_level();
-        state_.questions.push_back({_question(level, place.question), level, {}, {}});
+        state_.questions.push_back({_question(level, place.question, levels), level, {}, {}});
     }
     if (place.step == RoundStep::choices) {
         choices_at_ = elapsed_();
@@ -209,19 +207,19 @@ void GroupPart::_arrive() {
         // The answer shown is the one that holds now, should the clock have crossed midnight or
         // a part of the day since the question was made.
         RoundQuestion& shown = state_.questions.at(static_cast<std::size_t>(place.question));
-        if (const std::optional<int> right = levels_.right_option_now(shown.trial)) {
+        if (const std::optional<int> right = levels.right_option_now(shown.trial)) {
             shown.trial.correct_index = *right;
             shown.trial.answer = shown.trial.options.at(static_cast<std::size_t>(*right));
         }
     }
     if (place.step == RoundStep::closing) {
-        end();
+        end(levels);
         return;
     }
     _read_step();
 }
 
-bool GroupPart::move(LeaderMove move) {
+bool GroupPart::move(LeaderMove move, LevelManagerContract& levels) {
     if (state_.place.step == RoundStep::closing) {
         return move == LeaderMove::forward;
     }
@@ -234,11 +232,11 @@ bool GroupPart::move(LeaderMove move) {
     if (state_.place.step == RoundStep::closing) {
         state_.went_through = true;
     }
-    _arrive();
+    _arrive(levels);
     return false;
 }
 
-bool GroupPart::give_turn(int index) {
+bool GroupPart::give_turn(int index, LevelManagerContract& levels) {
     if (state_.place.step != RoundStep::question || index < 0 ||
         index >= static_cast<int>(state_.present.size())) {
         return false;
@@ -249,7 +247,7 @@ bool GroupPart::give_turn(int index) {
         return false;
     }
     const int level = _level_of(code);
-    shown = {_question(level, state_.place.question), level, code, {}};
+    shown = {_question(level, state_.place.question, levels), level, code, {}};
     state_.name_focus.reset();
     _read_step();
     return true;
@@ -264,7 +262,7 @@ bool GroupPart::focus_next_name() {
     return true;
 }
 
-bool GroupPart::enter(int option) {
+bool GroupPart::enter(int option, LevelManagerContract& levels) {
     if (state_.place.step != RoundStep::choices) {
         return false;
     }
@@ -289,7 +287,7 @@ bool GroupPart::enter(int option) {
         SessionLogger& logger = found->second;
         const int number = ++answered_[shown.turn];
         // As in a game alone: the answer right when asked, or right at the entry.
-        const bool correct = levels_.answers_right(shown.trial, option);
+        const bool correct = levels.answers_right(shown.trial, option);
         AnswerRecord answer{
             shown.level,        number,
             shown.trial.kind,   shown.trial.prompt,
@@ -301,14 +299,14 @@ bool GroupPart::enter(int option) {
         logger.increment(METRICS::SCORE, correct ? 1 : 0);
     }
     state_.place.step = RoundStep::answer;
-    _arrive();
+    _arrive(levels);
     return true;
 }
 
-void GroupPart::end() {
+void GroupPart::end(const LevelManagerContract& levels) {
     state_.name_focus.reset();
     state_.place.step = RoundStep::closing;
-    state_.board = levels_.today_board();
+    state_.board = levels.today_board();
     _finish_sessions(state_.went_through ? "completed" : "stopped");
     _read_step();
 }

@@ -64,11 +64,10 @@ class GroupPart {
 public:
     // records is the device's records folder (each person's logs in her own folder below it) and
     // recovery where rows no log could take wait; after_append runs after every row written.
-    GroupPart(GroupHost& host, const Settings& settings, LevelManagerContract& levels,
-              const PlayerRoster& roster, std::filesystem::path records,
-              std::optional<std::filesystem::path> recovery, std::string game_key,
-              std::function<void()> after_append, LocalClock clock, ReadingVoice& voice,
-              ElapsedClock elapsed);
+    GroupPart(GroupHost& host, const Settings& settings, const PlayerRoster& roster,
+              std::filesystem::path records, std::optional<std::filesystem::path> recovery,
+              std::string game_key, std::function<void()> after_append, LocalClock clock,
+              ReadingVoice& voice, ElapsedClock elapsed);
     GroupPart(const GroupPart&) = delete;
     GroupPart& operator=(const GroupPart&) = delete;
 
@@ -84,22 +83,22 @@ public:
     bool choose_length(int questions);
     void show_page(int page);
     // "시작하기": the attendance is kept and today's board opens the round, read aloud.
-    void start();
+    void start(const LevelManagerContract& levels);
 
     // One step on or back; true when the round is over (forward on the closing board).
-    bool move(LeaderMove move);
+    bool move(LeaderMove move, LevelManagerContract& levels);
     // While the question shows alone, it goes to the person present at index: made anew at her
     // level and kinds and read again with her name. False otherwise.
-    bool give_turn(int index);
+    bool give_turn(int index, LevelManagerContract& levels);
     // The Tab key: the next name, while the question shows alone.
     bool focus_next_name();
     // The leader's 1-4 or a tap while the choices show: her answer goes into her records when the
     // question is hers, and the answer shows. False otherwise.
-    bool enter(int option);
+    bool enter(int option, LevelManagerContract& levels);
     // The L key: what the step shows is read again.
     void read_again() { _read_step(); }
     // Escape or "마치기": the closing board; every person's session ends.
-    void end();
+    void end(const LevelManagerContract& levels);
     // The program closes or the round is left: sessions still open end "stopped".
     void stop();
 
@@ -115,17 +114,16 @@ public:
 private:
     // The step place names begins: its question made when first reached, its answer as the
     // clock reads now, and what it shows read aloud.
-    void _arrive();
+    void _arrive(LevelManagerContract& levels);
     // The level a person's next game starts at; the room's is the lowest of those present.
     int _level_of(const std::string& code) const;
     int _room_level() const;
-    Trial _question(int level, int index) const;
+    Trial _question(int level, int index, LevelManagerContract& levels) const;
     void _read_step();
     void _finish_sessions(std::string_view status);
 
     GroupHost& host_;
     const Settings& settings_;
-    LevelManagerContract& levels_;
     const PlayerRoster& roster_;
     const std::filesystem::path records_;
     const std::optional<std::filesystem::path> recovery_;

@@ -40,15 +40,12 @@ QuestionLayout question_layout(const Settings& settings, int columns, int option
 }
 
 PlayPart::PlayPart(PlayHost& host, const Settings& settings, int columns,
-                   LevelManagerContract& levels, std::optional<SessionLogger>& logger,
                    const DeviceSettings& device, ReadingVoice& voice, ElapsedClock elapsed,
                    int feedback_frames)
     : host_(host),
       settings_(settings),
       columns_(columns),
       feedback_frames_(feedback_frames),
-      levels_(levels),
-      logger_(logger),
       device_(device),
       voice_(voice),
       elapsed_(std::move(elapsed)) {}
@@ -61,43 +58,44 @@ bool PlayPart::answering() const {
     return screen_ == GameState::playing && !state_.study_phase && !level_study_active();
 }
 
-void PlayPart::start_game(int level_index) {
+void PlayPart::start_game(int level_index, const PlayLoan& loan) {
     // The corner may have changed the setting since the last game.
     wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
     state_.total_score = 0;
     state_.total_trials = 0;
     state_.practice = false;
     clear();
-    _start_level(level_index);
+    _start_level(level_index, loan);
 }
 
-bool PlayPart::start_practice(const std::vector<std::string>& kinds, int level_index) {
+bool PlayPart::start_practice(const std::vector<std::string>& kinds, int level_index,
+                              const PlayLoan& loan) {
     wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
     clear();
-    if (!levels_.start_practice(kinds, level_index)) {
+    if (!loan.levels.start_practice(kinds, level_index)) {
         return false;
     }
     state_.total_score = 0;
     state_.total_trials = 0;
     state_.practice = true;
     if (!state_.session_active) {
-        logger_->start(language_.get_current_language());
+        loan.logger.start(language_.get_current_language());
         state_.session_active = true;
     }
     state_.study_screens.clear();
     state_.study_index = 0;
-    _prepare_trial();
+    _prepare_trial(loan.levels);
     return true;
 }
 
-bool PlayPart::show_aid(LocalTime now) {
+bool PlayPart::show_aid(LocalTime now, const LevelManagerContract& levels) {
     if (!offers_aid()) {
         return false;
     }
     stop_reading();
     state_.aid_at = split_local_time(now);
     if (voice_.auto_read()) {
-        read_aloud(aid_lines(levels_.get_current_trial().kind, *state_.aid_at));
+        read_aloud(aid_lines(levels.get_current_trial().kind, *state_.aid_at));
     }
     return true;
 }
@@ -131,25 +129,25 @@ std::vector<std::string> aid_lines(std::string_view kind, const LocalDateParts& 
             std::to_string(at.day) + std::string(UNIT::DAY) + " " + std::string(weekday) + end};
 }
 
-void PlayPart::next_level() {
-    levels_.next_level();
-    _start_level(levels_.current_level);
+void PlayPart::next_level(const PlayLoan& loan) {
+    loan.levels.next_level();
+    _start_level(loan.levels.current_level, loan);
 }
 
-void PlayPart::_start_level(int level_index) {
+void PlayPart::_start_level(int level_index, const PlayLoan& loan) {
     if (!state_.session_active) {
-        logger_->start(language_.get_current_language());
+        loan.logger.start(language_.get_current_language());
         state_.session_active = true;
     }
-    levels_.start_level(level_index);
-    state_.study_screens = levels_.study_screens;
+    loan.levels.start_level(level_index);
+    state_.study_screens = loan.levels.study_screens;
     state_.study_index = 0;
-    _prepare_trial();
+    _prepare_trial(loan.levels);
 }
 
-void PlayPart::_prepare_trial() {
+void PlayPart::_prepare_trial(const LevelManagerContract& levels) {
     stop_reading();
-    const Trial& trial = levels_.get_current_trial();
+    const Trial& trial = levels.get_current_trial();
     layout_ = question_layout(settings_, columns_, static_cast<int>(trial.options.size()));
     pending_advance_ = false;
     state_.right_shown.reset();
@@ -159,32 +157,32 @@ void PlayPart::_prepare_trial() {
     screen_ = GameState::playing;
     host_.question_shown();
     buttons_shown_at_.reset();
-    _note_buttons_shown();
+    _note_buttons_shown(levels);
 }
 
-bool PlayPart::step_through_study() {
+bool PlayPart::step_through_study(const LevelManagerContract& levels) {
     if (screen_ != GameState::playing) {
         return false;
     }
     if (level_study_active()) {
         state_.study_index += 1;
-        _note_buttons_shown();
+        _note_buttons_shown(levels);
         return true;
     }
     if (state_.study_phase) {
         state_.study_phase = false;
-        _note_buttons_shown();
+        _note_buttons_shown(levels);
         return true;
     }
     return false;
 }
 
-void PlayPart::_note_buttons_shown() {
+void PlayPart::_note_buttons_shown(const LevelManagerContract& levels) {
     if (!answering()) {
         return;
     }
     if (voice_.auto_read() && voice_.has_korean_voice()) {
-        read_aloud(_question_lines());
+        read_aloud(_question_lines(levels));
         reading_question_ = true;
         buttons_shown_at_.reset();
     } else {
@@ -207,20 +205,20 @@ void PlayPart::read_aloud(const std::vector<std::string>& shown_lines) {
     voice_.read(shown_lines);
 }
 
-void PlayPart::read_question_again() {
+void PlayPart::read_question_again(const LevelManagerContract& levels) {
     if (offers_read_again()) {
-        read_aloud(_question_lines());
+        read_aloud(_question_lines(levels));
     }
 }
 
-std::vector<std::string> PlayPart::_question_lines() const {
-    const Trial& trial = levels_.get_current_trial();
+std::vector<std::string> PlayPart::_question_lines(const LevelManagerContract& levels) const {
+    const Trial& trial = levels.get_current_trial();
     std::vector<std::string> lines{trial.prompt};
     lines.insert(lines.end(), trial.options.begin(), trial.options.end());
     return lines;
 }
 
-void PlayPart::choose(int option_index) {
+void PlayPart::choose(int option_index, const PlayLoan& loan) {
     if (!answering()) {
         return;
     }
@@ -238,8 +236,8 @@ void PlayPart::choose(int option_index) {
         }
         return;
     }
-    const LevelInfo shown = levels_.get_level_info();
-    const Trial& trial = levels_.get_current_trial();
+    const LevelInfo shown = loan.levels.get_level_info();
+    const Trial& trial = loan.levels.get_current_trial();
     AnswerRecord answer{shown.level,  shown.question,
                         trial.kind,   trial.prompt,
                         trial.answer, trial.options.at(static_cast<std::size_t>(option_index))};
@@ -248,24 +246,24 @@ void PlayPart::choose(int option_index) {
     const std::chrono::milliseconds pressed_at = elapsed_();
     answer.response_ms =
         buttons_shown_at_ ? std::max<long long>(0, (pressed_at - *buttons_shown_at_).count()) : 0;
-    const bool correct = levels_.check_answer(option_index);
+    const bool correct = loan.levels.check_answer(option_index);
     answer.correct = correct;
     if (state_.practice) {
         answer.aid = state_.aid_at.has_value();
     }
-    logger_->record_answer(answer);
+    loan.logger.record_answer(answer);
     state_.total_trials += 1;
     if (correct) {
         state_.total_score += 1;
-        logger_->increment(METRICS::CORRECT_ACTIONS);
+        loan.logger.increment(METRICS::CORRECT_ACTIONS);
         show_toast("correct", COLORS.SUCCESS_INK);
     } else {
-        logger_->increment(METRICS::WRONG_ACTIONS);
+        loan.logger.increment(METRICS::WRONG_ACTIONS);
         show_toast("wrong", COLORS.ERROR_INK);
         state_.right_shown = trial.correct_index;
         awaiting_right_ = wait_for_right_;
     }
-    logger_->set_metric(METRICS::SCORE, state_.total_score);
+    loan.logger.set_metric(METRICS::SCORE, state_.total_score);
     // Waiting for the right press, the toast goes and the question stays.
     pending_advance_ = !awaiting_right_;
     screen_ = GameState::feedback;
@@ -297,7 +295,7 @@ void PlayPart::show_toast(std::string_view message_key, Colour colour) {
     state_.feedback_timer = feedback_frames_;
 }
 
-void PlayPart::tick() {
+void PlayPart::tick(const PlayLoan& loan) {
     if (reading_question_ && !voice_.speaking()) {
         // The automatic reading has ended: the answer time starts now.
         reading_question_ = false;
@@ -316,31 +314,32 @@ void PlayPart::tick() {
     }
     state_.feedback_timer -= 1;
     if (state_.feedback_timer == 0 && screen_ == GameState::feedback) {
-        _advance_after_feedback();
+        _advance_after_feedback(loan);
     }
 }
 
-void PlayPart::_advance_after_feedback() {
+void PlayPart::_advance_after_feedback(const PlayLoan& loan) {
     if (!pending_advance_) {
         screen_ = GameState::playing;
         return;
     }
-    if (levels_.next_trial()) {
-        _prepare_trial();
+    if (loan.levels.next_trial()) {
+        _prepare_trial(loan.levels);
         return;
     }
-    const LevelInfo info = levels_.get_level_info();
+    const LevelInfo info = loan.levels.get_level_info();
     host_.level_finished(info);
     show_level_summary({std::string(SCORE_TEXT::LEVEL) + " " + std::to_string(info.score) + " / " +
-                        std::to_string(info.total_questions)});
+                        std::to_string(info.total_questions)},
+                       loan);
 }
 
-void PlayPart::show_level_summary(std::vector<std::string> lines) {
+void PlayPart::show_level_summary(std::vector<std::string> lines, const PlayLoan& loan) {
     state_.summary_lines = std::move(lines);
-    const bool last = levels_.is_last_level();
+    const bool last = loan.levels.is_last_level();
     if (last) {
         screen_ = GameState::game_complete;
-        finish_session("completed");
+        finish_session("completed", loan.logger);
     } else {
         screen_ = GameState::level_complete;
     }
@@ -354,11 +353,11 @@ void PlayPart::show_level_summary(std::vector<std::string> lines) {
     }
 }
 
-void PlayPart::finish_session(std::string_view status) {
+void PlayPart::finish_session(std::string_view status, SessionLogger& logger) {
     if (!state_.session_active) {
         return;
     }
-    const std::optional<FinishedSession> rows = logger_->finish(status);
+    const std::optional<FinishedSession> rows = logger.finish(status);
     state_.session_active = false;
     host_.session_finished(rows, state_.total_trials > 0);
 }

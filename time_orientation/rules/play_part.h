@@ -83,11 +83,16 @@ protected:
     ~PlayHost() = default;
 };
 
+// What the rule book lends play for one call: the generator of the questions and the session's
+// logger, which the rule book makes again for each player. Play keeps neither after the call.
+struct PlayLoan {
+    LevelManagerContract& levels;
+    SessionLogger& logger;
+};
+
 class PlayPart {
 public:
-    // The logger is the rule book's, made again for each player; the questions come from levels.
-    PlayPart(PlayHost& host, const Settings& settings, int columns, LevelManagerContract& levels,
-             std::optional<SessionLogger>& logger, const DeviceSettings& device,
+    PlayPart(PlayHost& host, const Settings& settings, int columns, const DeviceSettings& device,
              ReadingVoice& voice, ElapsedClock elapsed, int feedback_frames);
 
     const PlayState& state() const { return state_; }
@@ -98,24 +103,25 @@ public:
     std::optional<GameState> screen() const { return screen_; }
 
     // A new game from the 0-based level: totals start afresh, the session opens.
-    void start_game(int level_index);
+    void start_game(int level_index, const PlayLoan& loan);
     // "맞춤 연습" of these kinds, its answers counted at the 0-based level; false (nothing starts)
     // when the generator has no practice.
-    bool start_practice(const std::vector<std::string>& kinds, int level_index);
+    bool start_practice(const std::vector<std::string>& kinds, int level_index,
+                        const PlayLoan& loan);
     // "도움 보기": the question's aid shows, read at now; nothing unless a practice's question can
     // be answered and its aid is not yet shown.
-    bool show_aid(LocalTime now);
+    bool show_aid(LocalTime now, const LevelManagerContract& levels);
     bool offers_aid() const { return state_.practice && answering() && !state_.aid_at; }
     // On from a level's summary to the next level.
-    void next_level();
+    void next_level(const PlayLoan& loan);
     // A press of an answer button; nothing unless a question's buttons can be pressed.
-    void choose(int option_index);
+    void choose(int option_index, const PlayLoan& loan);
     // A press or confirm while study material shows moves through it; true when it did.
-    bool step_through_study();
+    bool step_through_study(const LevelManagerContract& levels);
     // One frame: the toast counts down, and the game moves on when it runs out.
-    void tick();
+    void tick(const PlayLoan& loan);
     // Ends an open session with this status.
-    void finish_session(std::string_view status);
+    void finish_session(std::string_view status, SessionLogger& logger);
     // Play leaves the screen: the summary and the toast go. The session stays as it is.
     void clear();
 
@@ -128,7 +134,7 @@ public:
     // Cuts off any reading (as stop_reading does) and reads the shown lines aloud.
     void read_aloud(const std::vector<std::string>& shown_lines);
     // "다시 듣기": the question and its options read from the start, where it is offered.
-    void read_question_again();
+    void read_question_again(const LevelManagerContract& levels);
     // Cuts off the reading, as a new screen, a press or leaving does; a question's answer time
     // starts now if its automatic reading was cut off.
     void stop_reading();
@@ -142,17 +148,17 @@ public:
     // the toast's countdown again, a level summary with these lines.
     void show_toast(std::string_view message_key, Colour colour);
     void hold_toast() { state_.feedback_timer = feedback_frames_; }
-    void show_level_summary(std::vector<std::string> lines);
+    void show_level_summary(std::vector<std::string> lines, const PlayLoan& loan);
 
 private:
-    void _start_level(int level_index);
-    void _prepare_trial();
-    void _advance_after_feedback();
+    void _start_level(int level_index, const PlayLoan& loan);
+    void _prepare_trial(const LevelManagerContract& levels);
+    void _advance_after_feedback(const PlayLoan& loan);
     // Notes the moment the answer buttons can be pressed, once they can; with "자동 읽기" the
     // question is read first and the moment is the end of that reading.
-    void _note_buttons_shown();
+    void _note_buttons_shown(const LevelManagerContract& levels);
     // The question's prompt and then its options, in order.
-    std::vector<std::string> _question_lines() const;
+    std::vector<std::string> _question_lines(const LevelManagerContract& levels) const;
     // The chime for a right answer, and the toast read aloud with "자동 읽기", after a wrong
     // answer with the right one named.
     void _tell_feedback(bool correct, const std::string& right_answer);
@@ -161,8 +167,6 @@ private:
     const Settings& settings_;
     const int columns_;
     const int feedback_frames_;
-    LevelManagerContract& levels_;
-    std::optional<SessionLogger>& logger_;
     const DeviceSettings& device_;
     ReadingVoice& voice_;
     ElapsedClock elapsed_;
