@@ -2,47 +2,71 @@
 
 #include "corner_pages.h"
 #include "language.h"
+#include "overloaded.h"
 #include "utf8.h"
 
-Corner::Corner(CornerHost& corner_host, PlayerRoster& players, DeviceSettings& device,
-               StaffDesk& staff_desk, CentrePart& centre_part, std::filesystem::path records_dir)
-    : host(corner_host),
-      roster(players),
-      settings(device),
-      staff(staff_desk),
-      centre(centre_part),
-      records(std::move(records_dir)) {}
-
-void Corner::open() {
-    state_ = {};
-    roster.reload();
-    go(settings.get(CORNER_PIN_SETTING).empty() ? CornerPage::overview : CornerPage::pin_check);
+void Corner::open(const CornerReads& reads) {
+    close();
+    go(reads.settings.get(CORNER_PIN_SETTING).empty() ? CornerPage::overview
+                                                      : CornerPage::pin_check);
 }
 
 void Corner::close() {
     state_ = {};
-    staff.close();
+    wish_.reset();
 }
 
-ControlScreen Corner::describe(Size screen, const Speaker& speaker) const {
+ControlScreen Corner::describe(Size screen, const Speaker& speaker, ProgramVersion program,
+                               const CornerReads& reads) const {
     CornerSettings device;
-    device.pin_set = !settings.get(CORNER_PIN_SETTING).empty();
-    device.wait_for_right = is_on(CornerSwitch::wait_for_right);
-    device.auto_read = is_on(CornerSwitch::auto_read);
-    device.pace = speech_pace_from(settings.get(SPEECH_PACE_SETTING));
-    device.sound = is_on(CornerSwitch::sound);
+    device.pin_set = !reads.settings.get(CORNER_PIN_SETTING).empty();
+    device.wait_for_right = is_on(CornerSwitch::wait_for_right, reads);
+    device.auto_read = is_on(CornerSwitch::auto_read, reads);
+    device.pace = speech_pace_from(reads.settings.get(SPEECH_PACE_SETTING));
+    device.sound = is_on(CornerSwitch::sound, reads);
     device.has_voice = speaker.has_korean_voice();
     device.voice_help = std::string(speaker.how_to_add_voice());
-    centre.describe(device);
-    device.program = host.program_version();
-    device.help_offered = host.offers_guides();
-    return corner_screen(screen, roster.players(), state_, std::move(device), host.now(),
-                         {staff_range(), staff.rows(), host.question_kinds(), staff.delivers(),
-                          centre.offers_fetch(), centre.holds_keys()});
+    reads.centre.describe(device);
+    device.program = std::move(program);
+    device.help_offered = reads.offers_guides;
+    return corner_screen(
+        screen, reads.roster.players(), state_, std::move(device), reads.now,
+        {staff_range(reads.now), reads.staff.rows(), reads.kinds, reads.staff.delivers(),
+         reads.centre.offers_fetch(), reads.centre.holds_keys()});
 }
 
-bool Corner::take(const Action& action) {
-    return page_rules(state_.page).take(*this, action);
+CornerAnswer Corner::take(const Action& action, const CornerReads& reads) {
+    wish_.reset();
+    const bool taken = page_rules(state_.page).take(*this, reads, action);
+    if (!taken || !wish_) {
+        wish_.reset();
+        return {taken, std::nullopt};
+    }
+    return {true, wish_->effect};
+}
+
+void Corner::want(CornerEffect effect, Then done, Then refused) {
+    wish_ = Wish{std::move(effect), std::move(done), std::move(refused)};
+}
+
+void Corner::settle(const EffectOutcome& outcome) {
+    if (!wish_) {
+        return;
+    }
+    const Then then = outcome.done ? wish_->done : wish_->refused;
+    wish_.reset();
+    if (then.page) {
+        go(*then.page);
+    }
+    if (then.message) {
+        state_.message = *then.message;
+    }
+    if (then.typed) {
+        state_.typed = *then.typed;
+    }
+    if (outcome.told) {
+        state_.message = *outcome.told;
+    }
 }
 
 bool Corner::wants_text() const {
@@ -50,7 +74,7 @@ bool Corner::wants_text() const {
            state_.page == CornerPage::centre_field;
 }
 
-void Corner::type(const std::string& text) {
+void Corner::type(const std::string& text, const CornerReads& reads) {
     if (wants_text()) {
         state_.typed += text;
         state_.composing.clear();
@@ -64,7 +88,7 @@ void Corner::type(const std::string& text) {
     state_.typed += text;
     state_.message.clear();
     if (state_.page == CornerPage::pin_check && state_.typed.size() == 4) {
-        if (state_.typed == settings.get(CORNER_PIN_SETTING)) {
+        if (state_.typed == reads.settings.get(CORNER_PIN_SETTING)) {
             go(CornerPage::overview);
             return;
         }
@@ -79,19 +103,19 @@ void Corner::compose(std::string text) {
     }
 }
 
-void Corner::erase_back() {
+CornerAnswer Corner::erase_back(const CornerReads& reads) {
     if (!wants_text()) {
-        take(action::Erase{});
-        return;
+        return take(action::Erase{}, reads);
     }
     if (!state_.composing.empty()) {
-        return;
+        return {};
     }
     std::u32string letters = decode_utf8(state_.typed);
     if (!letters.empty()) {
         letters.pop_back();
     }
     state_.typed = encode_utf8(letters);
+    return {};
 }
 
 void Corner::go(CornerPage page) {
@@ -115,8 +139,8 @@ void Corner::show_list_page(int page) {
 
 void Corner::keep_setting(std::string_view name, std::string value) {
     // A refused write changes nothing and says so.
-    state_.message =
-        settings.set(name, std::move(value)) ? std::string() : std::string(PEOPLE_TEXT::NOT_SAVED);
+    want(corner_effect::KeepSettings{{{std::string(name), std::move(value)}}},
+         Then{.message = std::string()}, Then{.message = std::string(PEOPLE_TEXT::NOT_SAVED)});
 }
 
 namespace {
@@ -135,41 +159,45 @@ const ChoiceSetting& choice_of(CornerSwitch setting) {
 
 }  // namespace
 
-void Corner::toggle(CornerSwitch setting) {
+void Corner::toggle(CornerSwitch setting, const CornerReads& reads) {
     const ChoiceSetting& choice = choice_of(setting);
-    keep_setting(choice.key, DeviceSettings::value_of(choice, !settings.is_on(choice)));
+    keep_setting(choice.key, DeviceSettings::value_of(choice, !reads.settings.is_on(choice)));
 }
 
-bool Corner::is_on(CornerSwitch setting) const {
-    return settings.is_on(choice_of(setting));
+bool Corner::is_on(CornerSwitch setting, const CornerReads& reads) {
+    return reads.settings.is_on(choice_of(setting));
 }
 
-DayRange Corner::staff_range() const {
-    return state_.staff_range.value_or(
-        last_days(std::chrono::floor<std::chrono::days>(host.now())));
+DayRange Corner::staff_range(LocalTime now) const {
+    return state_.staff_range.value_or(last_days(std::chrono::floor<std::chrono::days>(now)));
 }
 
-void Corner::refresh_staff_rows() {
-    staff.make_rows(staff_range(), state_.staff_order);
-}
-
-void Corner::open_staff() {
-    roster.reload();
+void Corner::open_staff(const CornerReads& reads) {
     state_.message.clear();
     state_.list_page = 0;
-    staff.open(roster);
-    refresh_staff_rows();
-    go(CornerPage::staff);
+    want(corner_effect::OpenStaff{staff_range(reads.now), state_.staff_order},
+         Then{.page = CornerPage::staff});
 }
 
-bool Corner::deliver_report(bool all) {
-    if (!staff.delivers()) {
+bool Corner::deliver_report(bool all, const CornerReads& reads) {
+    if (!reads.staff.delivers()) {
         return false;
     }
-    const auto told = staff.deliver_report(roster, all, state_.player, staff_range(),
-                                           host.question_kinds(), host.now());
-    if (told) {
-        state_.message = *told;
-    }
+    want(corner_effect::DeliverReport{all, state_.player, staff_range(reads.now)});
     return true;
+}
+
+void change_player(Player& player, const PlayerChange& change) {
+    std::visit(
+        Overloaded{
+            [&player](const player_change::Name& named) { player.name = named.name; },
+            [&player](const player_change::Colour& picked) { player.colour = picked.colour; },
+            [&player](const player_change::StepLevel& step) {
+                step_start_level(player, step.by, step.now);
+            },
+            [&player](const player_change::LevelRule& chosen) {
+                choose_level_rule(player, chosen.rule, chosen.now);
+            },
+        },
+        change);
 }

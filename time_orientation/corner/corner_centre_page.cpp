@@ -193,7 +193,7 @@ void describe_field(PageSheet& sheet, const CornerView& view) {
 }
 
 // Keeps the typed field (with what is still being composed), or says why it cannot.
-void save_field(Corner& corner) {
+void save_field(Corner& corner, const CornerReads& reads) {
     CornerState& state = corner.page_state();
     const std::string typed = state.typed + state.composing;
     std::string_view setting;
@@ -228,25 +228,26 @@ void save_field(Corner& corner) {
     }
     // Another folder may belong to another centre: its key and its certificate authority are
     // asked for again when joining.
-    const bool changed = corner.settings.get(setting) != value;
-    bool saved = corner.settings.set(setting, value);
-    if (saved && changed && state.centre_field == CentreField::address) {
-        saved = corner.settings.set(CENTRE_KEY_SETTING, "") &&
-                corner.settings.set(CENTRE_AUTHORITY_SETTING, "");
+    const bool changed = reads.settings.get(setting) != value;
+    corner_effect::KeepSettings kept{{{std::string(setting), value}}};
+    if (changed && state.centre_field == CentreField::address) {
+        kept.settings.emplace_back(CENTRE_KEY_SETTING, "");
+        kept.settings.emplace_back(CENTRE_AUTHORITY_SETTING, "");
     }
-    corner.go(CornerPage::centre);
-    state.message = saved ? std::string() : std::string(PEOPLE_TEXT::NOT_SAVED);
+    corner.want(std::move(kept), Then{.page = CornerPage::centre, .message = std::string()},
+                Then{.page = CornerPage::centre, .message = std::string(PEOPLE_TEXT::NOT_SAVED)});
 }
 
 // Keeps the value the page sent for a field, when that field is the one being typed.
-bool save_sent(Corner& corner, CentreField field, const std::string& value) {
+bool save_sent(Corner& corner, const CornerReads& reads, CentreField field,
+               const std::string& value) {
     CornerState& state = corner.page_state();
     if (state.centre_field != field) {
         return false;
     }
     state.typed = value;
     state.composing.clear();
-    save_field(corner);
+    save_field(corner, reads);
     return true;
 }
 
@@ -264,7 +265,7 @@ Action sent_value(CentreField field, std::string text) {
     return action::SaveCentreAddress{std::move(text)};
 }
 
-bool take_on_field(Corner& corner, const Action& action) {
+bool take_on_field(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
     return take_action(
         action, Overloaded{
@@ -275,16 +276,16 @@ bool take_on_field(Corner& corner, const Action& action) {
                     },
                     // The browser page sends what its field holds with the press.
                     [&](const action::SaveCentreAddress& sent) {
-                        return save_sent(corner, CentreField::address, sent.address);
+                        return save_sent(corner, reads, CentreField::address, sent.address);
                     },
                     [&](const action::SaveCentreUser& sent) {
-                        return save_sent(corner, CentreField::user, sent.user);
+                        return save_sent(corner, reads, CentreField::user, sent.user);
                     },
                     [&](const action::SaveCentrePassword& sent) {
-                        return save_sent(corner, CentreField::password, sent.password);
+                        return save_sent(corner, reads, CentreField::password, sent.password);
                     },
                     [&](const action::Save&) {
-                        save_field(corner);
+                        save_field(corner, reads);
                         return true;
                     },
                     Refuse<action::ListPage, action::EditCentre, action::Join, action::SendNow,
@@ -293,86 +294,81 @@ bool take_on_field(Corner& corner, const Action& action) {
                 });
 }
 
-bool take_on_centre(Corner& corner, const Action& action) {
+bool take_on_centre(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
-    return take_action(
-        action, Overloaded{
-                    [&](const action::Back&) {
-                        if (corner.centre.asks_authority()) {
-                            corner.centre.forget_asked_authority();
-                            corner.go(CornerPage::centre);
-                            return true;
-                        }
-                        if (state.asking_leave) {
-                            state.asking_leave = false;
-                            corner.go(CornerPage::centre);
-                            return true;
-                        }
-                        corner.back_to_overview();
-                        return true;
-                    },
-                    [&](const action::EditCentre& edit) {
-                        state.message.clear();
-                        corner.go(CornerPage::centre_field);
-                        state.centre_field = edit.field;
-                        // The address and the name are shown to be changed; a password is typed
-                        // anew.
-                        if (edit.field == CentreField::address) {
-                            state.typed = corner.settings.get(CENTRE_ADDRESS_SETTING);
-                        } else if (edit.field == CentreField::user) {
-                            state.typed = corner.settings.get(CENTRE_USER_SETTING);
-                        }
-                        return true;
-                    },
-                    [&](const action::Join&) {
-                        corner.tell(corner.centre.join());
-                        return true;
-                    },
-                    [&](const action::SendNow&) {
-                        if (!corner.centre.joined()) {
-                            return false;
-                        }
-                        corner.centre.send_now();
-                        corner.tell({});
-                        return true;
-                    },
-                    [&](const action::Leave&) {
-                        state.message.clear();
-                        state.asking_leave = true;
-                        corner.go(CornerPage::centre);
-                        return true;
-                    },
-                    [&](const action::SendOlder&) {
-                        if (!corner.centre.joined()) {
-                            return false;
-                        }
-                        const int sealed =
-                            corner.centre.seal_unsent(corner.roster, corner.host.game_key(), true);
-                        corner.tell(sealed == 0 ? std::string(CENTRE_TEXT::NO_OLDER)
-                                                : std::string(CENTRE_TEXT::OLDER_BEFORE) +
-                                                      std::to_string(sealed) +
-                                                      std::string(CENTRE_TEXT::OLDER_AFTER));
-                        return true;
-                    },
-                    [&](const action::TrustAuthority&) {
-                        if (!corner.centre.asks_authority()) {
-                            return false;
-                        }
-                        corner.tell(corner.centre.trust_authority());
-                        return true;
-                    },
-                    [&](const action::ConfirmLeave&) {
-                        if (!state.asking_leave) {
-                            return false;
-                        }
-                        state.asking_leave = false;
-                        corner.tell(std::string(corner.centre.leave() ? CENTRE_TEXT::LEFT
-                                                                      : PEOPLE_TEXT::NOT_SAVED));
-                        return true;
-                    },
-                    Refuse<action::ListPage, action::Save, action::SaveCentreAddress,
-                           action::SaveCentreUser, action::SaveCentrePassword>{},
-                });
+    return take_action(action, Overloaded{
+                                   [&](const action::Back&) {
+                                       if (reads.centre.asks_authority()) {
+                                           corner.want(corner_effect::ForgetAuthority{},
+                                                       Then{.page = CornerPage::centre});
+                                           return true;
+                                       }
+                                       if (state.asking_leave) {
+                                           state.asking_leave = false;
+                                           corner.go(CornerPage::centre);
+                                           return true;
+                                       }
+                                       corner.back_to_overview();
+                                       return true;
+                                   },
+                                   [&](const action::EditCentre& edit) {
+                                       state.message.clear();
+                                       corner.go(CornerPage::centre_field);
+                                       state.centre_field = edit.field;
+                                       // The address and the name are shown to be changed; a
+                                       // password is typed anew.
+                                       if (edit.field == CentreField::address) {
+                                           state.typed = reads.settings.get(CENTRE_ADDRESS_SETTING);
+                                       } else if (edit.field == CentreField::user) {
+                                           state.typed = reads.settings.get(CENTRE_USER_SETTING);
+                                       }
+                                       return true;
+                                   },
+                                   [&](const action::Join&) {
+                                       corner.want(corner_effect::JoinCentre{});
+                                       return true;
+                                   },
+                                   [&](const action::SendNow&) {
+                                       if (!reads.centre.joined()) {
+                                           return false;
+                                       }
+                                       corner.want(corner_effect::SendNow{});
+                                       return true;
+                                   },
+                                   [&](const action::Leave&) {
+                                       state.message.clear();
+                                       state.asking_leave = true;
+                                       corner.go(CornerPage::centre);
+                                       return true;
+                                   },
+                                   [&](const action::SendOlder&) {
+                                       if (!reads.centre.joined()) {
+                                           return false;
+                                       }
+                                       corner.want(corner_effect::SendOlder{});
+                                       return true;
+                                   },
+                                   [&](const action::TrustAuthority&) {
+                                       if (!reads.centre.asks_authority()) {
+                                           return false;
+                                       }
+                                       corner.want(corner_effect::TrustAuthority{});
+                                       return true;
+                                   },
+                                   [&](const action::ConfirmLeave&) {
+                                       if (!state.asking_leave) {
+                                           return false;
+                                       }
+                                       state.asking_leave = false;
+                                       corner.want(
+                                           corner_effect::LeaveCentre{},
+                                           Then{.message = std::string(CENTRE_TEXT::LEFT)},
+                                           Then{.message = std::string(PEOPLE_TEXT::NOT_SAVED)});
+                                       return true;
+                                   },
+                                   Refuse<action::ListPage, action::Save, action::SaveCentreAddress,
+                                          action::SaveCentreUser, action::SaveCentrePassword>{},
+                               });
 }
 
 }  // namespace
@@ -387,15 +383,21 @@ void describe(PageSheet& sheet, const CornerView& view) {
     }
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     const CornerState& state = corner.page_state();
     if (state.page != CornerPage::centre_field) {
-        return take_on_centre(corner, action);
+        return take_on_centre(corner, reads, action);
     }
     if (const auto* sent = action_if<action::SaveName>(action)) {
-        return take_on_field(corner, sent_value(state.centre_field, sent->text));
+        return take_on_field(corner, reads, sent_value(state.centre_field, sent->text));
     }
-    return take_on_field(corner, action);
+    return take_on_field(corner, reads, action);
 }
 
 }  // namespace centre_page
+
+std::string sent_older_text(int sealed) {
+    return sealed == 0 ? std::string(CENTRE_TEXT::NO_OLDER)
+                       : std::string(CENTRE_TEXT::OLDER_BEFORE) + std::to_string(sealed) +
+                             std::string(CENTRE_TEXT::OLDER_AFTER);
+}

@@ -90,54 +90,55 @@ void describe(PageSheet& sheet, const CornerView& view) {
     }
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
-    const CalendarDay today = today_of(corner.host.now());
-    return take_action(action, Overloaded{
-                                   [&](const action::Back&) {
-                                       corner.go(CornerPage::staff);
-                                       return true;
-                                   },
-                                   [&](const action::PickDay& picked) {
-                                       const std::chrono::year_month_day date{picked.day};
-                                       if (picked.day > today ||
-                                           date.year() / date.month() != state.calendar_month) {
-                                           return false;
-                                       }
-                                       if (!state.picked_from || state.picked_to) {
-                                           state.picked_from = picked.day;
-                                           state.picked_to.reset();
-                                       } else {
-                                           state.picked_to = picked.day;
-                                       }
-                                       return true;
-                                   },
-                                   [&](const action::StepMonth& step) {
-                                       if (step.months != 1 && step.months != -1) {
-                                           return false;
-                                       }
-                                       const std::chrono::year_month next =
-                                           state.calendar_month + std::chrono::months{step.months};
-                                       if (CalendarDay{next / 1} > today) {
-                                           return false;
-                                       }
-                                       state.calendar_month = next;
-                                       return true;
-                                   },
-                                   [&](const action::ShowDays&) {
-                                       const std::optional<DayRange> picked = picked_range(state);
-                                       if (!picked) {
-                                           return false;
-                                       }
-                                       state.staff_range = *picked;
-                                       state.list_page = 0;
-                                       state.message.clear();
-                                       corner.refresh_staff_rows();
-                                       corner.go(CornerPage::staff);
-                                       return true;
-                                   },
-                                   Refuse<action::ListPage, action::Save>{},
-                               });
+    const CalendarDay today = today_of(reads.now);
+    return take_action(
+        action,
+        Overloaded{
+            [&](const action::Back&) {
+                corner.go(CornerPage::staff);
+                return true;
+            },
+            [&](const action::PickDay& picked) {
+                const std::chrono::year_month_day date{picked.day};
+                if (picked.day > today || date.year() / date.month() != state.calendar_month) {
+                    return false;
+                }
+                if (!state.picked_from || state.picked_to) {
+                    state.picked_from = picked.day;
+                    state.picked_to.reset();
+                } else {
+                    state.picked_to = picked.day;
+                }
+                return true;
+            },
+            [&](const action::StepMonth& step) {
+                if (step.months != 1 && step.months != -1) {
+                    return false;
+                }
+                const std::chrono::year_month next =
+                    state.calendar_month + std::chrono::months{step.months};
+                if (CalendarDay{next / 1} > today) {
+                    return false;
+                }
+                state.calendar_month = next;
+                return true;
+            },
+            [&](const action::ShowDays&) {
+                const std::optional<DayRange> picked = picked_range(state);
+                if (!picked) {
+                    return false;
+                }
+                state.staff_range = *picked;
+                state.list_page = 0;
+                state.message.clear();
+                corner.want(corner_effect::MakeStaffRows{*picked, state.staff_order},
+                            Then{.page = CornerPage::staff});
+                return true;
+            },
+            Refuse<action::ListPage, action::Save>{},
+        });
 }
 
 }  // namespace days_page

@@ -13,7 +13,7 @@ namespace {
 
 // Keeps the typed name (with what is still being composed) as a new player's or as the page's
 // player's new name, or says why it cannot.
-void save_name(Corner& corner) {
+void save_name(Corner& corner, const CornerReads& reads) {
     CornerState& state = corner.page_state();
     const std::string name = state.typed + state.composing;
     switch (check_player_name(name)) {
@@ -26,37 +26,36 @@ void save_name(Corner& corner) {
         case NameProblem::none:
             break;
     }
+    const std::string refused(PEOPLE_TEXT::NOT_SAVED);
     if (state.page == CornerPage::rename) {
-        const bool saved = corner.roster.update_player(
-            state.player, [&name](Player& listed) { listed.name = name; });
-        state.message = saved ? std::string() : std::string(PEOPLE_TEXT::NOT_SAVED);
-        corner.go(saved ? CornerPage::player : CornerPage::rename);
+        corner.want(corner_effect::ChangePlayer{state.player, player_change::Name{name}},
+                    Then{.page = CornerPage::player, .message = std::string()},
+                    Then{.page = CornerPage::rename, .message = refused});
         return;
     }
-    std::random_device device;
-    const auto random = [&device] { return static_cast<std::uint32_t>(device()); };
-    const std::string stamp = format_local_stamp(corner.host.now());
-    const bool saved = corner.roster.update([&](std::vector<Player>& players) {
-        const std::size_t colour = players.size() % std::size(PLAYER_COLOURS);
-        players.push_back({new_player_code(players, random),
-                           name,
-                           std::string(PLAYER_COLOURS[colour]),
-                           stamp,
-                           0,
-                           {},
-                           LevelRule::adjusting,
-                           0,
-                           {}});
-    });
-    state.message =
-        saved ? name + std::string(PEOPLE_TEXT::ADDED) : std::string(PEOPLE_TEXT::NOT_SAVED);
-    corner.go(saved ? CornerPage::overview : CornerPage::add_name);
-    if (!saved) {
-        state.typed = name;
-    }
+    corner.want(
+        corner_effect::AddPlayer{name, format_local_stamp(reads.now)},
+        Then{.page = CornerPage::overview, .message = name + std::string(PEOPLE_TEXT::ADDED)},
+        Then{.page = CornerPage::add_name, .message = refused, .typed = name});
 }
 
 }  // namespace
+
+void add_new_player(std::vector<Player>& players, const std::string& name,
+                    const std::string& stamp) {
+    std::random_device device;
+    const auto random = [&device] { return static_cast<std::uint32_t>(device()); };
+    const std::size_t colour = players.size() % std::size(PLAYER_COLOURS);
+    players.push_back({new_player_code(players, random),
+                       name,
+                       std::string(PLAYER_COLOURS[colour]),
+                       stamp,
+                       0,
+                       {},
+                       LevelRule::adjusting,
+                       0,
+                       {}});
+}
 
 namespace name_page {
 
@@ -73,7 +72,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
     sheet.field_with_steps(std::move(field), 720, 80);
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
     return take_action(action, Overloaded{
                                    [&](const action::Back&) {
@@ -88,11 +87,11 @@ bool take(Corner& corner, const Action& action) {
                                    [&](const action::SaveName& typed) {
                                        state.typed = typed.text;
                                        state.composing.clear();
-                                       save_name(corner);
+                                       save_name(corner, reads);
                                        return true;
                                    },
                                    [&](const action::Save&) {
-                                       save_name(corner);
+                                       save_name(corner, reads);
                                        return true;
                                    },
                                    Refuse<action::ListPage>{},

@@ -88,7 +88,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
     }
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
     const auto open = [&corner, &state](CornerPage page) {
         state.message.clear();
@@ -98,35 +98,35 @@ bool take(Corner& corner, const Action& action) {
     return take_action(action,
                        Overloaded{
                            [&](const action::Back&) {
-                               corner.host.leave_corner();
+                               corner.want(corner_effect::LeaveCorner{});
                                return true;
                            },
                            [&](const action::AddPlayer&) { return open(CornerPage::add_name); },
                            [&](const action::SetPin&) { return open(CornerPage::pin_set); },
                            [&](const action::OpenVoice&) { return open(CornerPage::voice); },
                            [&](const action::OpenHelp&) {
-                               if (!corner.host.offers_guides()) {
+                               if (!reads.offers_guides) {
                                    return false;
                                }
-                               state.message = corner.host.open_guide();
+                               corner.want(corner_effect::OpenGuide{});
                                return true;
                            },
                            [&](const action::OpenCentre&) {
-                               return corner.centre.offered() && open(CornerPage::centre);
+                               return reads.centre.offered() && open(CornerPage::centre);
                            },
                            [&](const action::OpenStaff&) {
-                               corner.open_staff();
+                               corner.open_staff(reads);
                                return true;
                            },
                            [&](const action::Toggle& toggle) {
                                if (toggle.setting != CornerSwitch::wait_for_right) {
                                    return false;
                                }
-                               corner.toggle(toggle.setting);
+                               corner.toggle(toggle.setting, reads);
                                return true;
                            },
                            [&](const action::ShowPlayer& shown) {
-                               if (corner.roster.find(shown.code) == nullptr) {
+                               if (reads.roster.find(shown.code) == nullptr) {
                                    return false;
                                }
                                state.player = shown.code;

@@ -8,6 +8,7 @@
 
 #include "actions.h"
 #include "control_layout.h"
+#include "corner_effects.h"
 #include "corner_state.h"
 #include "people_screens.h"
 
@@ -28,7 +29,7 @@ struct CornerView {
 // take_action (actions.h), naming every action of each group it takes.
 struct CornerPageRules {
     void (*describe)(PageSheet& sheet, const CornerView& view);
-    bool (*take)(Corner& corner, const Action& action);
+    bool (*take)(Corner& corner, const CornerReads& reads, const Action& action);
 };
 
 // The rules of the page that shows.
@@ -45,37 +46,37 @@ int corner_rows_per_page(Size screen);
 
 namespace pin_page {  // checking the PIN, or setting a new one
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace pin_page
 namespace overview_page {  // "관리": the players and the corner's steps
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace overview_page
 namespace name_page {  // a new player's name, or a new name for one
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace name_page
 namespace player_page {  // a player: name, colour, level, removal and its confirmation
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace player_page
 namespace voice_page {  // "읽기와 소리"
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace voice_page
 namespace staff_page {  // "기관 현황"
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace staff_page
 namespace person_page {  // one person of the staff view: figures, practice, level changes
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace person_page
 namespace days_page {  // the staff view's days chosen on a calendar
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace days_page
 namespace centre_page {  // "기관 연결" and its fields
 void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const Action& action);
+bool take(Corner& corner, const CornerReads& reads, const Action& action);
 }  // namespace centre_page

@@ -25,32 +25,32 @@ void describe(PageSheet& sheet, const CornerView& view) {
     sheet.row(std::move(row), sheet.bottom_top);
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
     return take_action(
-        action, Overloaded{
-                    [&](const action::Back&) {
-                        state.message.clear();
-                        corner.go(CornerPage::staff);
-                        return true;
-                    },
-                    [&](const action::Records&) {
-                        const PlayerLogs* found = corner.staff.logs_of(state.player);
-                        if (found == nullptr) {
-                            return false;
-                        }
-                        corner.host.open_records_of(*found);
-                        return true;
-                    },
-                    [&](const action::ReportPlayer&) { return corner.deliver_report(false); },
-                    // The person page offers the records of the menu's group and the report of the
-                    // player page's.
-                    Refuse<action::ListPage, action::Save, action::Start, action::FromLevelOne,
-                           action::Practice, action::Guide, action::Today, action::SwitchPlayer,
-                           action::Corner, action::Group, action::Rename, action::PickColour,
-                           action::ChooseLevelRule, action::StepLevel, action::Remove,
-                           action::ConfirmRemove>{},
-                });
+        action,
+        Overloaded{
+            [&](const action::Back&) {
+                state.message.clear();
+                corner.go(CornerPage::staff);
+                return true;
+            },
+            [&](const action::Records&) {
+                if (reads.staff.logs_of(state.player) == nullptr) {
+                    return false;
+                }
+                corner.want(corner_effect::OpenRecords{state.player});
+                return true;
+            },
+            [&](const action::ReportPlayer&) { return corner.deliver_report(false, reads); },
+            // The person page offers the records of the menu's group and the report of the
+            // player page's.
+            Refuse<action::ListPage, action::Save, action::Start, action::FromLevelOne,
+                   action::Practice, action::Guide, action::Today, action::SwitchPlayer,
+                   action::Corner, action::Group, action::Rename, action::PickColour,
+                   action::ChooseLevelRule, action::StepLevel, action::Remove,
+                   action::ConfirmRemove>{},
+        });
 }
 
 }  // namespace person_page

@@ -58,57 +58,55 @@ void describe(PageSheet& sheet, const CornerView& view) {
     sheet.row(std::move(row), sheet.bottom_top);
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
     const bool setting = state.page == CornerPage::pin_set;
-    const auto leave_to_overview = [&corner, &state](std::string_view told) {
-        state.message = std::string(told);
-        corner.go(CornerPage::overview);
+    // The PIN kept (or cleared) or refused, the page says so on the overview.
+    const auto keep_pin = [&corner](std::string pin, std::string_view kept) {
+        corner.want(
+            corner_effect::KeepSettings{{{std::string(CORNER_PIN_SETTING), std::move(pin)}}},
+            Then{.page = CornerPage::overview, .message = std::string(kept)},
+            Then{.page = CornerPage::overview, .message = std::string(PEOPLE_TEXT::NOT_SAVED)});
     };
-    return take_action(
-        action, Overloaded{
-                    [&](const action::Back&) {
-                        if (!setting) {
-                            corner.host.leave_corner();
-                            return true;
-                        }
-                        corner.back_to_overview();
-                        return true;
-                    },
-                    [&](const action::Digit& digit) {
-                        corner.type(std::string(1, digit.digit));
-                        return true;
-                    },
-                    [&](const action::Erase&) {
-                        if (!state.typed.empty()) {
-                            state.typed.pop_back();
-                        }
-                        return true;
-                    },
-                    [&](const action::Save&) {
-                        if (!setting) {
-                            return false;
-                        }
-                        if (state.typed.size() != 4) {
-                            state.message = std::string(PEOPLE_TEXT::PIN_SHORT);
-                            return true;
-                        }
-                        leave_to_overview(corner.settings.set(CORNER_PIN_SETTING, state.typed)
-                                              ? PEOPLE_TEXT::PIN_SAVED
-                                              : PEOPLE_TEXT::NOT_SAVED);
-                        return true;
-                    },
-                    [&](const action::ClearPin&) {
-                        if (!setting) {
-                            return false;
-                        }
-                        leave_to_overview(corner.settings.set(CORNER_PIN_SETTING, {})
-                                              ? PEOPLE_TEXT::PIN_CLEARED
-                                              : PEOPLE_TEXT::NOT_SAVED);
-                        return true;
-                    },
-                    Refuse<action::ListPage>{},
-                });
+    return take_action(action, Overloaded{
+                                   [&](const action::Back&) {
+                                       if (!setting) {
+                                           corner.want(corner_effect::LeaveCorner{});
+                                           return true;
+                                       }
+                                       corner.back_to_overview();
+                                       return true;
+                                   },
+                                   [&](const action::Digit& digit) {
+                                       corner.type(std::string(1, digit.digit), reads);
+                                       return true;
+                                   },
+                                   [&](const action::Erase&) {
+                                       if (!state.typed.empty()) {
+                                           state.typed.pop_back();
+                                       }
+                                       return true;
+                                   },
+                                   [&](const action::Save&) {
+                                       if (!setting) {
+                                           return false;
+                                       }
+                                       if (state.typed.size() != 4) {
+                                           state.message = std::string(PEOPLE_TEXT::PIN_SHORT);
+                                           return true;
+                                       }
+                                       keep_pin(state.typed, PEOPLE_TEXT::PIN_SAVED);
+                                       return true;
+                                   },
+                                   [&](const action::ClearPin&) {
+                                       if (!setting) {
+                                           return false;
+                                       }
+                                       keep_pin({}, PEOPLE_TEXT::PIN_CLEARED);
+                                       return true;
+                                   },
+                                   Refuse<action::ListPage>{},
+                               });
 }
 
 }  // namespace pin_page

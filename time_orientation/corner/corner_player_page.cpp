@@ -94,13 +94,14 @@ void describe_removed(PageSheet& sheet, const CornerView& view) {
 }
 
 // The player page's own steps, for a player who is still listed.
-bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
+bool take_on_player(Corner& corner, const CornerReads& reads, const Player& shown,
+                    const Action& action) {
     CornerState& state = corner.page_state();
     const std::string code = state.player;
-    const auto change_player = [&corner, &state, &code](const auto& change) {
-        state.message = corner.roster.update_player(code, change)
-                            ? std::string()
-                            : std::string(PEOPLE_TEXT::NOT_SAVED);
+    const auto change = [&corner, &code](PlayerChange wanted) {
+        corner.want(corner_effect::ChangePlayer{code, std::move(wanted)},
+                    Then{.message = std::string()},
+                    Then{.message = std::string(PEOPLE_TEXT::NOT_SAVED)});
     };
     return take_action(
         action,
@@ -121,23 +122,18 @@ bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
                 if (known == std::end(PLAYER_COLOURS)) {
                     return false;
                 }
-                change_player([known](Player& changed) { changed.colour = std::string(*known); });
+                change(player_change::Colour{std::string(*known)});
                 return true;
             },
             [&](const action::StepLevel& step) {
                 if (step.by != 1 && step.by != -1) {
                     return false;
                 }
-                const LocalTime now = corner.host.now();
-                change_player(
-                    [&step, now](Player& changed) { step_start_level(changed, step.by, now); });
+                change(player_change::StepLevel{step.by, reads.now});
                 return true;
             },
             [&](const action::ChooseLevelRule& chosen) {
-                const LocalTime now = corner.host.now();
-                change_player([&chosen, now](Player& changed) {
-                    choose_level_rule(changed, chosen.rule, now);
-                });
+                change(player_change::LevelRule{chosen.rule, reads.now});
                 return true;
             },
             [&](const action::Remove&) {
@@ -145,25 +141,19 @@ bool take_on_player(Corner& corner, const Player& shown, const Action& action) {
                 corner.go(CornerPage::remove_confirm);
                 return true;
             },
-            [&](const action::ReportPlayer&) { return corner.deliver_report(false); },
+            [&](const action::ReportPlayer&) { return corner.deliver_report(false, reads); },
             Refuse<action::ConfirmRemove>{},
         });
 }
 
 // Removes the page's player from the list; their records stay in their folder.
-void remove_player(Corner& corner) {
+void remove_player(Corner& corner, const CornerReads& reads) {
     CornerState& state = corner.page_state();
-    const std::string code = state.player;
-    if (!corner.roster.update([&code](std::vector<Player>& players) {
-            std::erase_if(players, [&code](const Player& listed) { return listed.code == code; });
-        })) {
-        state.message = std::string(PEOPLE_TEXT::NOT_SAVED);
-        return;
-    }
-    state.removed_folder = player_folder(corner.records, code);
-    corner.host.player_removed(code);
-    state.message.clear();
-    corner.go(CornerPage::removed);
+    // Shown once they are removed.
+    state.removed_folder = player_folder(reads.records, state.player);
+    corner.want(corner_effect::RemovePlayer{state.player},
+                Then{.page = CornerPage::removed, .message = std::string()},
+                Then{.message = std::string(PEOPLE_TEXT::NOT_SAVED)});
 }
 
 }  // namespace
@@ -184,7 +174,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
     }
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
     if (holds_action<action::Back>(action)) {
         if (state.page == CornerPage::remove_confirm) {
@@ -200,11 +190,11 @@ bool take(Corner& corner, const Action& action) {
             if (!holds_action<action::ConfirmRemove>(action)) {
                 return false;
             }
-            remove_player(corner);
+            remove_player(corner, reads);
             return true;
         case CornerPage::player:
-            if (const Player* shown = corner.roster.find(state.player)) {
-                return take_on_player(corner, *shown, action);
+            if (const Player* shown = reads.roster.find(state.player)) {
+                return take_on_player(corner, reads, *shown, action);
             }
             return false;
         default:

@@ -232,94 +232,84 @@ void describe(PageSheet& sheet, const CornerView& view) {
     std::move(placed.begin(), placed.end(), std::back_inserter(built.controls));
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     CornerState& state = corner.page_state();
-    // The centre's answer is told on the page, whose rows and figures now hold what came.
-    const auto fetch = [&corner] {
-        std::string message =
-            corner.centre.fetch(corner.roster, corner.host.game_key(), corner.host.now());
-        corner.roster.reload();
-        corner.staff.open(corner.roster);
-        corner.refresh_staff_rows();
-        corner.tell(std::move(message));
-    };
+    const DayRange range = corner.staff_range(reads.now);
     return take_action(
-        action, Overloaded{
-                    [&](const action::Back&) {
-                        corner.back_to_overview();
-                        return true;
-                    },
-                    [&](const action::StaffPlayer& listed) {
-                        const auto report =
-                            corner.staff.report_of(listed.code, corner.staff_range(),
-                                                   corner.host.question_kinds(), corner.host.now());
-                        if (!report) {
-                            return false;
-                        }
-                        state.player = listed.code;
-                        state.person_name = report->name;
-                        state.person_lines = {report->figures_line, report->days_heading,
-                                              report->levels_line, report->level_changes_line,
-                                              report->practice_line};
-                        state.message.clear();
-                        corner.go(CornerPage::staff_person);
-                        return true;
-                    },
-                    [&](const action::Sort& sort) {
-                        state.staff_order = sort.order;
-                        corner.staff.sort(sort.order);
-                        return true;
-                    },
-                    [&](const action::Period& period) {
-                        state.staff_range =
-                            period_range(period.period,
-                                         std::chrono::floor<std::chrono::days>(corner.host.now()));
-                        state.list_page = 0;
-                        state.message.clear();
-                        corner.refresh_staff_rows();
-                        return true;
-                    },
-                    [&](const action::ChooseDays&) {
-                        // The calendar opens on the range's last month, the range marked.
-                        const DayRange range = corner.staff_range();
-                        const std::chrono::year_month_day end{range.to};
-                        state.calendar_month = end.year() / end.month();
-                        state.picked_from = range.from;
-                        state.picked_to = range.to;
-                        state.message.clear();
-                        corner.go(CornerPage::staff_days);
-                        return true;
-                    },
-                    [&](const action::ListPage& page) {
-                        corner.show_list_page(page.page);
-                        return true;
-                    },
-                    [&](const action::Report&) { return corner.deliver_report(true); },
-                    [&](const action::Export&) {
-                        if (!corner.staff.delivers()) {
-                            return false;
-                        }
-                        corner.tell(corner.staff.deliver_tables(corner.staff_range()));
-                        return true;
-                    },
-                    [&](const action::FetchCentre&) {
-                        if (!corner.centre.can_fetch()) {
-                            return false;
-                        }
-                        fetch();
-                        return true;
-                    },
-                    [&](const action::BackUpKeys&) {
-                        if (!corner.staff.delivers() || !corner.centre.holds_keys()) {
-                            return false;
-                        }
-                        corner.tell(corner.centre.back_up_keys([&corner](const std::string& text) {
-                            return corner.staff.delivery().deliver_key_backup(text);
-                        }));
-                        return true;
-                    },
-                    Refuse<action::Save>{},
-                });
+        action,
+        Overloaded{
+            [&](const action::Back&) {
+                corner.back_to_overview();
+                return true;
+            },
+            [&](const action::StaffPlayer& listed) {
+                const auto report =
+                    reads.staff.report_of(listed.code, range, reads.kinds, reads.now);
+                if (!report) {
+                    return false;
+                }
+                state.player = listed.code;
+                state.person_name = report->name;
+                state.person_lines = {report->figures_line, report->days_heading,
+                                      report->levels_line, report->level_changes_line,
+                                      report->practice_line};
+                state.message.clear();
+                corner.go(CornerPage::staff_person);
+                return true;
+            },
+            [&](const action::Sort& sort) {
+                state.staff_order = sort.order;
+                corner.want(corner_effect::SortStaff{sort.order});
+                return true;
+            },
+            [&](const action::Period& period) {
+                state.staff_range =
+                    period_range(period.period, std::chrono::floor<std::chrono::days>(reads.now));
+                state.list_page = 0;
+                state.message.clear();
+                corner.want(corner_effect::MakeStaffRows{*state.staff_range, state.staff_order});
+                return true;
+            },
+            [&](const action::ChooseDays&) {
+                // The calendar opens on the range's last month, the range marked.
+                const std::chrono::year_month_day end{range.to};
+                state.calendar_month = end.year() / end.month();
+                state.picked_from = range.from;
+                state.picked_to = range.to;
+                state.message.clear();
+                corner.go(CornerPage::staff_days);
+                return true;
+            },
+            [&](const action::ListPage& page) {
+                corner.show_list_page(page.page);
+                return true;
+            },
+            [&](const action::Report&) { return corner.deliver_report(true, reads); },
+            [&](const action::Export&) {
+                if (!reads.staff.delivers()) {
+                    return false;
+                }
+                corner.want(corner_effect::DeliverTables{range});
+                return true;
+            },
+            [&](const action::FetchCentre&) {
+                if (!reads.centre.can_fetch()) {
+                    return false;
+                }
+                // The centre's answer is told on the page, whose rows and figures then
+                // hold what came.
+                corner.want(corner_effect::FetchCentre{range, state.staff_order});
+                return true;
+            },
+            [&](const action::BackUpKeys&) {
+                if (!reads.staff.delivers() || !reads.centre.holds_keys()) {
+                    return false;
+                }
+                corner.want(corner_effect::BackUpKeys{});
+                return true;
+            },
+            Refuse<action::Save>{},
+        });
 }
 
 }  // namespace staff_page

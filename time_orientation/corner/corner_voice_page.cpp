@@ -46,7 +46,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
               sheet.bottom_top);
 }
 
-bool take(Corner& corner, const Action& action) {
+bool take(Corner& corner, const CornerReads& reads, const Action& action) {
     return take_action(action, Overloaded{
                                    [&](const action::Back&) {
                                        corner.back_to_overview();
@@ -56,7 +56,7 @@ bool take(Corner& corner, const Action& action) {
                                        if (toggle.setting == CornerSwitch::wait_for_right) {
                                            return false;
                                        }
-                                       corner.toggle(toggle.setting);
+                                       corner.toggle(toggle.setting, reads);
                                        return true;
                                    },
                                    [&](const action::Pace& pace) {

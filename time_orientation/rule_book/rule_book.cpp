@@ -28,8 +28,7 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
       group_(*this, settings_, people_.roster(), records_dir_, recovery_dir_,
              session_logger_->game_key, session_logger_->after_append, session_logger_->clock(),
              voice_, elapsed_),
-      staff_(records_dir_, session_logger_->game_key),
-      corner_(*this, people_.roster(), device_settings_, staff_, centre_, records_dir_) {
+      staff_(records_dir_, session_logger_->game_key) {
     _go_home();
 }
 
@@ -146,7 +145,7 @@ void RuleBook::apply(const Intent& player_intent) {
                    },
                    [this](const intent::TypeText& typed) {
                        if (state_.screen == GameState::corner) {
-                           corner_.type(typed.text);
+                           corner_.type(typed.text, _corner_reads());
                            _show_corner();
                        }
                    },
@@ -158,7 +157,7 @@ void RuleBook::apply(const Intent& player_intent) {
                    },
                    [this](const intent::EraseBack&) {
                        if (state_.screen == GameState::corner) {
-                           corner_.erase_back();
+                           _take_in_corner(corner_.erase_back(_corner_reads()));
                            _show_corner();
                        }
                    },

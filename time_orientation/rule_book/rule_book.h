@@ -26,6 +26,7 @@
 #include "device_settings.h"
 #include "geometry.h"
 #include "group_part.h"
+#include "help_guides.h"
 #include "keyboard_nav.h"
 #include "language.h"
 #include "level_contract.h"
@@ -116,7 +117,7 @@ inline constexpr int DOOR_HOLD_FRAMES = 2 * FPS;
 // How long the hint stays after a press of the door too short to open it: three seconds.
 inline constexpr int DOOR_HINT_FRAMES = 3 * FPS;
 
-class RuleBook : private CornerHost, private PlayHost, private GroupHost {
+class RuleBook final : private PlayHost, private GroupHost {
 public:
     // generator must not be null. feedback_frames is how many frames the feedback toast stays;
     // menu_buttons tells where the window shows the menu's buttons (none without it). The
@@ -247,6 +248,14 @@ private:
     // The menu for whoever plays, with the level the next game starts at.
     void _show_menu();
     void _open_corner();
+    // The way back from the corner's overview or its PIN: the corner closes.
+    void _leave_corner();
+    // What the corner reads of the other parts, lent for one call.
+    CornerReads _corner_reads() const;
+    // The corner's answer to a press or a key: its effect applied and settled, its page shown
+    // again when it took the press; whether it did.
+    bool _take_in_corner(const CornerAnswer& answer);
+    EffectOutcome _apply(const CornerEffect& effect);
     // Makes the picker's or corner's page again from the state.
     void _refresh_controls();
     // The corner's page made again while it shows: what it offers or says has changed.
@@ -269,16 +278,14 @@ private:
     // Leaves the round's closing board for home.
     void _leave_round();
 
-    // What the corner asks of the rules.
-    LocalTime now() const override;
-    void leave_corner() override;
-    void open_records_of(const PlayerLogs& logs) override;
-    void player_removed(const std::string& code) override;
-    std::vector<QuestionKind> question_kinds() const override;
-    std::string game_key() const override;
-    ProgramVersion program_version() const override;
-    bool offers_guides() const override { return help_ != nullptr; }
-    std::string open_guide() override;
+    // What the corner's pages and the staff view read: the clock, the kinds of question, the
+    // game's key and the program's version.
+    LocalTime now() const;
+    std::vector<QuestionKind> question_kinds() const;
+    std::string game_key() const;
+    ProgramVersion program_version() const;
+    // The records screen of a player the staff view lists; back from it returns to the staff view.
+    void open_records_of(const PlayerLogs& logs);
     bool _on_control_screen() const;
 
     // What play tells the rules.
@@ -313,7 +320,8 @@ private:
     GroupPart group_;
     // The staff view's logs and rows, and where its files go.
     StaffDesk staff_;
-    // The carer's corner: its pages over the players, the settings, the staff desk and the centre.
+    // The carer's corner: its pages, which read the players, the settings, the staff desk and the
+    // centre, and want changes of them that the rule book applies.
     Corner corner_;
     std::function<ProgramVersion()> version_;
     std::shared_ptr<HelpOpener> help_;

@@ -65,23 +65,6 @@ void RuleBook::_show_menu() {
     _refresh_controls();
 }
 
-void RuleBook::_open_corner() {
-    _finish_session("stopped");
-    _clear_screens();
-    state_.screen = GameState::corner;
-    corner_.open();
-    _show_corner();
-}
-
-void RuleBook::leave_corner() {
-    corner_.close();
-    // The person playing may have been removed or renamed meanwhile.
-    if (player() == nullptr) {
-        _choose_player({});
-    }
-    _go_home();
-}
-
 void RuleBook::_refresh_controls() {
     const Size screen{settings_.SCREEN_WIDTH, settings_.SCREEN_HEIGHT};
     ControlScreen built;
@@ -93,7 +76,7 @@ void RuleBook::_refresh_controls() {
             built = people_.picker(screen);
             break;
         case GameState::corner:
-            built = corner_.describe(screen, voice_.speaker());
+            built = corner_.describe(screen, voice_.speaker(), program_version(), _corner_reads());
             break;
         case GameState::group_setup:
             built = group_.setup_screen(screen);
@@ -156,11 +139,7 @@ bool RuleBook::take(const Action& action, PressedBy by) {
         case GameState::picker:
             return _take_on_picker(action);
         case GameState::corner:
-            if (!corner_.take(action)) {
-                return false;
-            }
-            _show_corner();
-            return true;
+            return _take_in_corner(corner_.take(action, _corner_reads()));
         case GameState::group_setup:
             return _take_on_group_setup(action);
         case GameState::group:
@@ -308,18 +287,8 @@ void RuleBook::use_help(std::shared_ptr<HelpOpener> help) {
     _refresh_corner();
 }
 
-std::string RuleBook::open_guide() {
-    return help_ ? help_->open() : std::string();
-}
-
 ProgramVersion RuleBook::program_version() const {
     return version_ ? version_() : ProgramVersion{};
-}
-
-void RuleBook::player_removed(const std::string& code) {
-    if (people_.playing() == code) {
-        _choose_player({});
-    }
 }
 
 void RuleBook::merge_stored_players(std::string_view text) {
