@@ -5,6 +5,7 @@
 #include "overloaded.h"
 #include "practice_plan.h"
 #include "record_summary.h"
+#include "screen_rules.h"
 
 RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
                    std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
@@ -59,150 +60,180 @@ void RuleBook::apply(const Intent& player_intent) {
         _apply_in_round(player_intent);
         return;
     }
-    std::visit(Overloaded{
-                   [this](const intent::PressOption& press) {
-                       play_.choose(press.index, _lend());
-                       _follow_play();
-                   },
-                   [this, screen](const intent::MoveFocus& move) {
-                       if (play_.answering()) {
-                           state_.keyboard_focus_index = move_rect_focus(
-                               play_.layout().options, state_.keyboard_focus_index, move.direction);
-                       } else if (screen == GameState::menu || _on_control_screen()) {
-                           _move_control_focus(move.direction);
-                       }
-                   },
-                   [this](const intent::Confirm&) { _confirm(); },
-                   [this, screen](const intent::Back&) {
-                       if (screen == GameState::guide || screen == GameState::records ||
-                           screen == GameState::today || in_play()) {
-                           _go_menu();
-                       } else if (screen == GameState::corner || screen == GameState::group_setup) {
-                           take(action::Back{});
-                       }
-                   },
-                   [this, screen](const intent::OpenGuide&) {
-                       if (screen == GameState::menu) {
-                           _open_guide();
-                       }
-                   },
-                   [this, screen](const intent::OpenRecords&) {
-                       if (screen == GameState::menu) {
-                           _open_records();
-                       }
-                   },
-                   [this, screen](const intent::ScrollGuide& scroll) {
-                       if (screen == GameState::guide) {
-                           state_.guide_scroll_offset =
-                               std::max(0, state_.guide_scroll_offset + scroll.lines);
-                       }
-                   },
-                   [this](const intent::PressAt& press) { _pointer_pressed(press.point); },
-                   [this, screen](const intent::OpenToday&) {
-                       if (screen == GameState::menu) {
-                           _open_today();
-                       }
-                   },
-                   [this](const intent::ReadAgain&) { play_.read_question_again(*level_manager_); },
-                   [this, screen](const intent::OpenPractice&) {
-                       if (screen == GameState::menu) {
-                           _start_practice();
-                       }
-                   },
-                   [this](const intent::ShowAid&) {
-                       play_.show_aid(session_logger_->now(), *level_manager_);
-                   },
-                   [this, screen](const intent::OpenGroup&) {
-                       if (screen == GameState::menu || screen == GameState::picker) {
-                           _open_group();
-                       }
-                   },
-                   [](const intent::StepOn&) {},
-                   [](const intent::StepBack&) {},
-                   [this, screen](const intent::NextName&) {
-                       // On "오늘 오신 분" Tab goes through the controls in their order.
-                       if (screen == GameState::group_setup && state_.controls &&
-                           !state_.controls->controls.empty()) {
-                           const int count = static_cast<int>(state_.controls->controls.size());
-                           state_.keyboard_focus_index =
-                               state_.keyboard_in_use ? (state_.keyboard_focus_index + 1) % count
-                                                      : 0;
-                           state_.keyboard_in_use = true;
-                       }
-                   },
-                   [this, screen](const intent::HoldCorner&) {
-                       if (screen == GameState::menu || screen == GameState::picker) {
-                           state_.door_held = 0;
-                           state_.door_hint = 0;
-                       }
-                   },
-                   [this](const intent::Release&) {
-                       // Let go before the door opened: the door says how to open it.
-                       if (state_.door_held) {
-                           state_.door_hint = DOOR_HINT_FRAMES;
-                       }
-                       state_.door_held.reset();
-                   },
-                   [this](const intent::TypeText& typed) {
-                       if (state_.screen == GameState::corner) {
-                           corner_.type(typed.text, _corner_reads());
-                           _show_corner();
-                       }
-                   },
-                   [this](const intent::Compose& composing) {
-                       if (wants_text()) {
-                           corner_.compose(composing.text);
-                           _show_corner();
-                       }
-                   },
-                   [this](const intent::EraseBack&) {
-                       if (state_.screen == GameState::corner) {
-                           _take_in_corner(corner_.erase_back(_corner_reads()));
-                           _show_corner();
-                       }
-                   },
-               },
-               player_intent);
+    if (const std::optional<Intended> intended =
+            intended_action(screen, player_intent,
+                            {state_.controls.get(), state_.keyboard_focus_index, wants_text()})) {
+        if (intended->held) {
+            // The corner's door opens only when held: a stray tap only says so.
+            state_.door_held = 0;
+            state_.door_hint = 0;
+            return;
+        }
+        // Copied: taking the action makes the page again.
+        const Action action = intended->action;
+        take(action);
+        return;
+    }
+    // What is not an action of the screen goes to the part that takes it as it comes.
+    std::visit(
+        Overloaded{
+            [this](const intent::PressOption& press) {
+                play_.choose(press.index, _lend());
+                _follow_play();
+            },
+            [this, screen](const intent::MoveFocus& move) {
+                if (play_.answering()) {
+                    state_.keyboard_focus_index = move_rect_focus(
+                        play_.layout().options, state_.keyboard_focus_index, move.direction);
+                } else if (screen == GameState::menu || _on_control_screen()) {
+                    _move_control_focus(move.direction);
+                }
+            },
+            [this, screen](const intent::Confirm&) {
+                if (screen == GameState::playing && !play_.step_through_study(*level_manager_)) {
+                    play_.choose(state_.keyboard_focus_index, _lend());
+                    _follow_play();
+                }
+            },
+            [this](const intent::Back&) {
+                if (in_play()) {
+                    _go_menu();
+                }
+            },
+            [this, screen](const intent::ScrollGuide& scroll) {
+                if (screen == GameState::guide) {
+                    state_.guide_scroll_offset =
+                        std::max(0, state_.guide_scroll_offset + scroll.lines);
+                }
+            },
+            [this, screen](const intent::PressAt& press) {
+                if (screen == GameState::playing) {
+                    _play_pressed(press.point);
+                }
+            },
+            [this](const intent::ReadAgain&) { play_.read_question_again(*level_manager_); },
+            [this](const intent::ShowAid&) {
+                play_.show_aid(session_logger_->now(), *level_manager_);
+            },
+            [this, screen](const intent::NextName&) {
+                // On "오늘 오신 분" Tab goes through the controls in their order.
+                if (screen == GameState::group_setup && state_.controls &&
+                    !state_.controls->controls.empty()) {
+                    const int count = static_cast<int>(state_.controls->controls.size());
+                    state_.keyboard_focus_index =
+                        state_.keyboard_in_use ? (state_.keyboard_focus_index + 1) % count : 0;
+                    state_.keyboard_in_use = true;
+                }
+            },
+            [this, screen](const intent::HoldCorner&) {
+                if (screen == GameState::menu || screen == GameState::picker) {
+                    state_.door_held = 0;
+                    state_.door_hint = 0;
+                }
+            },
+            [this](const intent::Release&) {
+                // Let go before the door opened: the door says how to open it.
+                if (state_.door_held) {
+                    state_.door_hint = DOOR_HINT_FRAMES;
+                }
+                state_.door_held.reset();
+            },
+            [this](const intent::TypeText& typed) {
+                if (state_.screen == GameState::corner) {
+                    corner_.type(typed.text, _corner_reads());
+                    _show_corner();
+                }
+            },
+            [this](const intent::Compose& composing) {
+                if (wants_text()) {
+                    corner_.compose(composing.text);
+                    _show_corner();
+                }
+            },
+            [this](const intent::EraseBack&) {
+                if (state_.screen == GameState::corner) {
+                    _take_in_corner(corner_.erase_back(_corner_reads()));
+                    _show_corner();
+                }
+            },
+            // The menu's keys are its buttons' actions, taken above where the screen
+            // offers them; a round's steps are the round's.
+            Ignoring<void, intent::OpenGuide, intent::OpenRecords, intent::OpenToday,
+                     intent::OpenPractice, intent::OpenGroup, intent::StepOn, intent::StepBack>{},
+        },
+        player_intent);
 }
 
-void RuleBook::_confirm() {
-    switch (state_.screen) {
-        case GameState::menu:
+bool RuleBook::take(const Action& action, PressedBy by) {
+    if (by == PressedBy::pointer) {
+        state_.keyboard_in_use = false;
+    }
+    const GameState screen = state_.screen;
+    if (const std::optional<ScreenMove> move = screen_move(screen, action, _menu_offers())) {
+        return _move(*move);
+    }
+    switch (screen) {
         case GameState::picker:
+            return _take_on_picker(action);
         case GameState::corner:
+            return _take_in_corner(corner_.take(action, _corner_reads()));
         case GameState::group_setup:
-            if (wants_text()) {
-                take(action::Save{});
-            } else if (state_.screen == GameState::menu && state_.keyboard_focus_index == 0) {
-                _start_new_game();
-            } else if (state_.controls && state_.keyboard_focus_index <
-                                              static_cast<int>(state_.controls->controls.size())) {
-                _press_control(state_.controls->controls[static_cast<std::size_t>(
-                    std::max(0, state_.keyboard_focus_index))]);
-            }
-            break;
-        case GameState::playing:
-            if (!play_.step_through_study(*level_manager_)) {
-                play_.choose(state_.keyboard_focus_index, _lend());
-                _follow_play();
-            }
-            break;
+            return _take_on_group_setup(action);
+        case GameState::menu:
         case GameState::level_complete:
-            _go_next_level();
-            break;
         case GameState::game_complete:
-            // After the whole game, today's board before the menu.
-            _open_today();
-            break;
+        case GameState::guide:
         case GameState::records:
         case GameState::today:
-            _go_menu();
-            break;
+        case GameState::playing:
         case GameState::feedback:
-        case GameState::guide:
         case GameState::group:
-            break;
+            return false;
     }
+    return false;
+}
+
+MenuOffers RuleBook::_menu_offers() const {
+    return {menu_offers_level_one(), menu_offers_switch(), offers_today()};
+}
+
+bool RuleBook::_move(ScreenMove move) {
+    switch (move) {
+        case ScreenMove::new_game:
+            _start_new_game();
+            return true;
+        case ScreenMove::from_level_one:
+            people_.start_from_first();
+            _start_new_game();
+            return true;
+        case ScreenMove::practice:
+            return _start_practice();
+        case ScreenMove::records:
+            _open_records();
+            return true;
+        case ScreenMove::guide:
+            _open_guide();
+            return true;
+        case ScreenMove::today:
+            _open_today();
+            return true;
+        case ScreenMove::picker:
+            _open_picker();
+            return true;
+        case ScreenMove::corner:
+            _open_corner();
+            return true;
+        case ScreenMove::group:
+            _open_group();
+            return true;
+        case ScreenMove::next_level:
+            _go_next_level();
+            return true;
+        case ScreenMove::menu:
+            _go_menu();
+            return true;
+    }
+    return false;
 }
 
 void RuleBook::tick() {
@@ -232,51 +263,20 @@ void RuleBook::use_voice(std::shared_ptr<Speaker> speaker, std::shared_ptr<Sound
     voice_.use(std::move(speaker), std::move(sounds));
 }
 
-void RuleBook::_pointer_pressed(Point pos) {
-    switch (state_.screen) {
-        case GameState::menu:
-        case GameState::picker:
-        case GameState::corner:
-        case GameState::group_setup:
-            // On the menu a press beside its buttons starts, as its line says.
-            if (const Control* pressed =
-                    state_.controls ? control_at(*state_.controls, pos) : nullptr) {
-                _press_control(*pressed);
-            } else if (state_.screen == GameState::menu) {
-                _start_new_game();
+void RuleBook::_play_pressed(Point pos) {
+    const QuestionLayout& layout = play_.layout();
+    if (play_.offers_read_again() && layout.read_again.contains(pos.x, pos.y)) {
+        play_.read_question_again(*level_manager_);
+    } else if (play_.offers_aid() && layout.aid.contains(pos.x, pos.y)) {
+        play_.show_aid(session_logger_->now(), *level_manager_);
+    } else if (!play_.step_through_study(*level_manager_)) {
+        for (int index = 0; index < static_cast<int>(layout.options.size()); ++index) {
+            if (layout.options[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
+                play_.choose(index, _lend());
+                _follow_play();
+                break;
             }
-            break;
-        case GameState::playing: {
-            const QuestionLayout& layout = play_.layout();
-            if (play_.offers_read_again() && layout.read_again.contains(pos.x, pos.y)) {
-                play_.read_question_again(*level_manager_);
-            } else if (play_.offers_aid() && layout.aid.contains(pos.x, pos.y)) {
-                play_.show_aid(session_logger_->now(), *level_manager_);
-            } else if (!play_.step_through_study(*level_manager_)) {
-                for (int index = 0; index < static_cast<int>(layout.options.size()); ++index) {
-                    if (layout.options[static_cast<std::size_t>(index)].contains(pos.x, pos.y)) {
-                        play_.choose(index, _lend());
-                        _follow_play();
-                        break;
-                    }
-                }
-            }
-            break;
         }
-        case GameState::level_complete:
-            _go_next_level();
-            break;
-        case GameState::game_complete:
-            _open_today();
-            break;
-        case GameState::guide:
-        case GameState::records:
-        case GameState::today:
-            _go_menu();
-            break;
-        case GameState::feedback:
-        case GameState::group:
-            break;
     }
 }
 

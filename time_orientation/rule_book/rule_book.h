@@ -27,6 +27,7 @@
 #include "geometry.h"
 #include "group_part.h"
 #include "help_guides.h"
+#include "intents.h"
 #include "keyboard_nav.h"
 #include "language.h"
 #include "level_contract.h"
@@ -37,6 +38,7 @@
 #include "read_aloud.h"
 #include "reading_voice.h"
 #include "records_view.h"
+#include "screen_rules.h"
 #include "shared_session_logger.h"
 #include "staff_desk.h"
 
@@ -46,49 +48,6 @@ struct GameConstants {
     std::string_view SESSION_NAME;
     int OPTION_COLUMNS{2};
 };
-
-// What a player can do, whatever the device.
-namespace intent {
-struct PressOption {  // answer with option index (keyboard focus and presses end here)
-    int index{0};
-};
-struct MoveFocus {  // an arrow key
-    FocusDirection direction{FocusDirection::down};
-};
-struct Confirm {};      // Space or Return
-struct Back {};         // Escape
-struct OpenGuide {};    // the I key
-struct OpenRecords {};  // the R key
-struct ScrollGuide {    // lines down the guide's text; negative scrolls back toward the top
-    int lines{0};
-};
-struct PressAt {  // a mouse or finger press at a point of the logical screen
-    Point point;
-};
-struct HoldCorner {};  // the F2 key went down: the carer's corner opens if it stays down
-struct Release {};     // a key, button or finger came up: a hold ends
-struct TypeText {      // text typed into a field (or a digit typed for a PIN)
-    std::string text;
-};
-struct Compose {  // what the input method composes, not yet typed; empty when it ends
-    std::string text;
-};
-struct EraseBack {};     // Backspace
-struct OpenToday {};     // the T key
-struct ReadAgain {};     // the L key or "다시 듣기": the question and its options read again
-struct OpenPractice {};  // the P key: "맞춤 연습" from the menu
-struct ShowAid {};       // the H key or "도움 보기": a practice's question shows its aid
-struct OpenGroup {};     // the G key: "함께 하기" from the picker or the menu
-struct StepOn {};        // Page Down: a group round's next step, as a clicker sends it
-struct StepBack {};      // Page Up: a group round's step back
-struct NextName {};      // Tab: the next name of those present, or the next control of who came
-}  // namespace intent
-using Intent = std::variant<intent::PressOption, intent::MoveFocus, intent::Confirm, intent::Back,
-                            intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide,
-                            intent::PressAt, intent::HoldCorner, intent::Release, intent::TypeText,
-                            intent::Compose, intent::EraseBack, intent::OpenToday,
-                            intent::ReadAgain, intent::OpenPractice, intent::ShowAid,
-                            intent::OpenGroup, intent::StepOn, intent::StepBack, intent::NextName>;
 
 // Who pressed a control: the keyboard's focus ring hides after a press by mouse or finger.
 enum class PressedBy { control, pointer };
@@ -227,13 +186,13 @@ private:
     void _go_next_level();
     // Back to the menu from any screen; an open session ends "stopped".
     void _go_menu();
-    void _pointer_pressed(Point pos);
+    // A press on a question: "다시 듣기", "도움 보기", the study material or an answer button.
+    void _play_pressed(Point pos);
     void _finish_session(std::string_view status);
     // Reads the logs and shows the records screen.
     void _open_records();
     void _open_guide();
     void _open_today();
-    void _confirm();
     // The screen play names, while play is on screen.
     void _follow_play();
     // The leftovers of a finished game or visit: the summary, the toast and the records. The
@@ -264,8 +223,9 @@ private:
     // another page.
     void _show_corner();
     void _move_control_focus(FocusDirection direction);
-    void _press_control(const Control& control);
-    bool _take_on_menu(const Action& action);
+    // What the menu offers now, and the move from one screen to the next, each written here once.
+    MenuOffers _menu_offers() const;
+    bool _move(ScreenMove move);
     bool _take_on_picker(const Action& action);
     // Moves the centre's part on every frame, and says on the centre's page what came.
     void _pump_centre();

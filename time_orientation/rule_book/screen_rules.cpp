@@ -1,0 +1,192 @@
+#include "screen_rules.h"
+
+#include <algorithm>
+
+#include "overloaded.h"
+#include "people_screens.h"
+
+namespace {
+
+// The menu's buttons, as far as it offers them now.
+std::optional<ScreenMove> menu_move(const Action& action, const MenuOffers& offers) {
+    std::optional<ScreenMove> move;
+    const auto to = [&move](ScreenMove where) {
+        move = where;
+        return true;
+    };
+    const auto when = [&move](bool offered, ScreenMove where) {
+        if (offered) {
+            move = where;
+        }
+        return offered;
+    };
+    take_action(action,
+                Overloaded{
+                    [&](const action::Start&) { return to(ScreenMove::new_game); },
+                    [&](const action::FromLevelOne&) {
+                        return when(offers.level_one, ScreenMove::from_level_one);
+                    },
+                    [&](const action::Records&) { return to(ScreenMove::records); },
+                    [&](const action::Practice&) { return to(ScreenMove::practice); },
+                    [&](const action::Guide&) { return to(ScreenMove::guide); },
+                    [&](const action::Today&) { return when(offers.today, ScreenMove::today); },
+                    [&](const action::SwitchPlayer&) {
+                        return when(offers.switch_player, ScreenMove::picker);
+                    },
+                    [&](const action::Corner&) { return to(ScreenMove::corner); },
+                    [&](const action::Group&) { return to(ScreenMove::group); },
+                });
+    return move;
+}
+
+// The picker offers the corner's door and "함께 하기" as the menu does; its tiles are the people
+// part's.
+std::optional<ScreenMove> picker_move(const Action& action) {
+    std::optional<ScreenMove> move;
+    const auto to = [&move](ScreenMove where) {
+        move = where;
+        return true;
+    };
+    take_action(action,
+                Overloaded{
+                    [&](const action::Corner&) { return to(ScreenMove::corner); },
+                    [&](const action::Group&) { return to(ScreenMove::group); },
+                    Refuse<action::Start, action::FromLevelOne, action::Records, action::Practice,
+                           action::Guide, action::Today, action::SwitchPlayer>{},
+                });
+    return move;
+}
+
+// A summary's or a reading screen's buttons: on, or back to the menu (after the whole game,
+// today's board comes before the menu).
+std::optional<ScreenMove> summary_move(const Action& action, std::optional<ScreenMove> next,
+                                       ScreenMove back) {
+    std::optional<ScreenMove> move;
+    take_action(action, Overloaded{
+                            [&](const action::NextLevel&) {
+                                move = next;
+                                return next.has_value();
+                            },
+                            [&](const action::Menu&) {
+                                move = back;
+                                return true;
+                            },
+                        });
+    return move;
+}
+
+std::optional<Intended> as_intended(Action action) {
+    return Intended{std::move(action)};
+}
+
+// A screen of controls: a confirm takes the focused control (on the menu, its first place starts
+// a game; in a field, "저장"), a press the control under it (on the menu, a press beside its
+// buttons starts, as its line says), Escape the page's way back; the menu's keys are its buttons.
+std::optional<Intended> on_controls(GameState screen, const Intent& player_intent,
+                                    const ControlsShown& shown) {
+    const bool menu = screen == GameState::menu;
+    const auto pressed = [](const Control& control) {
+        return std::optional<Intended>{Intended{control.action, control.hold}};
+    };
+    if (std::holds_alternative<intent::Confirm>(player_intent)) {
+        if (shown.wants_text) {
+            return as_intended(action::Save{});
+        }
+        if (menu && shown.focus == 0) {
+            return as_intended(action::Start{});
+        }
+        if (shown.controls && shown.focus < static_cast<int>(shown.controls->controls.size())) {
+            return pressed(
+                shown.controls->controls[static_cast<std::size_t>(std::max(0, shown.focus))]);
+        }
+        return std::nullopt;
+    }
+    if (const auto* press = std::get_if<intent::PressAt>(&player_intent)) {
+        if (const Control* control =
+                shown.controls ? control_at(*shown.controls, press->point) : nullptr) {
+            return pressed(*control);
+        }
+        return menu ? as_intended(action::Start{}) : std::nullopt;
+    }
+    if (std::holds_alternative<intent::Back>(player_intent)) {
+        return screen == GameState::corner || screen == GameState::group_setup
+                   ? as_intended(action::Back{})
+                   : std::nullopt;
+    }
+    if (std::holds_alternative<intent::OpenGroup>(player_intent)) {
+        return screen == GameState::menu || screen == GameState::picker
+                   ? as_intended(action::Group{})
+                   : std::nullopt;
+    }
+    if (!menu) {
+        return std::nullopt;
+    }
+    if (std::holds_alternative<intent::OpenGuide>(player_intent)) {
+        return as_intended(action::Guide{});
+    }
+    if (std::holds_alternative<intent::OpenRecords>(player_intent)) {
+        return as_intended(action::Records{});
+    }
+    if (std::holds_alternative<intent::OpenToday>(player_intent)) {
+        return as_intended(action::Today{});
+    }
+    if (std::holds_alternative<intent::OpenPractice>(player_intent)) {
+        return as_intended(action::Practice{});
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScreenMove> screen_move(GameState screen, const Action& action,
+                                      const MenuOffers& offers) {
+    switch (screen) {
+        case GameState::menu:
+            return menu_move(action, offers);
+        case GameState::picker:
+            return picker_move(action);
+        case GameState::level_complete:
+            return summary_move(action, ScreenMove::next_level, ScreenMove::menu);
+        case GameState::game_complete:
+            return summary_move(action, std::nullopt, ScreenMove::today);
+        case GameState::guide:
+        case GameState::records:
+        case GameState::today:
+            return summary_move(action, std::nullopt, ScreenMove::menu);
+        case GameState::corner:
+        case GameState::group_setup:
+        case GameState::group:
+        case GameState::playing:
+        case GameState::feedback:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Intended> intended_action(GameState screen, const Intent& player_intent,
+                                        const ControlsShown& shown) {
+    const bool confirm = std::holds_alternative<intent::Confirm>(player_intent);
+    const bool press = std::holds_alternative<intent::PressAt>(player_intent);
+    const bool back = std::holds_alternative<intent::Back>(player_intent);
+    switch (screen) {
+        case GameState::menu:
+        case GameState::picker:
+        case GameState::corner:
+        case GameState::group_setup:
+            return on_controls(screen, player_intent, shown);
+        case GameState::level_complete:
+            return confirm || press ? as_intended(action::NextLevel{}) : std::nullopt;
+        case GameState::game_complete:
+            return confirm || press ? as_intended(action::Menu{}) : std::nullopt;
+        case GameState::guide:
+            return press || back ? as_intended(action::Menu{}) : std::nullopt;
+        case GameState::records:
+        case GameState::today:
+            return confirm || press || back ? as_intended(action::Menu{}) : std::nullopt;
+        case GameState::playing:
+        case GameState::feedback:
+        case GameState::group:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,61 @@
+// The screens' own rules, as plain functions over plain values: what the player's intent is on the
+// screen that shows (the action of that screen, mapped here once for every screen), and where the
+// actions of the screens that hold nothing of their own (the menu, the two summaries, the guide,
+// the records and today's board) lead. The rule book makes each move (rule_book_screens.cpp) and
+// hands the other screens' actions to the parts that own them: the picker, the corner, who came.
+#pragma once
+
+#include <optional>
+
+#include "actions.h"
+#include "constants.h"
+#include "controls.h"
+#include "intents.h"
+
+// Where the player goes from a screen; the rule book makes each move in one place.
+enum class ScreenMove {
+    new_game,        // "시작하기": a game at the level the one playing goes on from
+    from_level_one,  // "1단계부터"
+    practice,        // "맞춤 연습", where there is something to practise
+    records,         // the records screen of whoever plays
+    guide,
+    today,       // today's board
+    picker,      // "사람 바꾸기"
+    corner,      // the carer's corner, its door held long enough
+    group,       // "함께 하기": who came today
+    next_level,  // on from a level's summary
+    menu,        // back to the menu; an open session ends "stopped"
+};
+
+// What the menu offers besides its buttons that are always there.
+struct MenuOffers {
+    bool level_one{false};      // "1단계부터": the one playing goes on from a later level
+    bool switch_player{false};  // "사람 바꾸기": the device has players
+    bool today{false};          // "오늘 보기": the game has a board of today
+};
+
+// Where the action leads on the screen that shows, or absent where that screen does not offer it
+// or its part takes it (the picker's tiles, the corner's pages, who came).
+std::optional<ScreenMove> screen_move(GameState screen, const Action& action,
+                                      const MenuOffers& offers);
+
+// What a screen of controls shows an intent against: its controls (null where it has none), the
+// keyboard's focus among them, and whether a field takes typed text.
+struct ControlsShown {
+    const ControlScreen* controls{nullptr};
+    int focus{0};
+    bool wants_text{false};
+};
+
+// An intent as the action of the screen. held: the control is one that opens only when held down
+// (the corner's door), so a press starts the hold instead of taking the action.
+struct Intended {
+    Action action;
+    bool held{false};
+};
+
+// The intent as an action of the screen that shows: a press or the confirm of one of its
+// controls, a key of the menu, a screen's way on or back. Absent where the screen's part takes
+// the intent as it comes (play, a round, the focus, the guide's scroll, text) or nothing takes it.
+std::optional<Intended> intended_action(GameState screen, const Intent& player_intent,
+                                        const ControlsShown& shown);
