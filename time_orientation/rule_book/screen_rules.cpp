@@ -40,21 +40,15 @@ std::optional<ScreenMove> menu_move(const Action& action, const MenuOffers& offe
 }
 
 // The picker offers the corner's door and "함께 하기" as the menu does; its tiles are the people
-// part's.
+// part's, and the menu's other buttons are not on it.
 std::optional<ScreenMove> picker_move(const Action& action) {
-    std::optional<ScreenMove> move;
-    const auto to = [&move](ScreenMove where) {
-        move = where;
-        return true;
-    };
-    take_action(action,
-                Overloaded{
-                    [&](const action::Corner&) { return to(ScreenMove::corner); },
-                    [&](const action::Group&) { return to(ScreenMove::group); },
-                    Refuse<action::Start, action::FromLevelOne, action::Records, action::Practice,
-                           action::Guide, action::Today, action::SwitchPlayer>{},
-                });
-    return move;
+    if (holds_action<action::Corner>(action)) {
+        return ScreenMove::corner;
+    }
+    if (holds_action<action::Group>(action)) {
+        return ScreenMove::group;
+    }
+    return std::nullopt;
 }
 
 // A summary's or a reading screen's buttons: on, or back to the menu (after the whole game,
