@@ -1,10 +1,12 @@
 // The rules of every four-choice game of the family, without a window: a router over parts that
 // own their state. Play (questions, answers, totals, the toast) is PlayPart; who plays is
-// PeoplePart; the carer's corner, the staff desk and the centre link are parts of their own. The
-// rule book holds what every screen shares (which screen shows, the keyboard's focus, the picker's
-// or corner's controls) and moves between the screens. The window (ChoiceGame) holds one, turns
-// its input events into the intents below and draws what the states hold; a press of a control,
-// on the desktop or the browser page, comes in as a typed action (actions.h) through take.
+// PeoplePart; the carer's corner, the staff desk and the centre link are parts of their own. No
+// part holds another's state: the rule book owns the generator and the logger and lends them for
+// each call, and applies the effects the corner returns. The rule book holds what every screen
+// shares (which screen shows, the keyboard's focus, the picker's or corner's controls) and moves
+// between the screens (screen_rules.h). The window (ChoiceGame) holds one, turns its input events
+// into intents (intents.h) and draws what the states hold; a press of a control, on the desktop
+// or the browser page, comes in as a typed action (actions.h) through take.
 //
 // The rule book counts time in frames: the window calls tick() once per frame.
 #pragma once

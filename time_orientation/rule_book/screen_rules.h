@@ -1,7 +1,7 @@
 // The screens' own rules, as plain functions over plain values: what the player's intent is on the
 // screen that shows (the action of that screen, mapped here once for every screen), and where the
 // actions of the screens that hold nothing of their own (the menu, the two summaries, the guide,
-// the records and today's board) lead. The rule book makes each move (rule_book_screens.cpp) and
+// the records and today's board) lead. The rule book makes each move (RuleBook::_move) and
 // hands the other screens' actions to the parts that own them: the picker, the corner, who came.
 #pragma once
 
