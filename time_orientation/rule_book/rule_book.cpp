@@ -56,9 +56,24 @@ void RuleBook::apply(const Intent& player_intent) {
         state_.keyboard_in_use = false;
     }
     const GameState screen = state_.screen;
-    if (screen == GameState::group) {
-        _apply_in_round(player_intent);
-        return;
+    switch (screen) {
+        case GameState::group:
+            _apply_in_round(player_intent);
+            return;
+        case GameState::playing:
+        case GameState::feedback:
+            _apply_in_play(player_intent);
+            return;
+        case GameState::menu:
+        case GameState::picker:
+        case GameState::corner:
+        case GameState::group_setup:
+        case GameState::level_complete:
+        case GameState::game_complete:
+        case GameState::guide:
+        case GameState::records:
+        case GameState::today:
+            break;
     }
     if (const std::optional<Intended> intended =
             intended_action(screen, player_intent,
@@ -74,40 +89,101 @@ void RuleBook::apply(const Intent& player_intent) {
         take(action);
         return;
     }
-    // What is not an action of the screen goes to the part that takes it as it comes.
+    _apply_on_screen(screen, player_intent);
+}
+
+// What is not an action of the screen: the focus, the guide's scroll, the door, typed text.
+void RuleBook::_apply_on_screen(GameState screen, const Intent& player_intent) {
+    std::visit(Overloaded{
+                   [this, screen](const intent::MoveFocus& move) {
+                       if (screen == GameState::menu || _on_control_screen()) {
+                           _move_control_focus(move.direction);
+                       }
+                   },
+                   [this, screen](const intent::ScrollGuide& scroll) {
+                       if (screen == GameState::guide) {
+                           state_.guide_scroll_offset =
+                               std::max(0, state_.guide_scroll_offset + scroll.lines);
+                       }
+                   },
+                   [this, screen](const intent::NextName&) {
+                       // On "오늘 오신 분" Tab goes through the controls in their order.
+                       if (screen == GameState::group_setup && state_.controls &&
+                           !state_.controls->controls.empty()) {
+                           const int count = static_cast<int>(state_.controls->controls.size());
+                           state_.keyboard_focus_index =
+                               state_.keyboard_in_use ? (state_.keyboard_focus_index + 1) % count
+                                                      : 0;
+                           state_.keyboard_in_use = true;
+                       }
+                   },
+                   [this, screen](const intent::HoldCorner&) {
+                       if (screen == GameState::menu || screen == GameState::picker) {
+                           state_.door_held = 0;
+                           state_.door_hint = 0;
+                       }
+                   },
+                   [this](const intent::Release&) { _release_door(); },
+                   [this, screen](const intent::TypeText& typed) {
+                       if (screen == GameState::corner) {
+                           corner_.type(typed.text, _corner_reads());
+                           _show_corner();
+                       }
+                   },
+                   [this](const intent::Compose& composing) {
+                       if (wants_text()) {
+                           corner_.compose(composing.text);
+                           _show_corner();
+                       }
+                   },
+                   [this, screen](const intent::EraseBack&) {
+                       if (screen == GameState::corner) {
+                           _take_in_corner(corner_.erase_back(_corner_reads()));
+                           _show_corner();
+                       }
+                   },
+                   // Play's intents are taken while play shows, the menu's keys above as its
+                   // buttons' actions where the screen offers them, a round's steps in a round;
+                   // the rest are the screens' actions, taken above.
+                   Ignoring<void, intent::PressOption, intent::Confirm, intent::Back,
+                            intent::PressAt, intent::ReadAgain, intent::ShowAid, intent::OpenGuide,
+                            intent::OpenRecords, intent::OpenToday, intent::OpenPractice,
+                            intent::OpenGroup, intent::StepOn, intent::StepBack>{},
+               },
+               player_intent);
+}
+
+void RuleBook::_release_door() {
+    // Let go before the door opened: the door says how to open it.
+    if (state_.door_held) {
+        state_.door_hint = DOOR_HINT_FRAMES;
+    }
+    state_.door_held.reset();
+}
+
+void RuleBook::_apply_in_play(const Intent& player_intent) {
     std::visit(
         Overloaded{
             [this](const intent::PressOption& press) {
                 play_.choose(press.index, _lend());
                 _follow_play();
             },
-            [this, screen](const intent::MoveFocus& move) {
+            [this](const intent::MoveFocus& move) {
                 if (play_.answering()) {
                     state_.keyboard_focus_index = move_rect_focus(
                         play_.layout().options, state_.keyboard_focus_index, move.direction);
-                } else if (screen == GameState::menu || _on_control_screen()) {
-                    _move_control_focus(move.direction);
                 }
             },
-            [this, screen](const intent::Confirm&) {
-                if (screen == GameState::playing && !play_.step_through_study(*level_manager_)) {
+            [this](const intent::Confirm&) {
+                if (state_.screen == GameState::playing &&
+                    !play_.step_through_study(*level_manager_)) {
                     play_.choose(state_.keyboard_focus_index, _lend());
                     _follow_play();
                 }
             },
-            [this](const intent::Back&) {
-                if (in_play()) {
-                    _go_menu();
-                }
-            },
-            [this, screen](const intent::ScrollGuide& scroll) {
-                if (screen == GameState::guide) {
-                    state_.guide_scroll_offset =
-                        std::max(0, state_.guide_scroll_offset + scroll.lines);
-                }
-            },
-            [this, screen](const intent::PressAt& press) {
-                if (screen == GameState::playing) {
+            [this](const intent::Back&) { _go_menu(); },
+            [this](const intent::PressAt& press) {
+                if (state_.screen == GameState::playing) {
                     _play_pressed(press.point);
                 }
             },
@@ -115,51 +191,13 @@ void RuleBook::apply(const Intent& player_intent) {
             [this](const intent::ShowAid&) {
                 play_.show_aid(session_logger_->now(), *level_manager_);
             },
-            [this, screen](const intent::NextName&) {
-                // On "오늘 오신 분" Tab goes through the controls in their order.
-                if (screen == GameState::group_setup && state_.controls &&
-                    !state_.controls->controls.empty()) {
-                    const int count = static_cast<int>(state_.controls->controls.size());
-                    state_.keyboard_focus_index =
-                        state_.keyboard_in_use ? (state_.keyboard_focus_index + 1) % count : 0;
-                    state_.keyboard_in_use = true;
-                }
-            },
-            [this, screen](const intent::HoldCorner&) {
-                if (screen == GameState::menu || screen == GameState::picker) {
-                    state_.door_held = 0;
-                    state_.door_hint = 0;
-                }
-            },
-            [this](const intent::Release&) {
-                // Let go before the door opened: the door says how to open it.
-                if (state_.door_held) {
-                    state_.door_hint = DOOR_HINT_FRAMES;
-                }
-                state_.door_held.reset();
-            },
-            [this](const intent::TypeText& typed) {
-                if (state_.screen == GameState::corner) {
-                    corner_.type(typed.text, _corner_reads());
-                    _show_corner();
-                }
-            },
-            [this](const intent::Compose& composing) {
-                if (wants_text()) {
-                    corner_.compose(composing.text);
-                    _show_corner();
-                }
-            },
-            [this](const intent::EraseBack&) {
-                if (state_.screen == GameState::corner) {
-                    _take_in_corner(corner_.erase_back(_corner_reads()));
-                    _show_corner();
-                }
-            },
-            // The menu's keys are its buttons' actions, taken above where the screen
-            // offers them; a round's steps are the round's.
-            Ignoring<void, intent::OpenGuide, intent::OpenRecords, intent::OpenToday,
-                     intent::OpenPractice, intent::OpenGroup, intent::StepOn, intent::StepBack>{},
+            // A key held for the corner's door may come up while a game shows.
+            [this](const intent::Release&) { _release_door(); },
+            // A game has no guide, records, board, corner, text field or round.
+            Ignoring<void, intent::OpenGuide, intent::OpenRecords, intent::ScrollGuide,
+                     intent::HoldCorner, intent::TypeText, intent::Compose, intent::EraseBack,
+                     intent::OpenToday, intent::OpenPractice, intent::OpenGroup, intent::StepOn,
+                     intent::StepBack, intent::NextName>{},
         },
         player_intent);
 }

@@ -188,8 +188,14 @@ private:
     void _go_next_level();
     // Back to the menu from any screen; an open session ends "stopped".
     void _go_menu();
+    // An intent the screen that shows takes as it comes, not as one of its actions.
+    void _apply_on_screen(GameState screen, const Intent& player_intent);
+    // A game on screen takes the player's presses, keys and answers.
+    void _apply_in_play(const Intent& player_intent);
     // A press on a question: "다시 듣기", "도움 보기", the study material or an answer button.
     void _play_pressed(Point pos);
+    // The key or press held for the corner's door came up.
+    void _release_door();
     void _finish_session(std::string_view status);
     // Reads the logs and shows the records screen.
     void _open_records();
