@@ -55,16 +55,16 @@ public:
     void show_list_page(int page);
     // What the press wants done elsewhere, and what the page does once it was done or refused.
     void want(CornerEffect effect, Then done = {}, Then refused = {});
-    // Keeps a device setting, saying so on the page when the disk refuses it.
+    // Asks for a device setting to be kept, the page saying so when the disk refuses it.
     void keep_setting(std::string_view name, std::string value);
     void toggle(CornerSwitch setting, const CornerReads& reads);
     static bool is_on(CornerSwitch setting, const CornerReads& reads);
     // The staff view's range: the last 30 days until one is chosen.
     DayRange staff_range(LocalTime now) const;
-    // Reads the players' logs again and shows the staff view.
+    // Asks for the players' logs to be read again, and shows the staff view once they are.
     void open_staff(const CornerReads& reads);
-    // Hands on the report of all players or of the page's player; false (nothing done) where the
-    // build has no delivery, so the page does not offer the press.
+    // Asks for the report of all players or of the page's player to be handed on; false (nothing
+    // asked) where the build has no delivery, so the page does not offer the press.
     bool deliver_report(bool all, const CornerReads& reads);
 
 private:

@@ -26,7 +26,9 @@ struct CornerView {
 };
 
 // A page's two halves. take returns whether the page offers the action; it visits the action with
-// take_action (actions.h), naming every action of each group it takes.
+// take_action (actions.h), naming every action of each group it takes. It changes only the
+// corner's state, reads the others through reads, and asks for what it wants done to them with
+// Corner::want, which the corner hands to the rule book as the press's effect.
 struct CornerPageRules {
     void (*describe)(PageSheet& sheet, const CornerView& view);
     bool (*take)(Corner& corner, const CornerReads& reads, const Action& action);
