@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "language.h"
 #include "round_layout.h"
 #include "shape_support.h"
 
