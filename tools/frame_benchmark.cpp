@@ -359,23 +359,28 @@ int main(int argc, char* argv[]) {
         }
     }
     const std::string state(game_state_name(game.state().screen));
+    // The scene is told apart once, here: the frames counted hold the game's work and as little of
+    // the harness's own as can be.
+    const bool play = scene == "play";
+    const bool feedback = scene == "feedback";
+    const bool summary = scene == "summary";
     std::size_t copied_pixels = 0;
     const auto run_frames = [&](int count) {
         copied_pixels = 0;
         for (int frame = 0; frame < count; ++frame) {
             const bool odd = frame % 2 == 1;
-            if (scene == "feedback") {
+            if (feedback) {
                 RuleScenario::hold_toast(game.rules());  // keep the toast up
             }
             if (changing) {
                 // What changes on each screen while it is shown: the focus, the toast, the summary
                 // line, the scroll position.
-                if (scene == "play") {
+                if (play) {
                     push_key(odd ? SDLK_LEFT : SDLK_RIGHT);
-                } else if (scene == "feedback") {
+                } else if (feedback) {
                     RuleScenario::show_toast(game.rules(), odd ? "correct" : "wrong",
                                              odd ? COLORS.SUCCESS : COLORS.ERROR);
-                } else if (scene == "summary") {
+                } else if (summary) {
                     RuleScenario::show_level_summary(
                         game.rules(), {odd ? "이번 단계 점수 3 / 3" : "이번 단계 점수 2 / 3"});
                 } else {
