@@ -50,7 +50,10 @@ start_xvfb() {
     done
     Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     local server=$!
-    await_service 60 "$server" "the virtual screen :$number" env DISPLAY=":$number" xdpyinfo || return 1
+    await_service 60 "$server" "the virtual screen :$number" env DISPLAY=":$number" xdpyinfo || {
+        stop_unanswered "$server"
+        return 1
+    }
     echo ":$number $server"
 }
 
@@ -74,6 +77,11 @@ await_service() {  # seconds pid what command...
     done
 }
 
+# Ends a server that never answered: its caller gets no process id to end it by.
+stop_unanswered() {  # pid
+    kill "$1" 2>/dev/null || true
+}
+
 # Whether a web server answers URL.
 answers_url() {  # url
     python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1])" "$1"
@@ -84,7 +92,10 @@ answers_url() {  # url
 serve_folder() {  # folder port
     python3 -m http.server "$2" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
     local server=$!
-    await_service 60 "$server" "the web server on port $2" answers_url "http://127.0.0.1:$2/" || return 1
+    await_service 60 "$server" "the web server on port $2" answers_url "http://127.0.0.1:$2/" || {
+        stop_unanswered "$server"
+        return 1
+    }
     echo "$server"
 }
 
