@@ -204,5 +204,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: page_constants js|css|texts\n";
         return 2;
     }
+    // A file the build could not write whole (a full disk) must stop the build, not be served.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "page_constants: the values could not be written\n";
+        return 1;
+    }
     return 0;
 }
