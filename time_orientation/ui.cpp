@@ -1,6 +1,7 @@
 #include "ui.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "keyboard_nav.h"
 #include "screen_ops.h"
@@ -180,6 +181,7 @@ const LookPaint& look_paint(ControlLook look) {
             return paint;
         }
     }
+    assert(false && "every look of a control has its entry in LOOK_PAINTS");
     return LOOK_PAINTS[2];  // the outlined button's
 }
 
