@@ -44,9 +44,16 @@ cp -r "$root/time_orientation/web/page" "$site/"
 "$root/build/release-gcc/page_constants" css >"$site/page_constants.css"
 # The page and the app's manifest name the game's values by their custom properties
 # ("--header-ink", "--screen-width"): the site holds the values, lengths as plain numbers.
-value() { sed -n "s/^  $1: \([^;]*\);$/\1/p" "$site/page_constants.css" | sed 's/px$//'; }
+# A name the game does not define stops the build, rather than leave an empty colour or size.
+value() {
+    local found
+    found="$(sed -n "s/^  $1: \([^;]*\);$/\1/p" "$site/page_constants.css" | sed 's/px$//')"
+    [ -n "$found" ] || { echo "build-web.sh: page_constants.css defines no $1" >&2; return 1; }
+    echo "$found"
+}
 for name in $(grep -oh '"--[a-z0-9-]*"' "$site/index.html" "$site/manifest.webmanifest" | tr -d '"' | sort -u); do
-    sed -i "s|\"$name\"|\"$(value "$name")\"|g" "$site/index.html" "$site/manifest.webmanifest"
+    filled="$(value "$name")"
+    sed -i "s|\"$name\"|\"$filled\"|g" "$site/index.html" "$site/manifest.webmanifest"
 done
 # Their texts come from the catalogue, which they name ("@PEOPLE_TEXT::START@"): written in here,
 # so the page shows them before any script runs.
