@@ -42,7 +42,7 @@ export function showRecords(state) {
   setLines(byId("records-lines"), state.recordsLines);
 }
 
-// The records screen's buttons, handing "back" to act.
+// The records screen's buttons: its back button hands "menu" to act, the other downloads.
 export function recordsButtons(act) {
   byId("close-records").addEventListener("click", () => act("menu"));
   byId("download-records").addEventListener("click", downloadRecords);
