@@ -293,7 +293,7 @@ TEST_F(BridgeTest, ThePayloadTellsThePageWhichControlsSendTheFieldAndWhichToggle
     EXPECT_EQ(game->rules().roster().players()[1].name, "박철수");
     act(std::string("add"));
     act(found[2].str());
-    EXPECT_EQ(last_state().find(R"("field": null)") != std::string::npos, true)
+    EXPECT_NE(last_state().find(R"("field": null)"), std::string::npos)
         << "the cancel leaves the field";
 
     act(std::string("back"));

@@ -27,5 +27,12 @@ int main() {
             }
         }
     }
+    // A list the build could not write whole (a full disk) would cut glyphs out of the page's
+    // font: it must stop the build instead.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "fixed_texts: the texts could not be written\n";
+        return 1;
+    }
     return 0;
 }
