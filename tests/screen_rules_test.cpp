@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "control_layout.h"
@@ -135,6 +137,40 @@ TEST(IntendedAction, AnIntentIsTheActionOfTheScreenThatShows) {
             EXPECT_EQ(action_text(intended->action), action_text(*tried.action));
             EXPECT_TRUE(intended->action == *tried.action);
             EXPECT_EQ(intended->held, tried.held);
+        }
+    }
+}
+
+// A press on each screen's ground and its way back, as the page is told them: every screen is
+// listed, the picker's and the corner's ways back being their own controls'.
+TEST(ScreenGround, EachScreenNamesWhatAPressBesideItsControlsAndItsWayBackTake) {
+    struct Case {
+        GameState screen;
+        std::optional<Action> ground;
+        std::optional<Action> back;
+    };
+    const std::vector<Case> cases{
+        {GameState::menu, action::Start{}, std::nullopt},
+        {GameState::playing, std::nullopt, std::nullopt},
+        {GameState::feedback, std::nullopt, std::nullopt},
+        {GameState::level_complete, action::NextLevel{}, std::nullopt},
+        {GameState::game_complete, action::Menu{}, std::nullopt},
+        {GameState::guide, action::Menu{}, action::Menu{}},
+        {GameState::records, action::Menu{}, action::Menu{}},
+        {GameState::picker, std::nullopt, std::nullopt},
+        {GameState::corner, std::nullopt, action::Back{}},
+        {GameState::today, action::Menu{}, action::Menu{}},
+        {GameState::group_setup, std::nullopt, action::Back{}},
+        {GameState::group, std::nullopt, std::nullopt},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(std::string(game_state_name(tried.screen)));
+        for (const auto& [given, expected] : {std::pair{ground_action(tried.screen), tried.ground},
+                                              std::pair{back_action(tried.screen), tried.back}}) {
+            ASSERT_EQ(given.has_value(), expected.has_value());
+            if (given) {
+                EXPECT_EQ(action_text(*given), action_text(*expected));
+            }
         }
     }
 }

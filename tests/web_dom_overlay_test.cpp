@@ -21,7 +21,8 @@ const std::string MENU_TEXT =
     R"("guideLines": [], "controlsVisible": false, "controlsTitle": "", "controlsLines": [], )"
     R"("controlsMessage": "", "controlsNote": "", )"
     R"("controlsStatus": "", "controlsLinesTop": 0, "controls": [], "controlsHeads": [], )"
-    R"("controlsHeadsTop": 0, "field": null, "toastColor": ""})";
+    R"("controlsHeadsTop": 0, "field": null, "toastColor": "", "groundAction": "start", )"
+    R"("backAction": ""})";
 
 class FakeHost : public HostGameUi {
 public:
@@ -395,6 +396,35 @@ TEST_F(BridgeTest, DiffersOnlyInTheToastBetweenRightAndWrong) {
 }
 
 // The page state is a function of the rule book's state and the frame's record: no game needed.
+// The page's ground and its "돌아가기" send what the screen's rules say; the guide and the records
+// keep a press beside their buttons, and a screen without a way back of its own names none.
+TEST(BuildPayload, NamesTheGroundAndTheWayBackOfTheScreenThatShows) {
+    struct Case {
+        GameState screen;
+        const char* ground;
+        const char* back;
+    };
+    const Case cases[] = {
+        {GameState::menu, "start", ""},         {GameState::level_complete, "next", ""},
+        {GameState::game_complete, "menu", ""}, {GameState::today, "menu", "menu"},
+        {GameState::guide, "", "menu"},         {GameState::records, "", "menu"},
+        {GameState::playing, "", ""},           {GameState::picker, "", ""},
+        {GameState::corner, "", "back"},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(std::string(game_state_name(tried.screen)));
+        RuleState state;
+        state.screen = tried.screen;
+        const OverlayPayload payload = build_payload(state, FrameRecord{});
+        EXPECT_EQ(payload.groundAction, tried.ground);
+        EXPECT_EQ(payload.backAction, tried.back);
+        EXPECT_NE(
+            encode_payload(payload).find(R"("groundAction": )" + json_string(tried.ground) +
+                                         R"(, "backAction": )" + json_string(tried.back) + "}"),
+            std::string::npos);
+    }
+}
+
 TEST(BuildPayload, ReadsTheStateAndTheRecordAlone) {
     RuleState state;
     state.screen = GameState::level_complete;

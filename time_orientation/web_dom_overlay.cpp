@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "overloaded.h"
+#include "screen_rules.h"
 #include "ui.h"
 #include "utf8.h"
 
@@ -238,6 +239,8 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"controlsHeadsTop", std::to_string(payload.controls ? payload.controls->heads_top : 0)},
         {"field", json_field(payload.controls ? payload.controls->field : std::nullopt)},
         {"toastColor", json_string(payload.toastColor)},
+        {"groundAction", json_string(payload.groundAction)},
+        {"backAction", json_string(payload.backAction)},
     };
     return json_object(members);
 }
@@ -372,6 +375,14 @@ std::string css_color(Colour colour) {
     return text;
 }
 
+namespace {
+
+std::string optional_action_text(const std::optional<Action>& action) {
+    return action ? action_text(*action) : std::string();
+}
+
+}  // namespace
+
 OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) {
     const GameState screen = state.screen;
     // A group round's texts are blocks over the canvas as a question's are, without the top bar.
@@ -448,6 +459,13 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
         payload.recordsLines = state.records->text_lines;
         payload.recordsTitle = state.records->title;
     }
+    // The page shows the guide as a text to scroll and select in, and over the records screen
+    // only its title and buttons, the canvas beneath taking its own presses: a press beside them
+    // reads on. Elsewhere the page's ground is the screen's.
+    if (screen != GameState::guide && screen != GameState::records) {
+        payload.groundAction = optional_action_text(ground_action(screen));
+    }
+    payload.backAction = optional_action_text(back_action(screen));
     if (state.keyboard_in_use && state.controls &&
         (screen == GameState::menu || screen == GameState::picker || screen == GameState::corner ||
          screen == GameState::group_setup) &&

@@ -57,6 +57,11 @@ struct OverlayPayload {
     // The action of the menu button or control the keyboard's ring is on; empty while the keys
     // are not in use.
     std::string focusAction;
+    // What a press on the page's ground (beside its buttons, or on the bars beside the stage)
+    // and the page's "돌아가기" send on the screen that shows, as the screens' rules say; empty
+    // for none.
+    std::string groundAction;
+    std::string backAction;
     // How far the corner's door has been held by the keyboard, in percent; -1 while it is not.
     int doorPercent{-1};
     // Today's board while it shows: the date, the weekday, the season and part of the day.

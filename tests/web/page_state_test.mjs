@@ -71,21 +71,16 @@ test("the canvas takes the keys when nothing has them or the dialog closed, neve
   }
 });
 
-test("a press on the ground starts from the menu, leaves today's board, and does a dialog's first action", () => {
-  const hidden = { visible: false, pressed: false };
-  const on = { visible: true, pressed: true };
-  const beside = { visible: true, pressed: false };
-  for (const [shown, pressBeside, expected] of [
-    [{ menu: on, today: hidden, modal: hidden }, false, "start"],
-    [{ menu: beside, today: hidden, modal: hidden }, true, "start"],
-    [{ menu: beside, today: hidden, modal: hidden }, false, null],
-    [{ menu: hidden, today: on, modal: hidden }, false, "menu"],
-    [{ menu: hidden, today: hidden, modal: on }, false, "next"],
-    [{ menu: hidden, today: hidden, modal: beside }, true, "next"],
-    [{ menu: hidden, today: hidden, modal: hidden }, true, null],
-    // A dialog over the menu: the menu, shown beneath, takes the press first.
-    [{ menu: on, today: hidden, modal: on }, false, "start"],
+test("a press on the ground or beside the stage sends the ground's action the game names, if any", () => {
+  for (const [action, beside, onGround, expected] of [
+    ["start", false, true, "start"],
+    ["start", true, false, "start"],
+    ["start", false, false, null],
+    ["next", false, true, "next"],
+    ["", true, true, null],
+    [undefined, true, false, null],
   ]) {
-    assert.equal(groundAction(shown, pressBeside, "next"), expected, JSON.stringify([shown, pressBeside]));
+    assert.equal(groundAction(action, { beside, onGround }), expected,
+      JSON.stringify([action, beside, onGround]));
   }
 });

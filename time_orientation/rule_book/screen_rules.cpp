@@ -184,3 +184,24 @@ std::optional<Intended> intended_action(GameState screen, const Intent& player_i
     }
     return std::nullopt;
 }
+
+namespace {
+
+// The action an intent takes on a screen shown without controls, absent for none or for a hold.
+std::optional<Action> plain_action(GameState screen, const Intent& player_intent) {
+    std::optional<Intended> intended = intended_action(screen, player_intent, ControlsShown{});
+    if (!intended || intended->held) {
+        return std::nullopt;
+    }
+    return std::move(intended->action);
+}
+
+}  // namespace
+
+std::optional<Action> ground_action(GameState screen) {
+    return plain_action(screen, intent::PressAt{});
+}
+
+std::optional<Action> back_action(GameState screen) {
+    return plain_action(screen, intent::Back{});
+}

@@ -59,3 +59,10 @@ struct Intended {
 // the intent as it comes (play, a round, the focus, the guide's scroll, text) or nothing takes it.
 std::optional<Intended> intended_action(GameState screen, const Intent& player_intent,
                                         const ControlsShown& shown);
+
+// What a press on the screen's ground takes, beside any control of it: on the menu a press
+// anywhere starts, on a summary it goes on, on a reading screen back. Absent where a press beside
+// the controls does nothing.
+std::optional<Action> ground_action(GameState screen);
+// The screen's own way back (Escape, "돌아가기"); absent where it has none.
+std::optional<Action> back_action(GameState screen);

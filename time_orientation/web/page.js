@@ -54,24 +54,24 @@ const show = createStateView({
 });
 
 for (const id of ["start", "practice", "open-records", "open-guide", "open-today", "open-group",
-  "level-one", "switch-player", "close-today", "close-guide", "modal-primary", "modal-secondary"]) {
+  "level-one", "switch-player", "close-today", "close-guide", "close-records", "modal-primary",
+  "modal-secondary"]) {
   byId(id).addEventListener("click", (event) => act(event.currentTarget.dataset.action));
 }
-// A press on the page's ground, not on a button.
+// A press on the page's ground, not on a button: the screen's own, as the last state named it.
+let ground = "";
 window.addEventListener("click", (event) => {
   const target = event.target;
   if (target.closest("button")) return;
   const beside = target === document.body || target === document.documentElement;
-  const part = (id) => ({ visible: !byId(id).hidden, pressed: byId(id).contains(target) });
-  const action = groundAction({ menu: part("menu"), today: part("today"), modal: part("modal") },
-    beside, byId("modal-primary").dataset.action);
+  const action = groundAction(ground, { beside, onGround: Boolean(target.closest("[data-ground]")) });
   if (action !== null) act(action);
 });
 // A press anywhere but on a page button or the name field gives the keys back to the game.
 window.addEventListener("pointerup", (event) => {
   if (!event.target.closest("button, input, a")) canvas.focus();
 });
-recordsButtons(act);
+recordsButtons();
 
 // The page as the game reaches it.
 window.__mireloGameUi = {
@@ -79,7 +79,9 @@ window.__mireloGameUi = {
     return take();
   },
   setState(text) {
-    show(JSON.parse(text));
+    const state = JSON.parse(text);
+    ground = state.groundAction;
+    show(state);
   },
   focusCanvas() {
     canvas.focus();

@@ -18,16 +18,12 @@ export function canvasTakesFocus({ nothingFocused, closed, field }) {
   return (nothingFocused || closed) && !field;
 }
 
-// What a press on the page's ground (not on a button) does: the menu says a press anywhere
-// starts, today's board that a press anywhere goes back, and beside a dialog's buttons a press
-// does what its first button does, as a press on the canvas would. shown says which of the
-// three shows and whether the press fell on it; beside, whether it fell on the bars beside the
-// stage, which count as the ground of each. null: the press does nothing.
-export function groundAction(shown, beside, primaryAction) {
-  if (shown.menu.visible && (beside || shown.menu.pressed)) return "start";
-  if (shown.today.visible && (beside || shown.today.pressed)) return "menu";
-  if (shown.modal.visible && (beside || shown.modal.pressed)) return primaryAction;
-  return null;
+// What a press on the page's ground (not on a button) does: what the game names for the ground of
+// the screen that shows (groundAction), when the press fell on the part of the page that shows
+// it or on the bars beside the stage, which count as the ground of each. null: the press does
+// nothing.
+export function groundAction(action, { beside, onGround }) {
+  return action && (beside || onGround) ? action : null;
 }
 
 // Shows the dialog of state; says whether it was open before.

@@ -42,9 +42,9 @@ export function showRecords(state) {
   setLines(byId("records-lines"), state.recordsLines);
 }
 
-// The records screen's buttons: its back button hands "menu" to act, the other downloads.
-export function recordsButtons(act) {
-  byId("close-records").addEventListener("click", () => act("menu"));
+// The records screen's own button, the download: its way back is one of the page's buttons back,
+// which send what the game names.
+export function recordsButtons() {
   byId("download-records").addEventListener("click", downloadRecords);
 }
 

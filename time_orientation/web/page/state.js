@@ -96,6 +96,8 @@ export function createStateView({ canvas, hold, showControls, showGuide }) {
       toast.style.borderColor = state.toastColor || "";
     }
     showRecords(state);
+    // The page's buttons back send the screen's way back, as the game names it.
+    for (const button of document.querySelectorAll("[data-back]")) button.dataset.action = state.backAction;
     const modal = byId("modal");
     const wasOpen = showModal(state);
     if (canvasTakesFocus({
