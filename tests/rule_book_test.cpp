@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "levels.h"
 #include "rule_book.h"
@@ -222,6 +224,32 @@ public:
     void begin(const CentreLink&, DavRequest) override {}
     std::optional<DavResponse> poll() override { return std::nullopt; }
 };
+
+// A part that borrows one action of a group refuses the rest of that group without naming them,
+// and the refusal reaches no other group: a group it takes is still named action by action.
+TEST(TakeAction, ABorrowedActionsGroupRefusesTheRestAndNoOtherGroup) {
+    const auto visitor = Overloaded{
+        [](const action::Records&) { return true; },
+        RefuseOthersOf<action::MenuAction>{},
+        [](const action::NextLevel&) { return true; },
+        [](const action::Menu&) { return false; },
+    };
+    using Visitor = decltype(visitor);
+    static_assert(action_detail::NamedBy<const Visitor, action::MenuAction>::all);
+    static_assert(action_detail::NamedBy<const Visitor, action::PickerAction>::count == 0,
+                  "the group's refusal is no catch-all");
+    using Partial = decltype(Overloaded{RefuseOthersOf<action::MenuAction>{},
+                                        [](const action::NextLevel&) { return true; }});
+    static_assert(!action_detail::NamedBy<const Partial, action::SummaryAction>::all,
+                  "a group taken with one action forgotten stays unnamed, so it does not compile");
+    std::vector<std::string> taken;
+    for_every_action([&](const Action& action) {
+        if (take_action(action, visitor)) {
+            taken.push_back(action_text(action));
+        }
+    });
+    EXPECT_EQ(taken, (std::vector<std::string>{"records", "next"}));
+}
 
 TEST(CentreFields, ThePagesFieldTextIsTheValueOfTheFieldBeingTyped) {
     TempDir records;

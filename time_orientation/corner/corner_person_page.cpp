@@ -43,11 +43,10 @@ bool take(Corner& corner, const CornerReads& reads, const Action& action) {
                 return true;
             },
             [&](const action::ReportPlayer&) { return corner.deliver_report(false, reads); },
-            // The person page offers the records of the menu's group and the report of the
-            // player page's.
-            Refuse<action::ListPage, action::Save, action::Start, action::FromLevelOne,
-                   action::Practice, action::Guide, action::Today, action::SwitchPlayer,
-                   action::Corner, action::Group, action::Rename, action::PickColour,
+            // The person page offers the records of the menu's group, which it borrows, and the
+            // report of the player page's.
+            RefuseOthersOf<action::MenuAction>{},
+            Refuse<action::ListPage, action::Save, action::Rename, action::PickColour,
                    action::ChooseLevelRule, action::StepLevel, action::Remove,
                    action::ConfirmRemove>{},
         });

@@ -343,6 +343,20 @@ bool holds_action(const Action& action) {
 template <typename... Refused>
 using Refuse = Ignoring<bool, Refused...>;
 
+// The answer of a visitor for every action of Group it does not name itself: a part that offers
+// one action of a group it does not take as a whole (the person page's records, a button of the
+// menu's group) refuses the rest so, and a new action of that group concerns it no more than the
+// groups it leaves alone. The groups the part does take stay named action by action.
+template <typename A, typename Group>
+concept ActionOf = action_detail::InGroup<A, Group>::value;
+template <typename Group>
+struct RefuseOthersOf {
+    template <ActionOf<Group> A>
+    bool operator()(const A&) const {
+        return false;
+    }
+};
+
 // Hands the action to the part's visitor when the visitor takes its group, and is false for the
 // actions of every group it does not take. A visitor takes a group by naming every action of it
 // (those it does not offer in a Refuse), so a new action fails to compile in every part that takes
