@@ -65,9 +65,60 @@ TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
             EXPECT_NEAR(row_middle, buttons.start.centerx(), 1);
         }
     }
-    EXPECT_TRUE(menu_layout({1100, 740}, {73, 53, 37}, widths, true, true).small_row)
+    EXPECT_TRUE(menu_layout({1100, 740}, {73, 53, 37}, widths, true, true).buttons.small_row)
         << "four buttons of the medium font do not fit 1100 pixels";
-    EXPECT_FALSE(menu_layout(UI_SCREEN, WORKED, widths, false, false).small_row);
+    EXPECT_FALSE(menu_layout(UI_SCREEN, WORKED, widths, false, false).buttons.small_row);
+}
+
+// The menu's buttons as the controls the window paints, the arrow keys follow and a press finds:
+// "시작하기" filled in the large font, the row in the medium one or, where it must, the small one,
+// "맞춤 연습" medium, the two doors small and the corner's held.
+TEST(MenuScreen, GivesEachButtonItsLookAndFontInTheKeysOrder) {
+    MenuButtons buttons;
+    int x = 0;
+    for (Rect* rect : {&buttons.start, &buttons.records, &buttons.guide, &buttons.from_level_one,
+                       &buttons.switch_player, &buttons.today, &buttons.practice, &buttons.group,
+                       &buttons.corner}) {
+        *rect = {x += 10, 0, 5, 5};
+    }
+    struct Expected {
+        const char* action;
+        ControlLook look;
+        bool large;
+        bool big;  // where the row takes the medium font
+        bool hold;
+    };
+    const Expected expected[] = {
+        {"start", ControlLook::primary, true, false, false},
+        {"level-one", ControlLook::secondary, false, true, false},
+        {"records", ControlLook::secondary, false, true, false},
+        {"guide", ControlLook::secondary, false, true, false},
+        {"today", ControlLook::secondary, false, true, false},
+        {"switch", ControlLook::secondary, false, true, false},
+        {"practice", ControlLook::secondary, false, true, false},
+        {"group", ControlLook::secondary, false, false, false},
+        {"corner", ControlLook::secondary, false, false, true},
+    };
+    const std::set<std::string_view> row{"level-one", "records", "guide", "today", "switch"};
+    for (const bool small_row : {false, true}) {
+        buttons.small_row = small_row;
+        const ControlScreen screen = menu_screen(buttons);
+        ASSERT_EQ(screen.controls.size(), std::size(expected));
+        for (std::size_t index = 0; index < screen.controls.size(); ++index) {
+            const Control& control = screen.controls[index];
+            const Expected& want = expected[index];
+            SCOPED_TRACE(want.action);
+            EXPECT_EQ(action_text(control.action), want.action);
+            EXPECT_EQ(control.look, want.look);
+            EXPECT_EQ(control.large, want.large);
+            EXPECT_EQ(control.big, want.big && !(small_row && row.contains(want.action)));
+            EXPECT_EQ(control.hold, want.hold);
+        }
+    }
+    buttons.practice = {};
+    buttons.today = {};
+    EXPECT_EQ(menu_screen(buttons).controls.size(), std::size(expected) - 2)
+        << "a button the menu does not offer is left out";
 }
 
 TEST(TopBarLayout, GrowsWithItsRows) {

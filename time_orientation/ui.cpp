@@ -77,7 +77,7 @@ MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widt
     std::vector<int> row = row_widths(widths.medium);
     if (total_of(row) > screen.width - 80) {
         row = row_widths(widths.small);
-        layout.small_row = true;
+        layout.buttons.small_row = true;
     }
     int x = half(screen.width - total_of(row));
     const int row_top = start_top + start_height + G;
@@ -443,26 +443,9 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
     _center_text_on(font_medium, lang.get_text("press_space"), layout.press_space_y, COLORS.BLACK,
                     COLORS.BACKGROUND);
 
+    // The buttons as the rules lay them out, painted as any screen's controls are.
+    _controls_painted(menu_screen(layout.buttons).controls, view.door_percent);
     const MenuButtons& buttons = layout.buttons;
-    _control_button(buttons.start, PEOPLE_TEXT::START, font_large, ControlLook::primary);
-    const Font& row_font = layout.small_row ? font_small : font_medium;
-    for (const auto& [rect, label] :
-         {std::pair{buttons.records, RECORDS_TEXT::OPEN},
-          std::pair{buttons.guide, MODAL_TEXT::GUIDE_TITLE},
-          std::pair{buttons.today, PEOPLE_TEXT::TODAY},
-          std::pair{buttons.from_level_one, PEOPLE_TEXT::FROM_LEVEL_ONE},
-          std::pair{buttons.switch_player, PEOPLE_TEXT::SWITCH}}) {
-        if (rect.w > 0) {
-            _control_button(rect, label, row_font, ControlLook::secondary);
-        }
-    }
-    if (buttons.practice.w > 0) {
-        _control_button(buttons.practice, PEOPLE_TEXT::PRACTICE, font_medium,
-                        ControlLook::secondary);
-    }
-    _control_button(buttons.corner, PEOPLE_TEXT::CORNER, font_small, ControlLook::secondary,
-                    view.door_percent);
-    _control_button(buttons.group, GROUP_TEXT::OPEN, font_small, ControlLook::secondary);
     if (view.door_hint) {
         _door_hint(buttons.corner);
     }
@@ -481,6 +464,62 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
     fill_rounded_rect(screen, panel, COLORS.WHITE, 16);
     outline_rounded_rect(screen, panel, COLORS.PANEL_BORDER, 2, 16);
     blit_image(screen, image, {text_rect.x, text_rect.y});
+}
+
+void UIRenderer::_controls_painted(const std::vector<Control>& controls, int door_percent) {
+    // Each control by its look's paint: a button as the menu's are, any other its look's panel and
+    // then what the look shows inside it.
+    for (const Control& control : controls) {
+        const Rect& rect = control.rect;
+        const Colour own =
+            control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
+        const LookPaint& paint = look_paint(control.look);
+        const LookColours colours = look_colours(control.look, control.chosen, own);
+        const Font& font = control.large ? font_large : control.big ? font_medium : font_small;
+        if (control.look == ControlLook::primary || control.look == ControlLook::secondary) {
+            _control_button(rect, control.label, font, control.look,
+                            control.hold ? door_percent : -1);
+            continue;
+        }
+        draw_panel(screen, rect, colours.fill, colours.border, paint.radius,
+                   control.chosen ? paint.chosen_border : paint.border);
+        switch (control.look) {
+            case ControlLook::tile: {
+                // A tile marked (a person present) is filled, its border dark, its detail below.
+                fill_rounded_rect(screen, {rect.x + 6, rect.y + 6, rect.w - 12, 22}, own, 8);
+                const int detail_height = control.detail.empty() ? 0 : small_line;
+                draw_wrapped_text(
+                    screen, control.label, font, colours.ink,
+                    {rect.x + 12, rect.y + 28, rect.w - 24, rect.h - 34 - detail_height}, 4);
+                if (detail_height > 0) {
+                    _text_centred_on(font_small, control.detail, colours.ink, COLORS.SOFT_BLUE,
+                                     {rect.centerx(), rect.bottom() - 8 - half(small_line)});
+                }
+                break;
+            }
+            case ControlLook::row: {
+                fill_rounded_rect(screen, {rect.x + 16, rect.y + 14, 20, rect.h - 28}, own, 6);
+                const int text_x = rect.x + 56;
+                blit_image(screen, font_small.rendered(control.label, colours.ink),
+                           {text_x, rect.y + 8});
+                blit_image(screen, font_small.rendered(control.detail, COLORS.MUTED_INK),
+                           {text_x, rect.y + 8 + small_line});
+                break;
+            }
+            case ControlLook::table_row: {
+                fill_rounded_rect(screen, {rect.x + 16, rect.y + 10, 20, rect.h - 20}, own, 6);
+                for (const Cell& cell : control.cells) {
+                    SDL_Surface* image = font_small.rendered(cell.text, colours.ink);
+                    blit_image(screen, image, {cell.x, rect.centery() - half(image->h)});
+                }
+                break;
+            }
+            case ControlLook::swatch:  // the panel is all of it
+            case ControlLook::primary:
+            case ControlLook::secondary:
+                break;
+        }
+    }
 }
 
 void UIRenderer::_door_hint(const Rect& door) {
@@ -583,59 +622,7 @@ void UIRenderer::controls_on_screen(const ControlScreen& page, std::optional<int
         fill_rounded_rect(screen, {x + 2, field.rect.y + 12, 3, field.rect.h - 24}, COLORS.BLACK,
                           0);
     }
-    // Each control by its look's paint: a button as the menu's are, any other its look's panel and
-    // then what the look shows inside it.
-    for (const Control& control : page.controls) {
-        const Rect& rect = control.rect;
-        const Colour own =
-            control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
-        const LookPaint& paint = look_paint(control.look);
-        const LookColours colours = look_colours(control.look, control.chosen, own);
-        const Font& font = control.big ? font_medium : font_small;
-        if (control.look == ControlLook::primary || control.look == ControlLook::secondary) {
-            _control_button(rect, control.label, font, control.look,
-                            control.hold ? door_percent : -1);
-            continue;
-        }
-        draw_panel(screen, rect, colours.fill, colours.border, paint.radius,
-                   control.chosen ? paint.chosen_border : paint.border);
-        switch (control.look) {
-            case ControlLook::tile: {
-                // A tile marked (a person present) is filled, its border dark, its detail below.
-                fill_rounded_rect(screen, {rect.x + 6, rect.y + 6, rect.w - 12, 22}, own, 8);
-                const int detail_height = control.detail.empty() ? 0 : small_line;
-                draw_wrapped_text(
-                    screen, control.label, font, colours.ink,
-                    {rect.x + 12, rect.y + 28, rect.w - 24, rect.h - 34 - detail_height}, 4);
-                if (detail_height > 0) {
-                    _text_centred_on(font_small, control.detail, colours.ink, COLORS.SOFT_BLUE,
-                                     {rect.centerx(), rect.bottom() - 8 - half(small_line)});
-                }
-                break;
-            }
-            case ControlLook::row: {
-                fill_rounded_rect(screen, {rect.x + 16, rect.y + 14, 20, rect.h - 28}, own, 6);
-                const int text_x = rect.x + 56;
-                blit_image(screen, font_small.rendered(control.label, colours.ink),
-                           {text_x, rect.y + 8});
-                blit_image(screen, font_small.rendered(control.detail, COLORS.MUTED_INK),
-                           {text_x, rect.y + 8 + small_line});
-                break;
-            }
-            case ControlLook::table_row: {
-                fill_rounded_rect(screen, {rect.x + 16, rect.y + 10, 20, rect.h - 20}, own, 6);
-                for (const Cell& cell : control.cells) {
-                    SDL_Surface* image = font_small.rendered(cell.text, colours.ink);
-                    blit_image(screen, image, {cell.x, rect.centery() - half(image->h)});
-                }
-                break;
-            }
-            case ControlLook::swatch:  // the panel is all of it
-            case ControlLook::primary:
-            case ControlLook::secondary:
-                break;
-        }
-    }
+    _controls_painted(page.controls, door_percent);
     if (focus && *focus >= 0 && *focus < static_cast<int>(page.controls.size())) {
         draw_rect_focus(screen, page.controls[static_cast<std::size_t>(*focus)].rect,
                         COLORS.FOCUS_RING);

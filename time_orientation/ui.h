@@ -40,7 +40,6 @@ struct MenuLayout {
     int press_i_y{0};  // the controls line and "I: 게임 안내" on one line
     int basis_y{0};
     MenuButtons buttons;
-    bool small_row{false};  // the row under the start button takes the small font
 };
 // The widths of the menu's labels: the start button's in the large font, the row's in the medium
 // and the small font, the corner's in the small font.
@@ -291,10 +290,12 @@ private:
                           Point center);
     void _draw_daily_chart(const RecordsView& view, const RecordsLayout& layout);
     void _draw_kind_bars(const RecordsView& view, const RecordsLayout& layout);
-    // A button of the menu or of a control screen: filled (primary) or outlined, a hold's progress
-    // filled in from the left.
     // "2초 동안 누르고 계세요" in a panel above the door, at its right edge.
     void _door_hint(const Rect& door);
+    // Controls by their looks: the menu's buttons and any control screen's.
+    void _controls_painted(const std::vector<Control>& controls, int door_percent);
+    // A button of the menu or of a control screen: filled (primary) or outlined, a hold's progress
+    // filled in from the left.
     void _control_button(const Rect& rect, std::string_view label, const Font& font,
                          ControlLook look, int door_percent = -1);
     // The face at a size for today's board, opened on first use.

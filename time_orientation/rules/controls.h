@@ -38,6 +38,7 @@ struct Control {
     bool chosen{false};  // the swatch of the colour the player has, a tile or length marked
     bool hold{false};    // opens only after being held down (the corner's door)
     bool big{false};     // its label in the medium font, else the small one
+    bool large{false};   // its label in the large font (the menu's start button)
     // Stands on or off, as chosen tells (a person marked present): the page says so to its
     // screen reader and shows the detail under the label.
     bool toggles{false};

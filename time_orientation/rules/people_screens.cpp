@@ -24,19 +24,29 @@ std::string version_line(const ProgramVersion& program) {
 }
 
 ControlScreen menu_screen(const MenuButtons& buttons) {
+    // Each button's label in the large, the medium or the small font.
+    enum class Type { large, medium, small };
+    const Type row = buttons.small_row ? Type::small : Type::medium;
     ControlScreen built;
-    for (const auto& [action, label, rect] :
-         {std::tuple{Action{action::Start{}}, PEOPLE_TEXT::START, buttons.start},
+    for (const auto& [action, label, rect, type] :
+         {std::tuple{Action{action::Start{}}, PEOPLE_TEXT::START, buttons.start, Type::large},
           std::tuple{Action{action::FromLevelOne{}}, PEOPLE_TEXT::FROM_LEVEL_ONE,
-                     buttons.from_level_one},
-          std::tuple{Action{action::Records{}}, RECORDS_TEXT::OPEN, buttons.records},
-          std::tuple{Action{action::Guide{}}, MODAL_TEXT::GUIDE_TITLE, buttons.guide},
-          std::tuple{Action{action::Today{}}, PEOPLE_TEXT::TODAY, buttons.today},
-          std::tuple{Action{action::SwitchPlayer{}}, PEOPLE_TEXT::SWITCH, buttons.switch_player},
-          std::tuple{Action{action::Practice{}}, PEOPLE_TEXT::PRACTICE, buttons.practice},
-          std::tuple{Action{action::Group{}}, GROUP_TEXT::OPEN, buttons.group}}) {
+                     buttons.from_level_one, row},
+          std::tuple{Action{action::Records{}}, RECORDS_TEXT::OPEN, buttons.records, row},
+          std::tuple{Action{action::Guide{}}, MODAL_TEXT::GUIDE_TITLE, buttons.guide, row},
+          std::tuple{Action{action::Today{}}, PEOPLE_TEXT::TODAY, buttons.today, row},
+          std::tuple{Action{action::SwitchPlayer{}}, PEOPLE_TEXT::SWITCH, buttons.switch_player,
+                     row},
+          std::tuple{Action{action::Practice{}}, PEOPLE_TEXT::PRACTICE, buttons.practice,
+                     Type::medium},
+          std::tuple{Action{action::Group{}}, GROUP_TEXT::OPEN, buttons.group, Type::small}}) {
         if (rect.w > 0) {
-            built.controls.push_back(button(action, label, ControlLook::secondary, rect));
+            Control control =
+                button(action, label,
+                       type == Type::large ? ControlLook::primary : ControlLook::secondary, rect);
+            control.large = type == Type::large;
+            control.big = type == Type::medium;
+            built.controls.push_back(std::move(control));
         }
     }
     if (buttons.corner.w > 0) {

@@ -31,6 +31,7 @@ struct MenuButtons {
     Rect practice;  // "맞춤 연습", for a chosen player
     Rect group;     // "함께 하기"
     Rect corner;
+    bool small_row{false};  // the row under the start button takes the small font
     friend bool operator==(const MenuButtons&, const MenuButtons&) = default;
 };
 // Where the window puts the menu's buttons when the menu offers "1단계부터", "사람 바꾸기",
@@ -39,7 +40,9 @@ using MenuPlacer =
     std::function<MenuButtons(bool from_level_one, bool switch_player, bool today, bool practice)>;
 
 // The menu's buttons as controls, in the order the arrow keys and the page follow ("시작하기"
-// first); a button the menu does not offer (an empty rectangle) is left out.
+// first), each in the look and the font the window paints it in: "시작하기" filled and large,
+// "맞춤 연습" and the row in the medium font (the row in the small one where it must), the two
+// corners' doors small. A button the menu does not offer (an empty rectangle) is left out.
 ControlScreen menu_screen(const MenuButtons& buttons);
 
 // Player tiles on one picker page.
