@@ -471,16 +471,17 @@ void UIRenderer::_controls_painted(const std::vector<Control>& controls, int doo
     // then what the look shows inside it.
     for (const Control& control : controls) {
         const Rect& rect = control.rect;
-        const Colour own =
-            control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
-        const LookPaint& paint = look_paint(control.look);
-        const LookColours colours = look_colours(control.look, control.chosen, own);
         const Font& font = control.large ? font_large : control.big ? font_medium : font_small;
         if (control.look == ControlLook::primary || control.look == ControlLook::secondary) {
+            // The button finds its own paint and colours.
             _control_button(rect, control.label, font, control.look,
                             control.hold ? door_percent : -1);
             continue;
         }
+        const Colour own =
+            control.colour.empty() ? COLORS.HEADER_INK : colour_from_css(control.colour);
+        const LookPaint& paint = look_paint(control.look);
+        const LookColours colours = look_colours(control.look, control.chosen, own);
         draw_panel(screen, rect, colours.fill, colours.border, paint.radius,
                    control.chosen ? paint.chosen_border : paint.border);
         switch (control.look) {
