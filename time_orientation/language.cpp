@@ -37,6 +37,10 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
 #include "language_texts.def"
 }
 
+std::string with_unit(int number, std::string_view unit) {
+    return std::to_string(number) + std::string(unit);
+}
+
 std::string switch_label(std::string_view name, bool on) {
     std::string label(name);
     label += PEOPLE_TEXT::SWITCH_SEPARATOR;

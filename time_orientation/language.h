@@ -91,3 +91,6 @@ void for_each_catalogue_text(const std::function<void(std::string_view)>& visit)
 
 // The button of an on-or-off setting named name: its state, then what a press does.
 std::string switch_label(std::string_view name, bool on);
+
+// A number with its unit after it, as the screens show a year, month or day ("2027년").
+std::string with_unit(int number, std::string_view unit);

@@ -15,10 +15,6 @@ std::uint64_t random_seed() {
 
 namespace {
 
-std::string with_suffix(int number, std::string_view suffix) {
-    return std::to_string(number) + std::string(suffix);
-}
-
 std::vector<std::string> texts_of(const auto& names) {
     return {std::begin(names), std::end(names)};
 }
@@ -28,7 +24,7 @@ std::vector<std::string> texts_of(const auto& names) {
 std::vector<std::string> day_option_pool(int day_of_month) {
     std::vector<std::string> pool;
     for (const int offset : {-7, -3, -1, 0, 1, 3, 7}) {
-        pool.push_back(with_suffix(std::clamp(day_of_month + offset, 1, 28), UNIT::DAY));
+        pool.push_back(with_unit(std::clamp(day_of_month + offset, 1, 28), UNIT::DAY));
     }
     std::sort(pool.begin(), pool.end());
     pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
@@ -37,8 +33,8 @@ std::vector<std::string> day_option_pool(int day_of_month) {
 
 std::vector<std::string> today_board_lines(const LocalDateParts& now) {
     return {
-        std::to_string(now.year) + std::string(UNIT::YEAR) + " " + std::to_string(now.month) +
-            std::string(UNIT::MONTH) + " " + std::to_string(now.day) + std::string(UNIT::DAY),
+        with_unit(now.year, UNIT::YEAR) + " " + with_unit(now.month, UNIT::MONTH) + " " +
+            with_unit(now.day, UNIT::DAY),
         std::string(WEEKDAYS.at(static_cast<std::size_t>(now.weekday))),
         std::string(MONTH_SEASON(now.month)) + " · " + std::string(day_part_for_hour(now.hour))};
 }
@@ -216,12 +212,12 @@ std::vector<std::string> option_pool(DateKind kind, const LocalDateParts& now) {
             return texts_of(DAY_PARTS);
         case DateKind::month:
             for (int month = 1; month <= 12; ++month) {
-                pool.push_back(with_suffix(month, UNIT::MONTH));
+                pool.push_back(with_unit(month, UNIT::MONTH));
             }
             return pool;
         case DateKind::year:
             for (int year = now.year - 2; year <= now.year + 2; ++year) {
-                pool.push_back(with_suffix(year, UNIT::YEAR));
+                pool.push_back(with_unit(year, UNIT::YEAR));
             }
             return pool;
         case DateKind::day:
@@ -245,11 +241,11 @@ std::string answer_of_kind(std::string_view key, const LocalDateParts& now) {
         case DateKind::day_part:
             return std::string(day_part_for_hour(now.hour));
         case DateKind::month:
-            return with_suffix(now.month, UNIT::MONTH);
+            return with_unit(now.month, UNIT::MONTH);
         case DateKind::year:
-            return with_suffix(now.year, UNIT::YEAR);
+            return with_unit(now.year, UNIT::YEAR);
         case DateKind::day:
-            return with_suffix(now.day, UNIT::DAY);
+            return with_unit(now.day, UNIT::DAY);
         case DateKind::tomorrow:
             return std::string(weekday_after(now, 1));
     }

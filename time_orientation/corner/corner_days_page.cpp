@@ -38,9 +38,9 @@ void describe(PageSheet& sheet, const CornerView& view) {
     built.lines.push_back(picked ? std::string(STAFF_TEXT::DAYS_CHOSEN) + range_text(*picked)
                                  : std::string(STAFF_TEXT::DAYS_HINT));
     const std::chrono::year_month month = state.calendar_month;
-    built.lines.push_back(std::to_string(static_cast<int>(month.year())) + std::string(UNIT::YEAR) +
-                          " " + std::to_string(static_cast<unsigned>(month.month())) +
-                          std::string(UNIT::MONTH));
+    built.lines.push_back(
+        with_unit(static_cast<int>(month.year()), UNIT::YEAR) + " " +
+        with_unit(static_cast<int>(static_cast<unsigned>(month.month())), UNIT::MONTH));
 
     // The steps first: the keyboard's focus starts on showing the range.
     std::vector<Control> steps;

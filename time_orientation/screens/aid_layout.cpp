@@ -13,10 +13,6 @@ shape::Text black_text(const Rect& rect, std::string_view text, TypeSize size, i
     return {rect, std::string(text), size, COLORS.BLACK, weight};
 }
 
-std::string with_unit(int number, std::string_view unit) {
-    return std::to_string(number) + std::string(unit);
-}
-
 // A row of four boxes over area, the one at now marked, each with its name over its detail.
 void add_boxes(Shapes& shapes, const Rect& area, const std::array<std::string_view, 4>& names,
                const std::array<std::string_view, 4>& details, std::size_t now) {
