@@ -41,13 +41,21 @@ debian_flags() {
         echo "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"')
 }
 
-# Starts Xvfb WIDTHxHEIGHT on a display number nobody uses, waits until it answers and prints the
-# display and the server's process id, e.g. ":142 12345".
-start_xvfb() {
+# Prints a display number from 100 to 199 that no X server holds now (neither its socket nor its
+# lock file is there), picked at random so that runs side by side seldom pick the same.
+free_display_number() {
     local number
     for number in $(seq 100 199 | shuf); do
         [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
     done
+    echo "$number"
+}
+
+# Starts Xvfb WIDTHxHEIGHT on a display number nobody uses, waits until it answers and prints the
+# display and the server's process id, e.g. ":142 12345".
+start_xvfb() {
+    local number
+    number="$(free_display_number)"
     Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     local server=$!
     await_service 60 "$server" "the virtual screen :$number" env DISPLAY=":$number" xdpyinfo || {

@@ -77,9 +77,7 @@ wait_until() {  # seconds what command...
 open_screen() {  # WIDTHxHEIGHT
     local number server holder
     for _ in $(seq 20); do
-        for number in $(seq 100 199 | shuf); do
-            [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-        done
+        number="$(free_display_number)"
         Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
         server=$!
         within_seconds 10 screen_settled "$number" "$server" || true
