@@ -17,6 +17,7 @@
 #include "language.h"
 #include "rule_book.h"
 #include "ui.h"
+#include "web_dom_overlay.h"
 
 namespace {
 
@@ -130,12 +131,6 @@ std::vector<NamedColour> colours() {
     };
 }
 
-std::string hex(Colour colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
-    return text;
-}
-
 void print_module() {
     std::cout << "// The game's values the page shares, made by tools/page_constants.cpp at build "
                  "time.\n";
@@ -173,7 +168,7 @@ void print_style() {
     }
     for (const NamedColour& named : colours()) {
         const Colour colour = named.colour;
-        std::cout << "  " << named.css << ": " << hex(colour) << ";\n"
+        std::cout << "  " << named.css << ": " << css_color(colour) << ";\n"
                   << "  " << named.css << "-rgb: " << int{colour.r} << ", " << int{colour.g} << ", "
                   << int{colour.b} << ";\n";
     }
