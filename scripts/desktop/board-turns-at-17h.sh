@@ -22,7 +22,7 @@ sleep 11
 after="$(ticks)"
 DISPLAY="$display" import -window "$window" "$work/today-after.png"
 kill -TERM "$pid"
-wait_at_most 20 "$pid" || { echo "the game failed on today's board:"; cat "$work/err"; exit 1; }
+await_game_end "$pid" "on today's board"
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 [ "$(differing "$work/today-before.png" "$work/today-still.png")" = 0 ] ||
     { echo "today's board changed with no change of the clock"; exit 1; }

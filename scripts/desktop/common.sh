@@ -144,6 +144,12 @@ await_window() {
     wait_until 10 "first frame in the game's window" drawn "$window"
 }
 
+# Waits at most 20 s for the game PID to end. One that failed, or hung, fails the scenario with the
+# line "the game failed WHEN:" (or "the game failed:") and what the game wrote to its errors.
+await_game_end() {  # pid [when]
+    wait_at_most 20 "$1" || { echo "the game failed${2:+ $2}:"; cat "$work/err"; exit 1; }
+}
+
 # Whether WINDOW shows more than one colour: an X window the game has not yet drawn is one colour.
 drawn() {  # window
     local colours

@@ -42,7 +42,7 @@ small_screen() {  # width height
     read -r x y w h < <(geometry "$small_window")
     [ "$x $y $w $h" = "0 0 $1 $2" ] || { echo "F11 gave $w x $h at $x, $y"; exit 1; }
     kill -TERM "$player"
-    wait_at_most 20 "$player" || { echo "the game failed on $1 x $2:"; cat "$work/err"; exit 1; }
+    await_game_end "$player" "on $1 x $2"
     python3 "$root/scripts/check_records.py" "$work/small-$1" --answers 3
 
     launch "$1" "$2" --fullscreen

@@ -57,7 +57,7 @@ key Next
 keep_picture root group-closing
 key Next
 kill -TERM "$pid"
-wait_at_most 20 "$pid" || { echo "the game failed:"; cat "$work/err"; exit 1; }
+await_game_end "$pid"
 stop_speech
 # However speech-dispatcher fared, the board and the steps were read into the room.
 [ -s "$work/group-speech/spoken.raw" ] || { echo "the round was not read aloud"; exit 1; }

@@ -16,7 +16,7 @@ start_people() {
 }
 stop_people() {
     kill -TERM "$pid"
-    wait_at_most 20 "$pid" || { echo "the game failed:"; cat "$work/err"; exit 1; }
+    await_game_end "$pid"
 }
 # A level's three questions answered with Return; its summary goes on to the next level, left
 # with Escape.

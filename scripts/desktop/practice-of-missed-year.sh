@@ -32,7 +32,7 @@ give_answer "$people" 13 type_key Return
 await_toast_gone "$window"
 give_answer "$people" 14 type_key Return
 kill -TERM "$pid"
-wait_at_most 20 "$pid" || { echo "the game failed:"; cat "$work/err"; exit 1; }
+await_game_end "$pid"
 python3 - "$people" "$code" <<'EOF'
 import csv, sys
 from pathlib import Path

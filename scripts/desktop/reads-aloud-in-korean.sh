@@ -25,7 +25,7 @@ done
 # it has ended once the file has stopped growing for three seconds.
 wait_until 30 "end of the reading" file_still "$speech/spoken.raw" 3
 kill -TERM "$pid"
-wait_at_most 20 "$pid" || { echo "the game failed while reading aloud:"; cat "$work/err"; exit 1; }
+await_game_end "$pid" "while reading aloud"
 stop_speech
 [ -s "$work/speech/spoken.raw" ] || { echo "L read nothing aloud"; cat "$work/speech/run/out"; exit 1; }
 # espeak-ng speaks at 22050 samples a second, 16-bit, one channel.
