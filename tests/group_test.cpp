@@ -456,7 +456,7 @@ TEST_F(GroupTest, TheMenuOffersItAndAnEmptyRoomPlaysTheFirstLevelsKinds) {
     ASSERT_TRUE(game->take(action::Guest{}));
     frame();
     ASSERT_EQ(game->state().screen, GameState::menu);
-    const Rect button = game->rules().menu_buttons().group;
+    const Rect button = game->rules().menu_buttons().of(action::Group{});
     ASSERT_GT(button.w, 0);
     tap(button);
     ASSERT_EQ(game->state().screen, GameState::group_setup);

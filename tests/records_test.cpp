@@ -177,7 +177,7 @@ TEST_F(RecordsTest, TimesAnAnswerFromWhenItsButtonsCouldBePressed) {
 // Every way in and out of the records screen; a press on the menu outside its button still
 // starts the game.
 TEST_F(RecordsTest, OpensAndLeavesTheRecordsScreenEveryWay) {
-    const Rect button = game->rules().menu_buttons().records;
+    const Rect button = game->rules().menu_buttons().of(action::Records{});
     EXPECT_GE(button.h, 88);
     const std::function<void()> ways_in[] = {
         [this] { press_key(SDLK_r); },

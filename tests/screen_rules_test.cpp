@@ -2,7 +2,9 @@
 // actions of the menu, the summaries, the guide, the records and today's board lead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +63,25 @@ TEST(ScreenMove, EachScreenLeadsItsActionsWhereTheyGoOrRefusesThem) {
         EXPECT_EQ(screen_move(tried.screen, tried.action, tried.offers), tried.move)
             << tried.screen << ": " << action_text(tried.action);
     }
+}
+
+// The menu's table is where its moves come from: every action of the menu's group must stand in
+// it exactly once, or its button would show nowhere and its key lead nowhere.
+TEST(MenuButtonTable, HoldsEveryActionOfTheMenuOnce) {
+    const std::span<const MenuButton> table = menu_button_table();
+    const std::vector<Action> every = []<std::size_t... index>(std::index_sequence<index...>) {
+        return std::vector<Action>{std::variant_alternative_t<index, action::MenuAction>{}...};
+    }
+    (std::make_index_sequence<std::variant_size_v<action::MenuAction>>{});
+    for (const Action& wanted : every) {
+        EXPECT_EQ(
+            std::count_if(table.begin(), table.end(),
+                          [&wanted](const MenuButton& entry) { return entry.action == wanted; }),
+            1)
+            << action_text(wanted);
+    }
+    EXPECT_EQ(table.size(), std::variant_size_v<action::MenuAction>);
+    EXPECT_EQ(table.front().place, MenuPlace::start) << "the keyboard's first place starts a game";
 }
 
 TEST(IntendedAction, AnIntentIsTheActionOfTheScreenThatShows) {

@@ -39,7 +39,7 @@ TEST_F(TodayTest, FollowsTheClockWhileItIsOpen) {
 }
 
 TEST_F(TodayTest, OpensAndClosesEveryWay) {
-    const Rect button = game->rules().menu_buttons().today;
+    const Rect button = game->rules().menu_buttons().of(action::Today{});
     ASSERT_GT(button.w, 0) << "the menu offers the board";
     const std::function<void()> ways_in[] = {
         [this] { press_key(SDLK_t); },

@@ -14,44 +14,48 @@ constexpr LineSizes WORKED{89, 65, 45};
 constexpr Size UI_SCREEN{1440, 900};
 
 TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
-    // Labels as wide as the game's font makes them, roughly.
+    // Labels as wide as the game's font makes them, roughly, in the table's order: start,
+    // practice, records, guide, today, level one, switch, group, corner.
     MenuLabelWidths widths;
-    widths.start = 240;
-    widths.medium = {190, 190, 200, 240};
-    widths.small = {130, 130, 140, 170};
-    widths.corner = 60;
+    widths.own = {240, 0, 190, 190, 200, 240, 0, 0, 60};
+    widths.small = {0, 0, 130, 130, 140, 170, 0, 0, 0};
+    ASSERT_EQ(widths.own.size(), menu_button_table().size());
     const struct {
         Size screen;
         LineSizes lines;
     } screens[] = {{UI_SCREEN, WORKED}, {{1100, 740}, {73, 53, 37}}};
     for (const auto& [screen, lines] : screens) {
         for (const bool with_player : {false, true}) {
-            const MenuLayout layout = menu_layout(screen, lines, widths, with_player, with_player);
+            const MenuLayout layout =
+                menu_layout(screen, lines, widths, MenuOffers{with_player, with_player});
             const MenuButtons& buttons = layout.buttons;
+            const Rect start = buttons.of(action::Start{});
+            const Rect records = buttons.of(action::Records{});
+            const Rect corner = buttons.of(action::Corner{});
             // Top to bottom: title, subtitle, player lines, start, row, basis panel, the bottom
             // texts; the door in the lower right corner.
             if (with_player) {
                 EXPECT_LT(layout.subtitle_y + lines.medium / 2, layout.player_y - lines.medium / 2);
-                EXPECT_LT(layout.level_y + lines.small / 2, buttons.start.y);
+                EXPECT_LT(layout.level_y + lines.small / 2, start.y);
             } else {
-                EXPECT_LT(layout.subtitle_y + lines.medium / 2, buttons.start.y);
+                EXPECT_LT(layout.subtitle_y + lines.medium / 2, start.y);
             }
-            EXPECT_LT(buttons.start.bottom(), buttons.records.y);
-            EXPECT_GE(buttons.start.h, 96);
-            EXPECT_GT(buttons.start.h, buttons.records.h) << "starting is the largest button";
-            EXPECT_LT(buttons.records.bottom(), layout.basis_y - lines.small / 2 - 13);
+            EXPECT_LT(start.bottom(), records.y);
+            EXPECT_GE(start.h, 96);
+            EXPECT_GT(start.h, records.h) << "starting is the largest button";
+            EXPECT_LT(records.bottom(), layout.basis_y - lines.small / 2 - 13);
             EXPECT_LT(layout.basis_y + lines.small / 2 + 13,
                       layout.press_space_y - lines.medium / 2);
             EXPECT_LE(layout.press_i_y + lines.small / 2, screen.height - layout.gap);
-            EXPECT_EQ(buttons.corner.right(), screen.width - 20);
-            EXPECT_EQ(buttons.corner.bottom(), screen.height - 20);
-            std::vector<Rect> row{buttons.records, buttons.guide};
+            EXPECT_EQ(corner.right(), screen.width - 20);
+            EXPECT_EQ(corner.bottom(), screen.height - 20);
+            std::vector<Rect> row{records, buttons.of(action::Guide{})};
             if (with_player) {
-                row.push_back(buttons.from_level_one);
-                row.push_back(buttons.switch_player);
+                row.push_back(buttons.of(action::FromLevelOne{}));
+                row.push_back(buttons.of(action::SwitchPlayer{}));
             } else {
-                EXPECT_EQ(buttons.from_level_one, Rect{});
-                EXPECT_EQ(buttons.switch_player, Rect{});
+                EXPECT_EQ(buttons.of(action::FromLevelOne{}), Rect{});
+                EXPECT_EQ(buttons.of(action::SwitchPlayer{}), Rect{});
             }
             for (std::size_t index = 0; index < row.size(); ++index) {
                 EXPECT_GE(row[index].x, 40) << screen.width;
@@ -62,24 +66,23 @@ TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
             }
             // The row is centred under the start button.
             const int row_middle = (row.front().x + row.back().right()) / 2;
-            EXPECT_NEAR(row_middle, buttons.start.centerx(), 1);
+            EXPECT_NEAR(row_middle, start.centerx(), 1);
         }
     }
-    EXPECT_TRUE(menu_layout({1100, 740}, {73, 53, 37}, widths, true, true).buttons.small_row)
+    EXPECT_TRUE(menu_layout({1100, 740}, {73, 53, 37}, widths, {true, true}).buttons.small_row)
         << "four buttons of the medium font do not fit 1100 pixels";
-    EXPECT_FALSE(menu_layout(UI_SCREEN, WORKED, widths, false, false).buttons.small_row);
+    EXPECT_FALSE(menu_layout(UI_SCREEN, WORKED, widths, {}).buttons.small_row);
 }
 
 // The menu's buttons as the controls the window paints, the arrow keys follow and a press finds:
 // "시작하기" filled in the large font, the row in the medium one or, where it must, the small one,
-// "맞춤 연습" medium, the two doors small and the corner's held.
-TEST(MenuScreen, GivesEachButtonItsLookAndFontInTheKeysOrder) {
+// "맞춤 연습" medium, the two doors small and the corner's held, in reading order, the order the
+// page's buttons follow too.
+TEST(MenuScreen, GivesEachButtonItsLookAndFontInReadingOrder) {
     MenuButtons buttons;
     int x = 0;
-    for (Rect* rect : {&buttons.start, &buttons.records, &buttons.guide, &buttons.from_level_one,
-                       &buttons.switch_player, &buttons.today, &buttons.practice, &buttons.group,
-                       &buttons.corner}) {
-        *rect = {x += 10, 0, 5, 5};
+    for (Rect& rect : buttons.rects) {
+        rect = {x += 10, 0, 5, 5};
     }
     struct Expected {
         const char* action;
@@ -90,12 +93,12 @@ TEST(MenuScreen, GivesEachButtonItsLookAndFontInTheKeysOrder) {
     };
     const Expected expected[] = {
         {"start", ControlLook::primary, true, false, false},
-        {"level-one", ControlLook::secondary, false, true, false},
+        {"practice", ControlLook::secondary, false, true, false},
         {"records", ControlLook::secondary, false, true, false},
         {"guide", ControlLook::secondary, false, true, false},
         {"today", ControlLook::secondary, false, true, false},
+        {"level-one", ControlLook::secondary, false, true, false},
         {"switch", ControlLook::secondary, false, true, false},
-        {"practice", ControlLook::secondary, false, true, false},
         {"group", ControlLook::secondary, false, false, false},
         {"corner", ControlLook::secondary, false, false, true},
     };
@@ -115,8 +118,8 @@ TEST(MenuScreen, GivesEachButtonItsLookAndFontInTheKeysOrder) {
             EXPECT_EQ(control.hold, want.hold);
         }
     }
-    buttons.practice = {};
-    buttons.today = {};
+    buttons.of(action::Practice{}) = {};
+    buttons.of(action::Today{}) = {};
     EXPECT_EQ(menu_screen(buttons).controls.size(), std::size(expected) - 2)
         << "a button the menu does not offer is left out";
 }
@@ -277,7 +280,7 @@ TEST_F(RendererTest, OpensItsFontsAtTheSettingsSizes) {
 TEST_F(RendererTest, LeavesTheBasisPanelOutWithoutItsText) {
     const LanguageManager language;
     UIRenderer renderer(screen.get(), settings_for_screen({1440, 900}), language);
-    const MenuLayout layout = renderer.menu_area(false, false);
+    const MenuLayout layout = renderer.menu_area();
     const int panel_top = layout.basis_y - renderer.small_line;
     const int panel_bottom = layout.basis_y + renderer.small_line;
     clear();

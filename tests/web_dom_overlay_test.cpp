@@ -22,7 +22,14 @@ const std::string MENU_TEXT =
     R"("controlsMessage": "", "controlsNote": "", )"
     R"("controlsStatus": "", "controlsLinesTop": 0, "controls": [], "controlsHeads": [], )"
     R"("controlsHeadsTop": 0, "field": null, "toastColor": "", "groundAction": "start", )"
-    R"("backAction": ""})";
+    R"("backAction": "", "menuButtons": [)"
+    R"({"action": "start", "label": "\uc2dc\uc791\ud558\uae30", "place": "start", "hold": false}, )"
+    R"({"action": "records", "label": "\uae30\ub85d \ubcf4\uae30", "place": "row", "hold": false}, )"
+    R"({"action": "guide", "label": "\uac8c\uc784 \uc548\ub0b4", "place": "row", "hold": false}, )"
+    R"({"action": "today", "label": "\uc624\ub298 \ubcf4\uae30", "place": "row", "hold": false}, )"
+    R"({"action": "group", "label": "\ud568\uaed8 \ud558\uae30", "place": "lower-left", )"
+    R"("hold": false}, )"
+    R"({"action": "corner", "label": "\uad00\ub9ac", "place": "lower-right", "hold": true}]})";
 
 class FakeHost : public HostGameUi {
 public:
@@ -238,6 +245,16 @@ TEST_F(BridgeTest, ThePagePicksAPlayerAndAddsOneThroughTheCorner) {
                         R"(, "menuLevelOne": true, "menuSwitch": true, "menuPractice": true)"),
               std::string::npos)
         << text;
+    // A player's menu offers her practice beside the start, and the row the first level and the
+    // change of player, in the order the page sets them.
+    EXPECT_NE(text.find(R"("menuButtons": [{"action": "start", )"), std::string::npos) << text;
+    std::size_t at = 0;
+    for (const char* part :
+         {R"("action": "practice", )", R"("place": "beside-start")", R"("action": "level-one")",
+          R"("action": "switch")", R"("place": "row")", R"("action": "corner")"}) {
+        at = text.find(part, at);
+        EXPECT_NE(at, std::string::npos) << part;
+    }
     EXPECT_EQ(link.host.focus_calls > 0, true);
 
     // The page held its own door for two seconds, then asks for the corner.
@@ -418,10 +435,10 @@ TEST(BuildPayload, NamesTheGroundAndTheWayBackOfTheScreenThatShows) {
         const OverlayPayload payload = build_payload(state, FrameRecord{});
         EXPECT_EQ(payload.groundAction, tried.ground);
         EXPECT_EQ(payload.backAction, tried.back);
-        EXPECT_NE(
-            encode_payload(payload).find(R"("groundAction": )" + json_string(tried.ground) +
-                                         R"(, "backAction": )" + json_string(tried.back) + "}"),
-            std::string::npos);
+        EXPECT_NE(encode_payload(payload).find(R"("groundAction": )" + json_string(tried.ground) +
+                                               R"(, "backAction": )" + json_string(tried.back) +
+                                               R"(, "menuButtons": )"),
+                  std::string::npos);
     }
 }
 

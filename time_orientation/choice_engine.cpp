@@ -47,9 +47,8 @@ ChoiceGame::ChoiceGame(EngineOptions options, GameConstants game_constants)
                            options.recovery_dir ? options.recovery_dir : default_recovery_dir(),
                            std::move(options.after_append)),
              options.feedback_frames.value_or(FEEDBACK_DURATION), std::move(options.elapsed),
-             [renderer = ui_renderer_.get()](bool from_level_one, bool switch_player, bool today,
-                                             bool practice) {
-                 return renderer->menu_area(from_level_one, switch_player, today, practice).buttons;
+             [renderer = ui_renderer_.get()](const MenuOffers& offers) {
+                 return renderer->menu_area(offers).buttons;
              }),
       presenter_(options.canvas ? std::unique_ptr<Presenter>(
                                       std::make_unique<CanvasPresenter>(std::move(options.canvas)))
@@ -359,10 +358,7 @@ MenuView ChoiceGame::_menu_view() const {
         view.level_line = std::to_string(rules_.people().continue_from()) +
                           std::string(PEOPLE_TEXT::CONTINUE_AFTER);
     }
-    view.from_level_one = rules_.menu_offers_level_one();
-    view.switch_player = rules_.menu_offers_switch();
-    view.today = rules_.offers_today();
-    view.practice = rules_.menu_offers_practice();
+    view.offers = rules_.menu_offers();
     if (state.keyboard_in_use && state.controls &&
         state.keyboard_focus_index < static_cast<int>(state.controls->controls.size())) {
         view.focus =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <tuple>
 
 #include "keyboard_nav.h"
 #include "screen_ops.h"
@@ -18,7 +19,7 @@ int half(int value) {
 }  // namespace
 
 MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widths,
-                       bool from_level_one, bool switch_player, bool today, bool practice) {
+                       const MenuOffers& offers) {
     const int L = lines.large;
     const int M = lines.medium;
     const int S = lines.small;
@@ -39,65 +40,94 @@ MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widt
     const int start_height = std::max(96, L + 16);
     const int row_height = std::max(88, M + 20);  // "기록 보기" stays at least 88 high
     // The player's lines show wherever players are kept, a guest's menu included.
-    const int lines_height = switch_player ? M + S + G : 0;
+    const int lines_height = offers.switch_player ? M + S + G : 0;
     const int block = lines_height + start_height + G + row_height;
     const int top = band_top + std::max(0, half(band_bottom - band_top - block));
     layout.player_y = top + half(M);
     layout.level_y = top + M + half(S);
     const int start_top = top + lines_height;
-    const int start_width = std::max(std::min(screen.width - 80, 560), widths.start + 120);
-    layout.buttons.start = {half(screen.width) - half(start_width), start_top, start_width,
-                            start_height};
-    if (practice) {
-        // "맞춤 연습" beside the start button, the two centred together.
-        const int practice_width = std::max(240, widths.practice + 80);
-        const int width = std::min(start_width, screen.width - 80 - G - practice_width);
-        const int left = half(screen.width) - half(width + G + practice_width);
-        layout.buttons.start = {left, start_top, width, start_height};
-        layout.buttons.practice = {left + width + G, start_top, practice_width, start_height};
-    }
 
-    const auto row_widths = [&](const MenuLabelWidths::Row& row) {
-        std::vector<int> found;
-        for (const auto& [width, offered] :
-             {std::pair{row.records, true}, std::pair{row.guide, true}, std::pair{row.today, today},
-              std::pair{row.from_level_one, from_level_one},
-              std::pair{row.switch_player, switch_player}}) {
-            found.push_back(offered ? std::max(200, width + 56) : 0);
+    // The table's buttons of each place that the menu shows now, in the table's order.
+    const std::span<const MenuButton> table = menu_button_table();
+    const auto placed = [&](MenuPlace place) {
+        std::vector<std::size_t> found;
+        for (std::size_t index = 0; index < table.size(); ++index) {
+            if (table[index].place == place && menu_shows(offers, table[index].offer)) {
+                found.push_back(index);
+            }
         }
         return found;
     };
-    const auto total_of = [G](const std::vector<int>& found) {
-        int total = -G;
-        for (const int width : found) {
-            total += width > 0 ? width + G : 0;
-        }
-        return total;
+    const auto label = [](const std::vector<int>& widths_of, std::size_t index) {
+        return index < widths_of.size() ? widths_of[index] : 0;
     };
-    std::vector<int> row = row_widths(widths.medium);
-    if (total_of(row) > screen.width - 80) {
-        row = row_widths(widths.small);
+    std::vector<Rect>& rects = layout.buttons.rects;
+
+    // The start button, with the buttons beside it (as "맞춤 연습") centred together with it.
+    for (const std::size_t start : placed(MenuPlace::start)) {
+        const int start_width =
+            std::max(std::min(screen.width - 80, 560), label(widths.own, start) + 120);
+        const std::vector<std::size_t> beside = placed(MenuPlace::beside_start);
+        if (beside.empty()) {
+            rects[start] = {half(screen.width) - half(start_width), start_top, start_width,
+                            start_height};
+            continue;
+        }
+        std::vector<int> beside_widths;
+        int beside_total = 0;
+        for (const std::size_t index : beside) {
+            beside_widths.push_back(std::max(240, label(widths.own, index) + 80));
+            beside_total += G + beside_widths.back();
+        }
+        const int width = std::min(start_width, screen.width - 80 - beside_total);
+        int x = half(screen.width) - half(width + beside_total);
+        rects[start] = {x, start_top, width, start_height};
+        x += width + G;
+        for (std::size_t at = 0; at < beside.size(); ++at) {
+            rects[beside[at]] = {x, start_top, beside_widths[at], start_height};
+            x += beside_widths[at] + G;
+        }
+    }
+
+    // The row under it, in the medium font where it fits the screen, else the small one.
+    const std::vector<std::size_t> row = placed(MenuPlace::row);
+    const auto row_widths = [&](const std::vector<int>& widths_of) {
+        std::vector<int> found;
+        int total = -G;
+        for (const std::size_t index : row) {
+            found.push_back(std::max(200, label(widths_of, index) + 56));
+            total += found.back() + G;
+        }
+        return std::pair{found, total};
+    };
+    auto [row_width, row_total] = row_widths(widths.own);
+    if (row_total > screen.width - 80) {
+        std::tie(row_width, row_total) = row_widths(widths.small);
         layout.buttons.small_row = true;
     }
-    int x = half(screen.width - total_of(row));
+    int x = half(screen.width - row_total);
     const int row_top = start_top + start_height + G;
-    for (auto [rect, index] :
-         {std::pair{&layout.buttons.records, 0}, std::pair{&layout.buttons.guide, 1},
-          std::pair{&layout.buttons.today, 2}, std::pair{&layout.buttons.from_level_one, 3},
-          std::pair{&layout.buttons.switch_player, 4}}) {
-        const int width = row[static_cast<std::size_t>(index)];
-        if (width > 0) {
-            *rect = {x, row_top, width, row_height};
-            x += width + G;
-        }
+    for (std::size_t at = 0; at < row.size(); ++at) {
+        rects[row[at]] = {x, row_top, row_width[at], row_height};
+        x += row_width[at] + G;
     }
+
+    // The doors: the corner's in the lower right corner and "함께 하기", for a care worker who
+    // leads a room, opposite it; each grows inwards from its corner.
     const int door_height = S + 20;
-    const int door_width = std::max(120, widths.corner + 48);
-    layout.buttons.corner = {screen.width - 20 - door_width, screen.height - 20 - door_height,
-                             door_width, door_height};
-    // "함께 하기", for a care worker who leads a room, opposite the door.
-    layout.buttons.group = {20, screen.height - 20 - door_height, std::max(160, widths.group + 48),
-                            door_height};
+    const int door_top = screen.height - 20 - door_height;
+    int right = screen.width - 20;
+    for (const std::size_t index : placed(MenuPlace::lower_right)) {
+        const int width = std::max(120, label(widths.own, index) + 48);
+        rects[index] = {right - width, door_top, width, door_height};
+        right -= width + G;
+    }
+    int left = 20;
+    for (const std::size_t index : placed(MenuPlace::lower_left)) {
+        const int width = std::max(160, label(widths.own, index) + 48);
+        rects[index] = {left, door_top, width, door_height};
+        left += width + G;
+    }
     return layout;
 }
 
@@ -340,25 +370,22 @@ Rect UIRenderer::_center_text_on(const Font& font, std::string_view text, int ce
 
 MenuLabelWidths UIRenderer::_menu_label_widths() const {
     MenuLabelWidths widths;
-    widths.start = font_large.measure(PEOPLE_TEXT::START).width;
-    for (auto [row, font] :
-         {std::pair{&widths.medium, &font_medium}, std::pair{&widths.small, &font_small}}) {
-        row->records = font->measure(RECORDS_TEXT::OPEN).width;
-        row->guide = font->measure(MODAL_TEXT::GUIDE_TITLE).width;
-        row->today = font->measure(PEOPLE_TEXT::TODAY).width;
-        row->from_level_one = font->measure(PEOPLE_TEXT::FROM_LEVEL_ONE).width;
-        row->switch_player = font->measure(PEOPLE_TEXT::SWITCH).width;
+    for (const MenuButton& entry : menu_button_table()) {
+        const Font& own = entry.place == MenuPlace::start ? font_large
+                          : entry.place == MenuPlace::beside_start || entry.place == MenuPlace::row
+                              ? font_medium
+                              : font_small;
+        widths.own.push_back(own.measure(entry.label).width);
+        // Only the row falls back to the small font.
+        widths.small.push_back(entry.place == MenuPlace::row ? font_small.measure(entry.label).width
+                                                             : 0);
     }
-    widths.practice = font_medium.measure(PEOPLE_TEXT::PRACTICE).width;
-    widths.corner = font_small.measure(PEOPLE_TEXT::CORNER).width;
-    widths.group = font_small.measure(GROUP_TEXT::OPEN).width;
     return widths;
 }
 
-MenuLayout UIRenderer::menu_area(bool from_level_one, bool switch_player, bool today,
-                                 bool practice) const {
+MenuLayout UIRenderer::menu_area(const MenuOffers& offers) const {
     return menu_layout({settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT}, line_sizes(),
-                       _menu_label_widths(), from_level_one, switch_player, today, practice);
+                       _menu_label_widths(), offers);
 }
 
 const Font& UIRenderer::_board_font(int size) {
@@ -425,8 +452,7 @@ void UIRenderer::_control_button(const Rect& rect, std::string_view label, const
 }
 
 void UIRenderer::menu_on_screen(const MenuView& view) {
-    const MenuLayout layout =
-        menu_area(view.from_level_one, view.switch_player, view.today, view.practice);
+    const MenuLayout layout = menu_area(view.offers);
     _center_text_on(font_large, lang.get_title(), layout.title_y, COLORS.BLACK, COLORS.BACKGROUND);
     _center_text_on(font_medium, lang.get_subtitle(), layout.subtitle_y, COLORS.MUTED_INK,
                     COLORS.BACKGROUND);
@@ -445,9 +471,8 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
 
     // The buttons as the rules lay them out, painted as any screen's controls are.
     _controls_painted(menu_screen(layout.buttons).controls, view.door_percent);
-    const MenuButtons& buttons = layout.buttons;
     if (view.door_hint) {
-        _door_hint(buttons.corner);
+        _door_hint(layout.buttons.of(action::Corner{}));
     }
     if (view.focus) {
         draw_rect_focus(screen, *view.focus, COLORS.FOCUS_RING);

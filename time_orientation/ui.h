@@ -41,41 +41,27 @@ struct MenuLayout {
     int basis_y{0};
     MenuButtons buttons;
 };
-// The widths of the menu's labels: the start button's in the large font, the row's in the medium
-// and the small font, the corner's in the small font.
+// The widths of the menu's labels, one for each button of the menu's table: in the font its
+// place takes (the start button's large, the one beside it and the row's medium, the doors'
+// small), and in the small font the row falls back to.
 struct MenuLabelWidths {
-    int start{0};
-    struct Row {
-        int records{0};
-        int guide{0};
-        int today{0};
-        int from_level_one{0};
-        int switch_player{0};
-    };
-    Row medium;
-    Row small;
-    int practice{0};  // beside the start button, in the medium font
-    int corner{0};
-    int group{0};  // in the lower left corner, in the small font
+    std::vector<int> own;
+    std::vector<int> small;
 };
 // Title and subtitle at the top; the text "화면을 눌러 시작하세요" and below it the controls and
 // the guide key on one line at the bottom, with the basis panel above them; between them the
 // player's two lines (where players are kept, which the change of player tells), the large start
-// button and the row of smaller buttons, centred. The corner's
-// door sits small in the lower right corner. The row takes the medium font where it fits the
-// screen, else the small one.
+// button with any button beside it, and the row of smaller buttons, centred. The doors sit small
+// in the lower corners. The row takes the medium font where it fits the screen, else the small
+// one.
 MenuLayout menu_layout(Size screen, LineSizes lines, const MenuLabelWidths& widths,
-                       bool from_level_one, bool switch_player, bool today = false,
-                       bool practice = false);
+                       const MenuOffers& offers);
 
 // What the menu shows besides its fixed texts.
 struct MenuView {
-    std::string player_line;  // "김영희 님", "손님", or empty on a device without players
-    std::string level_line;   // "4단계부터 이어서 합니다", or empty
-    bool from_level_one{false};
-    bool switch_player{false};
-    bool today{false};
-    bool practice{false};       // "맞춤 연습"
+    std::string player_line;    // "김영희 님", "손님", or empty on a device without players
+    std::string level_line;     // "4단계부터 이어서 합니다", or empty
+    MenuOffers offers;          // the buttons it shows besides those always there
     std::optional<Rect> focus;  // the keyboard's focus ring
     int door_percent{-1};       // how far the corner's door has been held; -1 while it is not
     bool door_hint{false};  // "2초 동안 누르고 계세요" beside the door after a short press
@@ -272,8 +258,7 @@ public:
     void records_on_screen(const RecordsView& view, bool page_buttons);
 
     // The menu's layout for what it offers.
-    MenuLayout menu_area(bool from_level_one, bool switch_player, bool today = false,
-                         bool practice = false) const;
+    MenuLayout menu_area(const MenuOffers& offers = {}) const;
     // Today's board: its lines in the largest type that fits, and how to go back.
     void today_on_screen(const std::vector<std::string>& lines);
     // The records screen's layout for a view, with the desktop's button or the page's two.

@@ -157,6 +157,38 @@ std::string json_control(const Control& control) {
     return json_object(members);
 }
 
+std::string_view place_name(MenuPlace place) {
+    switch (place) {
+        case MenuPlace::start:
+            return "start";
+        case MenuPlace::beside_start:
+            return "beside-start";
+        case MenuPlace::row:
+            return "row";
+        case MenuPlace::lower_left:
+            return "lower-left";
+        case MenuPlace::lower_right:
+            return "lower-right";
+    }
+    return "row";
+}
+
+// The menu's buttons for the page, which puts each in its place's part of the menu.
+std::string json_menu_buttons(const std::vector<MenuButton>& buttons) {
+    std::string json = "[";
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const MenuButton& button = buttons[index];
+        const std::pair<const char*, std::string> members[] = {
+            {"action", json_string(action_text(button.action))},
+            {"label", json_string(button.label)},
+            {"place", json_string(place_name(button.place))},
+            {"hold", json_bool(button.held())},
+        };
+        json += (index > 0 ? ", " : "") + json_object(members);
+    }
+    return json + "]";
+}
+
 std::string json_field(const std::optional<TextField>& field) {
     if (!field) {
         return "null";
@@ -241,6 +273,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"toastColor", json_string(payload.toastColor)},
         {"groundAction", json_string(payload.groundAction)},
         {"backAction", json_string(payload.backAction)},
+        {"menuButtons", json_menu_buttons(payload.menuButtons)},
     };
     return json_object(members);
 }
@@ -420,9 +453,14 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
                 [&payload](const draw_op::Menu& menu) {
                     payload.menuPlayer = menu.view.player_line;
                     payload.menuLevel = menu.view.level_line;
-                    payload.menuLevelOne = menu.view.from_level_one;
-                    payload.menuSwitch = menu.view.switch_player;
-                    payload.menuPractice = menu.view.practice;
+                    payload.menuLevelOne = menu.view.offers.level_one;
+                    payload.menuSwitch = menu.view.offers.switch_player;
+                    payload.menuPractice = menu.view.offers.practice;
+                    for (const MenuButton& button : menu_button_table()) {
+                        if (menu_shows(menu.view.offers, button.offer)) {
+                            payload.menuButtons.push_back(button);
+                        }
+                    }
                     payload.doorPercent = menu.view.door_percent;
                 },
                 [&payload](const draw_op::Today& today) { payload.todayLines = today.lines; },

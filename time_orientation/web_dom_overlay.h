@@ -71,6 +71,9 @@ struct OverlayPayload {
     std::vector<std::string> guideLines;
     // The picker or a page of the corner, which the page draws at the controls' places.
     std::shared_ptr<const ControlScreen> controls;
+    // The buttons the menu shows now, in the menu's order, each with its place on it; empty
+    // while the menu does not show.
+    std::vector<MenuButton> menuButtons;
 };
 
 // A JSON string in plain ASCII: \" \\ \b \f \n \r \t, and \u with four lower-case hex digits for
@@ -82,7 +85,8 @@ std::string json_number(double value);
 // The payload as one line of JSON: its members in order, ", " and ": " between parts. The picker
 // and the corner travel as "controlsVisible", "controlsTitle", "controlsLines", "controlsMessage",
 // "controlsLinesTop", "controls" (each with action, label, detail, look, colour, x, y, w, h,
-// chosen, hold and big) and "field" (label, text, x, y, w, h; null without one).
+// chosen, hold and big) and "field" (label, text, x, y, w, h; null without one). The menu's
+// buttons travel last, as "menuButtons" (each with action, label, place and hold).
 std::string encode_payload(const OverlayPayload& payload);
 
 // The page's dialog for each screen the renderer would draw over the canvas.

@@ -20,7 +20,7 @@ afterEach(closeWhatIsLeft);
 // The records the page downloads from a player's records screen, saved in the profile's folder.
 async function downloadRecordsOf(page, profile, name) {
   await pickPlayer(page, name);
-  await page.locator("#open-records").tap();
+  await page.locator('#menu [data-action="records"]').tap();
   await page.locator("#records").waitFor({ state: "visible" });
   const [download] = await Promise.all([
     page.waitForEvent("download"), page.locator("#download-records").tap(),
@@ -207,12 +207,12 @@ test("a still page asks for no frames, and a focus move copies only the two ring
   const percent = (share) => `${(share * 100).toFixed(2)}%`;
   try {
     const menu = await still();
-    await game.locator("#open-today").click();
+    await game.locator('#menu [data-action="today"]').click();
     await game.locator("#today").waitFor({ state: "visible" });
     await game.mouse.move(5, 5);
     const board = await still();
     await game.locator("#close-today").click();
-    await game.locator("#start").click();
+    await game.locator('#menu [data-action="start"]').click();
     await game.locator(".block").first().waitFor();
     await game.mouse.move(5, 5);
     const question = await still();
@@ -269,7 +269,7 @@ test("records survive a reload and a restarted browser, and download as one arch
   try {
     let { context, page, problems } = await openKeptGame(profile);
     // The first level: three answers, then back to the menu from its summary.
-    await page.locator("#start").click();
+    await page.locator('#menu [data-action="start"]').click();
     for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page);
     await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
     await page.locator("#modal-secondary").click();
@@ -278,7 +278,7 @@ test("records survive a reload and a restarted browser, and download as one arch
 
     await page.reload();
     await page.locator("#menu").waitFor({ state: "visible" });
-    await page.locator("#open-records").click();
+    await page.locator('#menu [data-action="records"]').click();
     await page.locator("#records").waitFor({ state: "visible" });
     assert.match(await page.locator("#records-lines").textContent(), /1일 게임을 했습니다/);
     await page.screenshot({ path: `${SHOTS}/records.png` });
@@ -317,7 +317,7 @@ test("a level cut off by a reload gets one stopped row from its answers at the n
   const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
   try {
     let { context, page, problems } = await openKeptGame(profile);
-    await page.locator("#start").click();
+    await page.locator('#menu [data-action="start"]').click();
     for (let question = 0; question < 2; ++question) await answerCurrentQuestion(page);
     await page.reload();  // in the middle of the level
     await page.locator("#menu").waitFor({ state: "visible" });
@@ -327,7 +327,7 @@ test("a level cut off by a reload gets one stopped row from its answers at the n
     await context.close();
 
     ({ context, page, problems } = await openKeptGame(profile));
-    await page.locator("#open-records").click();
+    await page.locator('#menu [data-action="records"]').click();
     const [download] = await Promise.all([
       page.waitForEvent("download"), page.locator("#download-records").click(),
     ]);
@@ -418,7 +418,7 @@ async function seedHistory(page, days, old) {
 // The bytes stored and the milliseconds taken by the saves of one level's three answers.
 async function levelSaves(page) {
   const stats = () => page.evaluate(() => ({ ...window.Module.tavloStorageStats }));
-  await page.locator("#start").click();
+  await page.locator('#menu [data-action="start"]').click();
   let bytes = 0;
   let ms = 0;
   for (let question = 0; question < 3; ++question) {
@@ -467,7 +467,7 @@ test("records an older build kept are carried over once, whole", async () => {
     // The old database goes once its records are carried over.
     await page.waitForFunction(async () => (await indexedDB.databases())
       .map((found) => found.name).join() === "tavlo-records");
-    await page.locator("#open-records").click();
+    await page.locator('#menu [data-action="records"]').click();
     const [download] = await Promise.all([
       page.waitForEvent("download"), page.locator("#download-records").click(),
     ]);
@@ -479,7 +479,7 @@ test("records an older build kept are carried over once, whole", async () => {
     ]);
     await page.reload();
     await page.locator("#menu").waitFor({ state: "visible" });
-    await page.locator("#open-records").click();
+    await page.locator('#menu [data-action="records"]').click();
     // The records' lines come with the frame after the press.
     await page.locator("#records-lines li").nth(1).waitFor();
     const lines = await page.locator("#records-lines li").allTextContents();
@@ -502,7 +502,7 @@ test("where the browser refuses storage the page says so once and the game still
       "이 기기에서는 기록이 저장되지 않습니다. 게임은 그대로 하실 수 있습니다.");
     await page.screenshot({ path: `${SHOTS}/storage-refused.png` });
     await page.locator("#notice-ok").click();
-    await page.locator("#start").click();
+    await page.locator('#menu [data-action="start"]').click();
     await answerCurrentQuestion(page);
     await page.keyboard.press("Escape");
     await page.locator("#menu").waitFor({ state: "visible" });
@@ -518,7 +518,7 @@ test("a tablet plays by taps alone, and every screen size shows the whole game",
     { hasTouch: true });
   try {
     assert.ok(await smallestText(page, "#menu *") >= 20, "menu texts of 20 CSS pixels or more");
-    await page.locator("#open-guide").tap();
+    await page.locator('#menu [data-action="guide"]').tap();
     await page.locator("#guide").waitFor({ state: "visible" });
     assert.ok(await smallestText(page, "#guide *") >= 20, "guide texts of 20 CSS pixels or more");
     await page.screenshot({ path: `${SHOTS}/tablet-guide.png` });
@@ -597,10 +597,10 @@ test("two players added by touch in the corner keep their own rows and level thr
   const { problems } = await openPage(page);
   // A tap on the corner's door opens nothing but says, beside the door, how to open it; held
   // for two seconds it opens.
-  await page.locator("#menu-door").tap();
+  await page.locator('#menu [data-action="corner"]').tap();
   await page.locator("#hold-hint").waitFor({ state: "visible" });
   assert.equal(await page.locator("#hold-hint").innerText(), "2초 동안 누르고 계세요");
-  const door = await page.locator("#menu-door").boundingBox();
+  const door = await page.locator('#menu [data-action="corner"]').boundingBox();
   const hint = await page.locator("#hold-hint").boundingBox();
   assert.ok(hint.y + hint.height <= door.y && hint.x + hint.width <= door.x + door.width + 1,
     "the hint stands above the door, within its right edge");
@@ -623,15 +623,15 @@ test("two players added by touch in the corner keep their own rows and level thr
   await playFirstLevelByTouch(page);
   await page.locator("#menu-level").filter({ hasText: "2단계부터 이어서 합니다" }).waitFor();
   await page.screenshot({ path: `${SHOTS}/tablet-menu-player.png` });
-  await page.locator("#switch-player").tap();
+  await page.locator('#menu [data-action="switch"]').tap();
   await pickPlayer(page, "박, \"철수\"");
   await playFirstLevelByTouch(page);
 
   await page.reload();
   await pickPlayer(page, "김영희");
   await page.locator("#menu-level").filter({ hasText: "2단계부터 이어서 합니다" }).waitFor();
-  await page.locator("#level-one").waitFor();
-  await page.locator("#open-records").tap();
+  await page.locator('#menu [data-action="level-one"]').waitFor();
+  await page.locator('#menu [data-action="records"]').tap();
   await page.locator("#records").waitFor({ state: "visible" });
   assert.equal(await page.locator("#records-title").textContent(), "김영희 님의 기록");
   const [download] = await Promise.all([
@@ -659,10 +659,10 @@ test("a player practises by touch, sees each kind's aid once, and the download's
   await addInCorner(page, "김영희");
   await page.locator('#people-controls [data-action="back"]').tap();
   await pickPlayer(page, "김영희");
-  await page.locator("#practice").waitFor({ state: "visible" });
+  await page.locator('#menu [data-action="practice"]').waitFor({ state: "visible" });
   await page.screenshot({ path: `${SHOTS}/tablet-menu-practice.png` });
   await checkAccessibility(page, "the menu with 맞춤 연습");
-  await page.locator("#practice").tap();
+  await page.locator('#menu [data-action="practice"]').tap();
   // Each kind's first question is answered after its aid, the others without: the aid's words may
   // be an answer's too, so the answer's button is the last block of its text.
   const aided = [];
@@ -716,7 +716,7 @@ test("the staff view lists the players, downloads the tables with their byte-ord
   await pickPlayer(page, "김영희");
   await playFirstLevelByTouch(page);
 
-  await holdByTouch(page, "#menu-door");
+  await holdByTouch(page, '#menu [data-action="corner"]');
   await page.locator('#people-controls [data-action="staff"]').tap();
   await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
   const rows = page.locator('#people-controls [data-action^="staff-player:"]');
@@ -829,7 +829,7 @@ test("one tab holds the records: a second waits, takes them over, and each sessi
   try {
     const first = context.pages()[0] ?? await context.newPage();
     const { problems } = await openPage(first);
-    await first.locator("#start").click();
+    await first.locator('#menu [data-action="start"]').click();
     await answerCurrentQuestion(first);
 
     // The second tab opens no records and says why.
@@ -856,7 +856,7 @@ test("one tab holds the records: a second waits, takes them over, and each sessi
     // The second plays, five minutes on; the first takes the records back and the second's
     // session is closed.
     await second.clock.setFixedTime(new Date("2028-12-31T21:05:00Z"));
-    await second.locator("#start").click();
+    await second.locator('#menu [data-action="start"]').click();
     await answerCurrentQuestion(second);
     await first.locator("#take-over").click();
     await first.locator("#menu").waitFor({ state: "visible" });
@@ -888,9 +888,9 @@ test("without Web Locks, a player added in a second tab survives this tab's late
     const { problems } = await openPage(first, noLocks);
     const { problems: secondProblems } = await openPage(second, noLocks);
     // Both tabs loaded an empty list; each adds its own person, the first tab last.
-    await holdByTouch(second, "#menu-door");
+    await holdByTouch(second, '#menu [data-action="corner"]');
     await addInCorner(second, "이영수");
-    await holdByTouch(first, "#menu-door");
+    await holdByTouch(first, '#menu [data-action="corner"]');
     await addInCorner(first, "정미자");
     await first.locator('#people-controls [data-action="back"]').tap();
     // The first tab's list now holds both, and so does the storage after a reload.
@@ -979,7 +979,7 @@ test("today's board opens from the menu, reads the pinned moment, goes back with
   const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,
     { hasTouch: true });
   try {
-    await page.locator("#open-today").tap();
+    await page.locator('#menu [data-action="today"]').tap();
     await page.locator("#today").waitFor({ state: "visible" });
     assert.deepEqual(await page.locator("#today p").allTextContents(),
       ["2028년 12월 31일", "일요일", "겨울 · 밤"]);
@@ -990,7 +990,7 @@ test("today's board opens from the menu, reads the pinned moment, goes back with
 
     // Left open across 17:00, the board turns to the evening with nobody touching the page.
     await page.clock.setFixedTime(new Date("2028-12-31T16:59:58Z"));
-    await page.locator("#open-today").tap();
+    await page.locator('#menu [data-action="today"]').tap();
     await page.locator("#today p").filter({ hasText: "겨울 · 낮" }).waitFor();
     await page.clock.setFixedTime(new Date("2028-12-31T17:00:00Z"));
     await page.locator("#today p").filter({ hasText: "겨울 · 저녁" }).waitFor({ timeout: 5000 });
@@ -1068,7 +1068,7 @@ test("the page reads aloud in Korean: L reads the prompt then each option, today
       // With 자동 읽기 on, today's board is read as a Korean reader says the date.
       await page.keyboard.press("Escape");
       await page.locator("#menu").waitFor({ state: "visible" });
-      await holdByTouch(page, "#menu-door");
+      await holdByTouch(page, '#menu [data-action="corner"]');
       await page.locator('#people-controls [data-action="voice"]').tap();
       await page.locator('#people-controls [data-action="toggle-auto-read"]').tap();
       await page.locator('#people-controls [data-action="toggle-auto-read"]')
@@ -1078,7 +1078,7 @@ test("the page reads aloud in Korean: L reads the prompt then each option, today
       await page.locator("#menu").waitFor({ state: "visible" });
       await page.clock.setFixedTime(new Date("2028-06-14T10:00:00Z"));
       await page.evaluate(() => { window.__spoken = []; });
-      await page.locator("#open-today").tap();
+      await page.locator('#menu [data-action="today"]').tap();
       await page.locator("#today").waitFor({ state: "visible" });
       await page.waitForFunction(() => window.__spoken.length >= 3);
       assert.deepEqual((await page.evaluate(() => window.__spoken)).map((utterance) => utterance.text),

@@ -116,8 +116,8 @@ export async function holdByTouch(page, selector) {
 // Opens the carer's corner by holding its door two seconds with a finger: the menu's door, or the
 // picker's when the picker shows.
 export async function openCornerByTouch(page) {
-  const onMenu = await page.locator("#menu-door").isVisible();
-  await holdByTouch(page, onMenu ? "#menu-door" : '#people-controls [data-action="corner"]');
+  const onMenu = await page.locator('#menu [data-action="corner"]').isVisible();
+  await holdByTouch(page, onMenu ? '#menu [data-action="corner"]' : '#people-controls [data-action="corner"]');
   await page.locator("#people-title").filter({ hasText: "관리" }).waitFor();
 }
 
@@ -157,7 +157,7 @@ export const builds = (page) => page.evaluate(() => ({
 }));
 
 export async function playFirstLevelByTouch(page) {
-  await page.locator("#start").tap();
+  await page.locator('#menu [data-action="start"]').tap();
   for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
   await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
   await page.locator("#modal-secondary").tap();

@@ -140,7 +140,7 @@ test("a new build deployed during a game waits: the game goes on in its own buil
     assert.notEqual(first, next);
     assert.equal(await cornerNote(page), `버전 1.0.0 (${first.slice(0, 8)})`);
     await leaveCorner(page);
-    await page.locator("#start").tap();
+    await page.locator('#menu [data-action="start"]').tap();
     await answerCurrentQuestion(page, true);
 
     // Deployed mid-game and found by the browser's look for a new worker: kept, and in charge.

@@ -28,7 +28,6 @@ test("the menu rings the game's focus only while it shows, and shows the door he
   const view = menuView(state, false);
   assert.equal(view.hidden, false);
   assert.equal(view.focused, "records");
-  assert.deepEqual(view.shown, { "level-one": true, "switch-player": false, practice: true });
   assert.equal(view.doorHeld, false);
   assert.equal(menuView({ ...state, menuVisible: false }, false).focused, null);
   for (const [percent, holding, held] of [[-1, false, false], [0, false, true], [60, false, true], [-1, true, true]]) {

@@ -152,7 +152,7 @@ test("WebKit: a level, a reload in its middle, the records and the download", as
     await browser.go(URL);
     await browser.visible("#menu");
     const answers = await answersNow(browser);
-    await browser.press("#start");
+    await browser.press('#menu [data-action="start"]');
     for (let question = 0; question < 2; ++question) {
       await answerCurrentQuestion(browser, answers);
     }
@@ -169,7 +169,7 @@ test("WebKit: a level, a reload in its middle, the records and the download", as
     assert.equal(builds[1], builds[0]);
     console.log(`WebKit ${builds[2] ? "keeps the site through its service worker" : "offers no service worker here"}`);
 
-    await browser.press("#open-records");
+    await browser.press('#menu [data-action="records"]');
     await browser.visible("#records");
     const lines = await browser.run(`return document.querySelector("#records-lines").textContent`);
     assert.match(lines, /1일 게임을 했습니다/);

@@ -12,7 +12,7 @@ test("a whole game is played through the page on a canvas shown at 1200 x 750", 
     console.log(`first state after ${firstStateMs} ms`);
     await page.screenshot({ path: `${SHOTS}/menu.png` });
     await checkAccessibility(page, "the menu");
-    await page.locator("#start").click();
+    await page.locator('#menu [data-action="start"]').click();
     await page.locator("#hud").waitFor({ state: "visible" });
     assert.match(await page.locator("#hud-left").innerText(), /단계 1/);
     await page.screenshot({ path: `${SHOTS}/question.png` });

@@ -207,7 +207,7 @@ bool RuleBook::take(const Action& action, PressedBy by) {
         state_.keyboard_in_use = false;
     }
     const GameState screen = state_.screen;
-    if (const std::optional<ScreenMove> move = screen_move(screen, action, _menu_offers())) {
+    if (const std::optional<ScreenMove> move = screen_move(screen, action, menu_offers())) {
         return _move(*move);
     }
     switch (screen) {
@@ -231,8 +231,8 @@ bool RuleBook::take(const Action& action, PressedBy by) {
     return false;
 }
 
-MenuOffers RuleBook::_menu_offers() const {
-    return {menu_offers_level_one(), menu_offers_switch(), offers_today()};
+MenuOffers RuleBook::menu_offers() const {
+    return {menu_offers_level_one(), menu_offers_switch(), offers_today(), menu_offers_practice()};
 }
 
 bool RuleBook::_move(ScreenMove move) {

@@ -131,6 +131,8 @@ public:
     bool menu_offers_switch() const { return !people_.roster().players().empty(); }
     // Whether the menu offers "맞춤 연습": a chosen player's practice from their own answers.
     bool menu_offers_practice() const { return player() != nullptr; }
+    // What the menu shows now besides its buttons that are always there.
+    MenuOffers menu_offers() const;
     // The field of the corner's name page takes typed text now.
     bool wants_text() const;
 
@@ -232,7 +234,6 @@ private:
     void _show_corner();
     void _move_control_focus(FocusDirection direction);
     // What the menu offers now, and the move from one screen to the next, each written here once.
-    MenuOffers _menu_offers() const;
     bool _move(ScreenMove move);
     bool _take_on_picker(const Action& action);
     // Moves the centre's part on every frame, and says on the centre's page what came.

@@ -6,9 +6,7 @@
 #include "rule_book.h"
 
 MenuButtons RuleBook::menu_buttons() const {
-    return menu_buttons_ ? menu_buttons_(menu_offers_level_one(), menu_offers_switch(),
-                                         offers_today(), menu_offers_practice())
-                         : MenuButtons{};
+    return menu_buttons_ ? menu_buttons_(menu_offers()) : MenuButtons{};
 }
 
 bool RuleBook::_on_control_screen() const {

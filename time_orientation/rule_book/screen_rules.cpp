@@ -9,34 +9,14 @@ namespace {
 
 // The menu's buttons, as far as it offers them now.
 std::optional<ScreenMove> menu_move(const Action& action, const MenuOffers& offers) {
-    std::optional<ScreenMove> move;
-    const auto to = [&move](ScreenMove where) {
-        move = where;
-        return true;
-    };
-    const auto when = [&move](bool offered, ScreenMove where) {
-        if (offered) {
-            move = where;
+    for (const MenuButton& entry : menu_button_table()) {
+        if (entry.action == action) {
+            return entry.any_time || menu_shows(offers, entry.offer)
+                       ? std::optional<ScreenMove>(entry.move)
+                       : std::nullopt;
         }
-        return offered;
-    };
-    take_action(action,
-                Overloaded{
-                    [&](const action::Start&) { return to(ScreenMove::new_game); },
-                    [&](const action::FromLevelOne&) {
-                        return when(offers.level_one, ScreenMove::from_level_one);
-                    },
-                    [&](const action::Records&) { return to(ScreenMove::records); },
-                    [&](const action::Practice&) { return to(ScreenMove::practice); },
-                    [&](const action::Guide&) { return to(ScreenMove::guide); },
-                    [&](const action::Today&) { return when(offers.today, ScreenMove::today); },
-                    [&](const action::SwitchPlayer&) {
-                        return when(offers.switch_player, ScreenMove::picker);
-                    },
-                    [&](const action::Corner&) { return to(ScreenMove::corner); },
-                    [&](const action::Group&) { return to(ScreenMove::group); },
-                });
-    return move;
+    }
+    return std::nullopt;
 }
 
 // The picker offers the corner's door and "함께 하기" as the menu does; its tiles are the people

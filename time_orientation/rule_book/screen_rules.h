@@ -11,28 +11,7 @@
 #include "constants.h"
 #include "controls.h"
 #include "intents.h"
-
-// Where the player goes from a screen; the rule book makes each move in one place.
-enum class ScreenMove {
-    new_game,        // "시작하기": a game at the level the one playing goes on from
-    from_level_one,  // "1단계부터"
-    practice,        // "맞춤 연습", where there is something to practise
-    records,         // the records screen of whoever plays
-    guide,
-    today,       // today's board
-    picker,      // "사람 바꾸기"
-    corner,      // the carer's corner, its door held long enough
-    group,       // "함께 하기": who came today
-    next_level,  // on from a level's summary
-    menu,        // back to the menu; an open session ends "stopped"
-};
-
-// What the menu offers besides its buttons that are always there.
-struct MenuOffers {
-    bool level_one{false};      // "1단계부터": the one playing goes on from a later level
-    bool switch_player{false};  // "사람 바꾸기": the device has players
-    bool today{false};          // "오늘 보기": the game has a board of today
-};
+#include "people_screens.h"
 
 // Where the action leads on the screen that shows, or absent where that screen does not offer it
 // or its part takes it (the picker's tiles, the corner's pages, who came).

@@ -1,6 +1,7 @@
 #include "people_screens.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <tuple>
 
@@ -23,34 +24,82 @@ std::string version_line(const ProgramVersion& program) {
     return line;
 }
 
-ControlScreen menu_screen(const MenuButtons& buttons) {
-    // Each button's label in the large, the medium or the small font.
-    enum class Type { large, medium, small };
-    const Type row = buttons.small_row ? Type::small : Type::medium;
-    ControlScreen built;
-    for (const auto& [action, label, rect, type] :
-         {std::tuple{Action{action::Start{}}, PEOPLE_TEXT::START, buttons.start, Type::large},
-          std::tuple{Action{action::FromLevelOne{}}, PEOPLE_TEXT::FROM_LEVEL_ONE,
-                     buttons.from_level_one, row},
-          std::tuple{Action{action::Records{}}, RECORDS_TEXT::OPEN, buttons.records, row},
-          std::tuple{Action{action::Guide{}}, MODAL_TEXT::GUIDE_TITLE, buttons.guide, row},
-          std::tuple{Action{action::Today{}}, PEOPLE_TEXT::TODAY, buttons.today, row},
-          std::tuple{Action{action::SwitchPlayer{}}, PEOPLE_TEXT::SWITCH, buttons.switch_player,
-                     row},
-          std::tuple{Action{action::Practice{}}, PEOPLE_TEXT::PRACTICE, buttons.practice,
-                     Type::medium},
-          std::tuple{Action{action::Group{}}, GROUP_TEXT::OPEN, buttons.group, Type::small}}) {
-        if (rect.w > 0) {
-            Control control =
-                button(action, label,
-                       type == Type::large ? ControlLook::primary : ControlLook::secondary, rect);
-            control.large = type == Type::large;
-            control.big = type == Type::medium;
-            built.controls.push_back(std::move(control));
-        }
+std::span<const MenuButton> menu_button_table() {
+    using enum MenuPlace;
+    static const std::vector<MenuButton> table{
+        {action::Start{}, PEOPLE_TEXT::START, start, MenuOffer::always, ScreenMove::new_game},
+        {action::Practice{}, PEOPLE_TEXT::PRACTICE, beside_start, MenuOffer::practice,
+         ScreenMove::practice, true},
+        {action::Records{}, RECORDS_TEXT::OPEN, row, MenuOffer::always, ScreenMove::records},
+        {action::Guide{}, MODAL_TEXT::GUIDE_TITLE, row, MenuOffer::always, ScreenMove::guide},
+        {action::Today{}, PEOPLE_TEXT::TODAY, row, MenuOffer::today, ScreenMove::today},
+        {action::FromLevelOne{}, PEOPLE_TEXT::FROM_LEVEL_ONE, row, MenuOffer::level_one,
+         ScreenMove::from_level_one},
+        {action::SwitchPlayer{}, PEOPLE_TEXT::SWITCH, row, MenuOffer::switch_player,
+         ScreenMove::picker},
+        {action::Group{}, GROUP_TEXT::OPEN, lower_left, MenuOffer::always, ScreenMove::group},
+        {action::Corner{}, PEOPLE_TEXT::CORNER, lower_right, MenuOffer::always, ScreenMove::corner},
+    };
+    return table;
+}
+
+bool menu_shows(const MenuOffers& offers, MenuOffer offer) {
+    switch (offer) {
+        case MenuOffer::always:
+            return true;
+        case MenuOffer::level_one:
+            return offers.level_one;
+        case MenuOffer::switch_player:
+            return offers.switch_player;
+        case MenuOffer::today:
+            return offers.today;
+        case MenuOffer::practice:
+            return offers.practice;
     }
-    if (buttons.corner.w > 0) {
-        built.controls.push_back(corner_door(buttons.corner));
+    return false;
+}
+
+namespace {
+
+// The table's place of the button of that action, or the table's size where it has none.
+std::size_t menu_index(const Action& action) {
+    const std::span<const MenuButton> table = menu_button_table();
+    return static_cast<std::size_t>(
+        std::find_if(table.begin(), table.end(),
+                     [&action](const MenuButton& entry) { return entry.action == action; }) -
+        table.begin());
+}
+
+}  // namespace
+
+Rect MenuButtons::of(const Action& action) const {
+    const std::size_t index = menu_index(action);
+    return index < rects.size() ? rects[index] : Rect{};
+}
+
+Rect& MenuButtons::of(const Action& action) {
+    const std::size_t index = menu_index(action);
+    assert(index < rects.size());
+    return rects[index];
+}
+
+ControlScreen menu_screen(const MenuButtons& buttons) {
+    ControlScreen built;
+    const std::span<const MenuButton> table = menu_button_table();
+    for (std::size_t index = 0; index < table.size() && index < buttons.rects.size(); ++index) {
+        const MenuButton& entry = table[index];
+        const Rect& rect = buttons.rects[index];
+        if (rect.w <= 0) {
+            continue;
+        }
+        const bool start = entry.place == MenuPlace::start;
+        Control control = button(entry.action, entry.label,
+                                 start ? ControlLook::primary : ControlLook::secondary, rect);
+        control.large = start;
+        control.big = entry.place == MenuPlace::beside_start ||
+                      (entry.place == MenuPlace::row && !buttons.small_row);
+        control.hold = entry.held();
+        built.controls.push_back(std::move(control));
     }
     return built;
 }

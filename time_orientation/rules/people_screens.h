@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions.h"
@@ -18,31 +20,75 @@
 #include "read_aloud.h"
 #include "staff_report.h"
 
-// The menu's buttons: the large start button, the records and the guide, and with a player the
-// start from level 1 and the change of player; the corner's small door in the lower right corner.
-// A button the menu does not offer has an empty rectangle.
+// Where the player goes from a screen; the rule book makes each move in one place.
+enum class ScreenMove {
+    new_game,        // "시작하기": a game at the level the one playing goes on from
+    from_level_one,  // "1단계부터"
+    practice,        // "맞춤 연습", where there is something to practise
+    records,         // the records screen of whoever plays
+    guide,
+    today,       // today's board
+    picker,      // "사람 바꾸기"
+    corner,      // the carer's corner, its door held long enough
+    group,       // "함께 하기": who came today
+    next_level,  // on from a level's summary
+    menu,        // back to the menu; an open session ends "stopped"
+};
+
+// What the menu offers besides its buttons that are always there.
+struct MenuOffers {
+    bool level_one{false};      // "1단계부터": the one playing goes on from a later level
+    bool switch_player{false};  // "사람 바꾸기": the device has players
+    bool today{false};          // "오늘 보기": the game has a board of today
+    bool practice{false};       // "맞춤 연습": somebody chosen plays
+    friend bool operator==(const MenuOffers&, const MenuOffers&) = default;
+};
+
+// When the menu shows a button.
+enum class MenuOffer { always, level_one, switch_player, today, practice };
+// Where a button stands, which gives its size, look and font: the large filled start button, a
+// medium one beside it, the row under them (medium, or small where the row would not fit), and
+// the small doors in the lower corners.
+enum class MenuPlace { start, beside_start, row, lower_left, lower_right };
+
+// One button of the menu: what it does, its label, where it stands, when it shows and where it
+// leads. any_time: its key works where the button does not show (the move refuses by itself
+// when there is nothing to do).
+struct MenuButton {
+    Action action;
+    std::string_view label;
+    MenuPlace place;
+    MenuOffer offer;
+    ScreenMove move;
+    bool any_time{false};
+    // The door in the lower right corner opens only when held, as the picker's does.
+    bool held() const { return place == MenuPlace::lower_right; }
+};
+
+// The menu's buttons in reading order, the order the page and the keyboard's first place
+// follow. A new button is a line here.
+std::span<const MenuButton> menu_button_table();
+// Whether the menu shows a button of that offer.
+bool menu_shows(const MenuOffers& offers, MenuOffer offer);
+
+// The menu's buttons placed: a rectangle for each button of the table, empty for one the menu
+// does not offer.
 struct MenuButtons {
-    Rect start;
-    Rect records;
-    Rect guide;
-    Rect from_level_one;
-    Rect switch_player;
-    Rect today;     // "오늘 보기"
-    Rect practice;  // "맞춤 연습", for a chosen player
-    Rect group;     // "함께 하기"
-    Rect corner;
+    std::vector<Rect> rects = std::vector<Rect>(menu_button_table().size());
     bool small_row{false};  // the row under the start button takes the small font
+    // The rectangle of the button of that action; empty where the table has none.
+    Rect of(const Action& action) const;
+    Rect& of(const Action& action);
     friend bool operator==(const MenuButtons&, const MenuButtons&) = default;
 };
-// Where the window puts the menu's buttons when the menu offers "1단계부터", "사람 바꾸기",
-// "오늘 보기" and "맞춤 연습" or not.
-using MenuPlacer =
-    std::function<MenuButtons(bool from_level_one, bool switch_player, bool today, bool practice)>;
+// Where the window puts the menu's buttons for what the menu offers.
+using MenuPlacer = std::function<MenuButtons(const MenuOffers& offers)>;
 
-// The menu's buttons as controls, in the order the arrow keys and the page follow ("시작하기"
-// first), each in the look and the font the window paints it in: "시작하기" filled and large,
-// "맞춤 연습" and the row in the medium font (the row in the small one where it must), the two
-// corners' doors small. A button the menu does not offer (an empty rectangle) is left out.
+// The menu's buttons as controls, in the table's order ("시작하기" first), each in the look and
+// the font the window paints it in: the start button filled and large, the one beside it and
+// the row in the medium font (the row in the small one where it must), the two corners' doors
+// small and the right one held. A button the menu does not offer (an empty rectangle) is left
+// out.
 ControlScreen menu_screen(const MenuButtons& buttons);
 
 // Player tiles on one picker page.

@@ -8,6 +8,7 @@ import { createControlScreen } from "./page/controls.js";
 import { pageFiles } from "./page/files.js";
 import { createGuide } from "./page/guide.js";
 import { createHold } from "./page/hold.js";
+import { createMenu } from "./page/menu.js";
 import { groundAction } from "./page/modal.js";
 import { closableNotice } from "./page/notice.js";
 import { keepSite } from "./page/offline.js";
@@ -48,14 +49,15 @@ const hold = createHold({
   act, hint: byId("hold-hint"),
   viewport: () => ({ width: window.innerWidth, height: window.innerHeight }),
 });
-hold.holdable(byId("menu-door"));
 const show = createStateView({
-  canvas, hold, showControls: createControlScreen({ act, hold }), showGuide: createGuide(),
+  canvas,
+  hold,
+  showMenuButtons: createMenu({ act, hold }),
+  showControls: createControlScreen({ act, hold }),
+  showGuide: createGuide(),
 });
 
-for (const id of ["start", "practice", "open-records", "open-guide", "open-today", "open-group",
-  "level-one", "switch-player", "close-today", "close-guide", "close-records", "modal-primary",
-  "modal-secondary"]) {
+for (const id of ["close-today", "close-guide", "close-records", "modal-primary", "modal-secondary"]) {
   byId(id).addEventListener("click", (event) => act(event.currentTarget.dataset.action));
 }
 // A press on the page's ground, not on a button: the screen's own, as the last state named it.

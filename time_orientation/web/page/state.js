@@ -22,18 +22,13 @@ export function blockView(block) {
   };
 }
 
-// The menu's parts: which show, and which button has the keyboard's ring. The door shows held
-// while the game counts a hold or the page holds it.
+// The menu's lines, and which button has the keyboard's ring (its buttons are menu.js's). The
+// door shows held while the game counts a hold or the page holds it.
 export function menuView(state, holding) {
   return {
     hidden: !state.menuVisible,
     player: state.menuPlayer,
     level: state.menuLevel,
-    shown: {
-      "level-one": Boolean(state.menuLevelOne),
-      "switch-player": Boolean(state.menuSwitch),
-      practice: Boolean(state.menuPractice),
-    },
     focused: state.menuVisible ? state.focusAction : null,
     doorHeld: state.doorPercent >= 0 || holding,
   };
@@ -63,18 +58,18 @@ function showMenu(view) {
     line.hidden = !text;
     line.textContent = text;
   }
-  for (const [id, shown] of Object.entries(view.shown)) byId(id).hidden = !shown;
   for (const button of byId("menu").querySelectorAll("button")) {
     button.classList.toggle("focused", button.dataset.action === view.focused);
+    if (button.dataset.hold) button.classList.toggle("holding", view.doorHeld);
   }
-  byId("menu-door").classList.toggle("holding", view.doorHeld);
 }
 
 // The page's view of the game's state: show(state) for each state the game hands over.
-export function createStateView({ canvas, hold, showControls, showGuide }) {
+export function createStateView({ canvas, hold, showMenuButtons, showControls, showGuide }) {
   const toastChanged = lastShown("");
   return function show(state) {
     byId("loading").hidden = true;
+    showMenuButtons(state.menuButtons);
     showMenu(menuView(state, hold.holding()));
     showControls(state);
     showGuide(state.guideLines || []);
