@@ -3,47 +3,18 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr CornerPageRules pin_rules{pin_page::describe, pin_page::take};
-constexpr CornerPageRules overview_rules{overview_page::describe, overview_page::take};
-constexpr CornerPageRules name_rules{name_page::describe, name_page::take};
-constexpr CornerPageRules player_rules{player_page::describe, player_page::take};
-constexpr CornerPageRules voice_rules{voice_page::describe, voice_page::take};
-constexpr CornerPageRules staff_rules{staff_page::describe, staff_page::take};
-constexpr CornerPageRules person_rules{person_page::describe, person_page::take};
-constexpr CornerPageRules days_rules{days_page::describe, days_page::take};
-constexpr CornerPageRules centre_rules{centre_page::describe, centre_page::take};
-
-}  // namespace
-
 const CornerPageRules& page_rules(CornerPage page) {
     switch (page) {
-        case CornerPage::pin_check:
-        case CornerPage::pin_set:
-            return pin_rules;
-        case CornerPage::overview:
-            return overview_rules;
-        case CornerPage::add_name:
-        case CornerPage::rename:
-            return name_rules;
-        case CornerPage::player:
-        case CornerPage::remove_confirm:
-        case CornerPage::removed:
-            return player_rules;
-        case CornerPage::voice:
-            return voice_rules;
-        case CornerPage::staff:
-            return staff_rules;
-        case CornerPage::staff_days:
-            return days_rules;
-        case CornerPage::staff_person:
-            return person_rules;
-        case CornerPage::centre:
-        case CornerPage::centre_field:
-            return centre_rules;
+#define CORNER_PAGE(page, file)                                                           \
+    case CornerPage::page: {                                                              \
+        static constexpr CornerPageRules rules{file##_page::describe, file##_page::take}; \
+        return rules;                                                                     \
     }
-    return overview_rules;
+#include "corner_page_list.def"
+#undef CORNER_PAGE
+    }
+    static constexpr CornerPageRules overview{overview_page::describe, overview_page::take};
+    return overview;
 }
 
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,

@@ -1,7 +1,7 @@
 // The corner's pages, one file each: what a page shows (describe) and what it does with the
 // presses of its controls (take), so a page is read and changed in one place. A new page is one
-// more file, one more CornerPage, and its line in corner_pages.cpp; actions of its own are a group
-// in actions.h with its texts in that group's table in actions.cpp.
+// more file and its line in corner_page_list.def; actions of its own are a group in actions.h with
+// its texts in that group's table in actions.cpp.
 #pragma once
 
 #include <vector>
@@ -46,39 +46,11 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
 // How many players one overview page lists on this screen.
 int corner_rows_per_page(Size screen);
 
-namespace pin_page {  // checking the PIN, or setting a new one
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace pin_page
-namespace overview_page {  // "관리": the players and the corner's steps
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace overview_page
-namespace name_page {  // a new player's name, or a new name for one
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace name_page
-namespace player_page {  // a player: name, colour, level, removal and its confirmation
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace player_page
-namespace voice_page {  // "읽기와 소리"
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace voice_page
-namespace staff_page {  // "기관 현황"
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace staff_page
-namespace person_page {  // one person of the staff view: figures, practice, level changes
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace person_page
-namespace days_page {  // the staff view's days chosen on a calendar
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace days_page
-namespace centre_page {  // "기관 연결" and its fields
-void describe(PageSheet& sheet, const CornerView& view);
-bool take(Corner& corner, const CornerReads& reads, const Action& action);
-}  // namespace centre_page
+// Each page's two halves, in the file corner_page_list.def names.
+#define CORNER_PAGE(page, file)                                                    \
+    namespace file##_page {                                                        \
+        void describe(PageSheet& sheet, const CornerView& view);                   \
+        bool take(Corner& corner, const CornerReads& reads, const Action& action); \
+    }
+#include "corner_page_list.def"
+#undef CORNER_PAGE

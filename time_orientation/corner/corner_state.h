@@ -12,22 +12,11 @@
 #include "actions.h"
 #include "staff_report.h"
 
-// The corner's pages.
+// The corner's pages, as corner_page_list.def lists them.
 enum class CornerPage {
-    pin_check,
-    overview,
-    add_name,
-    rename,
-    player,
-    remove_confirm,
-    removed,
-    pin_set,
-    voice,         // "읽기와 소리": reading aloud and the sounds
-    staff,         // "기관 현황": every player's figures over a range of days
-    staff_days,    // the staff view's first and last day, chosen on a calendar
-    staff_person,  // one person's figures over the staff view's range, from its row
-    centre,        // "기관 연결": the centre's folder, this device's account and its outbox
-    centre_field,  // typing the centre's address, the device's name or its password
+#define CORNER_PAGE(page, file) page,
+#include "corner_page_list.def"
+#undef CORNER_PAGE
 };
 
 // What the corner holds between presses.
