@@ -2,6 +2,8 @@
 // drawing on a real surface with real fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string_view>
 
@@ -14,12 +16,21 @@ constexpr LineSizes WORKED{89, 65, 45};
 constexpr Size UI_SCREEN{1440, 900};
 
 TEST(MenuLayout, StacksItsTextsAndButtonsWithoutOverlap) {
-    // Labels as wide as the game's font makes them, roughly, in the table's order: start,
-    // practice, records, guide, today, level one, switch, group, corner.
+    // Labels as wide as the game's font makes them, roughly: in the font of the button's place
+    // and, for the row, in the small one. Buttons not named here measure nothing.
+    const std::pair<Action, std::pair<int, int>> measured[] = {
+        {action::Start{}, {240, 0}},          {action::Records{}, {190, 130}},
+        {action::Guide{}, {190, 130}},        {action::Today{}, {200, 140}},
+        {action::FromLevelOne{}, {240, 170}}, {action::Corner{}, {60, 0}},
+    };
     MenuLabelWidths widths;
-    widths.own = {240, 0, 190, 190, 200, 240, 0, 0, 60};
-    widths.small = {0, 0, 130, 130, 140, 170, 0, 0, 0};
-    ASSERT_EQ(widths.own.size(), menu_button_table().size());
+    for (const MenuButton& entry : menu_button_table()) {
+        const auto found =
+            std::find_if(std::begin(measured), std::end(measured),
+                         [&entry](const auto& named) { return named.first == entry.action; });
+        widths.own.push_back(found == std::end(measured) ? 0 : found->second.first);
+        widths.small.push_back(found == std::end(measured) ? 0 : found->second.second);
+    }
     const struct {
         Size screen;
         LineSizes lines;
