@@ -432,6 +432,13 @@ void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
     _back_button_beside(PEOPLE_TEXT::TODAY_BACK);
 }
 
+void UIRenderer::_look_bar(const Rect& rect, const LookPaint& paint, Colour colour) {
+    fill_rounded_rect(screen,
+                      {rect.x + LOOK_BAR.left, rect.y + paint.bar_inset, LOOK_BAR.width,
+                       rect.h - 2 * paint.bar_inset},
+                      colour, LOOK_BAR.radius);
+}
+
 void UIRenderer::_control_button(const Rect& rect, std::string_view label, const Font& font,
                                  ControlLook look, int door_percent) {
     const LookPaint& paint = look_paint(look);
@@ -512,11 +519,16 @@ void UIRenderer::_controls_painted(const std::vector<Control>& controls, int doo
         switch (control.look) {
             case ControlLook::tile: {
                 // A tile marked (a person present) is filled, its border dark, its detail below.
-                fill_rounded_rect(screen, {rect.x + 6, rect.y + 6, rect.w - 12, 22}, own, 8);
+                const int border = paint.border;
+                fill_rounded_rect(
+                    screen,
+                    {rect.x + border, rect.y + border, rect.w - 2 * border, paint.band - border},
+                    own, 8);
                 const int detail_height = control.detail.empty() ? 0 : small_line;
-                draw_wrapped_text(
-                    screen, control.label, font, colours.ink,
-                    {rect.x + 12, rect.y + 28, rect.w - 24, rect.h - 34 - detail_height}, 4);
+                draw_wrapped_text(screen, control.label, font, colours.ink,
+                                  {rect.x + 12, rect.y + paint.band, rect.w - 24,
+                                   rect.h - paint.band - border - detail_height},
+                                  4);
                 if (detail_height > 0) {
                     _text_centred_on(font_small, control.detail, colours.ink, COLORS.SOFT_BLUE,
                                      {rect.centerx(), rect.bottom() - 8 - half(small_line)});
@@ -524,8 +536,8 @@ void UIRenderer::_controls_painted(const std::vector<Control>& controls, int doo
                 break;
             }
             case ControlLook::row: {
-                fill_rounded_rect(screen, {rect.x + 16, rect.y + 14, 20, rect.h - 28}, own, 6);
-                const int text_x = rect.x + 56;
+                _look_bar(rect, paint, own);
+                const int text_x = rect.x + LOOK_BAR.text_left;
                 blit_image(screen, font_small.rendered(control.label, colours.ink),
                            {text_x, rect.y + 8});
                 blit_image(screen, font_small.rendered(control.detail, COLORS.MUTED_INK),
@@ -533,7 +545,7 @@ void UIRenderer::_controls_painted(const std::vector<Control>& controls, int doo
                 break;
             }
             case ControlLook::table_row: {
-                fill_rounded_rect(screen, {rect.x + 16, rect.y + 10, 20, rect.h - 20}, own, 6);
+                _look_bar(rect, paint, own);
                 for (const Cell& cell : control.cells) {
                     SDL_Surface* image = font_small.rendered(cell.text, colours.ink);
                     blit_image(screen, image, {cell.x, rect.centery() - half(image->h)});

@@ -120,22 +120,35 @@ inline constexpr int SUMMARY_VEIL_ALPHA = 222;
 
 // How a control of each look is painted, in one table: the desktop paints every control screen
 // from it, and page_constants writes the shapes as the page's custom properties (--tile-radius,
-// --tile-border, --swatch-chosen-border, ...), so the page's controls have the desktop's.
+// --tile-border, --swatch-chosen-border, --tile-band, --row-bar-inset, ...), so the page's
+// controls have the desktop's.
 struct LookPaint {
     ControlLook look;
     std::string_view name;  // the look's name on the page, its class and its properties' start
     int radius{0};          // of the panel's corners
     int border{0};          // the panel's border's width
     int chosen_border{0};   // the border's width when the control is chosen
+    int band{0};  // the height of the control's colour as a band along its top; 0 for none
+    int bar_inset{
+        0};  // its colour's bar at the left stands this far from top and bottom; 0 for none
 };
 inline constexpr LookPaint LOOK_PAINTS[] = {
-    {ControlLook::tile, "tile", 22, 6, 6},  // its colour also a band along the top
+    {ControlLook::tile, "tile", 22, 6, 6, 28},
     {ControlLook::primary, "primary", 18, 3, 3},
     {ControlLook::secondary, "secondary", 18, 3, 3},
-    {ControlLook::row, "row", 16, 2, 2},              // its colour a bar at the left
-    {ControlLook::table_row, "table-row", 12, 2, 2},  // its colour a bar at the left
-    {ControlLook::swatch, "swatch", 16, 2, 6},        // filled with its colour
+    {ControlLook::row, "row", 16, 2, 2, 0, 14},
+    {ControlLook::table_row, "table-row", 12, 2, 2, 0, 10},
+    {ControlLook::swatch, "swatch", 16, 2, 6},  // filled with its colour
 };
+// The colour's bar at a row's left: this far in from the panel's left edge, this wide, with
+// these corners; a row's texts start this far in.
+struct LookBar {
+    int left{16};
+    int width{20};
+    int radius{6};
+    int text_left{56};
+};
+inline constexpr LookBar LOOK_BAR{};
 const LookPaint& look_paint(ControlLook look);
 // A look's colours for a control of colour own (the player's, or the header's ink when it has
 // none), chosen or not: the panel's fill and border and its label's ink.
@@ -281,6 +294,8 @@ private:
     void _controls_painted(const std::vector<Control>& controls, int door_percent);
     // A button of the menu or of a control screen: filled (primary) or outlined, a hold's progress
     // filled in from the left.
+    // The colour's bar at the left of a row of that look.
+    void _look_bar(const Rect& rect, const LookPaint& paint, Colour colour);
     void _control_button(const Rect& rect, std::string_view label, const Font& font,
                          ControlLook look, int door_percent = -1);
     // The face at a size for today's board, opened on first use.

@@ -157,14 +157,27 @@ void print_style() {
     char veil[16];
     std::snprintf(veil, sizeof veil, "%.4f", SUMMARY_VEIL_ALPHA / 255.0);
     std::cout << "  --summary-veil: " << veil << ";\n";
-    // Each look's corners and borders, as the desktop paints them: --tile-radius, --tile-border,
-    // --tile-chosen-border, ...
+    // Each look's corners, borders, band and bar, as the desktop paints them: --tile-radius,
+    // --tile-border, --tile-chosen-border, --tile-band, --row-bar-inset, ... (a band or a bar
+    // only for the looks that have one).
     for (const LookPaint& paint : LOOK_PAINTS) {
-        for (const auto& [part, value] :
-             {std::pair{"radius", paint.radius}, std::pair{"border", paint.border},
-              std::pair{"chosen-border", paint.chosen_border}}) {
+        const auto property = [&paint](std::string_view part, int value) {
             std::cout << "  --" << paint.name << '-' << part << ": " << value << "px;\n";
+        };
+        property("radius", paint.radius);
+        property("border", paint.border);
+        property("chosen-border", paint.chosen_border);
+        if (paint.band > 0) {
+            property("band", paint.band);
         }
+        if (paint.bar_inset > 0) {
+            property("bar-inset", paint.bar_inset);
+        }
+    }
+    for (const auto& [part, value] :
+         {std::pair{"left", LOOK_BAR.left}, std::pair{"width", LOOK_BAR.width},
+          std::pair{"radius", LOOK_BAR.radius}, std::pair{"text-left", LOOK_BAR.text_left}}) {
+        std::cout << "  --bar-" << part << ": " << value << "px;\n";
     }
     for (const NamedColour& named : colours()) {
         const Colour colour = named.colour;
