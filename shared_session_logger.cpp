@@ -122,6 +122,21 @@ std::vector<std::string> rows_for_cut_off_sessions(std::string_view sessions_csv
     return rows;
 }
 
+namespace {
+
+// A log's text with the rows that still wait for its disk after it.
+void add_waiting(std::string& text, const CsvLog& log) {
+    if (log.pending_rows.empty()) {
+        return;
+    }
+    if (!text.empty() && text.back() != '\n') {
+        text += "\r\n";
+    }
+    text += log.pending_text();
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> family_log_dir() {
     // A build for another system has no root: no path of the build machine means anything there.
     constexpr std::string_view root = TAVLO_FAMILY_ROOT;
@@ -158,10 +173,23 @@ SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::pat
 }
 
 void SessionLogger::_close_cut_off_sessions() {
-    const RecordTexts texts = read_records();
+    FileText texts[] = {read_file_text(sessions.path()), read_file_text(answers.path())};
+    bool readable = true;
+    for (const auto& [log, read] : {std::pair{&sessions, &texts[0]}, std::pair{&answers, &texts[1]}}) {
+        if (read->fault) {
+            // Without both logs no one can tell which sessions lack their row: none is given one.
+            report_file_failure(log->path(), "read", *read->fault);
+            log->faults.note({FileFaultKind::unreadable, log->path(), {}});
+            readable = false;
+        }
+        add_waiting(read->text, *log);
+    }
+    if (!readable) {
+        return;
+    }
     const std::string open = active && started_at ? format_local_stamp(*started_at) : "";
     std::vector<std::string> rows =
-        rows_for_cut_off_sessions(texts.sessions, texts.answers, game_key, open);
+        rows_for_cut_off_sessions(texts[0].text, texts[1].text, game_key, open);
     if (!rows.empty()) {
         _append_all_to(sessions, std::move(rows));
     }
@@ -330,15 +358,6 @@ void SessionLogger::close() {
 
 RecordTexts SessionLogger::read_records() const {
     RecordTexts texts{read_whole_file(sessions.path()), read_whole_file(answers.path())};
-    const auto add_waiting = [](std::string& text, const CsvLog& log) {
-        if (log.pending_rows.empty()) {
-            return;
-        }
-        if (!text.empty() && text.back() != '\n') {
-            text += "\r\n";
-        }
-        text += log.pending_text();
-    };
     add_waiting(texts.sessions, sessions);
     add_waiting(texts.answers, answers);
     return texts;

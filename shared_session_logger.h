@@ -154,6 +154,12 @@ public:
     LocalTime now() const { return clock_(); }
     // Both logs' texts; a file that cannot be read counts as empty.
     RecordTexts read_records() const;
+    // What went wrong with the two logs' files while this logger had them.
+    FileFaults faults() const {
+        FileFaults all = sessions.faults;
+        all.add(answers.faults);
+        return all;
+    }
     // The clock and the recovery folder the logger was made with.
     const LocalClock& clock() const { return clock_; }
     const std::optional<std::filesystem::path>& recovery_dir() const { return recovery_dir_; }

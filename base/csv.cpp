@@ -37,7 +37,8 @@ std::string csv_header(std::span<const std::string_view> columns) {
 
 namespace {
 
-// Where the record that starts at start ends: after its line end outside quotes, or at the end.
+// Where the record that starts at start ends: after its line end outside quotes (CR LF, LF or a
+// CR alone), or at the end.
 std::size_t record_end(std::string_view text, std::size_t start) {
     bool quoted = false;
     for (std::size_t index = start; index < text.size(); ++index) {
@@ -46,12 +47,34 @@ std::size_t record_end(std::string_view text, std::size_t start) {
             quoted = !quoted;
         } else if (character == '\n' && !quoted) {
             return index + 1;
+        } else if (character == '\r' && !quoted) {
+            return index + 1 < text.size() && text[index + 1] == '\n' ? index + 2 : index + 1;
         }
     }
     return text.size();
 }
 
+// Where the first line of text ends, quotes or not: after its CR LF, LF or CR; the end without one.
+std::size_t first_line_end(std::string_view text) {
+    const std::size_t line_end = text.find_first_of("\r\n");
+    if (line_end == std::string_view::npos) {
+        return text.size();
+    }
+    return text.substr(line_end).starts_with("\r\n") ? line_end + 2 : line_end + 1;
+}
+
 }  // namespace
+
+std::string_view without_bom(std::string_view text) {
+    if (text.starts_with(UTF8_BOM)) {
+        text.remove_prefix(UTF8_BOM.size());
+    }
+    return text;
+}
+
+bool ends_a_line(std::string_view record) {
+    return record.ends_with('\n') || record.ends_with('\r');
+}
 
 std::vector<std::string_view> split_csv_records(std::string_view text) {
     std::vector<std::string_view> records;
@@ -107,6 +130,22 @@ std::optional<std::vector<std::string>> parse_csv_record(std::string_view record
     return values;
 }
 
+void for_each_csv_record(
+    std::string_view text,
+    const std::function<void(std::string_view record,
+                             const std::optional<std::vector<std::string>>& values)>& each) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::string_view record = text.substr(start, record_end(text, start) - start);
+        std::optional<std::vector<std::string>> values = parse_csv_record(record);
+        if (!values) {
+            record = record.substr(0, first_line_end(record));
+            values = parse_csv_record(record);
+        }
+        each(record, values);
+        start += record.size();
+    }
+}
+
 std::optional<CsvColumns> CsvColumns::from_header(const std::vector<std::string>& header,
                                                   std::span<const std::string_view> wanted) {
     for (const std::string_view name : wanted) {
@@ -133,21 +172,22 @@ int read_rows(std::string_view text, std::span<const std::string_view> wanted, C
               const std::function<bool(const CsvRow&)>& take) {
     int passed_over = 0;
     for (const std::string_view record : split_csv_records(text)) {
-        if (record == "\r\n" || record == "\n") {
+        if (record == "\r\n" || record == "\n" || record == "\r") {
             continue;  // the line end written after a fragment
         }
         auto values = parse_csv_record(record);
-        if (values && record.ends_with('\n')) {
+        if (values && ends_a_line(record)) {
             if (auto header = CsvColumns::from_header(*values, wanted)) {
                 layout = std::move(*header);
                 continue;
             }
         }
-        if (!record.ends_with('\n') || !values || values->size() != layout.width()) {
+        if (!ends_a_line(record) || !values || values->size() != layout.width()) {
             passed_over += 1;
-            const std::size_t line_end = record.find('\n');
-            if (line_end != std::string_view::npos && line_end + 1 < record.size()) {
-                passed_over += read_rows(record.substr(line_end + 1), wanted, layout, take);
+            // An open quote runs on over whole rows: reading starts again after its first line.
+            const std::size_t rest = first_line_end(record);
+            if (rest < record.size()) {
+                passed_over += read_rows(record.substr(rest), wanted, layout, take);
             }
             continue;
         }
@@ -164,7 +204,7 @@ int for_each_csv_row(std::string_view text, std::span<const std::string_view> co
                      std::span<const std::string_view> wanted,
                      const std::function<bool(const CsvRow&)>& take) {
     CsvColumns layout = *CsvColumns::from_header({columns.begin(), columns.end()}, columns);
-    return read_rows(text, wanted, layout, take);
+    return read_rows(without_bom(text), wanted, layout, take);
 }
 
 std::optional<int> csv_count(std::string_view field) {

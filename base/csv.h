@@ -15,12 +15,27 @@ std::string csv_field(std::string_view value);
 std::string csv_row(const std::vector<std::string>& values);
 // The header row of a file with these columns.
 std::string csv_header(std::span<const std::string_view> columns);
-// The records of a CSV text, each with its line end; a quoted line break stays inside its record.
-// The last record lacks a line end when the text stops in the middle of one.
+// The byte-order mark a UTF-8 file may open with (an editor's, a spreadsheet's export).
+inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+// text without the byte-order mark it opens with, if any.
+std::string_view without_bom(std::string_view text);
+// Whether a record ends in a line end: LF, or CR (of CR LF, or a CR alone as old Macs wrote).
+bool ends_a_line(std::string_view record);
+// The records of a CSV text, each with its line end: CR LF, LF or a CR alone, all alike; a quoted
+// line break stays inside its record. The last record lacks a line end when the text stops in the
+// middle of one.
 std::vector<std::string_view> split_csv_records(std::string_view text);
 // The values of one record (its line end may be left on); absent when a quote is left open or
 // stray text follows a closing quote.
 std::optional<std::vector<std::string>> parse_csv_record(std::string_view record);
+
+// Calls each with every record of text as split_csv_records finds them, and its values (absent for
+// a record that does not parse), except that a record with a quote left open is only its first
+// line and reading goes on after it: one damaged row never takes the rows below it along.
+void for_each_csv_record(
+    std::string_view text,
+    const std::function<void(std::string_view record,
+                             const std::optional<std::vector<std::string>>& values)>& each);
 
 // Where each column of a CSV file sits, read from its header row by the columns' names, so a file
 // whose columns come in another order, or with more of them, is read alike.
@@ -54,7 +69,7 @@ std::string csv_row_in_order(const CsvRow& row, std::span<const std::string_view
 // A field that holds a count: a whole number from 0 up, digits alone; absent for anything else.
 std::optional<int> csv_count(std::string_view field);
 
-// Calls take with each whole row of text, read by the names in the file's latest header row: a row
+// Calls take with each whole row of text (a leading byte-order mark passed over), read by the names in the file's latest header row: a row
 // that holds every wanted name (until one comes, columns gives the order). Returns how many lines
 // it passed over: a fragment (a row cut short, whose open quote may run on over whole rows: reading
 // starts again after its line end), a malformed row, a row of another width, and a row take

@@ -17,11 +17,12 @@
 #include <unistd.h>
 #endif
 
+#include "csv.h"
 #include "utf8.h"
 
 void report_file_failure(const std::filesystem::path& path, std::string_view what,
                          const std::string& reason) {
-    std::cerr << "session log: cannot " << what << ' ' << path_to_utf8(path) << ": " << reason
+    std::cerr << "Tavlo: cannot " << what << ' ' << path_to_utf8(path) << ": " << reason
               << '\n';
 }
 
@@ -155,13 +156,10 @@ private:
 
 namespace {
 
-// Whether text has a header (a line that starts with header's first two column names, which no row
-// holds) and its last one is another than header (a header row ends in CR LF; a byte-order mark and
-// LF line ends are taken).
+// Whether text has a header (a row that starts with header's first two column names, which no row
+// holds) and its last one is another than header. A byte-order mark and every kind of line end
+// are taken.
 bool latest_header_differs(std::string_view text, std::string_view header) {
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
     const auto trimmed = [](std::string_view line) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.remove_suffix(1);
@@ -175,14 +173,11 @@ bool latest_header_differs(std::string_view text, std::string_view header) {
                              ? header.size()
                              : std::min(header.find(',', first_comma + 1), header.size()));
     std::optional<std::string_view> latest;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = trimmed(text.substr(start, end - start));
+    for (const std::string_view record : split_csv_records(without_bom(text))) {
+        const std::string_view line = trimmed(record);
         if (line.starts_with(first_names)) {
             latest = line;
         }
-        start = end + 1;
     }
     return latest && *latest != header;
 }
@@ -214,12 +209,14 @@ bool CsvLog::write_waiting() {
     std::filesystem::create_directories(directory, error);
     if (error) {
         report_file_failure(directory, "create", error.message());
+        faults.note({FileFaultKind::unwritable, path_, {}});
         return false;
     }
     AppendFile file;
     bool created = false;
     if (!file.open_file(path_, created)) {
         report_file_failure(path_, "open", std::strerror(errno));
+        faults.note({FileFaultKind::unwritable, path_, {}});
         return false;
     }
     std::string bytes;
@@ -239,6 +236,7 @@ bool CsvLog::write_waiting() {
     bytes += pending_text();
     if (!file.write_all(bytes)) {
         report_file_failure(path_, "append to", std::strerror(errno));
+        faults.note({FileFaultKind::unwritable, path_, {}});
         file.close_file();
         if (created) {
             // A file this call made holds nothing now; remove it so the next try writes the header.
@@ -252,9 +250,38 @@ bool CsvLog::write_waiting() {
     return true;
 }
 
-std::string read_whole_file(const std::filesystem::path& path) {
+FileText read_file_text(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return {};
+    }
+    if (error) {
+        return {{}, error.message()};
+    }
+    if (std::filesystem::is_directory(status)) {
+        return {{}, "a folder is in its place"};
+    }
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file.is_open()) {
+        return {{}, std::strerror(errno)};
+    }
+    FileText read;
+    try {
+        read.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& failure) {
+        // The library's stream throws from inside the iterator on an error of the system's read.
+        return {{}, failure.code().message()};
+    }
+    if (file.bad()) {
+        return {{}, "an error of the disk"};
+    }
+    return read;
+}
+
+std::string read_whole_file(const std::filesystem::path& path) {
+    FileText read = read_file_text(path);
+    return read.fault ? std::string() : std::move(read.text);
 }
 
 bool replace_file(const std::filesystem::path& path, std::string_view bytes, bool owner_only) {
@@ -265,11 +292,23 @@ bool replace_file(const std::filesystem::path& path, std::string_view bytes, boo
         bool created = false;
         std::error_code error;
         std::filesystem::remove(part, error);
-        if (!file.open_file(part, created, owner_only) || !file.write_all(bytes)) {
+        const bool opened = file.open_file(part, created, owner_only);
+        if (!opened || !file.write_all(bytes)) {
+            const int reason = errno;
+            file.close_file();
+            if (opened) {
+                std::filesystem::remove(part, error);
+            }
+            errno = reason;
             return false;
         }
     }
     std::error_code error;
     std::filesystem::rename(part, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        errno = error.value();
+    }
     return !error;
 }

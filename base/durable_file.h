@@ -3,9 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "file_faults.h"
 
 // A CSV file that only ever grows by whole rows: UTF-8 without a byte-order mark, rows ended by
 // CR LF, the header written into a file this log creates, and written again before the first rows
@@ -29,6 +32,8 @@ public:
 
     // Rows still waiting for a writable disk, oldest first.
     std::vector<std::string> pending_rows;
+    // The writes this log was refused (its file named once), for the carer.
+    FileFaults faults;
 
 private:
     std::filesystem::path path_;
@@ -41,10 +46,18 @@ private:
 void report_file_failure(const std::filesystem::path& path, std::string_view what,
                          const std::string& reason);
 
+// A whole file as it was read: its bytes, or why a file that is there could not be read (a folder
+// in its place, no permission, an I/O error). A file that is not there reads as empty, no fault.
+struct FileText {
+    std::string text;
+    std::optional<std::string> fault;
+};
+FileText read_file_text(const std::filesystem::path& path);
 // The whole content of a file; empty when it cannot be read.
 std::string read_whole_file(const std::filesystem::path& path);
 // Replaces path's content with bytes through a file beside it, so a crash leaves the old content
-// or the new one; false when the new content could not be written. An owner_only file can be read
-// by its owner alone (where the system has such permissions).
+// or the new one; false when the new content could not be written, and then the file beside it is
+// gone again. An owner_only file can be read by its owner alone (where the system has such
+// permissions).
 bool replace_file(const std::filesystem::path& path, std::string_view bytes,
                   bool owner_only = false);

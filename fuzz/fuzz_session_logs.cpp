@@ -1,13 +1,15 @@
 // The session and answer logs as a stranger or a broken disk can leave them (the input is the
 // session log, a NUL byte, then the answer log): every summary of them, the staff view's rows and
 // tables, and the rows owed to cut-off sessions. Once the owed rows are appended, none is owed
-// again, so a start never writes a second "stopped" row for one session.
+// again, so a start never writes a second "stopped" row for one session; and logs with a
+// byte-order mark or LF or CR-only line ends owe the rows they owe with CR LF.
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "csv.h"
 #include "fuzz_check.h"
+#include "fuzz_forms.h"
 #include "record_summary.h"
 #include "shared_session_logger.h"
 #include "staff_overview.h"
@@ -34,11 +36,24 @@ bool only_standard_headers(std::string_view log) {
     // The reader starts again at the line after a fragment whose open quote runs on, so a header
     // may stand on any line.
     for (std::size_t start = 0; start < log.size();) {
-        const std::size_t end = std::min(log.find('\n', start), log.size());
-        if (foreign(log.substr(start, std::min(end + 1, log.size()) - start))) {
+        std::size_t end = std::min(log.find_first_of("\r\n", start), log.size());
+        end += log.substr(end).starts_with("\r\n") ? 2 : 1;
+        if (foreign(log.substr(start, std::min(end, log.size()) - start))) {
             return false;
         }
-        start = end + 1;
+        start = end;
+    }
+    return true;
+}
+
+// Whether every CR and LF of text stands in a CR LF: then the other line ends keep its records.
+bool only_cr_lf(std::string_view text) {
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '\r' && text.substr(index).starts_with("\r\n")) {
+            ++index;
+        } else if (text[index] == '\r' || text[index] == '\n') {
+            return false;
+        }
     }
     return true;
 }
@@ -71,6 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     export_tables({&logs, 1}, GAME, range);
 
     const auto owed = rows_for_cut_off_sessions(sessions, answers, GAME);
+    if (only_cr_lf(sessions) && only_cr_lf(answers)) {
+        const std::vector<std::string> session_forms = line_end_forms(sessions);
+        const std::vector<std::string> answer_forms = line_end_forms(answers);
+        for (std::size_t form = 0; form < session_forms.size(); ++form) {
+            fuzz_check(rows_for_cut_off_sessions(session_forms[form], answer_forms[form], GAME) ==
+                           owed,
+                       "a byte-order mark and any line ends owe the same rows");
+        }
+    }
     if (!owed.empty() && only_standard_headers(sessions)) {
         std::string mended(sessions);
         if (mended.empty()) {

@@ -5,26 +5,37 @@
 #include "list_file.h"
 #include "utf8.h"
 
-std::variant<SettingValues, std::string> parse_settings(std::string_view text) {
+SettingsText parse_settings(std::string_view text) {
     constexpr std::string_view COLUMNS[] = {"setting", "value"};
-    SettingValues values;
+    SettingsText read;
     std::optional<CsvColumns> columns;
     std::size_t line = 0;
-    for (const std::string_view record : split_csv_records(text)) {
+    for_each_csv_record(without_bom(text), [&](std::string_view record, const auto& fields) {
         line += 1;
-        const auto fields = parse_csv_record(record);
-        if (fields && !columns) {
-            columns = CsvColumns::from_header(*fields, COLUMNS);
-        } else if (fields && fields->size() == columns->width()) {
+        if (!read.fault.empty()) {
+            return;
+        }
+        if (!columns) {
+            columns = fields ? CsvColumns::from_header(*fields, COLUMNS) : std::nullopt;
+            if (!columns) {
+                read.fault = "line " + std::to_string(line) + ": not a setting";
+            } else {
+                read.damaged.header = csv_row(*fields);
+            }
+            return;
+        }
+        if (fields && fields->size() == columns->width()) {
             const CsvRow row{*columns, *fields};
-            values[row["setting"]] = row["value"];
-            continue;
+            read.values[row["setting"]] = row["value"];
+        } else if (!fields || fields->size() != 1 || !fields->front().empty()) {
+            read.damaged.add(line, "not a setting", record);
         }
-        if (!columns || !fields) {
-            return "line " + std::to_string(line) + ": not a setting";
-        }
+    });
+    if (!read.fault.empty()) {
+        read.values.clear();
+        read.damaged = {};
     }
-    return values;
+    return read;
 }
 
 std::string settings_csv(const SettingValues& values) {
@@ -39,16 +50,46 @@ DeviceSettings::DeviceSettings(std::filesystem::path records, std::function<void
     : records_(std::move(records)),
       path_(records_ / utf8_to_path(DEVICE_SETTINGS_FILE)),
       saved_(std::move(saved)) {
+    if (auto read = _read_file()) {
+        values_ = std::move(*read);
+        read_ = true;
+    }
+}
+
+std::optional<SettingValues> DeviceSettings::_read_file() {
+    const FileText text = read_file_text(path_);
+    if (text.fault) {
+        const std::size_t before = faults_.list().size();
+        faults_.note({FileFaultKind::unreadable, path_, {}});
+        if (faults_.list().size() > before) {
+            report_file_failure(path_, "read", *text.fault);
+        }
+        return std::nullopt;
+    }
     std::error_code missing;
-    if (!std::filesystem::exists(path_, missing)) {
-        return;
+    if (text.text.empty() && !std::filesystem::exists(path_, missing)) {
+        return SettingValues{};
     }
-    auto read = parse_settings(read_whole_file(path_));
-    if (auto* fault = std::get_if<std::string>(&read)) {
-        set_aside(path_, "settings", *fault);
-        return;
+    SettingsText read = parse_settings(text.text);
+    if (!read.fault.empty()) {
+        const auto aside = set_aside(path_, "settings", read.fault);
+        if (!aside) {
+            return std::nullopt;
+        }
+        faults_.note({FileFaultKind::set_aside, path_, *aside});
+        return SettingValues{};
     }
-    values_ = std::move(std::get<SettingValues>(read));
+    if (!read.damaged.empty()) {
+        // The settings that read stay; the rows that do not go to a file of their own first.
+        const auto aside = set_aside_rows(path_, "settings", read.damaged);
+        if (!aside) {
+            faults_.note({FileFaultKind::unwritable, path_, {}});
+            return std::nullopt;
+        }
+        faults_.note({FileFaultKind::set_aside, path_, *aside});
+        save_list(path_, settings_csv(read.values), true, saved_);
+    }
+    return std::move(read.values);
 }
 
 std::string DeviceSettings::get(std::string_view name) const {
@@ -57,16 +98,42 @@ std::string DeviceSettings::get(std::string_view name) const {
 }
 
 bool DeviceSettings::set(std::string_view name, std::string value) {
-    auto changed = values_;
     if (value.empty()) {
-        changed.erase(std::string(name));
+        values_.erase(std::string(name));
     } else {
-        changed[std::string(name)] = std::move(value);
+        values_[std::string(name)] = std::move(value);
     }
-    if (!save_list(path_, settings_csv(changed), true, saved_)) {
+    waiting_.insert(std::string(name));
+    return save_waiting();
+}
+
+bool DeviceSettings::save_waiting() {
+    if (waiting_.empty()) {
+        return true;
+    }
+    if (!read_) {
+        // A file that could not be read is never replaced: its settings are read first, and
+        // those set since laid over them.
+        auto read = _read_file();
+        if (!read) {
+            return false;
+        }
+        for (const std::string& name : waiting_) {
+            const auto found = values_.find(name);
+            if (found == values_.end()) {
+                read->erase(name);
+            } else {
+                (*read)[name] = found->second;
+            }
+        }
+        values_ = std::move(*read);
+        read_ = true;
+    }
+    if (!save_list(path_, settings_csv(values_), true, saved_)) {
+        faults_.note({FileFaultKind::unwritable, path_, {}});
         return false;
     }
-    values_ = std::move(changed);
+    waiting_.clear();
     return true;
 }
 

@@ -1,14 +1,20 @@
 // This device's settings, kept beside players.csv in settings.csv ("setting,value" rows), which
 // only its owner can read: every key the program keeps there, with what an unset one means, and the
-// one type that reads and writes them. A damaged file is set aside like a damaged players file.
+// one type that reads and writes them. Damaged rows, a damaged file, a file that cannot be read and a
+// write the disk refuses are taken as the players' list takes them (player_roster.h).
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "file_faults.h"
+#include "list_file.h"
 
 inline constexpr std::string_view DEVICE_SETTINGS_FILE = "settings.csv";
 
@@ -51,9 +57,16 @@ inline constexpr ChoiceSetting SOUND_SETTING{"sound", "", "0", true};
 
 using SettingValues = std::map<std::string, std::string, std::less<>>;
 
-// A settings file's text read: its values (a later row of a setting wins), or what makes it
-// unreadable ("line 3: not a setting").
-std::variant<SettingValues, std::string> parse_settings(std::string_view text);
+// A settings file's text read: the values of its rows that read (a later row of a setting wins)
+// and the rows that do not ("line 3: not a setting"); or, for a text whose first row is not the
+// header, what makes it none (no values then). A byte-order mark and CR LF, LF or CR-only line
+// ends are taken.
+struct SettingsText {
+    SettingValues values;
+    std::string fault;
+    DamagedRows damaged;
+};
+SettingsText parse_settings(std::string_view text);
 // The text of a settings file holding values, header first, one row each, CR LF.
 std::string settings_csv(const SettingValues& values);
 
@@ -64,8 +77,13 @@ public:
     // The setting's value; empty when unset.
     std::string get(std::string_view name) const;
     // Sets a value (an empty one removes the setting) and replaces the file; false when it could
-    // not be written (the setting then stays as it was).
+    // not be written (or, having been unreadable, still cannot be read): the setting then holds
+    // all the same, and waits for the next set or save_waiting.
     bool set(std::string_view name, std::string value);
+    // Writes settings that wait for the disk; true when none waits (any more).
+    bool save_waiting();
+    // What went wrong with settings.csv since these settings were made.
+    const FileFaults& faults() const { return faults_; }
 
     // Whether a choice is on: its kept value, or its default when unset.
     bool is_on(const ChoiceSetting& choice) const;
@@ -75,8 +93,17 @@ public:
     }
 
 private:
+    // The file's settings, damaged rows set aside, or a damaged file set aside whole (none then);
+    // absent when it cannot be read, or its damaged rows could not be kept elsewhere.
+    std::optional<SettingValues> _read_file();
+
     std::filesystem::path records_;
     std::filesystem::path path_;
     std::function<void()> saved_;
     SettingValues values_;
+    // The file was read (or is not there): a save may replace it.
+    bool read_{false};
+    // The settings set since the file last took them.
+    std::set<std::string, std::less<>> waiting_;
+    FileFaults faults_;
 };

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <set>
 #include <system_error>
+#include <variant>
 
 #include "csv.h"
 #include "durable_file.h"
@@ -129,87 +130,101 @@ std::string players_csv(const std::vector<Player>& players) {
     return text;
 }
 
+namespace {
+
+// The player a whole row of a players file names, or why it names none.
+std::variant<Player, std::string> player_of(const CsvRow& row) {
+    Player player;
+    player.code = row["code"];
+    player.name = row["name"];
+    player.colour = row["colour"];
+    player.created_at = row["created_at"];
+    player.last_played_at = row["last_played_at"];
+    const auto level = whole_level(row["last_level"]);
+    if (!valid_player_code(player.code)) {
+        return "the code \"" + player.code + "\" is not a new code of letters and digits";
+    }
+    if (check_player_name(player.name) == NameProblem::empty) {
+        return "an empty name";
+    }
+    if (!valid_colour(player.colour)) {
+        return "the colour \"" + player.colour + "\" is not #rrggbb";
+    }
+    if (!valid_stamp(player.created_at) || !valid_stamp(player.last_played_at)) {
+        return "a time not written as 2027-07-14T15:10:00";
+    }
+    if (!level) {
+        return "the level \"" + row["last_level"] + "\" is not 0 to 20";
+    }
+    player.last_level = *level;
+    const auto rule = level_rule_of(row["level_rule"]);
+    const auto fixed =
+        row["fixed_level"].empty() ? std::optional<int>(0) : whole_level(row["fixed_level"]);
+    auto results = results_of(row["recent_levels"]);
+    if (!rule) {
+        return "the level rule \"" + row["level_rule"] + "\" is not continue, adjust or fixed";
+    }
+    if (!fixed || (*rule == LevelRule::fixed) != (*fixed > 0)) {
+        return "the fixed level \"" + row["fixed_level"] +
+               "\" is not 1 to 20 with the fixed rule, or 0 without it";
+    }
+    if (!results) {
+        return "the recent levels \"" + row["recent_levels"] +
+               "\" are not up to two of level:right/answers";
+    }
+    player.level_rule = *rule;
+    player.fixed_level = *fixed;
+    player.recent_results = std::move(*results);
+    return player;
+}
+
+}  // namespace
+
 PlayersText parse_players(std::string_view text) {
     PlayersText read;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
-    const auto fault = [&read](std::size_t line, std::string why) {
-        read.players.clear();
-        read.fault = "line " + std::to_string(line) + ": " + std::move(why);
-        return read;
-    };
+    text = without_bom(text);
     std::optional<CsvColumns> columns;
     std::set<std::string, std::less<>> codes;
     std::size_t line = 0;
-    for (const std::string_view record : split_csv_records(text)) {
+    for_each_csv_record(text, [&](std::string_view record, const auto& values) {
         line += 1;
-        const auto values = parse_csv_record(record);
-        if (!values) {
-            return fault(line, "malformed row");
+        if (!read.fault.empty()) {
+            return;
         }
         if (!columns) {
-            columns = CsvColumns::from_header(*values, PLAYER_COLUMNS);
+            columns = values ? CsvColumns::from_header(*values, PLAYER_COLUMNS) : std::nullopt;
             if (!columns) {
-                return fault(line, "not the header of a players file");
+                read.fault = "line " + std::to_string(line) + ": " +
+                             (values ? "not the header of a players file" : "malformed row");
+            } else {
+                read.damaged.header = csv_row(*values);
             }
-            continue;
+            return;
         }
-        if (values->size() == 1 && values->front().empty()) {
-            continue;  // a blank line
+        if (values && values->size() == 1 && values->front().empty()) {
+            return;  // a blank line
         }
-        if (values->size() != columns->width()) {
-            return fault(line, "a row of " + std::to_string(values->size()) + " values");
+        std::variant<Player, std::string> found = std::string("malformed row");
+        if (values && values->size() != columns->width()) {
+            found = "a row of " + std::to_string(values->size()) + " values";
+        } else if (values) {
+            found = player_of(CsvRow{*columns, *values});
         }
-        const CsvRow row{*columns, *values};
-        Player player;
-        player.code = row["code"];
-        player.name = row["name"];
-        player.colour = row["colour"];
-        player.created_at = row["created_at"];
-        player.last_played_at = row["last_played_at"];
-        const auto level = whole_level(row["last_level"]);
-        if (!valid_player_code(player.code) || codes.contains(player.code)) {
-            return fault(
-                line, "the code \"" + player.code + "\" is not a new code of letters and digits");
+        Player* player = std::get_if<Player>(&found);
+        if (player != nullptr && codes.contains(player->code)) {
+            found = "the code \"" + player->code + "\" is not a new code of letters and digits";
+            player = nullptr;
         }
-        if (check_player_name(player.name) == NameProblem::empty) {
-            return fault(line, "an empty name");
+        if (player == nullptr) {
+            read.damaged.add(line, std::get<std::string>(found), record);
+            return;
         }
-        if (!valid_colour(player.colour)) {
-            return fault(line, "the colour \"" + player.colour + "\" is not #rrggbb");
-        }
-        if (!valid_stamp(player.created_at) || !valid_stamp(player.last_played_at)) {
-            return fault(line, "a time not written as 2027-07-14T15:10:00");
-        }
-        if (!level) {
-            return fault(line, "the level \"" + row["last_level"] + "\" is not 0 to 20");
-        }
-        player.last_level = *level;
-        const auto rule = level_rule_of(row["level_rule"]);
-        const auto fixed =
-            row["fixed_level"].empty() ? std::optional<int>(0) : whole_level(row["fixed_level"]);
-        const auto results = results_of(row["recent_levels"]);
-        if (!rule) {
-            return fault(line, "the level rule \"" + row["level_rule"] +
-                                   "\" is not continue, adjust or fixed");
-        }
-        if (!fixed || (*rule == LevelRule::fixed) != (*fixed > 0)) {
-            return fault(line, "the fixed level \"" + row["fixed_level"] +
-                                   "\" is not 1 to 20 with the fixed rule, or 0 without it");
-        }
-        if (!results) {
-            return fault(line, "the recent levels \"" + row["recent_levels"] +
-                                   "\" are not up to two of level:right/answers");
-        }
-        player.level_rule = *rule;
-        player.fixed_level = *fixed;
-        player.recent_results = std::move(*results);
-        codes.insert(player.code);
-        read.players.push_back(std::move(player));
-    }
-    if (!columns && !text.empty()) {
-        return fault(1, "no header");
+        codes.insert(player->code);
+        read.players.push_back(std::move(*player));
+    });
+    if (!read.fault.empty()) {
+        read.players.clear();
+        read.damaged = {};
     }
     return read;
 }
@@ -421,33 +436,87 @@ const Player* PlayerRoster::find(std::string_view code) const {
 }
 
 void PlayerRoster::reload() {
-    players_ = _read_file().value_or(std::vector<Player>{});
+    if (waiting_) {
+        // The waiting changes are merged with the file's list, not dropped for it.
+        _save();
+        return;
+    }
+    FileList read = _read_file();
+    if (!read.replaceable && !read.players) {
+        return;  // a file that cannot be read now leaves the list as it was
+    }
+    players_ = std::move(read.players).value_or(std::vector<Player>{});
+    synced_ = players_;
 }
 
-std::optional<std::vector<Player>> PlayerRoster::_read_file() {
+bool PlayerRoster::_note(FileFault fault) {
+    const std::size_t before = faults_.list().size();
+    faults_.note(std::move(fault));
+    return faults_.list().size() > before;
+}
+
+PlayerRoster::FileList PlayerRoster::_read_file() {
+    FileText text = read_file_text(path_);
+    if (text.fault) {
+        if (_note({FileFaultKind::unreadable, path_, {}})) {
+            report_file_failure(path_, "read", *text.fault);
+        }
+        return {std::nullopt, false};
+    }
     std::error_code missing;
-    if (!std::filesystem::exists(path_, missing)) {
-        return std::nullopt;
+    if (text.text.empty() && !std::filesystem::exists(path_, missing)) {
+        return {};
     }
-    const std::string text = read_whole_file(path_);
-    PlayersText read = parse_players(text);
-    if (read.fault.empty()) {
-        return std::move(read.players);
+    PlayersText read = parse_players(text.text);
+    if (!read.fault.empty()) {
+        const auto aside = set_aside(path_, "players", read.fault);
+        if (aside) {
+            _note({FileFaultKind::set_aside, path_, *aside});
+        }
+        return {std::nullopt, aside.has_value()};
     }
-    set_aside(path_, "players", read.fault);
-    return std::nullopt;
+    if (read.damaged.empty()) {
+        return {std::move(read.players), true};
+    }
+    // The rows that read stay in the list; the others go to a file of their own first.
+    const auto aside = set_aside_rows(path_, "players", read.damaged);
+    if (!aside) {
+        _note({FileFaultKind::unwritable, path_, {}});
+        return {std::move(read.players), false};
+    }
+    _note({FileFaultKind::set_aside, path_, *aside});
+    if (!replace_file(path_, players_csv(read.players))) {
+        report_file_failure(path_, "write", std::error_code(errno, std::generic_category()).message());
+    }
+    return {std::move(read.players), true};
+}
+
+bool PlayerRoster::_save() {
+    FileList file = _read_file();
+    // A file gone or set aside since holds nothing to merge: this window's list stands.
+    std::vector<Player> merged =
+        merge_players(synced_, players_, std::move(file.players).value_or(synced_));
+    players_ = std::move(merged);
+    waiting_ = true;
+    if (!file.replaceable) {
+        return false;
+    }
+    if (!save_list(path_, players_csv(players_), false, saved_)) {
+        _note({FileFaultKind::unwritable, path_, {}});
+        return false;
+    }
+    synced_ = players_;
+    waiting_ = false;
+    return true;
 }
 
 bool PlayerRoster::update(const std::function<void(std::vector<Player>&)>& change) {
-    std::vector<Player> mine = players_;
-    change(mine);
-    // A file gone or set aside since holds nothing to merge: this window's list stands.
-    std::vector<Player> merged = merge_players(players_, mine, _read_file().value_or(players_));
-    if (!save_list(path_, players_csv(merged), false, saved_)) {
-        return false;
-    }
-    players_ = std::move(merged);
-    return true;
+    change(players_);
+    return _save();
+}
+
+bool PlayerRoster::save_waiting() {
+    return !waiting_ || _save();
 }
 
 bool PlayerRoster::update_player(std::string_view code,

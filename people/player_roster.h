@@ -3,8 +3,11 @@
 //
 // The list is replaced whole and safely. Every change is merged with what the file holds at that
 // moment, so a second window (or a second tab of the same browser, through merge_stored) that saved
-// in between loses nothing. A file that cannot be read as a list is set aside under a new name and
-// named in one line on standard error; the game then goes on as if it had no players.
+// in between loses nothing. A change the disk refuses waits in memory and goes with the next save.
+// Rows that cannot be read are set aside into a file of their own and the others read; a file that
+// is no list at all is set aside whole; a file that cannot be read at all (a folder in its place,
+// no permission) is never replaced while it cannot be read. Each is named in one line on standard
+// error and kept among the roster's faults; the game goes on with what it could read.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "file_faults.h"
+#include "list_file.h"
 #include "local_clock.h"
 
 inline constexpr std::string_view PLAYERS_FILE = "players.csv";
@@ -71,15 +76,19 @@ inline constexpr std::string_view PLAYER_COLOURS[] = {"#4e89b0", "#49ab70", "#d9
 // The list as the text of players.csv: header and rows, CR LF.
 std::string players_csv(const std::vector<Player>& players);
 
-// A players.csv text read: the players in file order, or what makes it unreadable.
+// A players.csv text read: the players of its rows that read, in file order, and its rows that do
+// not; or, for a text that is no list at all, what makes it none.
 struct PlayersText {
     std::vector<Player> players;
-    std::string fault;  // empty when the text is a list
+    std::string fault;  // empty when the text is a list; else it holds no players
+    DamagedRows damaged;
 };
 // Reads a players file as it is: columns by their header names (in any order, more allowed), a
-// leading byte-order mark and LF line ends taken. A fault is a missing column, a malformed row, a
-// code that is not letters and digits or repeats, an empty name, a colour that is not "#rrggbb", a
-// stamp not in the logs' form, or a level that is not a whole number 0..20.
+// leading byte-order mark and CR LF, LF or CR-only line ends taken. A text whose first row is not
+// such a header is no list. A damaged row is a malformed one, one of another width, a code that is
+// not letters and digits or repeats, an empty name, a colour that is not "#rrggbb", a stamp not in
+// the logs' form, or a level that is not a whole number 0..20; the rows around it read all the
+// same.
 PlayersText parse_players(std::string_view text);
 
 // The list after a change: theirs (what the file holds now) with what changed from base to mine
@@ -149,8 +158,13 @@ public:
     const std::filesystem::path& records() const { return records_; }
 
     // Applies change to the list, merged with what the file holds now, and replaces the file; false
-    // (the list as it was) when the file could not be written.
+    // when the file could not be written (or read, to merge with): the changed list then waits,
+    // and the next save or save_waiting writes it.
     bool update(const std::function<void(std::vector<Player>&)>& change);
+    // Writes a list that waits for the disk; true when none waits (any more).
+    bool save_waiting();
+    // What went wrong with players.csv since the roster was made.
+    const FileFaults& faults() const { return faults_; }
     // The same for the one player with this code (nothing changes when none has it).
     bool update_player(std::string_view code, const std::function<void(Player&)>& change);
     // Reads the file again: another window may have changed it.
@@ -160,13 +174,28 @@ public:
     void merge_stored(std::string_view text);
 
 private:
-    // What the file holds; absent when there is none, or it was damaged and has been set aside.
-    std::optional<std::vector<Player>> _read_file();
+    // What the file holds now, damaged rows set aside.
+    struct FileList {
+        // Absent when there is none, or it was no list and has been set aside.
+        std::optional<std::vector<Player>> players;
+        // False when the file may not be replaced: it cannot be read, or damaged rows of it could
+        // not be kept elsewhere.
+        bool replaceable{true};
+    };
+    FileList _read_file();
+    // Merges the list with the file's and writes it; false when the list still waits.
+    bool _save();
+    // Notes a fault; true when it is a new one (and so worth its line on standard error).
+    bool _note(FileFault fault);
 
     std::filesystem::path records_;
     std::filesystem::path path_;
     std::function<void()> saved_;
     std::vector<Player> players_;
+    // The list as the file held it when it was last read or written: what a save merges from.
+    std::vector<Player> synced_;
+    bool waiting_{false};  // players_ holds changes the file has not taken yet
+    FileFaults faults_;
     // The browser: the list as the shared storage last held it.
     std::vector<Player> stored_;
 };

@@ -41,27 +41,64 @@ TEST(PlayersFile, ReadsAHandWrittenFileAsItIs) {
               (Player{"Room3A", "이순자", "#A0B0C0", "", 7, "2027-07-10T11:00:00"}));
 }
 
-TEST(PlayersFile, NamesWhatMakesAFileUnreadable) {
+TEST(PlayersFile, NamesWhatMakesARowOrAFileUnreadableAndKeepsTheOtherRows) {
     const std::string header = "code,name,colour,created_at,last_level,last_played_at\r\n";
+    const std::string intact = "p9,이순자,#4e89b0,,2,\r\n";
+    // A text that is no list at all holds no players.
+    for (const std::string text : {"code,name\r\np1,김\r\n", "\"code,name\r\n", "nonsense"}) {
+        const PlayersText read = parse_players(text);
+        EXPECT_TRUE(read.fault.starts_with("line 1: ")) << text << " gave " << read.fault;
+        EXPECT_TRUE(read.players.empty());
+        EXPECT_TRUE(read.damaged.empty());
+    }
+    // A damaged row is named by its line and costs only itself: the intact row after it reads.
     const struct {
-        std::string text;
+        std::string row;
         std::string fault;
     } cases[] = {
-        {"code,name\r\np1,김\r\n", "line 1: not the header"},
-        {header + "p1,김,#4e89b0,,0\r\n", "line 2: a row of 5 values"},
-        {header + "p1,\"김,#4e89b0,,0,\r\n", "line 2: malformed"},
-        {header + "p-1,김,#4e89b0,,0,\r\n", "line 2: the code \"p-1\""},
-        {header + "p1,김,#4e89b0,,0,\r\np1,이,#4e89b0,,0,\r\n", "line 3: the code \"p1\""},
-        {header + "p1, ,#4e89b0,,0,\r\n", "line 2: an empty name"},
-        {header + "p1,김,blue,,0,\r\n", "line 2: the colour \"blue\""},
-        {header + "p1,김,#4e89b0,2027-02-30T10:00:00,0,\r\n", "line 2: a time"},
-        {header + "p1,김,#4e89b0,,21,\r\n", "line 2: the level \"21\""},
-        {header + "p1,김,#4e89b0,,3.5,\r\n", "line 2: the level \"3.5\""},
+        {"p1,김,#4e89b0,,0\r\n", "line 2: a row of 5 values"},
+        {"p1,\"김,#4e89b0,,0,\r\n", "line 2: malformed"},
+        {"p-1,김,#4e89b0,,0,\r\n", "line 2: the code \"p-1\""},
+        {"p9,이,#4e89b0,,0,\r\n", "line 2: the code \"p9\""},
+        {"p1, ,#4e89b0,,0,\r\n", "line 2: an empty name"},
+        {"p1,김,blue,,0,\r\n", "line 2: the colour \"blue\""},
+        {"p1,김,#4e89b0,2027-02-30T10:00:00,0,\r\n", "line 2: a time"},
+        {"p1,김,#4e89b0,,21,\r\n", "line 2: the level \"21\""},
+        {"p1,김,#4e89b0,,3.5,\r\n", "line 2: the level \"3.5\""},
     };
-    for (const auto& [text, fault] : cases) {
-        const PlayersText read = parse_players(text);
-        EXPECT_TRUE(read.fault.starts_with(fault)) << text << " gave " << read.fault;
-        EXPECT_TRUE(read.players.empty());
+    for (const auto& [row, fault] : cases) {
+        // A repeated code is the second one's fault: the intact row comes first there.
+        const bool repeat = row.starts_with("p9");
+        const PlayersText read =
+            parse_players(header + (repeat ? intact + row : row + intact));
+        const std::string expected = repeat ? "line 3" + fault.substr(6) : fault;
+        EXPECT_EQ(read.fault, "") << row;
+        ASSERT_EQ(read.damaged.faults.size(), 1u) << row;
+        EXPECT_TRUE(read.damaged.faults[0].starts_with(expected)) << row << " gave "
+                                                                  << read.damaged.faults[0];
+        EXPECT_EQ(read.damaged.header + read.damaged.text, header + row) << row;
+        ASSERT_EQ(read.players.size(), 1u) << row;
+        EXPECT_EQ(read.players[0].name, "이순자") << row;
+    }
+}
+
+TEST(PlayersFile, ReadsEveryLineEndAndAByteOrderMarkAlike) {
+    const std::vector<Player> players{person("p1", "김영희", 3, "2027-07-14T15:10:00"),
+                                      person("p2", "박, \"철수\"", 0)};
+    const std::string text = players_csv(players);
+    std::string lf = text;
+    std::string cr = text;
+    for (std::size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos;) {
+        lf.erase(at, 1);
+    }
+    for (std::size_t at = 0; (at = cr.find("\r\n", at)) != std::string::npos;) {
+        cr.erase(at + 1, 1);
+    }
+    for (const std::string& form : {text, lf, cr, "\xEF\xBB\xBF" + text, "\xEF\xBB\xBF" + cr}) {
+        const PlayersText read = parse_players(form);
+        EXPECT_EQ(read.fault, "");
+        EXPECT_TRUE(read.damaged.empty());
+        EXPECT_EQ(read.players, players);
     }
 }
 
@@ -178,7 +215,10 @@ TEST(PlayersFile, KeepsEachPlayersLevelRuleAndRefusesOneItCannotRead) {
     for (const auto& [rule_columns, fault] : cases) {
         const PlayersText one = parse_players(header + "p1,김영희,#4e89b0,2027-07-01T10:00:00,3,," +
                                               rule_columns + "\r\n");
-        EXPECT_EQ(one.fault, fault.empty() ? "" : "line 2: " + fault) << rule_columns;
+        EXPECT_EQ(one.damaged.faults,
+                  fault.empty() ? std::vector<std::string>{}
+                                : std::vector<std::string>{"line 2: " + fault})
+            << rule_columns;
         EXPECT_EQ(one.players.size(), fault.empty() ? 1u : 0u) << rule_columns;
     }
 }
@@ -293,25 +333,35 @@ TEST_F(Roster, ChangesReachTheFileAndAnotherWindowsChangesStay) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "players.csv.part"));
 }
 
-TEST_F(Roster, ADamagedFileIsSetAsideNeverOverwritten) {
-    const std::string damaged =
-        "code,name,colour,created_at,last_level,last_played_at\r\n"
-        "p1,김영희,#4e89b0,,zwei,\r\n";
-    write_bytes(file(), damaged);
+TEST_F(Roster, ADamagedRowIsSetAsideAloneAndAFileThatIsNoListWhole) {
+    const std::string header = "code,name,colour,created_at,last_level,last_played_at\r\n";
+    const std::string bad = "p1,김영희,#4e89b0,,zwei,\r\n";
+    // The last row was cut inside its name (the power lost mid-write).
+    const std::string cut = "p3,\"최";
+    write_bytes(file(), header + bad + "p2,박철수,#4e89b0,,4,\r\n" + cut);
     CapturedErrors errors;
     PlayerRoster roster(folder.path());
-    EXPECT_TRUE(roster.players().empty());
-    EXPECT_EQ(read_bytes(folder.path() / "players-damaged-1.csv"), damaged);
-    EXPECT_FALSE(std::filesystem::exists(file()));
+    ASSERT_EQ(roster.players().size(), 1u);
+    EXPECT_EQ(roster.players()[0].last_level, 4);
+    EXPECT_EQ(read_bytes(folder.path() / "players-damaged-1.csv"), header + bad + cut + "\r\n");
+    // The file keeps the rows that read, and is read alike from now on.
+    EXPECT_EQ(parse_players(read_bytes(file())).players, roster.players());
+    EXPECT_TRUE(parse_players(read_bytes(file())).damaged.empty());
     const std::string said = errors.text();
-    EXPECT_NE(said.find("line 2: the level \"zwei\""), std::string::npos);
-    EXPECT_NE(said.find("players-damaged-1.csv"), std::string::npos);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    EXPECT_NE(said.find("line 2: the level \"zwei\""), std::string::npos) << said;
+    EXPECT_NE(said.find("players-damaged-1.csv"), std::string::npos) << said;
+    EXPECT_EQ(said.find("박철수"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(roster.faults().list(),
+              (std::vector<FileFault>{{FileFaultKind::set_aside, file(),
+                                       folder.path() / "players-damaged-1.csv"}}));
 
-    // A second damaged file takes the next name; the first stays.
+    // A text that is no list at all is set aside whole, under the next name; the first stays.
     write_bytes(file(), "nonsense\r\n");
     PlayerRoster again(folder.path());
-    EXPECT_EQ(read_bytes(folder.path() / "players-damaged-1.csv"), damaged);
+    EXPECT_TRUE(again.players().empty());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_EQ(read_bytes(folder.path() / "players-damaged-1.csv"), header + bad + cut + "\r\n");
     EXPECT_EQ(read_bytes(folder.path() / "players-damaged-2.csv"), "nonsense\r\n");
 }
 
@@ -326,7 +376,7 @@ TEST_F(Roster, ARefusedOrInterruptedWriteLosesNothingAndWritesNothingTwice) {
     {
         CapturedErrors errors;
         EXPECT_FALSE(roster.update([](auto& list) { list.push_back(person("b", "박철수")); }));
-        EXPECT_EQ(roster.players().size(), 1u);
+        EXPECT_EQ(roster.players().size(), 2u) << "the change waits for the next save";
         EXPECT_EQ(read_bytes(file()), before);
         const std::string said = errors.text();
         EXPECT_NE(said.find("players.csv"), std::string::npos) << said;

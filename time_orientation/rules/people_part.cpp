@@ -21,12 +21,12 @@ void PeoplePart::note_level(const LevelInfo& finished, LocalTime now) {
     const std::string stamp = format_local_stamp(now);
     const LevelResult result{finished.level, finished.score, finished.total_questions};
     const bool first = first_of_game_;
-    if (roster_.update_player(playing_, [&](Player& listed) {
-            note_finished_level(listed, result, first);
-            listed.last_played_at = stamp;
-        })) {
-        first_of_game_ = false;
-    }
+    // A list the disk refuses keeps the level all the same, and the next save writes it.
+    roster_.update_player(playing_, [&](Player& listed) {
+        note_finished_level(listed, result, first);
+        listed.last_played_at = stamp;
+    });
+    first_of_game_ = false;
 }
 
 void PeoplePart::note_played(LocalTime now) {
