@@ -43,6 +43,8 @@ public:
     std::set<std::chrono::local_days> days_of(std::string_view player) const;
 
     const std::filesystem::path& path() const { return log_.path(); }
+    // The writes the disk refused.
+    const FileFaults& faults() const { return log_.faults; }
 
 private:
     CsvLog log_;

@@ -366,6 +366,7 @@ MenuView ChoiceGame::_menu_view() const {
     }
     view.door_percent = _door_percent();
     view.door_hint = state.door_hint > 0;
+    view.file_line = rules_.menu_file_line();
     return view;
 }
 

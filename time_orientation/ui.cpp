@@ -485,7 +485,8 @@ void UIRenderer::menu_on_screen(const MenuView& view) {
         draw_rect_focus(screen, *view.focus, COLORS.FOCUS_RING);
     }
 
-    const std::string basis = lang.get_text("paper_basis");
+    const std::string panel_text = lang.get_text("paper_basis");
+    const std::string& basis = view.file_line.empty() ? panel_text : view.file_line;
     if (basis.empty() || basis == "paper_basis") {
         return;
     }

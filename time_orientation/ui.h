@@ -65,6 +65,9 @@ struct MenuView {
     std::optional<Rect> focus;  // the keyboard's focus ring
     int door_percent{-1};       // how far the corner's door has been held; -1 while it is not
     bool door_hint{false};  // "2초 동안 누르고 계세요" beside the door after a short press
+    // The quiet line that the device's files had a fault the carer will find in the corner; it
+    // takes the basis panel's place while it shows. Empty for none.
+    std::string file_line;
     friend bool operator==(const MenuView&, const MenuView&) = default;
 };
 

@@ -29,6 +29,7 @@ ControlScreen Corner::describe(Size screen, const Speaker& speaker, ProgramVersi
     reads.centre.describe(device);
     device.program = std::move(program);
     device.help_offered = reads.offers_guides;
+    device.file_problem = reads.file_problem;
     return corner_screen(
         screen, reads.roster.players(), state_, std::move(device), reads.now,
         {staff_range(reads.now), reads.staff.rows(), reads.kinds, reads.staff.delivers(),

@@ -31,6 +31,8 @@ struct CornerReads {
     bool offers_guides{false};
     // The device's records folder.
     std::filesystem::path records;
+    // What went wrong with the device's files, as the first page says it; empty for nothing.
+    std::string file_problem{};
 };
 
 // A change to one player's entry.

@@ -25,6 +25,9 @@ void describe(PageSheet& sheet, const CornerView& view) {
     ControlScreen& built = sheet.built;
     const std::vector<Player>& players = view.players;
     built.title = std::string(PEOPLE_TEXT::CORNER);
+    if (!view.device.file_problem.empty()) {
+        built.lines.push_back(view.device.file_problem);
+    }
     if (players.empty()) {
         built.lines.emplace_back(PEOPLE_TEXT::NO_PLAYERS);
     }

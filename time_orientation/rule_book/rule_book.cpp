@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "file_notice.h"
 #include "overloaded.h"
 #include "practice_plan.h"
 #include "record_summary.h"
@@ -294,6 +295,22 @@ void RuleBook::stop() {
     play_.stop_reading();
     _finish_session("stopped");
     session_logger_->close();
+    // The last try for a list or settings the disk refused.
+    people_.roster().save_waiting();
+    device_settings_.save_waiting();
+}
+
+FileFaults RuleBook::file_faults() const {
+    FileFaults faults = people_.roster().faults();
+    faults.add(device_settings_.faults());
+    faults.add(earlier_log_faults_);
+    faults.add(session_logger_->faults());
+    faults.add(group_.file_faults());
+    return faults;
+}
+
+std::string RuleBook::menu_file_line() const {
+    return file_menu_line(unseen_file_faults());
 }
 
 void RuleBook::use_voice(std::shared_ptr<Speaker> speaker, std::shared_ptr<SoundPlayer> sounds) {
@@ -388,6 +405,8 @@ void RuleBook::level_finished(const LevelInfo& finished) {
         return;
     }
     people_.note_level(finished, session_logger_->now());
+    // Settings the disk refused get another try with the level's save.
+    device_settings_.save_waiting();
 }
 
 void RuleBook::session_finished(const std::optional<FinishedSession>& rows, bool answered) {

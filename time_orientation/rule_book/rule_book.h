@@ -26,6 +26,7 @@
 #include "constants.h"
 #include "corner.h"
 #include "device_settings.h"
+#include "file_faults.h"
 #include "geometry.h"
 #include "group_part.h"
 #include "help_guides.h"
@@ -160,6 +161,13 @@ public:
     bool offers_aid() const { return play_.offers_aid(); }
     // The voice, the sounds and the device's reading settings as the corner set them.
     const ReadingVoice& voice() const { return voice_; }
+    // What went wrong with the device's own files since the start: the players' list, the
+    // settings, the logs of everyone who played and the attendance.
+    FileFaults file_faults() const;
+    // Those the carer has not yet seen on the corner's first page.
+    FileFaults unseen_file_faults() const { return file_faults().unseen_by(faults_seen_); }
+    // The menu's quiet line about them; empty while none waits for the carer.
+    std::string menu_file_line() const;
 
     // Study screens of the level are still being shown.
     bool level_study_active() const { return play_.level_study_active(); }
@@ -296,6 +304,11 @@ private:
     std::shared_ptr<HelpOpener> help_;
     // The records screen shows a player the staff view listed: back returns to it.
     bool records_from_staff_{false};
+    // The faults of the logs of players played as before, whose loggers are gone.
+    FileFaults earlier_log_faults_;
+    // The faults the carer has seen on the corner's first page, and those it shows on this visit.
+    FileFaults faults_seen_;
+    FileFaults faults_shown_;
 };
 
 // Puts the rule book straight into a scene that playing would take long to reach, for the frame

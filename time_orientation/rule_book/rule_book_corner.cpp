@@ -1,18 +1,21 @@
 // The rule book's side of the carer's corner: the corner opened and closed, what it reads of the
 // other parts lent for each call, and the effects its pages want applied to the players' list,
 // the device's settings, the staff desk, the centre link and the screens around it.
+#include "file_notice.h"
 #include "overloaded.h"
 #include "rule_book.h"
 
 CornerReads RuleBook::_corner_reads() const {
-    return {people_.roster(), device_settings_, staff_,      centre_, now(),
-            question_kinds(), help_ != nullptr, records_dir_};
+    return {people_.roster(), device_settings_, staff_,
+            centre_,          now(),            question_kinds(),
+            help_ != nullptr, records_dir_,     file_fault_line(faults_shown_, records_dir_)};
 }
 
 void RuleBook::_open_corner() {
     _finish_session("stopped");
     _clear_screens();
     state_.screen = GameState::corner;
+    faults_shown_ = {};
     people_.roster().reload();
     corner_.open(_corner_reads());
     _show_corner();

@@ -49,6 +49,7 @@ void RuleBook::_choose_player(const std::string& code) {
         if (recovery && !code.empty()) {
             *recovery = player_folder(*recovery, code);
         }
+        earlier_log_faults_.add(session_logger_->faults());
         session_logger_.reset();
         session_logger_.emplace(std::move(key), folder, std::move(clock), std::move(recovery),
                                 std::move(appended));
@@ -74,6 +75,12 @@ void RuleBook::_refresh_controls() {
             built = people_.picker(screen);
             break;
         case GameState::corner:
+            if (corner_.state().page == CornerPage::overview) {
+                // The first page shows the carer what went wrong: seen from now on.
+                const FileFaults unseen = unseen_file_faults();
+                faults_shown_.add(unseen);
+                faults_seen_.add(unseen);
+            }
             built = corner_.describe(screen, voice_.speaker(), program_version(), _corner_reads());
             break;
         case GameState::group_setup:

@@ -73,6 +73,8 @@ public:
 
     const GroupState& state() const { return state_; }
     const GroupLayout& layout() const { return layout_; }
+    // What went wrong with the attendance's file.
+    const FileFaults& file_faults() const { return attendance_.faults(); }
 
     // The first screen afresh: nobody marked, ten questions.
     void open();

@@ -138,6 +138,8 @@ struct CornerSettings {
     std::string centre_waiting_since;
     ProgramVersion program;
     bool help_offered{false};  // "도움말": this device can open the guides
+    // What went wrong with the device's own files (file_notice.h); empty for nothing.
+    std::string file_problem;
 };
 // The colour a "#rrggbb" text names; fallback for any other text.
 Colour colour_from_css(std::string_view text, Colour fallback = {78, 137, 176});
