@@ -175,7 +175,8 @@ SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::pat
 void SessionLogger::_close_cut_off_sessions() {
     FileText texts[] = {read_file_text(sessions.path()), read_file_text(answers.path())};
     bool readable = true;
-    for (const auto& [log, read] : {std::pair{&sessions, &texts[0]}, std::pair{&answers, &texts[1]}}) {
+    for (const auto& [log, read] :
+         {std::pair{&sessions, &texts[0]}, std::pair{&answers, &texts[1]}}) {
         if (read->fault) {
             // Without both logs no one can tell which sessions lack their row: none is given one.
             report_file_failure(log->path(), "read", *read->fault);

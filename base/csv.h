@@ -69,11 +69,11 @@ std::string csv_row_in_order(const CsvRow& row, std::span<const std::string_view
 // A field that holds a count: a whole number from 0 up, digits alone; absent for anything else.
 std::optional<int> csv_count(std::string_view field);
 
-// Calls take with each whole row of text (a leading byte-order mark passed over), read by the names in the file's latest header row: a row
-// that holds every wanted name (until one comes, columns gives the order). Returns how many lines
-// it passed over: a fragment (a row cut short, whose open quote may run on over whole rows: reading
-// starts again after its line end), a malformed row, a row of another width, and a row take
-// refused by returning false.
+// Calls take with each whole row of text (a leading byte-order mark passed over), read by the names
+// in the file's latest header row: a row that holds every wanted name (until one comes, columns
+// gives the order). Returns how many lines it passed over: a fragment (a row cut short, whose open
+// quote may run on over whole rows: reading starts again after its line end), a malformed row, a
+// row of another width, and a row take refused by returning false.
 int for_each_csv_row(std::string_view text, std::span<const std::string_view> columns,
                      std::span<const std::string_view> wanted,
                      const std::function<bool(const CsvRow&)>& take);

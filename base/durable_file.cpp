@@ -22,8 +22,7 @@
 
 void report_file_failure(const std::filesystem::path& path, std::string_view what,
                          const std::string& reason) {
-    std::cerr << "Tavlo: cannot " << what << ' ' << path_to_utf8(path) << ": " << reason
-              << '\n';
+    std::cerr << "Tavlo: cannot " << what << ' ' << path_to_utf8(path) << ": " << reason << '\n';
 }
 
 namespace {

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::none_of(rows.begin(), rows.end(),
                      [](const Attendance& row) { return holds_line_break(row.player); })) {
         for (const std::string& form : line_end_forms(written)) {
-            fuzz_check(read_attendance(form) == rows, "a byte-order mark and any line ends read alike");
+            fuzz_check(read_attendance(form) == rows,
+                       "a byte-order mark and any line ends read alike");
         }
     }
     return 0;

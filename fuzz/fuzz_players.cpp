@@ -25,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PlayersText again = parse_players(written);
     fuzz_check(again.fault.empty() && again.damaged.empty() && again.players == read.players,
                "a list reads back alike once written");
-    const bool plain = std::none_of(read.players.begin(), read.players.end(), [](const Player& one) {
-        return holds_line_break(one.name);
-    });
+    const bool plain = std::none_of(read.players.begin(), read.players.end(),
+                                    [](const Player& one) { return holds_line_break(one.name); });
     if (plain) {
         for (const std::string& form : line_end_forms(written)) {
             const PlayersText other = parse_players(form);

@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string> session_forms = line_end_forms(sessions);
         const std::vector<std::string> answer_forms = line_end_forms(answers);
         for (std::size_t form = 0; form < session_forms.size(); ++form) {
-            fuzz_check(rows_for_cut_off_sessions(session_forms[form], answer_forms[form], GAME) ==
-                           owed,
-                       "a byte-order mark and any line ends owe the same rows");
+            fuzz_check(
+                rows_for_cut_off_sessions(session_forms[form], answer_forms[form], GAME) == owed,
+                "a byte-order mark and any line ends owe the same rows");
         }
     }
     if (!owed.empty() && only_standard_headers(sessions)) {

@@ -1,7 +1,7 @@
 // This device's settings, kept beside players.csv in settings.csv ("setting,value" rows), which
 // only its owner can read: every key the program keeps there, with what an unset one means, and the
-// one type that reads and writes them. Damaged rows, a damaged file, a file that cannot be read and a
-// write the disk refuses are taken as the players' list takes them (player_roster.h).
+// one type that reads and writes them. Damaged rows, a damaged file, a file that cannot be read and
+// a write the disk refuses are taken as the players' list takes them (player_roster.h).
 #pragma once
 
 #include <filesystem>

@@ -49,8 +49,8 @@ std::optional<std::filesystem::path> set_aside_rows(const std::filesystem::path&
                                                     const DamagedRows& rows) {
     const std::filesystem::path aside = free_aside_name(path, stem);
     const bool kept = replace_file(aside, rows.header + rows.text, true);
-    const std::string count = std::to_string(rows.faults.size()) +
-                              (rows.faults.size() == 1 ? " row" : " rows");
+    const std::string count =
+        std::to_string(rows.faults.size()) + (rows.faults.size() == 1 ? " row" : " rows");
     std::cerr << stem << ": " << count << " of " << path_to_utf8(path) << " cannot be read ("
               << rows.faults.front() << "); "
               << (kept ? "kept as " + path_to_utf8(aside) + ", the others read"

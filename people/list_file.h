@@ -28,8 +28,7 @@ std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path
 // Keeps the damaged rows of the list at path in a file of their own beside it, under such a name,
 // and says so in one line on standard error; that file's path, absent when it could not be written.
 std::optional<std::filesystem::path> set_aside_rows(const std::filesystem::path& path,
-                                                    std::string_view stem,
-                                                    const DamagedRows& rows);
+                                                    std::string_view stem, const DamagedRows& rows);
 
 // Writes one of the device's lists whole into the records folder, then runs saved; false (named
 // on standard error) when the disk refused it. An owner_only file can be read by its owner alone.

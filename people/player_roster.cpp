@@ -486,7 +486,8 @@ PlayerRoster::FileList PlayerRoster::_read_file() {
     }
     _note({FileFaultKind::set_aside, path_, *aside});
     if (!replace_file(path_, players_csv(read.players))) {
-        report_file_failure(path_, "write", std::error_code(errno, std::generic_category()).message());
+        report_file_failure(path_, "write",
+                            std::error_code(errno, std::generic_category()).message());
     }
     return {std::move(read.players), true};
 }

@@ -27,6 +27,29 @@ TEST(CsvRecords, SplitsAtLineEndsOutsideQuotesAndParsesValues) {
     }
 }
 
+TEST(CsvRecords, TakeEveryLineEndAndKeepADamagedRowToItself) {
+    // A CR alone ends a record as CR LF and LF do; inside quotes it stays in the value.
+    const auto records = split_csv_records("a,b\r\"x\ry\",c\rd\ne,f\r\n");
+    EXPECT_EQ(records, (std::vector<std::string_view>{"a,b\r", "\"x\ry\",c\r", "d\n", "e,f\r\n"}));
+    // A quote left open costs its own line only: the rows after it are records of their own.
+    std::vector<std::string> seen;
+    for_each_csv_record("h,v\r\"open,1\rk,2\r",
+                        [&seen](std::string_view record, const auto& values) {
+                            seen.push_back(std::string(record) + (values ? " read" : " damaged"));
+                        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"h,v\r read", "\"open,1\r damaged", "k,2\r read"}));
+    // Rows by their names, after a byte-order mark and a fragment, with CR-only line ends.
+    constexpr std::string_view COLUMNS[] = {"k", "v"};
+    std::vector<std::string> values;
+    const int passed_over = for_each_csv_row("\xEF\xBB\xBFk,v\r1,\"a\r2,b\r3,c\r", COLUMNS, COLUMNS,
+                                             [&values](const CsvRow& row) {
+                                                 values.push_back(row["k"] + row["v"]);
+                                                 return true;
+                                             });
+    EXPECT_EQ(values, (std::vector<std::string>{"2b", "3c"}));
+    EXPECT_EQ(passed_over, 1);
+}
+
 TEST(CsvColumns, FindsTheWantedColumnsByTheirNamesInAnyOrder) {
     constexpr std::string_view WANTED[] = {"game", "correct"};
     const auto columns = CsvColumns::from_header({"correct", "extra", "game"}, WANTED);

@@ -69,13 +69,12 @@ TEST(PlayersFile, NamesWhatMakesARowOrAFileUnreadableAndKeepsTheOtherRows) {
     for (const auto& [row, fault] : cases) {
         // A repeated code is the second one's fault: the intact row comes first there.
         const bool repeat = row.starts_with("p9");
-        const PlayersText read =
-            parse_players(header + (repeat ? intact + row : row + intact));
+        const PlayersText read = parse_players(header + (repeat ? intact + row : row + intact));
         const std::string expected = repeat ? "line 3" + fault.substr(6) : fault;
         EXPECT_EQ(read.fault, "") << row;
         ASSERT_EQ(read.damaged.faults.size(), 1u) << row;
-        EXPECT_TRUE(read.damaged.faults[0].starts_with(expected)) << row << " gave "
-                                                                  << read.damaged.faults[0];
+        EXPECT_TRUE(read.damaged.faults[0].starts_with(expected))
+            << row << " gave " << read.damaged.faults[0];
         EXPECT_EQ(read.damaged.header + read.damaged.text, header + row) << row;
         ASSERT_EQ(read.players.size(), 1u) << row;
         EXPECT_EQ(read.players[0].name, "이순자") << row;
@@ -215,9 +214,8 @@ TEST(PlayersFile, KeepsEachPlayersLevelRuleAndRefusesOneItCannotRead) {
     for (const auto& [rule_columns, fault] : cases) {
         const PlayersText one = parse_players(header + "p1,김영희,#4e89b0,2027-07-01T10:00:00,3,," +
                                               rule_columns + "\r\n");
-        EXPECT_EQ(one.damaged.faults,
-                  fault.empty() ? std::vector<std::string>{}
-                                : std::vector<std::string>{"line 2: " + fault})
+        EXPECT_EQ(one.damaged.faults, fault.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"line 2: " + fault})
             << rule_columns;
         EXPECT_EQ(one.players.size(), fault.empty() ? 1u : 0u) << rule_columns;
     }
@@ -353,8 +351,8 @@ TEST_F(Roster, ADamagedRowIsSetAsideAloneAndAFileThatIsNoListWhole) {
     EXPECT_EQ(said.find("박철수"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(roster.faults().list(),
-              (std::vector<FileFault>{{FileFaultKind::set_aside, file(),
-                                       folder.path() / "players-damaged-1.csv"}}));
+              (std::vector<FileFault>{
+                  {FileFaultKind::set_aside, file(), folder.path() / "players-damaged-1.csv"}}));
 
     // A text that is no list at all is set aside whole, under the next name; the first stays.
     write_bytes(file(), "nonsense\r\n");

@@ -338,6 +338,63 @@ TEST(CutOffSessions, GetTheirRowWhenTheLoggerStartsAndNeverASecond) {
     EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_answers.csv"), answers);
 }
 
+// Logs that another program wrote or a hand edited: with a byte-order mark, with LF or CR-only line
+// ends, every closed session stays closed and a cut-off one gets its row once; a log that cannot be
+// read gets none (no one can tell then which sessions lack theirs) and is named as a fault.
+TEST(CutOffSessions, AreFoundAlikeWhateverTheLineEndsAndNeverInALogThatCannotBeRead) {
+    const std::string closed = "2028-03-14T10:00:00";
+    const std::string cut = "2028-03-14T11:00:00";
+    const std::string sessions = HEADER + stopped_row(closed, "2028-03-14T10:00:07", 7, 1, 0);
+    const std::string answers = EARLIER_ANSWER_HEADER +
+                                answer_at(closed, "2028-03-14T10:00:07", true) +
+                                answer_at(cut, "2028-03-14T11:00:04", true);
+    const auto form = [](const std::string& text, std::string_view line_end, bool mark) {
+        std::string changed = mark ? "\xEF\xBB\xBF" : "";
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text.substr(at).starts_with("\r\n")) {
+                changed.append(line_end);
+                ++at;
+            } else {
+                changed.push_back(text[at]);
+            }
+        }
+        return changed;
+    };
+    const std::string owed = stopped_row(cut, "2028-03-14T11:00:04", 4, 1, 0);
+    for (const auto& [line_end, mark] : {std::pair{"\r\n", true}, std::pair{"\n", false},
+                                         std::pair{"\r", false}, std::pair{"\r", true}}) {
+        TempDir temp;
+        const std::filesystem::path logs = temp.path() / "logs";
+        std::filesystem::create_directories(logs);
+        const std::string written = form(sessions, line_end, mark);
+        write_bytes(logs / "kelmi_34_time_orientation_sessions.csv", written);
+        write_bytes(logs / "kelmi_34_time_orientation_answers.csv", form(answers, line_end, mark));
+        ManualClock clock{at(2028, 3, 15, 9, 0)};
+        for (int start = 0; start < 2; ++start) {
+            SessionLogger logger{"kelmi_34_time_orientation", logs, clock.reader()};
+            EXPECT_TRUE(logger.faults().empty());
+        }
+        const std::string after = read_bytes(logs / "kelmi_34_time_orientation_sessions.csv");
+        EXPECT_EQ(after, written + (written.ends_with('\n') ? "" : "\r\n") + owed)
+            << "line end " << (line_end[0] == '\r' ? line_end[1] == '\n' ? "CR LF" : "CR" : "LF")
+            << (mark ? " with a mark" : "");
+    }
+
+    TempDir temp;
+    const std::filesystem::path logs = temp.path() / "logs";
+    std::filesystem::create_directories(logs / "kelmi_34_time_orientation_sessions.csv");
+    write_bytes(logs / "kelmi_34_time_orientation_answers.csv", answers);
+    ManualClock clock{at(2028, 3, 15, 9, 0)};
+    CapturedErrors errors;
+    SessionLogger logger{"kelmi_34_time_orientation", logs, clock.reader()};
+    EXPECT_EQ(
+        logger.faults().list(),
+        (std::vector<FileFault>{
+            {FileFaultKind::unreadable, logs / "kelmi_34_time_orientation_sessions.csv", {}}}));
+    EXPECT_NE(errors.text().find("kelmi_34_time_orientation_sessions.csv"), std::string::npos);
+    EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_answers.csv"), answers);
+}
+
 TEST(ParseLocalStamp, ReadsOnlyTheLogsOwnForm) {
     EXPECT_EQ(parse_local_stamp("2028-02-29T23:59:07"), at(2028, 2, 29, 23, 59, 7));
     for (const char* text : {"2027-02-29T10:00:00", "2028-03-14T24:00:00", "2028-03-14 10:00:00",

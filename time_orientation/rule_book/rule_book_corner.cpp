@@ -6,9 +6,15 @@
 #include "rule_book.h"
 
 CornerReads RuleBook::_corner_reads() const {
-    return {people_.roster(), device_settings_, staff_,
-            centre_,          now(),            question_kinds(),
-            help_ != nullptr, records_dir_,     file_fault_line(faults_shown_, records_dir_)};
+    return {people_.roster(),
+            device_settings_,
+            staff_,
+            centre_,
+            now(),
+            question_kinds(),
+            help_ != nullptr,
+            records_dir_,
+            file_fault_line(faults_shown_, records_dir_)};
 }
 
 void RuleBook::_open_corner() {
