@@ -535,7 +535,13 @@ void PlayerRoster::merge_stored(std::string_view text) {
     PlayersText stored = parse_players(text);
     std::vector<Player> theirs = stored.fault.empty() ? std::move(stored.players) : stored_;
     std::vector<Player> merged = merge_players(stored_, players_, theirs);
-    if (merged == players_ || replace_file(path_, players_csv(merged))) {
+    const bool unchanged = merged == players_;
+    if (unchanged || replace_file(path_, players_csv(merged))) {
+        if (!unchanged) {
+            // The file holds the list now, this tab's waiting changes with it.
+            synced_ = merged;
+            waiting_ = false;
+        }
         players_ = merged;
         stored_ = std::move(merged);
     }
