@@ -7,6 +7,8 @@
 #include <iostream>
 #include <set>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "csv.h"
@@ -229,17 +231,37 @@ PlayersText parse_players(std::string_view text) {
     return read;
 }
 
+namespace {
+
+// The players of a list by their codes, for lookups in constant time: a merge stays linear in the
+// list's length, so a long roster saves as quickly as a short one per player.
+std::unordered_map<std::string_view, const Player*> by_code(const std::vector<Player>& list) {
+    std::unordered_map<std::string_view, const Player*> players;
+    players.reserve(list.size());
+    for (const Player& player : list) {
+        players.emplace(player.code, &player);
+    }
+    return players;
+}
+
+const Player* find_in(const std::unordered_map<std::string_view, const Player*>& players,
+                      std::string_view code) {
+    const auto found = players.find(code);
+    return found == players.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
 std::vector<Player> merge_players(const std::vector<Player>& base, const std::vector<Player>& mine,
                                   const std::vector<Player>& theirs) {
-    const auto find_in = [](const std::vector<Player>& list, std::string_view code) {
-        const auto found = std::find_if(
-            list.begin(), list.end(), [code](const Player& player) { return player.code == code; });
-        return found == list.end() ? nullptr : &*found;
-    };
+    const auto base_codes = by_code(base);
+    const auto mine_codes = by_code(mine);
+    std::unordered_set<std::string_view> merged_codes;
     std::vector<Player> merged;
+    merged.reserve(theirs.size());
     for (const Player& their : theirs) {
-        const Player* before = find_in(base, their.code);
-        const Player* now = find_in(mine, their.code);
+        const Player* before = find_in(base_codes, their.code);
+        const Player* now = find_in(mine_codes, their.code);
         if (before != nullptr && now == nullptr) {
             continue;  // removed here
         }
@@ -260,10 +282,11 @@ std::vector<Player> merge_players(const std::vector<Player>& base, const std::ve
             lay_over(&Player::fixed_level);
             lay_over(&Player::recent_results);
         }
+        merged_codes.insert(their.code);
         merged.push_back(std::move(result));
     }
     for (const Player& added : mine) {
-        if (find_in(base, added.code) == nullptr && find_in(merged, added.code) == nullptr) {
+        if (find_in(base_codes, added.code) == nullptr && merged_codes.insert(added.code).second) {
             merged.push_back(added);
         }
     }
@@ -493,20 +516,28 @@ PlayerRoster::FileList PlayerRoster::_read_file() {
 }
 
 bool PlayerRoster::_save() {
-    FileList file = _read_file();
-    // A file gone or set aside since holds nothing to merge: this window's list stands.
-    std::vector<Player> merged =
-        merge_players(synced_, players_, std::move(file.players).value_or(synced_));
-    players_ = std::move(merged);
+    // A file that still holds what this roster last wrote has nothing to merge, and is not read
+    // as a list again. A file gone or set aside since holds nothing either: this window's list
+    // stands.
+    bool replaceable = true;
+    std::vector<Player> theirs = synced_;
+    if (written_.empty() || read_whole_file(path_) != written_) {
+        FileList file = _read_file();
+        replaceable = file.replaceable;
+        theirs = std::move(file.players).value_or(synced_);
+    }
+    players_ = merge_players(synced_, players_, std::move(theirs));
     waiting_ = true;
-    if (!file.replaceable) {
+    if (!replaceable) {
         return false;
     }
-    if (!save_list(path_, players_csv(players_), false, saved_)) {
+    std::string text = players_csv(players_);
+    if (!save_list(path_, text, false, saved_)) {
         _note({FileFaultKind::unwritable, path_, {}});
         return false;
     }
     synced_ = players_;
+    written_ = std::move(text);
     waiting_ = false;
     return true;
 }
@@ -541,6 +572,7 @@ void PlayerRoster::merge_stored(std::string_view text) {
             // The file holds the list now, this tab's waiting changes with it.
             synced_ = merged;
             waiting_ = false;
+            written_.clear();
         }
         players_ = merged;
         stored_ = std::move(merged);

@@ -198,4 +198,6 @@ private:
     FileFaults faults_;
     // The browser: the list as the shared storage last held it.
     std::vector<Player> stored_;
+    // The text update() last wrote to the file, with players_ as it was then; empty before.
+    std::string written_;
 };

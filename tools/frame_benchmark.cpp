@@ -14,6 +14,8 @@
 //        (twenty players' two years: the staff view's rows and the PDF reports)
 //        frame_benchmark games N
 //        (N whole games played by keys through the event queue: resident memory after each)
+//        frame_benchmark roster N
+//        (a level's end saved for one of N players: the roster merged and players.csv replaced)
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -242,6 +244,54 @@ int staff_benchmark(const std::filesystem::path& records, int count) {
     return 0;
 }
 
+// A roster of count players in players.csv, and a level's end saved for one of them as the game
+// saves it: merged with what the file holds and the file replaced, flushed to the disk; the best
+// and the worst of twenty saves.
+int roster_benchmark(const std::filesystem::path& records, int count) {
+    std::filesystem::remove_all(records);
+    std::filesystem::create_directories(records);
+    std::vector<Player> players;
+    for (int index = 0; index < count; ++index) {
+        std::string code = "p";
+        code += std::to_string(1'000'000 + index);
+        std::string name = "참가자 ";
+        name += std::to_string(index + 1);
+        players.push_back({code,
+                           name,
+                           "#4e89b0",
+                           "2026-12-01T10:00:00",
+                           3,
+                           "2027-01-02T10:00:00",
+                           LevelRule::adjusting,
+                           0,
+                           {{3, 4, 5}}});
+    }
+    write_file(records / "players.csv", players_csv(players));
+    PlayerRoster roster(records);
+    double best_ms = 1e9;
+    double worst_ms = 0;
+    for (int run = 0; run < 20; ++run) {
+        const std::string& code =
+            roster.players()[static_cast<std::size_t>(run * 7919 % count)].code;
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = roster.update_player(code, [run](Player& player) {
+            note_finished_level(player, {4 + run % 2, 5, 5}, true);
+        });
+        const double took = milliseconds_since(start);
+        if (!saved) {
+            std::cerr << "roster: players.csv could not be written\n";
+            return 1;
+        }
+        best_ms = std::min(best_ms, took);
+        worst_ms = std::max(worst_ms, took);
+    }
+    const auto bytes = std::filesystem::file_size(roster.path());
+    std::filesystem::remove_all(records);
+    std::cout << "roster players=" << count << " bytes=" << bytes << " save_best_ms=" << best_ms
+              << " save_worst_ms=" << worst_ms << '\n';
+    return 0;
+}
+
 // The resident memory of this process in megabytes.
 double resident_mb() {
     std::ifstream statm("/proc/self/statm");
@@ -306,6 +356,10 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "centre") {
         return centre_benchmark(argv[2], argv[3],
                                 std::filesystem::temp_directory_path() / "tavlo-benchmark-centre");
+    }
+    if (argc == 3 && std::string(argv[1]) == "roster") {
+        return roster_benchmark(std::filesystem::temp_directory_path() / "tavlo-benchmark-roster",
+                                std::atoi(argv[2]));
     }
     if (argc == 3 && std::string(argv[1]) == "games") {
         return games_benchmark(std::atoi(argv[2]),
