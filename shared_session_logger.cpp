@@ -196,6 +196,38 @@ void SessionLogger::_close_cut_off_sessions() {
     }
 }
 
+LocalTime SessionLogger::_unused_start(LocalTime moment) const {
+    // A session is known by its start to the second (its answers name it so, and so does the
+    // centre's ledger): a start in a second an earlier session of this log took, by a quick
+    // restart or a clock that came back to the same moment, takes the next free second instead.
+    // The log says which are taken, another window's rows included; the sessions this logger
+    // dropped unfinished have no row yet.
+    std::set<std::string, std::less<>> taken = rowless_starts_;
+    // Only a plain file is read: a device or a folder in the log's place holds no rows.
+    std::error_code error;
+    std::string text = std::filesystem::is_regular_file(sessions.path(), error)
+                           ? read_whole_file(sessions.path())
+                           : std::string();
+    if (!sessions.pending_rows.empty()) {
+        text += "\r\n" + sessions.pending_text();
+    }
+    constexpr std::string_view READ[] = {"started_at"};
+    for_each_csv_row(text, SESSION_COLUMNS, READ, [&taken](const CsvRow& row) {
+        taken.insert(row["started_at"]);
+        return true;
+    });
+    while (taken.contains(format_local_stamp(moment))) {
+        moment = std::chrono::floor<std::chrono::seconds>(moment) + std::chrono::seconds{1};
+    }
+    return moment;
+}
+
+LocalTime SessionLogger::_session_moment() const {
+    // A session that took a later second than the clock's never answers or ends before it began.
+    const LocalTime moment = clock_();
+    return start_taken_ahead_ && started_at && moment < *started_at ? *started_at : moment;
+}
+
 SessionLogger::~SessionLogger() {
     close();
 }
@@ -215,7 +247,10 @@ void SessionLogger::start(std::string_view language) {
         report_file_failure(log_dir, "create", error.message());
     }
     active = true;
-    started_at = clock_();
+    const LocalTime moment = clock_();
+    started_at = _unused_start(moment);
+    start_taken_ahead_ = *started_at != moment;
+    rowless_starts_.insert(format_local_stamp(*started_at));
     metrics.clear();
     for (const std::string_view name : COUNTER_NAMES) {
         metrics.emplace(name, 0);
@@ -247,7 +282,7 @@ void SessionLogger::record_answer(const AnswerRecord& answer) {
         return;
     }
     std::string row =
-        csv_row({game_key, format_local_stamp(*started_at), format_local_stamp(clock_()),
+        csv_row({game_key, format_local_stamp(*started_at), format_local_stamp(_session_moment()),
                  std::to_string(answer.level), std::to_string(answer.question), answer.kind,
                  answer.prompt, answer.answer, answer.chosen, answer.correct ? "1" : "0",
                  std::to_string(answer.response_ms), answer.aid ? (*answer.aid ? "1" : "0") : ""});
@@ -259,7 +294,8 @@ std::optional<FinishedSession> SessionLogger::finish(std::string_view status) {
     if (!active || !started_at) {
         return std::nullopt;
     }
-    FinishedSession finished{_build_row(status, clock_()), std::move(open_answer_rows_)};
+    FinishedSession finished{_build_row(status, _session_moment()), std::move(open_answer_rows_)};
+    rowless_starts_.erase(format_local_stamp(*started_at));
     open_answer_rows_.clear();
     active = false;
     started_at.reset();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -130,7 +131,8 @@ public:
     SessionLogger(const SessionLogger&) = delete;
     SessionLogger& operator=(const SessionLogger&) = delete;
 
-    // Opens a session, or opens it afresh when one is open; the directory is made here.
+    // Opens a session, or opens it afresh when one is open; the directory is made here. Its
+    // started_at is the clock's moment, or the next second no session of the log started in.
     void start(std::string_view language = "ko");
     // Adds to a counter while a session is open; a counter not yet present starts from 0.
     void increment(std::string_view key, long long amount = 1);
@@ -183,6 +185,11 @@ private:
     void _append_all_to(CsvLog& log, std::vector<std::string> rows);
     // Gives every session cut off before its row was written its "stopped" row.
     void _close_cut_off_sessions();
+    // moment, or the start of the first whole second after it that no session of this log
+    // started in.
+    LocalTime _unused_start(LocalTime moment) const;
+    // The clock's moment for the open session's answers and end: never before its start.
+    LocalTime _session_moment() const;
     std::filesystem::path _recovery_path(const CsvLog& log) const;
     // After rows that had waited were written: the kept-aside copy goes, and the hook runs.
     void _forget_kept_rows(const CsvLog& log);
@@ -193,4 +200,9 @@ private:
     std::optional<std::filesystem::path> recovery_dir_;
     // The open session's answer rows, handed back by finish().
     std::vector<std::string> open_answer_rows_;
+    // The started_at stamps of the sessions this logger opened that have no row: the open one,
+    // and those opened afresh over.
+    std::set<std::string, std::less<>> rowless_starts_;
+    // The open session took a second later than the clock's, as its start.
+    bool start_taken_ahead_{false};
 };

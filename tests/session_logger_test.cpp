@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "csv.h"
 #include "shared_session_logger.h"
@@ -98,7 +99,12 @@ TEST_F(SessionLoggerTest, StartsANewLineAfterAFragment) {
         EXPECT_EQ(read_bytes(logger.log_path()), content + "\r\n" + EXAMPLE_ROW) << name;
         clock.set(at(2028, 3, 14, 10, 15, 2, 700000));
         play_example_session();
-        EXPECT_EQ(read_bytes(logger.log_path()), content + "\r\n" + EXAMPLE_ROW + EXAMPLE_ROW)
+        // The same session again takes the next second as its start.
+        EXPECT_EQ(
+            read_bytes(logger.log_path()),
+            content + "\r\n" + EXAMPLE_ROW +
+                "kelmi_34_time_orientation,stopped,2028-03-14T10:15:03,2028-03-14T10:16:40,97,"
+                "ko,0,4,1,0,0,4\r\n")
             << name << ": a whole file gets no extra line end";
     }
 }
@@ -190,8 +196,9 @@ TEST_F(SessionLoggerTest, FinishHandsBackTheClosedSessionsRowsAsWritten) {
 
     const std::string sessions = read_bytes(logger.log_path());
     EXPECT_TRUE(sessions.ends_with(finished->session_row)) << sessions;
+    // The second session began in the first one's second: it takes the next.
     EXPECT_EQ(finished->session_row,
-              "kelmi_34_time_orientation,completed,2028-03-14T10:15:02,2028-03-14T10:15:07,5,ko,"
+              "kelmi_34_time_orientation,completed,2028-03-14T10:15:03,2028-03-14T10:15:07,4,ko,"
               "0,0,0,0,0,0\r\n");
     ASSERT_EQ(finished->answer_rows.size(), 2U) << "the first session's answer is not handed back";
     const std::string answers = read_bytes(logger.answer_log_path());
@@ -395,6 +402,53 @@ TEST(CutOffSessions, AreFoundAlikeWhateverTheLineEndsAndNeverInALogThatCannotBeR
     EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_answers.csv"), answers);
 }
 
+// Space, Escape and Space within a second, then a kill and a restart whose clock comes back to the
+// same moment: every session keeps a start of its own, so each gets its row and its own answers.
+TEST(SessionIdentity, NoTwoSessionsOfALogShareTheirStart) {
+    TempDir temp;
+    const std::filesystem::path logs = temp.path() / "logs";
+    ManualClock clock{at(2028, 3, 14, 10, 0, 0, 100000)};
+    const AnswerRecord answer{1, 1, "weekday", "오늘은?", "화요일", "화요일", true, 10};
+    {
+        SessionLogger logger{"kelmi_34_time_orientation", logs, clock.reader()};
+        logger.start();
+        logger.finish("stopped");
+        clock.advance(std::chrono::milliseconds(300));
+        logger.start();
+        logger.record_answer(answer);
+        logger.finish("stopped");
+        clock.advance(std::chrono::milliseconds(300));
+        logger.start();
+        logger.record_answer(answer);
+        // Killed here: the logger closes without the session's row.
+    }
+    clock.set(at(2028, 3, 14, 10, 0, 0, 100000));
+    SessionLogger restarted{"kelmi_34_time_orientation", logs, clock.reader()};
+    restarted.start();
+    restarted.record_answer(answer);
+    restarted.finish("completed");
+
+    std::vector<std::string> starts;
+    std::map<std::string, int> answers;
+    constexpr std::string_view READ[] = {"started_at"};
+    for_each_csv_row(read_bytes(restarted.log_path()), SESSION_COLUMNS, READ,
+                     [&starts](const CsvRow& row) {
+                         starts.push_back(row["started_at"]);
+                         return true;
+                     });
+    for_each_csv_row(read_bytes(restarted.answer_log_path()), ANSWER_COLUMNS, READ,
+                     [&answers](const CsvRow& row) {
+                         ++answers[row["started_at"]];
+                         return true;
+                     });
+    EXPECT_EQ(starts, (std::vector<std::string>{"2028-03-14T10:00:00", "2028-03-14T10:00:01",
+                                                "2028-03-14T10:00:02", "2028-03-14T10:00:03"}))
+        << "the killed session's stopped row comes at the restart, before the new one's";
+    EXPECT_EQ(answers, (std::map<std::string, int>{{"2028-03-14T10:00:01", 1},
+                                                   {"2028-03-14T10:00:02", 1},
+                                                   {"2028-03-14T10:00:03", 1}}));
+}
+
 TEST(ParseLocalStamp, ReadsOnlyTheLogsOwnForm) {
     EXPECT_EQ(parse_local_stamp("2028-02-29T23:59:07"), at(2028, 2, 29, 23, 59, 7));
     for (const char* text : {"2027-02-29T10:00:00", "2028-03-14T24:00:00", "2028-03-14 10:00:00",
@@ -510,7 +564,7 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheFileCannotBeOpened) {
     logger.finish("completed");
     EXPECT_EQ(read_bytes(logger.log_path()),
               HEADER + "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n" +
-                  "game,completed,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+                  "game,completed,2028-03-14T10:00:01,2028-03-14T10:00:01,0,ko,0,0,0,0,0,0\r\n");
 }
 
 #ifdef __linux__
@@ -532,7 +586,7 @@ TEST(SessionLoggerFailures, KeepsTheRowWhenTheDiskIsFull) {
     logger.finish("completed");
     EXPECT_EQ(read_bytes(logger.log_path()),
               HEADER + "game,stopped,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n" +
-                  "game,completed,2028-03-14T10:00:00,2028-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+                  "game,completed,2028-03-14T10:00:01,2028-03-14T10:00:01,0,ko,0,0,0,0,0,0\r\n");
 }
 #endif
 
