@@ -1,6 +1,9 @@
 #include "centre_inbox.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <set>
 
 #include "csv.h"
@@ -74,6 +77,17 @@ std::optional<std::vector<std::string>> order_key(std::string_view record,
         key.push_back((*values)[position]);
     }
     return key;
+}
+
+// How many lines of text begin with row's bytes.
+int lines_starting_with(std::string_view text, std::string_view row) {
+    int count = text.starts_with(row) ? 1 : 0;
+    const std::string after_line_end = "\n" + std::string(row);
+    for (std::size_t at = text.find(after_line_end); at != std::string_view::npos;
+         at = text.find(after_line_end, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 class Fetcher {
@@ -215,7 +229,7 @@ private:
         }
         bool added = false;
         bool new_player = false;
-        if (!merge_parcel(*parcel, roster_, game_key_, now_, added, new_player)) {
+        if (!merge_parcel(*parcel, file, roster_, game_key_, now_, added, new_player)) {
             return stop(0, FetchStop::records_refused);
         }
         (added ? result_.sessions_added : result_.files_already_taken) += 1;
@@ -311,7 +325,7 @@ std::vector<std::string> names_below(const std::vector<std::string>& hrefs, std:
 
 std::optional<std::string> merged_log(std::string_view existing, std::string_view more,
                                       std::span<const std::string_view> columns,
-                                      std::span<const std::string_view> order_columns) {
+                                      std::span<const std::string_view> order_columns, int copies) {
     const std::string header = csv_header(columns);
     std::vector<std::size_t> positions;
     for (const std::string_view name : order_columns) {
@@ -332,27 +346,32 @@ std::optional<std::string> merged_log(std::string_view existing, std::string_vie
     // they follow a header of their own at the end, where a reader by header names finds them.
     const bool sorted_in = !records.empty() && records.front() == header &&
                            std::count(records.begin(), records.end(), header) == 1;
-    std::set<std::string, std::less<>> present(records.begin(), records.end());
+    std::map<std::string, int, std::less<>> present;
+    for (const std::string& record : records) {
+        ++present[record];
+    }
     // Rows after a quote a broken disk left open are split otherwise once more rows follow: in such
-    // a text a row is there when its bytes start a line, so a second merge adds nothing.
+    // a text a row is there as often as its bytes start a line, so a second merge adds nothing.
     const auto there = [&](const std::string& row) {
-        return present.contains(row) ||
-               (broken &&
-                (existing.starts_with(row) || existing.find("\n" + row) != std::string_view::npos));
+        const auto found = present.find(row);
+        const int split = found == present.end() ? 0 : found->second;
+        return broken ? std::max(split, lines_starting_with(existing, row)) : split;
     };
+    // Each row of more is wanted copies times as often as more holds it.
+    std::map<std::string, int, std::less<>> wanted;
     bool added = false;
     bool header_added = false;
     const auto incoming = split_csv_records(more);
     for (std::size_t index = 1; index < incoming.size(); ++index) {
         std::string row(incoming[index]);
-        if (!row.ends_with("\r\n") || there(row)) {
+        if (!row.ends_with("\r\n") || there(row) >= (wanted[row] += copies)) {
             continue;
         }
         const auto key = order_key(row, positions);
         if (!key) {
             continue;
         }
-        present.insert(row);
+        ++present[row];
         added = true;
         if (!sorted_in) {
             if (!header_added) {
@@ -441,33 +460,69 @@ std::optional<std::string> centre_player_for(const SessionParcel& parcel, Player
     return named->code;
 }
 
-bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
-                  LocalTime now, bool& added, bool& new_player) {
-    added = false;
-    new_player = false;
-    const auto player = centre_player_for(parcel, roster);
-    if (!player) {
-        return false;
-    }
-    if (roster.find(*player) == nullptr) {
-        new_player = true;
-        const bool listed = roster.update([&](std::vector<Player>& players) {
-            const std::string colour(PLAYER_COLOURS[players.size() % std::size(PLAYER_COLOURS)]);
-            players.push_back({*player,
-                               parcel.name,
-                               colour,
-                               format_local_stamp(now),
-                               0,
-                               {},
-                               LevelRule::continuing,
-                               0,
-                               {}});
-        });
-        if (!listed) {
-            return false;
+namespace {
+
+// The parcel's rows as the merge takes them: its session rows, then its answers in this
+// version's columns (a parcel from an earlier version's device gets an empty aid).
+struct ParcelRows {
+    std::string sessions;
+    std::string answers;
+};
+
+ParcelRows rows_of(const SessionParcel& parcel) {
+    ParcelRows rows{parcel.sessions_csv, csv_header(ANSWER_COLUMNS)};
+    for_each_csv_row(parcel.answers_csv, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS,
+                     [&rows](const CsvRow& row) {
+                         rows.answers += csv_row_in_order(row, ANSWER_COLUMNS);
+                         return true;
+                     });
+    return rows;
+}
+
+// Sixteen hex digits of FNV-1a over the parcel's rows: parcels with the same digest hold the same
+// rows.
+std::string rows_digest(const ParcelRows& rows) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::string* text : {&rows.sessions, &rows.answers}) {
+        for (const char byte : *text) {
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ULL;
         }
+        hash = (hash ^ 0xffU) * 0x100000001b3ULL;
     }
-    const std::filesystem::path folder = player_folder(roster.records(), *player);
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
+constexpr std::string_view TAKEN_COLUMNS[] = {"device", "file", "player", "rows"};
+
+// The player the parcel's rows go to, listed first when new; absent when the disk refused.
+std::optional<std::string> listed_player(const SessionParcel& parcel, PlayerRoster& roster,
+                                         LocalTime now, bool& new_player) {
+    const auto player = centre_player_for(parcel, roster);
+    if (!player || roster.find(*player) != nullptr) {
+        return player;
+    }
+    new_player = true;
+    const bool listed = roster.update([&](std::vector<Player>& players) {
+        const std::string colour(PLAYER_COLOURS[players.size() % std::size(PLAYER_COLOURS)]);
+        players.push_back({*player,
+                           parcel.name,
+                           colour,
+                           format_local_stamp(now),
+                           0,
+                           {},
+                           LevelRule::continuing,
+                           0,
+                           {}});
+    });
+    return listed ? player : std::nullopt;
+}
+
+// Merges the rows into the player's logs, each row until the logs hold it copies times as often
+// as the parcel does.
+bool merge_rows(const ParcelRows& rows, const std::filesystem::path& folder,
+                std::string_view game_key, int copies, bool& added) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string key(game_key);
@@ -477,28 +532,68 @@ bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string
     // parcel again adds nothing, so a fetch cut off between the two mends itself the next time.
     constexpr std::string_view ANSWER_ORDER[] = {"started_at", "answered_at"};
     constexpr std::string_view SESSION_ORDER[] = {"started_at"};
-    // Answers in this version's columns, a parcel's from an earlier version with an empty aid.
-    std::string parcel_answers = csv_header(ANSWER_COLUMNS);
-    for_each_csv_row(parcel.answers_csv, ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS,
-                     [&parcel_answers](const CsvRow& row) {
-                         parcel_answers += csv_row_in_order(row, ANSWER_COLUMNS);
-                         return true;
-                     });
-    if (const auto answers = merged_log(read_whole_file(answers_path), parcel_answers,
-                                        ANSWER_COLUMNS, ANSWER_ORDER)) {
+    if (const auto answers = merged_log(read_whole_file(answers_path), rows.answers, ANSWER_COLUMNS,
+                                        ANSWER_ORDER, copies)) {
         if (!replace_file(answers_path, *answers)) {
             return false;
         }
         added = true;
     }
-    if (const auto sessions = merged_log(read_whole_file(sessions_path), parcel.sessions_csv,
-                                         SESSION_COLUMNS, SESSION_ORDER)) {
+    if (const auto sessions = merged_log(read_whole_file(sessions_path), rows.sessions,
+                                         SESSION_COLUMNS, SESSION_ORDER, copies)) {
         if (!replace_file(sessions_path, *sessions)) {
             return false;
         }
         added = true;
     }
     return true;
+}
+
+}  // namespace
+
+bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
+                  LocalTime now, bool& added, bool& new_player) {
+    added = false;
+    new_player = false;
+    const auto player = listed_player(parcel, roster, now, new_player);
+    return player && merge_rows(rows_of(parcel), player_folder(roster.records(), *player), game_key,
+                                1, added);
+}
+
+bool merge_parcel(const SessionParcel& parcel, std::string_view file, PlayerRoster& roster,
+                  std::string_view game_key, LocalTime now, bool& added, bool& new_player) {
+    added = false;
+    new_player = false;
+    const std::filesystem::path ledger_path = roster.records() / utf8_to_path(CENTRE_TAKEN_FILE);
+    const std::string ledger_text = read_whole_file(ledger_path);
+    bool taken = false;
+    for_each_csv_row(ledger_text, TAKEN_COLUMNS, TAKEN_COLUMNS, [&](const CsvRow& row) {
+        taken = taken || (row["device"] == parcel.device && row["file"] == file);
+        return true;
+    });
+    if (taken) {
+        return true;
+    }
+    const auto player = listed_player(parcel, roster, now, new_player);
+    if (!player) {
+        return false;
+    }
+    const ParcelRows rows = rows_of(parcel);
+    const std::string digest = rows_digest(rows);
+    // Every parcel taken before with the same rows holds a copy of them in the logs: this one's
+    // rows go in once more, beside theirs. A copy beyond those is this parcel's own, merged before
+    // it could be noted (a fetch cut off, or an earlier version's).
+    int copies = 1;
+    for_each_csv_row(ledger_text, TAKEN_COLUMNS, TAKEN_COLUMNS, [&](const CsvRow& row) {
+        copies += row["player"] == *player && row["rows"] == digest ? 1 : 0;
+        return true;
+    });
+    if (!merge_rows(rows, player_folder(roster.records(), *player), game_key, copies, added)) {
+        return false;
+    }
+    CsvLog ledger(ledger_path, csv_header(TAKEN_COLUMNS));
+    ledger.append(csv_row({parcel.device, std::string(file), *player, digest}));
+    return ledger.pending_rows.empty();
 }
 
 CentreFetch fetch_centre_records(DavTransport& transport, const CentreLink& link,

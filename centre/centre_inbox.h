@@ -28,10 +28,13 @@ std::vector<std::string> names_below(const std::vector<std::string>& hrefs, std:
 
 // A log's text with the rows of more (a header and rows in the standard columns) that it lacks,
 // each put after the last row that began no later (order_columns compared in turn); absent when
-// nothing was new. Rows already in the text keep their place and bytes.
+// nothing was new. A row is lacking until the text holds it copies times as often as more does,
+// so two sessions alike in every column stay two. Rows already in the text keep their place and
+// bytes.
 std::optional<std::string> merged_log(std::string_view existing, std::string_view more,
                                       std::span<const std::string_view> columns,
-                                      std::span<const std::string_view> order_columns);
+                                      std::span<const std::string_view> order_columns,
+                                      int copies = 1);
 
 // Why a file was set aside.
 enum class SetAsideReason {
@@ -81,9 +84,21 @@ std::optional<std::string> centre_player_for(const SessionParcel& parcel, Player
 
 // Merges a parcel that fits into the records of the player centre_player_for names (a code not
 // yet listed becomes a new player with the parcel's name); false when the disk refused. added
-// tells whether a row was new, new_player whether the player was.
+// tells whether a row was new, new_player whether the player was. Rows the logs hold already are
+// not added again.
 bool merge_parcel(const SessionParcel& parcel, PlayerRoster& roster, std::string_view game_key,
                   LocalTime now, bool& added, bool& new_player);
+
+// Where the staff computer notes every parcel it took: its device, its file in the device's
+// folder, the player it went to and a digest of its rows. UTF-8, CR LF.
+inline constexpr std::string_view CENTRE_TAKEN_FILE = "centre_taken.csv";
+// The same for the parcel that came as file from its device's folder, known by that file rather
+// than by its rows' text: a file taken before adds nothing, and a session alike in every column
+// to one taken before from another file is kept beside it. A copy the logs hold beyond those of
+// the files noted is the parcel's own (a fetch cut off before it noted the file), so a second
+// merge never doubles a row.
+bool merge_parcel(const SessionParcel& parcel, std::string_view file, PlayerRoster& roster,
+                  std::string_view game_key, LocalTime now, bool& added, bool& new_player);
 
 // Publishes keys' public key as centre.pub when the folder has none, then takes every sealed file
 // of every device folder under inbox/.

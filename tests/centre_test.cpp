@@ -21,6 +21,7 @@
 #include "player_roster.h"
 #include "sealed_session.h"
 #include "shared_session_logger.h"
+#include "staff_overview.h"
 #include "test_authority.h"
 #include "test_support.h"
 
@@ -551,6 +552,59 @@ TEST(MergeParcel, ANewCodeBecomesAPlayerAndASecondMergeAddsNothing) {
               csv_header(ANSWER_COLUMNS) +
                   answer_row("2027-03-01T10:00:00", "2027-03-01T10:00:00") +
                   answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00"));
+}
+
+// Two sessions alike in every column (one second, the same answers) came in two files: both stay,
+// known by their files. The same file again, or one whose rows a fetch cut off before it noted the
+// file had merged already, adds nothing.
+TEST(MergeParcel, SessionsAlikeInEveryColumnStayTwoKnownByTheirFiles) {
+    TempDir temp;
+    PlayerRoster roster(temp.path());
+    const LocalTime now = at(2027, 3, 5, 9);
+    const SessionParcel parcel = parcel_at("2027-03-02T10:00:00");
+    const std::filesystem::path folder = player_folder(temp.path(), "p0123456789");
+    const auto logs = [&folder] {
+        return std::pair{read_whole_file(folder / "time_orientation_sessions.csv"),
+                         read_whole_file(folder / "time_orientation_answers.csv")};
+    };
+    const auto twice = [](const std::string& row) { return row + row; };
+    const std::pair both{csv_header(SESSION_COLUMNS) + twice(session_row("2027-03-02T10:00:00")),
+                         csv_header(ANSWER_COLUMNS) +
+                             twice(answer_row("2027-03-02T10:00:00", "2027-03-02T10:00:00"))};
+    bool added = false;
+    bool new_player = false;
+    for (const auto& [why, file, adds] :
+         std::initializer_list<std::tuple<const char*, const char*, bool>>{
+             {"the first file", "00000001.sealed", true},
+             {"a second file alike in every column", "00000002.sealed", true},
+             {"the first file fetched again", "00000001.sealed", false},
+             {"the second uploaded twice", "00000002.sealed", false}}) {
+        ASSERT_TRUE(merge_parcel(parcel, file, roster, CENTRE_GAME, now, added, new_player)) << why;
+        EXPECT_EQ(added, adds) << why;
+    }
+    EXPECT_EQ(logs(), both);
+    const std::vector<OverviewRow> overview =
+        staff_overview(read_players_logs(temp.path(), roster.players(), CENTRE_GAME), CENTRE_GAME,
+                       last_days(calendar_day(2027, 3, 5), 7));
+    ASSERT_EQ(overview.size(), 1U);
+    EXPECT_EQ(overview[0].sessions, 2) << "the staff view counts both";
+
+    // A third file's rows merged, then the fetch cut off before the file was noted.
+    ASSERT_TRUE(merge_parcel(parcel, roster, CENTRE_GAME, now, added, new_player));
+    EXPECT_FALSE(added) << "rows the logs hold are not added without their file";
+    TempDir cut;
+    PlayerRoster cut_roster(cut.path());
+    ASSERT_TRUE(
+        merge_parcel(parcel, "00000001.sealed", cut_roster, CENTRE_GAME, now, added, new_player));
+    std::filesystem::remove(cut.path() / std::string(CENTRE_TAKEN_FILE));
+    ASSERT_TRUE(
+        merge_parcel(parcel, "00000001.sealed", cut_roster, CENTRE_GAME, now, added, new_player));
+    EXPECT_FALSE(added) << "the cut-off fetch's rows count as the file's own";
+    ASSERT_TRUE(
+        merge_parcel(parcel, "00000002.sealed", cut_roster, CENTRE_GAME, now, added, new_player));
+    EXPECT_TRUE(added);
+    const std::filesystem::path cut_folder = player_folder(cut.path(), "p0123456789");
+    EXPECT_EQ(read_whole_file(cut_folder / "time_orientation_sessions.csv"), both.first);
 }
 
 TEST(MergeParcel, AnEarlierVersionsParcelWithoutTheAidsColumnIsTakenWithAnEmptyAid) {
