@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -135,6 +136,63 @@ void add_waiting(std::string& text, const CsvLog& log) {
     text += log.pending_text();
 }
 
+// The last bytes of a plain file (all of it when it is shorter), from the start of a line; whole
+// says whether that is the whole file. Anything but a plain file reads as empty and whole.
+std::string file_tail(const std::filesystem::path& path, std::uintmax_t bytes, bool& whole) {
+    whole = true;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return {};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size <= bytes) {
+        return read_whole_file(path);
+    }
+    whole = false;
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(size - bytes));
+    std::string tail(static_cast<std::size_t>(bytes), '\0');
+    file.read(tail.data(), static_cast<std::streamsize>(bytes));
+    tail.resize(static_cast<std::size_t>(file.gcount()));
+    // The line the cut fell in is left out.
+    const std::size_t line_end = tail.find('\n');
+    return line_end == std::string::npos ? std::string() : tail.substr(line_end + 1);
+}
+
+// The answer rows of game_key in the text (rows, or a log from its header), in the log's columns,
+// each with its session's start.
+std::vector<std::pair<std::string, std::string>> answer_rows_of(std::string_view text,
+                                                                std::string_view game_key) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    // Rows without a header are read in the columns of the first one's width.
+    std::string header;
+    const std::vector<std::string_view> records = split_csv_records(text);
+    if (!records.empty() && !records.front().starts_with("game,started_at,")) {
+        const auto first = parse_csv_record(records.front());
+        header = csv_header(first && first->size() == EARLIER_ANSWER_COLUMNS.size()
+                                ? EARLIER_ANSWER_COLUMNS
+                                : std::span<const std::string_view>(ANSWER_COLUMNS));
+    }
+    for_each_csv_row(
+        header + std::string(text), ANSWER_COLUMNS, EARLIER_ANSWER_COLUMNS, [&](const CsvRow& row) {
+            if (row["game"] == game_key) {
+                rows.emplace_back(row["started_at"], csv_row_in_order(row, ANSWER_COLUMNS));
+            }
+            return true;
+        });
+    return rows;
+}
+
+// A log's text with the rows still waiting after it. Only a plain file is read: a device or a
+// folder in the log's place holds no rows.
+std::string plain_log_text(const CsvLog& log) {
+    std::error_code error;
+    std::string text =
+        std::filesystem::is_regular_file(log.path(), error) ? read_whole_file(log.path()) : "";
+    add_waiting(text, log);
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> family_log_dir() {
@@ -160,6 +218,20 @@ std::filesystem::path default_log_dir() {
 SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::path> directory,
                              LocalClock clock, std::optional<std::filesystem::path> recovery_dir,
                              std::function<void()> appended)
+    : SessionLogger(CutOffCheck::whole_logs, std::move(key), std::move(directory), std::move(clock),
+                    std::move(recovery_dir), std::move(appended)) {}
+
+void SessionLogger::close_cut_off_sessions_at_start(
+    std::string key, std::filesystem::path directory, LocalClock clock,
+    std::optional<std::filesystem::path> recovery_dir, std::function<void()> appended) {
+    SessionLogger logger(CutOffCheck::since_last_row, std::move(key), std::move(directory),
+                         std::move(clock), std::move(recovery_dir), std::move(appended));
+}
+
+SessionLogger::SessionLogger(CutOffCheck check, std::string key,
+                             std::optional<std::filesystem::path> directory, LocalClock clock,
+                             std::optional<std::filesystem::path> recovery_dir,
+                             std::function<void()> appended)
     : after_append(std::move(appended)),
       game_key(std::move(key)),
       log_dir(directory ? *directory : default_log_dir()),
@@ -169,7 +241,48 @@ SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::pat
       recovery_dir_(std::move(recovery_dir)) {
     assert(clock_ && "the session logger needs a clock to stamp its rows");
     _recover_kept_rows();
-    _close_cut_off_sessions();
+    if (check == CutOffCheck::whole_logs) {
+        _close_cut_off_sessions();
+    } else {
+        _close_sessions_cut_since_last_row();
+    }
+}
+
+void SessionLogger::_close_sessions_cut_since_last_row() {
+    const std::string sessions_text = plain_log_text(sessions);
+    std::set<std::string, std::less<>> closed;
+    constexpr std::string_view READ[] = {"game", "started_at"};
+    for_each_csv_row(sessions_text, SESSION_COLUMNS, READ, [&](const CsvRow& row) {
+        if (row["game"] == game_key) {
+            closed.insert(row["started_at"]);
+        }
+        return true;
+    });
+    // Every logger gives the sessions before it was made their rows, and a session gets its row as
+    // it ends: only the answers after the last of a session with a row can be a cut session's. The
+    // log's end is read, longer until it reaches such an answer or the log's start.
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t last_closed = 0;
+    bool whole = false;
+    for (std::uintmax_t bytes = 16 * 1024; !whole; bytes *= 4) {
+        rows = answer_rows_of(file_tail(answers.path(), bytes, whole), game_key);
+        const auto found = std::find_if(rows.rbegin(), rows.rend(), [&closed](const auto& row) {
+            return closed.contains(row.first);
+        });
+        if (found != rows.rend()) {
+            last_closed = static_cast<std::size_t>(rows.rend() - found);
+            break;
+        }
+    }
+    std::string answers_text = csv_header(ANSWER_COLUMNS);
+    for (std::size_t index = last_closed; index < rows.size(); ++index) {
+        answers_text += rows[index].second;
+    }
+    std::vector<std::string> owed =
+        rows_for_cut_off_sessions(sessions_text, answers_text, game_key);
+    if (!owed.empty()) {
+        _append_all_to(sessions, std::move(owed));
+    }
 }
 
 void SessionLogger::_close_cut_off_sessions() {
@@ -203,16 +316,8 @@ LocalTime SessionLogger::_unused_start(LocalTime moment) const {
     // The log says which are taken, another window's rows included; the sessions this logger
     // dropped unfinished have no row yet.
     std::set<std::string, std::less<>> taken = rowless_starts_;
-    // Only a plain file is read: a device or a folder in the log's place holds no rows.
-    std::error_code error;
-    std::string text = std::filesystem::is_regular_file(sessions.path(), error)
-                           ? read_whole_file(sessions.path())
-                           : std::string();
-    if (!sessions.pending_rows.empty()) {
-        text += "\r\n" + sessions.pending_text();
-    }
     constexpr std::string_view READ[] = {"started_at"};
-    for_each_csv_row(text, SESSION_COLUMNS, READ, [&taken](const CsvRow& row) {
+    for_each_csv_row(plain_log_text(sessions), SESSION_COLUMNS, READ, [&taken](const CsvRow& row) {
         taken.insert(row["started_at"]);
         return true;
     });

@@ -125,6 +125,15 @@ public:
                            LocalClock clock = read_local_clock,
                            std::optional<std::filesystem::path> recovery_dir = {},
                            std::function<void()> appended = {});
+    // At the program's start, before anyone is picked: gives the sessions a kill or a power cut
+    // left without their row in the log in directory their "stopped" rows, as a logger made there
+    // would, reading only the answers after the last one of a session with a row (where a cut
+    // leaves them; a logger made for the log checks all of it). The rows kept in recovery_dir are
+    // taken in first.
+    static void close_cut_off_sessions_at_start(std::string key, std::filesystem::path directory,
+                                                LocalClock clock,
+                                                std::optional<std::filesystem::path> recovery_dir,
+                                                std::function<void()> appended);
     ~SessionLogger();
     SessionLogger(SessionLogger&&) = default;
     SessionLogger& operator=(SessionLogger&&) = delete;
@@ -179,6 +188,14 @@ public:
     CsvLog answers;   // one row per answer
 
 private:
+    // How much of the logs a new logger reads for sessions cut off.
+    enum class CutOffCheck { whole_logs, since_last_row };
+    SessionLogger(CutOffCheck check, std::string key,
+                  std::optional<std::filesystem::path> directory, LocalClock clock,
+                  std::optional<std::filesystem::path> recovery_dir,
+                  std::function<void()> appended);
+    // Gives the sessions whose answers follow the last answer of a session with a row theirs.
+    void _close_sessions_cut_since_last_row();
     std::string _build_row(std::string_view status, LocalTime ended_at) const;
     void _append_to(CsvLog& log, std::string row);
     // Appends the rows in one write after those still waiting.

@@ -8,9 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "centre_outbox.h"
+#include "csv.h"
+#include "device_settings.h"
 #include "levels.h"
 #include "rule_book.h"
 #include "rules_support.h"
+#include "sealed_session.h"
 #include "test_support.h"
 
 namespace {
@@ -284,6 +288,44 @@ TEST(CentreFields, ThePagesFieldTextIsTheValueOfTheFieldBeingTyped) {
     EXPECT_TRUE(rules->take(action::SaveCentreUser{"tablet-2"}));
     EXPECT_EQ(DeviceSettings(records.path()).get(CENTRE_PASSWORD_SETTING), "비밀 1");
     EXPECT_EQ(DeviceSettings(records.path()).get(CENTRE_USER_SETTING), "tablet-2");
+}
+
+// Killed mid-level, then started again and closed on the picker without anyone picked: the cut
+// session has its "stopped" row all the same, and the centre its parcel.
+TEST(StartAfterAKill, EveryonesCutSessionGetsItsRowAndGoesToTheCentre) {
+    TempDir records;
+    ManualClock clock{at(2028, 12, 20, 10)};
+    const Player player{"p0123456789", "김영희", "#4e89b0", "2028-12-01T09:00:00", 0, {}};
+    write_bytes(records.path() / "players.csv", players_csv({player}));
+    {
+        DeviceSettings settings(records.path());
+        settings.set(CENTRE_ADDRESS_SETTING, "http://192.168.0.10/centre/");
+        settings.set(CENTRE_USER_SETTING, "tab1");
+        settings.set(CENTRE_KEY_SETTING, public_key_file(make_centre_keys().public_key));
+        settings.set(CENTRE_JOINED_SETTING, "2028-12-01T00:00:00");
+    }
+    const std::filesystem::path folder = player_folder(records.path(), player.code);
+    {
+        // Her game, killed after two answers: the logger never closes its session.
+        SessionLogger killed("rules_test", folder, clock.reader());
+        killed.start();
+        clock.advance(std::chrono::seconds(4));
+        killed.record_answer({1, 1, "weekday", "오늘은?", "수요일", "수요일", true, 900});
+        clock.advance(std::chrono::seconds(3));
+        killed.record_answer({1, 2, "month", "몇 월?", "12월", "11월", false, 1200});
+    }
+    clock.advance(std::chrono::minutes(5));
+    const std::string owed =
+        "rules_test,stopped,2028-12-20T10:00:00,2028-12-20T10:00:07,7,ko,0,1,1,0,0,1\r\n";
+    for (int start = 0; start < 2; ++start) {
+        const auto rules = make_rule_book(records.path(), clock);
+        ASSERT_EQ(rules->state().screen, GameState::picker);
+        rules->use_centre(std::make_shared<SilentTransport>());
+        EXPECT_EQ(read_bytes(folder / "rules_test_sessions.csv"),
+                  csv_header(SESSION_COLUMNS) + owed)
+            << "start " << start << ": the row once";
+        EXPECT_EQ(rules->outbox().waiting(), 1U) << "start " << start << ": sealed once";
+    }
 }
 
 TEST(Layout, PlacesTheBoardAndButtonsForTheScreenAndOptionCount) {

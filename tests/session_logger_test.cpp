@@ -402,6 +402,66 @@ TEST(CutOffSessions, AreFoundAlikeWhateverTheLineEndsAndNeverInALogThatCannotBeR
     EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_answers.csv"), answers);
 }
 
+// At start, before anyone is picked, every log's cut session gets its row once: after a long log,
+// after answers longer than the first look at the log's end, and not when the row waits in the
+// recovery folder.
+TEST(CutOffSessions, GetTheirRowAtStartWithoutALoggerForTheLog) {
+    const std::string cut = "2028-03-20T10:00:00";
+    const auto answers_of = [](const std::string& started, int count) {
+        std::string rows;
+        for (int answer = 0; answer < count; ++answer) {
+            rows += answer_at(started, started.substr(0, 17) + std::to_string(10 + answer % 40),
+                              answer % 3 != 0);
+        }
+        return rows;
+    };
+    std::string earlier_sessions;
+    std::string earlier_answers;
+    for (int day = 1; day <= 19; ++day) {
+        const std::string started =
+            "2028-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "T09:00:00";
+        earlier_sessions += stopped_row(started, started, 0, 0, 0);
+        earlier_answers += answers_of(started, 98);
+    }
+    const struct {
+        const char* what;
+        int cut_answers;
+        bool row_kept_aside;
+        std::string owed;
+    } cases[] = {
+        {"a few answers after a long log", 3, false,
+         stopped_row(cut, "2028-03-20T10:00:12", 12, 2, 1)},
+        {"more answers than the first look at the end holds", 400, false,
+         stopped_row(cut, "2028-03-20T10:00:49", 49, 266, 134)},
+        {"the session's row waits in the recovery folder", 3, true, ""},
+    };
+    for (const auto& test : cases) {
+        TempDir temp;
+        const std::filesystem::path logs = temp.path() / "logs";
+        const std::filesystem::path recovery = temp.path() / "recovery";
+        std::filesystem::create_directories(logs);
+        std::filesystem::create_directories(recovery);
+        const std::string sessions = HEADER + earlier_sessions;
+        write_bytes(logs / "kelmi_34_time_orientation_sessions.csv", sessions);
+        write_bytes(logs / "kelmi_34_time_orientation_answers.csv",
+                    EARLIER_ANSWER_HEADER + earlier_answers + answers_of(cut, test.cut_answers));
+        const std::string kept = stopped_row(cut, "2028-03-20T10:00:12", 12, 2, 1);
+        if (test.row_kept_aside) {
+            write_bytes(recovery / "kelmi_34_time_orientation_sessions.csv", kept);
+        }
+        ManualClock clock{at(2028, 3, 21, 9, 0)};
+        for (int start = 0; start < 2; ++start) {
+            SessionLogger::close_cut_off_sessions_at_start("kelmi_34_time_orientation", logs,
+                                                           clock.reader(), recovery, {});
+        }
+        EXPECT_EQ(read_bytes(logs / "kelmi_34_time_orientation_sessions.csv"),
+                  sessions + (test.row_kept_aside ? kept : test.owed))
+            << test.what;
+        EXPECT_FALSE(std::filesystem::exists(recovery / "kelmi_34_time_orientation_sessions.csv"))
+            << test.what;
+    }
+}
+
 // Space, Escape and Space within a second, then a kill and a restart whose clock comes back to the
 // same moment: every session keeps a start of its own, so each gets its row and its own answers.
 TEST(SessionIdentity, NoTwoSessionsOfALogShareTheirStart) {

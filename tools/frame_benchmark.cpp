@@ -14,6 +14,8 @@
 //        (twenty players' two years: the staff view's rows and the PDF reports)
 //        frame_benchmark games N
 //        (N whole games played by keys through the event queue: resident memory after each)
+//        frame_benchmark recovery N
+//        (N players' year of daily whole games, each with a session cut off: the start's check)
 //        frame_benchmark roster N
 //        (a level's end saved for one of N players: the roster merged and players.csv replaced)
 #include <malloc.h>
@@ -244,6 +246,57 @@ int staff_benchmark(const std::filesystem::path& records, int count) {
     return 0;
 }
 
+// count players with a year of daily whole games each, the last session of each cut off by a kill
+// (its answers without its row): the start's check of every log, as a start that picks nobody
+// makes it, once with the rows owed and once with nothing owed; the best of three runs each.
+int recovery_benchmark(const std::filesystem::path& records, int count) {
+    const CalendarDay today = std::chrono::floor<std::chrono::days>(benchmark_moment());
+    const std::string key = "kelmi_34_time_orientation";
+    double owed_ms = 1e9;
+    double none_ms = 1e9;
+    std::uintmax_t bytes = 0;
+    for (int run = 0; run < 3; ++run) {
+        std::filesystem::remove_all(records);
+        std::vector<Player> players;
+        for (int index = 0; index < count; ++index) {
+            std::string code = "p";
+            code += std::to_string(index + 1);
+            players.push_back({code, "참가자", "#4e89b0", "2026-12-01T10:00:00", 0, ""});
+            const SampleRecords year = make_sample_records(
+                today, 365, 1.0, TOTAL_LEVELS, TOTAL_LEVELS, static_cast<unsigned>(100 + index));
+            // The last session's row goes: a kill cut it off.
+            std::string sessions = year.sessions;
+            sessions.erase(sessions.rfind("\r\n", sessions.size() - 3) + 2);
+            const std::filesystem::path folder = player_folder(records, code);
+            std::filesystem::create_directories(folder);
+            write_file(folder / (key + "_sessions.csv"), sessions);
+            write_file(folder / (key + "_answers.csv"), year.answers);
+            bytes += sessions.size() + year.answers.size();
+        }
+        const auto check = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            for (const Player& player : players) {
+                SessionLogger::close_cut_off_sessions_at_start(
+                    key, player_folder(records, player.code), benchmark_moment, std::nullopt, {});
+            }
+            return milliseconds_since(start);
+        };
+        owed_ms = std::min(owed_ms, check());
+        const std::string mended =
+            read_whole_file(player_folder(records, players.back().code) / (key + "_sessions.csv"));
+        if (mended.find(",stopped,", mended.rfind("\r\n", mended.size() - 3)) ==
+            std::string::npos) {
+            std::cerr << "recovery: the cut session got no stopped row\n";
+            return 1;
+        }
+        none_ms = std::min(none_ms, check());
+    }
+    std::filesystem::remove_all(records);
+    std::cout << "recovery players=" << count << " log_mb=" << static_cast<double>(bytes) / 1e6 / 3
+              << " owed_ms=" << owed_ms << " nothing_owed_ms=" << none_ms << '\n';
+    return 0;
+}
+
 // A roster of count players in players.csv, and a level's end saved for one of them as the game
 // saves it: merged with what the file holds and the file replaced, flushed to the disk; the best
 // and the worst of twenty saves.
@@ -356,6 +409,11 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "centre") {
         return centre_benchmark(argv[2], argv[3],
                                 std::filesystem::temp_directory_path() / "tavlo-benchmark-centre");
+    }
+    if (argc == 3 && std::string(argv[1]) == "recovery") {
+        return recovery_benchmark(
+            std::filesystem::temp_directory_path() / "tavlo-benchmark-recovery",
+            std::atoi(argv[2]));
     }
     if (argc == 3 && std::string(argv[1]) == "roster") {
         return roster_benchmark(std::filesystem::temp_directory_path() / "tavlo-benchmark-roster",

@@ -31,6 +31,7 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
              session_logger_->game_key, session_logger_->after_append, session_logger_->clock(),
              voice_, elapsed_),
       staff_(records_dir_, session_logger_->game_key) {
+    _close_everyones_cut_off_sessions();
     _go_home();
 }
 

@@ -222,6 +222,10 @@ private:
     void _open_picker();
     // Plays as the player with this code, or as a guest for an empty code: the logs follow.
     void _choose_player(const std::string& code);
+    // Where the logger of the player with code (the guest's for none) keeps rows no log took.
+    std::optional<std::filesystem::path> _recovery_dir_of(const std::string& code) const;
+    // At start: every player's sessions cut off get their "stopped" rows.
+    void _close_everyones_cut_off_sessions();
     // The menu for whoever plays, with the level the next game starts at.
     void _show_menu();
     void _open_corner();

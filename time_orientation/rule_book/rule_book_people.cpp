@@ -45,16 +45,30 @@ void RuleBook::_choose_player(const std::string& code) {
         std::string key = session_logger_->game_key;
         LocalClock clock = session_logger_->clock();
         std::function<void()> appended = session_logger_->after_append;
-        std::optional<std::filesystem::path> recovery = recovery_dir_;
-        if (recovery && !code.empty()) {
-            *recovery = player_folder(*recovery, code);
-        }
         earlier_log_faults_.add(session_logger_->faults());
         session_logger_.reset();
-        session_logger_.emplace(std::move(key), folder, std::move(clock), std::move(recovery),
+        session_logger_.emplace(std::move(key), folder, std::move(clock), _recovery_dir_of(code),
                                 std::move(appended));
     }
     people_.choose(code);
+}
+
+std::optional<std::filesystem::path> RuleBook::_recovery_dir_of(const std::string& code) const {
+    std::optional<std::filesystem::path> recovery = recovery_dir_;
+    if (recovery && !code.empty()) {
+        *recovery = player_folder(*recovery, code);
+    }
+    return recovery;
+}
+
+void RuleBook::_close_everyones_cut_off_sessions() {
+    // Sessions a kill cut off get their rows now, whoever is picked next (the centre's part seals
+    // them at its first step); the guest's got theirs when the first logger was made.
+    for (const Player& player : people_.roster().players()) {
+        SessionLogger::close_cut_off_sessions_at_start(
+            session_logger_->game_key, player_folder(records_dir_, player.code),
+            session_logger_->clock(), _recovery_dir_of(player.code), session_logger_->after_append);
+    }
 }
 
 void RuleBook::_show_menu() {
