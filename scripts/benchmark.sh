@@ -3,7 +3,8 @@
 # frames after as many for a warm-up, in one run) for frames that change and frames that stay,
 # CPU per changing frame, start-up to the first presented frame, peak memory, pixels copied to the
 # window per changing frame, resident memory over 200 whole games, the records screen over a year
-# of play, the staff view and its PDF reports over twenty and a hundred players' two years, a
+# of play, a level's end saved for 10,000 players, the start's check of a hundred players' logs
+# for cut sessions, the staff view and its PDF reports over twenty and a hundred players' two years, a
 # centre's fetch of 1,000 sealed sessions through Apache, the idle CPU of the real game on its
 # still menu and on a still question under Xvfb, with its peak resident memory, and the browser
 # site's start at a first visit and at a repeat visit on a CPU slowed four times.
@@ -46,6 +47,11 @@ SDL_VIDEODRIVER=dummy "$benchmark" games 200 | awk '
 
 # A year of daily whole games in the logs: the summary alone, and the records screen's opening.
 SDL_VIDEODRIVER=dummy "$benchmark" records
+
+# A level's end saved with 10,000 players; a start's check of a hundred players' year of logs,
+# each with a session cut off.
+"$benchmark" roster 10000
+"$benchmark" recovery 100
 
 # Twenty and a hundred players' two years of play: the staff view's rows and the PDF reports.
 "$benchmark" staff 20

@@ -26,12 +26,8 @@ extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() {
     return "intercept_strstr=0";
 }
-// When it cannot connect, libspeechd drops one of the error texts it made with vasprintf (this
-// program makes none).
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:__vasprintf_internal\n";
-}
+// What libspeechd itself leaks when it cannot connect is passed over by its library's name, as in
+// every sanitized program (cmake/lsan-suppressions.txt).
 
 namespace {
 
