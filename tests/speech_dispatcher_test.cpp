@@ -21,13 +21,14 @@
 
 // libspeechd reads a voice list with strstr over the whole reply again and again, and
 // AddressSanitizer's checking strstr measures the reply each time: a few seconds would become
-// hours. The sanitizer reads these options before its environment's.
+// hours. The sanitizer reads these options before its environment's. What libspeechd itself leaks
+// when it cannot connect is passed over by its library's name, as in every sanitized program
+// (cmake/lsan-suppressions.txt); libspeechd keeps no frame pointers, so only the full unwinder
+// finds its name in the allocation's stack.
 extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() {
-    return "intercept_strstr=0";
+    return "intercept_strstr=0:fast_unwind_on_malloc=0";
 }
-// What libspeechd itself leaks when it cannot connect is passed over by its library's name, as in
-// every sanitized program (cmake/lsan-suppressions.txt).
 
 namespace {
 
