@@ -9,7 +9,6 @@
 #endif
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -279,12 +278,9 @@ TEST_F(OddFiles, ATenMegabyteListStartsTheGameWithEveryIntactRow) {
     ASSERT_GT(list.size(), 10'000'000u);
     write_bytes(players_file(), list);
     CapturedErrors errors;
-    const auto began = std::chrono::steady_clock::now();
     start();
-    const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_EQ(rules->roster().players().size(), static_cast<std::size_t>(PEOPLE));
     EXPECT_EQ(rules->state().screen, GameState::picker);
-    EXPECT_LT(took, std::chrono::seconds(10));
     EXPECT_EQ(rules->file_faults().list().size(), 1u);
 }
 

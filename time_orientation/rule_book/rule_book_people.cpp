@@ -64,10 +64,19 @@ std::optional<std::filesystem::path> RuleBook::_recovery_dir_of(const std::strin
 void RuleBook::_close_everyones_cut_off_sessions() {
     // Sessions a kill cut off get their rows now, whoever is picked next (the centre's part seals
     // them at its first step); the guest's got theirs when the first logger was made.
+    // A player with neither a records folder nor rows kept aside has nothing to close: one look
+    // each keeps a start with a long list of people quick.
+    std::error_code error;
     for (const Player& player : people_.roster().players()) {
-        SessionLogger::close_cut_off_sessions_at_start(
-            session_logger_->game_key, player_folder(records_dir_, player.code),
-            session_logger_->clock(), _recovery_dir_of(player.code), session_logger_->after_append);
+        const std::filesystem::path folder = player_folder(records_dir_, player.code);
+        const std::optional<std::filesystem::path> recovery = _recovery_dir_of(player.code);
+        if (!std::filesystem::exists(folder, error) &&
+            !(recovery && std::filesystem::exists(*recovery, error))) {
+            continue;
+        }
+        SessionLogger::close_cut_off_sessions_at_start(session_logger_->game_key, folder,
+                                                       session_logger_->clock(), recovery,
+                                                       session_logger_->after_append);
     }
 }
 
