@@ -122,12 +122,15 @@ std::string_view level_rule_name(LevelRule rule) {
 std::string players_csv(const std::vector<Player>& players) {
     std::vector<std::string_view> columns(std::begin(PLAYER_COLUMNS), std::end(PLAYER_COLUMNS));
     columns.insert(columns.end(), std::begin(PLAYER_LEVEL_COLUMNS), std::end(PLAYER_LEVEL_COLUMNS));
+    columns.insert(columns.end(), std::begin(PLAYER_CHOICE_COLUMNS),
+                   std::end(PLAYER_CHOICE_COLUMNS));
     std::string text = csv_header(columns);
     for (const Player& player : players) {
         text += csv_row({player.code, player.name, player.colour, player.created_at,
                          std::to_string(player.last_level), player.last_played_at,
                          std::string(level_rule_name(player.level_rule)),
-                         std::to_string(player.fixed_level), results_text(player.recent_results)});
+                         std::to_string(player.fixed_level), results_text(player.recent_results),
+                         player.wait_for_right ? "1" : "0"});
     }
     return text;
 }
@@ -174,9 +177,14 @@ std::variant<Player, std::string> player_of(const CsvRow& row) {
         return "the recent levels \"" + row["recent_levels"] +
                "\" are not up to two of level:right/answers";
     }
+    const std::string& waits = row["wait_for_right"];
+    if (!waits.empty() && waits != "1" && waits != "0") {
+        return "the choice \"" + waits + "\" of waiting after a wrong answer is not 1 or 0";
+    }
     player.level_rule = *rule;
     player.fixed_level = *fixed;
     player.recent_results = std::move(*results);
+    player.wait_for_right = waits != "0";
     return player;
 }
 
@@ -281,6 +289,7 @@ std::vector<Player> merge_players(const std::vector<Player>& base, const std::ve
             lay_over(&Player::level_rule);
             lay_over(&Player::fixed_level);
             lay_over(&Player::recent_results);
+            lay_over(&Player::wait_for_right);
         }
         merged_codes.insert(their.code);
         merged.push_back(std::move(result));

@@ -31,6 +31,9 @@ inline constexpr std::string_view PLAYER_COLUMNS[] = {"code",       "name",     
 // earlier version's) reads as players whose next game continues after the highest level finished.
 inline constexpr std::string_view PLAYER_LEVEL_COLUMNS[] = {"level_rule", "fixed_level",
                                                             "recent_levels"};
+// The column of the choices the carer makes for each player, written after those; a file without
+// it reads as players who wait after a wrong answer.
+inline constexpr std::string_view PLAYER_CHOICE_COLUMNS[] = {"wait_for_right"};
 // The longest name the carer's corner takes, in characters.
 inline constexpr std::size_t PLAYER_NAME_LIMIT = 20;
 // Levels of the game; a player's level never runs past the last.
@@ -66,6 +69,9 @@ struct Player {
     // The last level each of the last games finished, the oldest first (at most KEPT_RESULTS); a
     // change of rule or of level in the corner starts them afresh.
     std::vector<LevelResult> recent_results{};
+    // After a wrong answer the game waits, the right one outlined, until the player presses it
+    // ("정답을 눌러 보고 넘어가기"): time to read, on unless the carer turns it off for them.
+    bool wait_for_right{true};
     friend bool operator==(const Player&, const Player&) = default;
 };
 

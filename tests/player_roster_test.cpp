@@ -21,8 +21,8 @@ TEST(PlayersFile, RoundTripKeepsNamesExactly) {
     const std::string text = players_csv(players);
     EXPECT_TRUE(
         text.starts_with("code,name,colour,created_at,last_level,last_played_at,level_rule,"
-                         "fixed_level,recent_levels\r\n"));
-    EXPECT_NE(text.find("p2,\"박, \"\"철수\"\"\",#4e89b0,2027-07-01T10:00:00,0,,continue,0,\r\n"),
+                         "fixed_level,recent_levels,wait_for_right\r\n"));
+    EXPECT_NE(text.find("p2,\"박, \"\"철수\"\"\",#4e89b0,2027-07-01T10:00:00,0,,continue,0,,1\r\n"),
               std::string::npos);
     const PlayersText read = parse_players(text);
     EXPECT_EQ(read.fault, "");
@@ -175,6 +175,36 @@ TEST(ContinueLevel, FollowsTheHighestFinishedLevelAndTheGap) {
     }
 }
 
+// Each player's "정답을 눌러 보고 넘어가기": written as 1 or 0 after the level columns; a file
+// without the column (an earlier version's) reads as players who wait; anything else is a damaged
+// row.
+TEST(PlayersFile, KeepsWhetherEachPlayerWaitsAfterAWrongAnswer) {
+    Player hurried = person("p1", "김영희", 2);
+    hurried.wait_for_right = false;
+    const Player waiting = person("p2", "박철수", 3);
+    const std::string text = players_csv({hurried, waiting});
+    EXPECT_NE(text.find(",continue,0,,0\r\n"), std::string::npos) << text;
+    EXPECT_EQ(parse_players(text).players, (std::vector<Player>{hurried, waiting}));
+
+    const std::string earlier =
+        "code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,"
+        "recent_levels\r\np1,김영희,#4e89b0,2027-07-01T10:00:00,2,,continue,0,\r\n";
+    const PlayersText read = parse_players(earlier);
+    ASSERT_EQ(read.players.size(), 1u);
+    EXPECT_TRUE(read.players[0].wait_for_right) << "on for a player of an earlier file";
+
+    const PlayersText odd = parse_players(
+        "code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,"
+        "recent_levels,wait_for_right\r\np1,김영희,#4e89b0,2027-07-01T10:00:00,2,,continue,0,,"
+        "yes\r\n"
+        "p2,박철수,#4e89b0,2027-07-01T10:00:00,3,,continue,0,,0\r\n");
+    ASSERT_EQ(odd.players.size(), 1u);
+    EXPECT_EQ(odd.players[0].code, "p2");
+    EXPECT_FALSE(odd.players[0].wait_for_right);
+    ASSERT_EQ(odd.damaged.faults.size(), 1u);
+    EXPECT_NE(odd.damaged.faults[0].find("yes"), std::string::npos) << odd.damaged.faults[0];
+}
+
 TEST(PlayersFile, KeepsEachPlayersLevelRuleAndRefusesOneItCannotRead) {
     Player adjusting = person("p1", "김영희", 7, "2027-07-14T15:10:00");
     adjusting.level_rule = LevelRule::adjusting;
@@ -183,8 +213,8 @@ TEST(PlayersFile, KeepsEachPlayersLevelRuleAndRefusesOneItCannotRead) {
     fixed.level_rule = LevelRule::fixed;
     fixed.fixed_level = 5;
     const std::string text = players_csv({adjusting, fixed});
-    EXPECT_NE(text.find(",adjust,0,7:2/5 7:1/5\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(",fixed,5,\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",adjust,0,7:2/5 7:1/5,1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",fixed,5,,1\r\n"), std::string::npos) << text;
     const PlayersText read = parse_players(text);
     EXPECT_EQ(read.fault, "");
     EXPECT_EQ(read.players, (std::vector<Player>{adjusting, fixed}));

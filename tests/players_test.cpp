@@ -64,6 +64,10 @@ protected:
             const int right = trial.correct_index;
             const int wrong = (right + 1) % static_cast<int>(trial.options.size());
             rules->apply(intent::PressOption{right_answers-- > 0 ? right : wrong});
+            // A named player's game waits after a wrong answer until she presses the right one.
+            if (rules->play().awaits_right()) {
+                rules->apply(intent::PressOption{right});
+            }
             for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
                 rules->tick();
             }
@@ -439,12 +443,48 @@ TEST_F(PlayersTest, TheCornerTurnsTheWaitForTheRightAnswerOnAndOff) {
         }
         return std::string();
     };
-    EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기 — 꺼져 있음 · 켜기");
+    EXPECT_EQ(label(), "손님은 정답을 눌러 보고 넘어가기 — 꺼져 있음 · 켜기");
     ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
-    EXPECT_EQ(label(), "정답을 눌러 보고 넘어가기 — 켜져 있음 · 끄기");
+    EXPECT_EQ(label(), "손님은 정답을 눌러 보고 넘어가기 — 켜져 있음 · 끄기");
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "1");
     ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
     EXPECT_EQ(DeviceSettings(temp.path()).get(WAIT_FOR_RIGHT_SETTING.key), "");
+}
+
+// Time to read: after a wrong answer a named player's game waits, the right answer outlined, until
+// she presses it, unless the carer turned that off on her page; a guest's follows the device.
+TEST_F(PlayersTest, ANamedPlayerHasTimeToReadAfterAWrongAnswerUnlessHerPageSaysOtherwise) {
+    start();
+    add_player("김영희");
+    const auto answer_wrong_and_wait = [this] {
+        rules->apply(intent::Confirm{});  // a game from the menu
+        const Trial& trial = rules->level_manager().get_current_trial();
+        const int right = trial.correct_index;
+        rules->apply(intent::PressOption{(right + 1) % static_cast<int>(trial.options.size())});
+        for (int frame = 0; frame < 50 * TOAST_FRAMES; ++frame) {
+            rules->tick();
+        }
+        const bool waited = rules->play().awaits_right() &&
+                            rules->play().state().right_shown == right && rules->in_play();
+        rules->apply(intent::Back{});  // home again, the game left
+        return waited;
+    };
+    ASSERT_TRUE(rules->take(action::Pick{listed(0).code}));
+    EXPECT_TRUE(answer_wrong_and_wait()) << "on for a new player";
+
+    open_corner_by_holding();
+    ASSERT_TRUE(rules->take(action::ShowPlayer{listed(0).code}));
+    ASSERT_TRUE(rules->take(action::PlayerWaits{}));
+    EXPECT_FALSE(listed(0).wait_for_right);
+    EXPECT_NE(read_bytes(temp.path() / "players.csv").find(",0\r\n"), std::string::npos);
+    rules->apply(intent::Back{});
+    rules->apply(intent::Back{});
+    ASSERT_TRUE(rules->take(action::Pick{listed(0).code}));
+    EXPECT_FALSE(answer_wrong_and_wait()) << "turned off on her page";
+
+    ASSERT_TRUE(rules->take(action::SwitchPlayer{}));
+    ASSERT_TRUE(rules->take(action::Guest{}));
+    EXPECT_FALSE(answer_wrong_and_wait()) << "a guest keeps the device's setting, off";
 }
 
 // The corner's first page names the program in use, and a newer build of the site when one waits,

@@ -415,7 +415,7 @@ protected:
 };
 
 TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTimes) {
-    play.start_game(0, loan);
+    play.start_game(0, loan, false);
     EXPECT_EQ(play.screen(), GameState::playing);
     EXPECT_TRUE(play.state().session_active);
     for (int question = 0; question < 3; ++question) {
@@ -449,9 +449,7 @@ TEST_F(PlayPartTest, TellsEachQuestionTheLevelAndTheSessionRowsWithTheirAnswerTi
 }
 
 TEST_F(PlayPartTest, WaitsForTheRightOptionAndCountsTheFirstChoice) {
-    ASSERT_TRUE(device.set(WAIT_FOR_RIGHT_SETTING.key,
-                           DeviceSettings::value_of(WAIT_FOR_RIGHT_SETTING, true)));
-    play.start_game(0, loan);
+    play.start_game(0, loan, true);
     const int right = right_option();
     const int wrong = (right + 1) % 4;
     play.choose(wrong, loan);

@@ -199,6 +199,9 @@ void change_player(Player& player, const PlayerChange& change) {
             [&player](const player_change::LevelRule& chosen) {
                 choose_level_rule(player, chosen.rule, chosen.now);
             },
+            [&player](const player_change::WaitForRight& waits) {
+                player.wait_for_right = waits.on;
+            },
         },
         change);
 }

@@ -55,9 +55,14 @@ struct LevelRule {  // the rule that chooses the next game's level, as of now
     LocalTime now;
     friend bool operator==(const LevelRule&, const LevelRule&) = default;
 };
+struct WaitForRight {  // whether the game waits after a wrong answer until the right one's press
+    bool on{true};
+    friend bool operator==(const WaitForRight&, const WaitForRight&) = default;
+};
 }  // namespace player_change
-using PlayerChange = std::variant<player_change::Name, player_change::Colour,
-                                  player_change::StepLevel, player_change::LevelRule>;
+using PlayerChange =
+    std::variant<player_change::Name, player_change::Colour, player_change::StepLevel,
+                 player_change::LevelRule, player_change::WaitForRight>;
 // The change made to the entry.
 void change_player(Player& player, const PlayerChange& change);
 // A new player named name, added on the day of stamp: a code of their own and the next of the

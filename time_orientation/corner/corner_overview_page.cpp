@@ -68,7 +68,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
     }
     sheet.row(std::move(settings_row), sheet.bottom_top - sheet.button_height - GAP);
     sheet.row({button(action::Toggle{CornerSwitch::wait_for_right},
-                      switch_label(PEOPLE_TEXT::WAIT_FOR_RIGHT, view.device.wait_for_right),
+                      switch_label(PEOPLE_TEXT::WAIT_FOR_RIGHT_GUEST, view.device.wait_for_right),
                       ControlLook::secondary, {})},
               sheet.bottom_top - 2 * (sheet.button_height + GAP));
     const int row_height = 2 * line_of(sheet.small) + 20;

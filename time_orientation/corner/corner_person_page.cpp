@@ -48,7 +48,7 @@ bool take(Corner& corner, const CornerReads& reads, const Action& action) {
             RefuseOthersOf<action::MenuAction>{},
             Refuse<action::ListPage, action::Save, action::Rename, action::PickColour,
                    action::ChooseLevelRule, action::StepLevel, action::Remove,
-                   action::ConfirmRemove>{},
+                   action::ConfirmRemove, action::PlayerWaits>{},
         });
 }
 

@@ -60,6 +60,13 @@ void describe_player(PageSheet& sheet, const CornerView& view) {
         colours.push_back(std::move(choice));
     }
     centred_row(built.controls, std::move(colours), sheet.screen.width, top, swatch, sheet.small);
+    top += swatch + GAP;
+    // Time to read after a wrong answer, for this person alone.
+    centred_row(built.controls,
+                {button(action::PlayerWaits{},
+                        switch_label(PEOPLE_TEXT::WAIT_FOR_RIGHT, player->wait_for_right),
+                        ControlLook::secondary, {})},
+                sheet.screen.width, top, row_height, sheet.small);
     std::vector<Control> row;
     row.push_back(button(action::Remove{}, PEOPLE_TEXT::REMOVE, ControlLook::secondary, {}));
     if (view.staff.can_deliver) {
@@ -142,6 +149,10 @@ bool take_on_player(Corner& corner, const CornerReads& reads, const Player& show
                 return true;
             },
             [&](const action::ReportPlayer&) { return corner.deliver_report(false, reads); },
+            [&](const action::PlayerWaits&) {
+                change(player_change::WaitForRight{!shown.wait_for_right});
+                return true;
+            },
             Refuse<action::ConfirmRemove>{},
         });
 }

@@ -233,6 +233,13 @@ bool RuleBook::take(const Action& action, PressedBy by) {
     return false;
 }
 
+bool RuleBook::waits_for_right() const {
+    // A named player's own choice; a guest's is the device's.
+    const Player* playing = player();
+    return playing != nullptr ? playing->wait_for_right
+                              : device_settings_.is_on(WAIT_FOR_RIGHT_SETTING);
+}
+
 MenuOffers RuleBook::menu_offers() const {
     return {menu_offers_level_one(), menu_offers_switch(), offers_today(), menu_offers_practice()};
 }
@@ -344,7 +351,8 @@ void RuleBook::_clear_screens() {
 void RuleBook::_start_new_game() {
     _clear_screens();
     people_.note_game_start();
-    play_.start_game(std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1, _lend());
+    play_.start_game(std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1, _lend(),
+                     waits_for_right());
     _follow_play();
 }
 
@@ -367,7 +375,8 @@ bool RuleBook::_start_practice() {
     _clear_screens();
     const std::vector<std::string> first_level = get_level_config(0).kinds;
     if (!play_.start_practice(practice_kinds(summary, first_level),
-                              std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1, _lend())) {
+                              std::clamp(people_.continue_from(), 1, TOTAL_LEVELS) - 1, _lend(),
+                              waits_for_right())) {
         _show_menu();
         return false;
     }

@@ -134,6 +134,10 @@ public:
     bool menu_offers_practice() const { return player() != nullptr; }
     // What the menu shows now besides its buttons that are always there.
     MenuOffers menu_offers() const;
+    // Whether a game waits after a wrong answer until the right one is pressed: the chosen
+    // player's own choice ("정답을 눌러 보고 넘어가기" on her page in the corner, on unless turned
+    // off), the device's for a guest.
+    bool waits_for_right() const;
     // The field of the corner's name page takes typed text now.
     bool wants_text() const;
 

@@ -149,7 +149,8 @@ constexpr auto forms(std::type_identity<action::PlayerAction>) {
                       Named<StepLevel>{"level-down", {-1}},
                       Named<Remove>{"remove"},
                       Named<ConfirmRemove>{"remove-yes"},
-                      Named<ReportPlayer>{"report-player"}};
+                      Named<ReportPlayer>{"report-player"},
+                      Named<PlayerWaits>{"player-wait"}};
 }
 
 constexpr auto forms(std::type_identity<action::StaffAction>) {

@@ -164,6 +164,9 @@ struct ConfirmRemove {
 struct ReportPlayer {
     friend bool operator==(const ReportPlayer&, const ReportPlayer&) = default;
 };
+struct PlayerWaits {  // "정답을 눌러 보고 넘어가기" for this person, on or off
+    friend bool operator==(const PlayerWaits&, const PlayerWaits&) = default;
+};
 // "읽기와 소리".
 struct Pace {
     SpeechPace pace{SpeechPace::middle};
@@ -266,7 +269,7 @@ using OverviewAction =
 using SettingAction = std::variant<Toggle, Pace>;  // the overview's and "읽기와 소리"'s settings
 using NameAction = std::variant<SaveName>;
 using PlayerAction = std::variant<Rename, PickColour, ChooseLevelRule, StepLevel, Remove,
-                                  ConfirmRemove, ReportPlayer>;
+                                  ConfirmRemove, ReportPlayer, PlayerWaits>;
 using StaffAction =
     std::variant<StaffPlayer, Sort, Period, ChooseDays, Report, Export, FetchCentre, BackUpKeys>;
 using DaysAction = std::variant<PickDay, StepMonth, ShowDays>;

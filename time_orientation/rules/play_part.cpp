@@ -58,9 +58,8 @@ bool PlayPart::answering() const {
     return screen_ == GameState::playing && !state_.study_phase && !level_study_active();
 }
 
-void PlayPart::start_game(int level_index, const PlayLoan& loan) {
-    // The corner may have changed the setting since the last game.
-    wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
+void PlayPart::start_game(int level_index, const PlayLoan& loan, bool wait_for_right) {
+    wait_for_right_ = wait_for_right;
     state_.total_score = 0;
     state_.total_trials = 0;
     state_.practice = false;
@@ -69,8 +68,8 @@ void PlayPart::start_game(int level_index, const PlayLoan& loan) {
 }
 
 bool PlayPart::start_practice(const std::vector<std::string>& kinds, int level_index,
-                              const PlayLoan& loan) {
-    wait_for_right_ = device_.is_on(WAIT_FOR_RIGHT_SETTING);
+                              const PlayLoan& loan, bool wait_for_right) {
+    wait_for_right_ = wait_for_right;
     clear();
     if (!loan.levels.start_practice(kinds, level_index)) {
         return false;

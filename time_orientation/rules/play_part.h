@@ -102,16 +102,19 @@ public:
     // play is not on screen.
     std::optional<GameState> screen() const { return screen_; }
 
-    // A new game from the 0-based level: totals start afresh, the session opens.
-    void start_game(int level_index, const PlayLoan& loan);
+    // A new game from the 0-based level: totals start afresh, the session opens. wait_for_right:
+    // after a wrong answer the game waits until the right one is pressed (as who plays is set).
+    void start_game(int level_index, const PlayLoan& loan, bool wait_for_right);
     // "맞춤 연습" of these kinds, its answers counted at the 0-based level; false (nothing starts)
     // when the generator has no practice.
     bool start_practice(const std::vector<std::string>& kinds, int level_index,
-                        const PlayLoan& loan);
+                        const PlayLoan& loan, bool wait_for_right);
     // "도움 보기": the question's aid shows, read at now; nothing unless a practice's question can
     // be answered and its aid is not yet shown.
     bool show_aid(LocalTime now, const LevelManagerContract& levels);
     bool offers_aid() const { return state_.practice && answering() && !state_.aid_at; }
+    // After a wrong answer, the game waits for the right one's press before it goes on.
+    bool awaits_right() const { return awaiting_right_; }
     // On from a level's summary to the next level.
     void next_level(const PlayLoan& loan);
     // A press of an answer button; nothing unless a question's buttons can be pressed.
