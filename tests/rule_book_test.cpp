@@ -389,7 +389,7 @@ protected:
     DeviceSettings device{temp.path()};
     ReadingVoice voice{device};
     std::chrono::milliseconds elapsed{0};
-    PlayPart play{*this, screen, 2, device, voice, [this] { return elapsed; }, 3};
+    PlayPart play{*this, screen, 2, voice, [this] { return elapsed; }, 3};
     PlayLoan loan{levels, logger};
 
     int shown = 0;

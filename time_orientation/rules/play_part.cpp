@@ -39,14 +39,12 @@ QuestionLayout question_layout(const Settings& settings, int columns, int option
     return layout;
 }
 
-PlayPart::PlayPart(PlayHost& host, const Settings& settings, int columns,
-                   const DeviceSettings& device, ReadingVoice& voice, ElapsedClock elapsed,
-                   int feedback_frames)
+PlayPart::PlayPart(PlayHost& host, const Settings& settings, int columns, ReadingVoice& voice,
+                   ElapsedClock elapsed, int feedback_frames)
     : host_(host),
       settings_(settings),
       columns_(columns),
       feedback_frames_(feedback_frames),
-      device_(device),
       voice_(voice),
       elapsed_(std::move(elapsed)) {}
 

@@ -92,8 +92,8 @@ struct PlayLoan {
 
 class PlayPart {
 public:
-    PlayPart(PlayHost& host, const Settings& settings, int columns, const DeviceSettings& device,
-             ReadingVoice& voice, ElapsedClock elapsed, int feedback_frames);
+    PlayPart(PlayHost& host, const Settings& settings, int columns, ReadingVoice& voice,
+             ElapsedClock elapsed, int feedback_frames);
 
     const PlayState& state() const { return state_; }
     // Where the current question's board, prompt, "다시 듣기" and answer buttons are.
@@ -170,7 +170,6 @@ private:
     const Settings& settings_;
     const int columns_;
     const int feedback_frames_;
-    const DeviceSettings& device_;
     ReadingVoice& voice_;
     ElapsedClock elapsed_;
     LanguageManager language_;
