@@ -14,13 +14,24 @@ void draw_panel(SDL_Surface* screen, const Rect& rect, Colour fill_color, Colour
 void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, const Font& font,
                  Colour fill_color, Colour border_color, Colour text_color) {
     draw_panel(screen, rect, fill_color, border_color, 18, 3);
+    note_control({screen, rect, border_color});
     if (label.empty()) {
+        return;
+    }
+    const Rect room = button_label_room(rect);
+    if (font.measure(label).width > room.w) {
+        draw_text_lines(screen, wrap_text(label, font, room.w), font, text_color, room,
+                        BUTTON_LINE_GAP, TextAlign::center);
         return;
     }
     SDL_Surface* image = font.rendered(label, text_color);
     blit_image(
         screen, image,
         {rect.centerx() - Rect::floor_half(image->w), rect.centery() - Rect::floor_half(image->h)});
+}
+
+Rect button_label_room(const Rect& rect) {
+    return rect.inflate(-32, -12);
 }
 
 bool is_unicode_space(char32_t code_point) {
@@ -90,6 +101,27 @@ std::vector<std::string> wrap_text_without_widow(std::string_view text, const Fo
         }
     }
     return lines;
+}
+
+bool fits_in(std::string_view text, const Font& font, Size room, int line_gap) {
+    const std::vector<std::string> lines = wrap_text(text, font, room.width);
+    const int count = static_cast<int>(lines.size());
+    if (count * font.line_size() + (count - 1) * line_gap > room.height) {
+        return false;
+    }
+    return std::all_of(lines.begin(), lines.end(), [&font, &room](const std::string& line) {
+        return font.measure(line).width <= room.width;
+    });
+}
+
+int fitting_size(std::string_view text, Size room, int line_gap, int largest, int least,
+                 const std::function<const Font&(int)>& font_at) {
+    for (int size = largest; size > least; size -= 2) {
+        if (fits_in(text, font_at(size), room, line_gap)) {
+            return size;
+        }
+    }
+    return least;
 }
 
 int wrapped_block_top(const Rect& rect, int line_count, int line_size, int line_gap) {

@@ -1,11 +1,12 @@
 // Drawing helpers shared by the games of the family: a rounded panel, a button with a centred
 // label, a greedy word wrapper and a block of wrapped text placed in a rectangle. They keep no
-// state; the caller supplies every colour, font and rectangle. Nothing is clipped: text too large
-// for its rectangle runs past it.
+// state; the caller supplies every colour, font and rectangle. Nothing is clipped: a caller that
+// cannot be sure its text fits picks its size with fitting_size.
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,16 @@ enum class TextAlign { center, left };
 void draw_panel(SDL_Surface* screen, const Rect& rect, Colour fill_color, Colour border_color,
                 int radius = 20, int border_width = 2);
 
-// A panel (radius 18, outline 3) with label centred on it, neither wrapped nor cut. An empty label
-// draws the panel alone.
+// A panel (radius 18, outline 3) with label centred on it, on one line where it fits the
+// button's label room and else wrapped between words; never cut. An empty label draws the panel
+// alone.
 void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, const Font& font,
                  Colour fill_color, Colour border_color, Colour text_color);
+// The part of a button of draw_button's that its label may take: inside its outline, with room
+// around the text.
+Rect button_label_room(const Rect& rect);
+// The gap between a button's wrapped lines, in pixels.
+inline constexpr int BUTTON_LINE_GAP = 4;
 
 // Whether a code point is white space to the word wrapper (the Unicode white space set).
 bool is_unicode_space(char32_t code_point);
@@ -39,6 +46,16 @@ std::vector<std::string> wrap_text(std::string_view text, const Font& font, int 
 // no narrower width does that, the greedy lines stay.
 std::vector<std::string> wrap_text_without_widow(std::string_view text, const Font& font,
                                                  int max_width);
+
+// Whether text wrapped between words to room's width fits room: every line within its width (no
+// word wider than it) and the lines, line_gap apart, within its height.
+bool fits_in(std::string_view text, const Font& font, Size room, int line_gap);
+
+// The size at which text wrapped between words fits room: the largest from largest down to least,
+// in steps of two pixels, whose font (font_at(size)) fits; least where none does. A label too long
+// for its button is set smaller instead of running out of it.
+int fitting_size(std::string_view text, Size room, int line_gap, int largest, int least,
+                 const std::function<const Font&(int)>& font_at);
 
 // The top of a block of line_count lines in rect: centred vertically, an odd free pixel below it,
 // and never above rect's top.

@@ -472,6 +472,23 @@ void note_text_image(const SDL_Surface* image, Colour ink, std::string_view text
     }
 }
 
+namespace {
+ControlProbe& control_probe() {
+    static ControlProbe probe;
+    return probe;
+}
+}  // namespace
+
+void set_control_probe(ControlProbe probe) {
+    control_probe() = std::move(probe);
+}
+
+void note_control(const DrawnControl& drawn) {
+    if (const ControlProbe& probe = control_probe(); probe) {
+        probe(drawn);
+    }
+}
+
 void blit_image(SDL_Surface* surface, SDL_Surface* image, Point position) {
     if (image == nullptr || image->w <= 0 || image->h <= 0) {
         return;

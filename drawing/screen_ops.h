@@ -39,6 +39,19 @@ void set_text_probe(TextProbe probe);
 // The fonts name each text image they make, with its ink, while a probe is set.
 void note_text_image(const SDL_Surface* image, Colour ink, std::string_view text);
 
+// What a check of the screens learns of every control painted: the surface it lands on, its
+// rectangle and the colour of its edge. Set only by checks and tools; a game never sets it.
+struct DrawnControl {
+    SDL_Surface* target{nullptr};
+    Rect rect;
+    Colour edge;
+};
+using ControlProbe = std::function<void(const DrawnControl& drawn)>;
+// Starts (or, with an empty probe, stops) telling probe of each control a painter names.
+void set_control_probe(ControlProbe probe);
+// The painters of controls (a button, a control screen's looks) name each one as they paint it.
+void note_control(const DrawnControl& drawn);
+
 // Fills the whole surface.
 void fill_surface(SDL_Surface* surface, Colour colour);
 

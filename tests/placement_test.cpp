@@ -15,7 +15,7 @@ TEST(ToastPlacement, MovesUpIntoTheBoardOnlyWhenItWouldCoverTheRightAnswer) {
         const Rect toast{screen.width / 4, screen.height - 150, screen.width / 2, 110};
         for (const Rect& answer : layout.options) {
             SCOPED_TRACE(testing::Message() << screen.width << " answer at " << answer.y);
-            const std::optional<int> centre = toast_centre_clear_of(toast, answer, layout.board);
+            const std::optional<int> centre = toast_centre_clear_of(toast, {answer}, layout.board);
             if (!toast.overlaps(answer)) {
                 EXPECT_EQ(centre, std::nullopt) << "a toast that covers nothing stays";
                 continue;
@@ -24,6 +24,25 @@ TEST(ToastPlacement, MovesUpIntoTheBoardOnlyWhenItWouldCoverTheRightAnswer) {
             const Rect moved{toast.x, *centre - Rect::floor_half(toast.h), toast.w, toast.h};
             EXPECT_FALSE(moved.overlaps(answer)) << "the right answer stays in sight";
             EXPECT_TRUE(lies_inside(moved, layout.board));
+        }
+    }
+}
+
+TEST(ToastPlacement, CoversNoAnswerOfALowScreenWhicheverItSays) {
+    // A right answer's "맞았습니다." and a wrong one's toast alike stand clear of every answer.
+    for (const Size screen : {Size{1100, 740}, Size{1440, 900}}) {
+        for (const int options : {2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << screen.width << ", " << options << " answers");
+            const QuestionLayout layout = question_layout(settings_for_screen(screen), 2, options);
+            const Rect toast{screen.width / 4, screen.height - 150, screen.width / 2, 110};
+            const std::optional<int> centre =
+                toast_centre_clear_of(toast, layout.options, layout.board);
+            const Rect shown =
+                centre ? Rect{toast.x, *centre - Rect::floor_half(toast.h), toast.w, toast.h}
+                       : toast;
+            for (const Rect& answer : layout.options) {
+                EXPECT_FALSE(shown.overlaps(answer)) << "answer at " << answer.y;
+            }
         }
     }
 }

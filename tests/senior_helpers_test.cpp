@@ -1,6 +1,7 @@
 // The shared drawing helpers on real surfaces with a real font.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "keyboard_nav.h"
@@ -142,6 +143,28 @@ TEST_F(FontTest, BreaksOnlyWhenTheCandidateIsWiderThanTheWidth) {
 TEST_F(FontTest, LetsAWordWiderThanTheWidthStandAlone) {
     EXPECT_EQ(wrap_text("가 나다라마바사아자차카타파하 다", font(), 120),
               (std::vector<std::string>{"가", "나다라마바사아자차카타파하", "다"}));
+}
+
+// A label longer than its button is set smaller, and wrapped only between words, until it fits:
+// "박철수 할아버지" in a name button of a group round.
+TEST_F(FontTest, ALabelTooLongForItsRoomIsSetSmallerUntilItFits) {
+    const std::string label = "박철수 할아버지";
+    const Font& base = font();
+    std::map<int, Font> sizes;
+    const auto font_at = [&](int size) -> const Font& {
+        return sizes.try_emplace(size, base.at_size(size)).first->second;
+    };
+    const Size whole{base.measure(label).width, base.line_size()};
+    EXPECT_TRUE(fits_in(label, base, whole, 4));
+    EXPECT_FALSE(fits_in(label, base, {whole.width - 1, whole.height}, 4))
+        << "two lines need more height than one";
+    const Size room{whole.width * 2 / 3, whole.height + 4};
+    const int size = fitting_size(label, room, 4, base.size(), 8, font_at);
+    ASSERT_LT(size, base.size());
+    EXPECT_TRUE(fits_in(label, font_at(size), room, 4));
+    EXPECT_FALSE(fits_in(label, font_at(size + 2), room, 4)) << "the largest size that fits";
+    EXPECT_EQ(fitting_size(label, {4, 4}, 4, base.size(), 8, font_at), 8)
+        << "the least size where nothing fits";
 }
 
 TEST_F(FontTest, NoLastLineIsLeftWithOneWord) {

@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include "people_screens.h"
+#include "player_roster.h"
 #include "screen_ops.h"
 #include "ui.h"
 
@@ -185,12 +187,44 @@ TEST(LookPaints, GiveEachLookItsOwnEntryAndName) {
     // A chosen swatch's border is what tells it from the others; a tile's fill and border do.
     EXPECT_GT(look_paint(ControlLook::swatch).chosen_border,
               look_paint(ControlLook::swatch).border);
-    const LookColours plain = look_colours(ControlLook::tile, false, COLORS.ACCENT);
-    const LookColours chosen = look_colours(ControlLook::tile, true, COLORS.ACCENT);
-    EXPECT_EQ(plain.border, COLORS.ACCENT)
-        << "an unmarked tile keeps its player's colour around it";
+    const Colour own = colour_from_css(PLAYER_COLOURS[0]);
+    const LookColours plain = look_colours(ControlLook::tile, false, own);
+    const LookColours chosen = look_colours(ControlLook::tile, true, own);
+    EXPECT_EQ(plain.border, own) << "an unmarked tile keeps its player's colour around it";
     EXPECT_NE(chosen.fill, plain.fill);
     EXPECT_NE(chosen.border, plain.border);
+}
+
+// Every control's edge stands at 3:1 against the background around it and the soft blue of a
+// chosen one: the players' colours that already do are kept, the lighter ones are darkened only
+// as far as needed, and the looks' own borders use the control border's ink.
+TEST(LookColours, EveryControlEdgeStandsAtThreeToOne) {
+    const auto seen = [](Colour edge) {
+        return std::min(contrast_ratio(edge, COLORS.BACKGROUND),
+                        contrast_ratio(edge, COLORS.SOFT_BLUE));
+    };
+    for (const std::string_view css : PLAYER_COLOURS) {
+        const Colour own = colour_from_css(css);
+        const Colour edge = edge_ink(own);
+        EXPECT_GE(seen(edge), 3.0) << css;
+        if (seen(own) >= 3.0) {
+            EXPECT_EQ(edge, own) << css << " is kept as it is";
+        } else {
+            EXPECT_LE(edge.r, own.r) << css;
+            EXPECT_LT(seen(edge), 3.6) << css << " is darkened no further than it needs";
+        }
+    }
+    EXPECT_GE(seen(edge_ink(COLORS.ACCENT)), 3.0) << "even the lightest colour gets an edge";
+    for (const ControlLook look : {ControlLook::tile, ControlLook::primary, ControlLook::secondary,
+                                   ControlLook::row, ControlLook::table_row, ControlLook::swatch}) {
+        for (const bool chosen : {false, true}) {
+            EXPECT_GE(seen(look_colours(look, chosen, COLORS.ACCENT).border), 3.0)
+                << look_paint(look).name << (chosen ? ", chosen" : "");
+        }
+    }
+    EXPECT_LT(contrast_ratio(COLORS.PANEL_BORDER, COLORS.BACKGROUND), 3.0)
+        << "the panels' border stays light; CONTROL_BORDER is the controls'";
+    EXPECT_GE(seen(COLORS.CONTROL_BORDER), 3.0);
 }
 
 TEST(GuideLayout, ShowsTwelveLinesAtOffsetZeroAboveTheBackButton) {

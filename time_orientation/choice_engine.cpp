@@ -10,6 +10,7 @@
 #include "resource_paths.h"
 #include "round_layout.h"
 #include "screen_ops.h"
+#include "senior_helpers.h"
 #include "ui_fonts.h"
 #include "utf8.h"
 
@@ -310,14 +311,11 @@ void ChoiceGame::_record_frame() {
             _draw_gameplay();
             if (play.feedback_timer > 0) {
                 draw_op::Toast toast{play.feedback_text, play.feedback_color, std::nullopt};
-                // On a low screen the toast would cover the bottom row of answers: the right
-                // answer it names must stay in sight, so the toast moves up into the board.
-                if (play.right_shown) {
-                    toast.center_y = toast_centre_clear_of(
-                        ui_renderer_->feedback_area(toast.text),
-                        rules_.layout().options.at(static_cast<std::size_t>(*play.right_shown)),
-                        rules_.layout().board);
-                }
+                // On a low screen the toast would cover the bottom row of answers, which stay in
+                // sight (the right one it names among them): the toast moves up into the board.
+                toast.center_y =
+                    toast_centre_clear_of(ui_renderer_->feedback_area(toast.text),
+                                          rules_.layout().options, rules_.layout().board);
                 recording_.add(std::move(toast));
             }
             break;
@@ -423,7 +421,7 @@ void ChoiceGame::_draw_question_still() {
     for (std::size_t index = 0; index < question.options.size(); ++index) {
         const Rect& rect = question.options[index];
         if (!trial.option_images.empty()) {
-            recording_.add(draw_op::Panel{rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3});
+            recording_.add(draw_op::Panel{rect, COLORS.WHITE, COLORS.CONTROL_BORDER, 18, 3});
             SDL_Surface* picture =
                 index < trial.option_images.size()
                     ? load_icon(trial.option_images[index], std::min(rect.w, rect.h) - 16, icons_)
@@ -441,8 +439,9 @@ void ChoiceGame::_draw_question_still() {
             option += " · ";
             option += RIGHT_ANSWER_MARK;
         }
-        recording_.add(draw_op::Button{rect, std::move(option), &font_medium, COLORS.WHITE,
-                                       COLORS.PANEL_BORDER, COLORS.BLACK});
+        const Font& font = _button_font(option, rect, font_medium);
+        recording_.add(draw_op::Button{rect, std::move(option), &font, COLORS.WHITE,
+                                       COLORS.CONTROL_BORDER, COLORS.BLACK});
         if (right_shown) {
             recording_.add(draw_op::Outline{rect, COLORS.SUCCESS_INK, 6});
         }
@@ -450,12 +449,12 @@ void ChoiceGame::_draw_question_still() {
     if (rules_.offers_read_again()) {
         const std::string label(SPEECH_TEXT::READ_AGAIN);
         recording_.add(draw_op::Button{question.read_again, label, &ui_renderer_->font_small,
-                                       COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
+                                       COLORS.SOFT_BLUE, COLORS.CONTROL_BORDER, COLORS.BLACK});
     }
     if (rules_.offers_aid()) {
         recording_.add(draw_op::Button{question.aid, std::string(PEOPLE_TEXT::AID),
                                        &ui_renderer_->font_small, COLORS.SOFT_BLUE,
-                                       COLORS.PANEL_BORDER, COLORS.BLACK});
+                                       COLORS.CONTROL_BORDER, COLORS.BLACK});
     }
 }
 
@@ -513,6 +512,18 @@ const Font& ChoiceGame::_font_of(TypeSize size) {
     return ui_renderer_->font_small;
 }
 
+const Font& ChoiceGame::_button_font(std::string_view label, const Rect& rect, const Font& font) {
+    const Rect room = button_label_room(rect);
+    const Size size{room.w, room.h};
+    if (fits_in(label, font, size, BUTTON_LINE_GAP)) {
+        return font;
+    }
+    // No smaller than two thirds of the small type: a long name still reads.
+    const int least = settings_.FONT_SIZE_SMALL * 2 / 3;
+    return _font_at(fitting_size(label, size, BUTTON_LINE_GAP, font.size() - 2, least,
+                                 [this](int each) -> const Font& { return _font_at(each); }));
+}
+
 void ChoiceGame::_record_shapes(const Shapes& shapes) {
     for (const Shape& each : shapes) {
         recording_.add(std::visit(
@@ -526,7 +537,9 @@ void ChoiceGame::_record_shapes(const Shapes& shapes) {
                                                 text.colour, text.weight};
                 },
                 [this](const shape::Button& button) -> DrawOp {
-                    return draw_op::Button{button.rect, button.label,  &_font_of(button.size),
+                    const Font& font =
+                        _button_font(button.label, button.rect, _font_of(button.size));
+                    return draw_op::Button{button.rect, button.label,  &font,
                                            button.fill, button.border, button.ink};
                 },
                 [](const shape::Outline& outline) -> DrawOp {

@@ -156,6 +156,8 @@ private:
     const Font& _font_of(TypeSize size);
     // The game's font at a size, opened on first use.
     const Font& _font_at(int size);
+    // font, or the largest smaller size at which label fits a button of rect between words.
+    const Font& _button_font(std::string_view label, const Rect& rect, const Font& font);
     // One text centred in rect, wrapped; weight is the page's for it where the page shows it.
     void _draw_center_text(const Rect& rect, std::string_view text, const Font& font,
                            int weight = 800);

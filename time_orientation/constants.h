@@ -58,7 +58,10 @@ struct Palette {
     Colour ERROR_INK{184, 52, 52};    // the wrong answer's toast
     Colour HEADER_INK{55, 111, 151};  // blue texts, and fills with white text on them
     Colour FOCUS_RING{199, 110, 0};   // the keyboard's focus, in place of ACCENT
-    Colour WAITING_INK{138, 90, 0};   // a status of something that waits, its mark and band
+    // Every control's edge, in place of PANEL_BORDER: at least 3:1 against the background around
+    // it and the soft blue inside a chosen one. Panels that are not controls keep PANEL_BORDER.
+    Colour CONTROL_BORDER{100, 130, 156};
+    Colour WAITING_INK{138, 90, 0};  // a status of something that waits, its mark and band
 };
 inline constexpr Palette COLORS{};
 

@@ -215,11 +215,26 @@ const LookPaint& look_paint(ControlLook look) {
     return LOOK_PAINTS[2];  // the outlined button's
 }
 
+Colour edge_ink(Colour own) {
+    constexpr double LEAST = 3.0;
+    const auto seen = [](Colour colour) {
+        return contrast_ratio(colour, COLORS.BACKGROUND) >= LEAST &&
+               contrast_ratio(colour, COLORS.SOFT_BLUE) >= LEAST;
+    };
+    Colour edge = own;
+    // Each step keeps 15/16 of every channel: a few steps at most for the players' colours.
+    while (!seen(edge) && (edge.r > 0 || edge.g > 0 || edge.b > 0)) {
+        const auto darker = [](Uint8 channel) { return static_cast<Uint8>(channel * 15 / 16); };
+        edge = {darker(edge.r), darker(edge.g), darker(edge.b)};
+    }
+    return edge;
+}
+
 LookColours look_colours(ControlLook look, bool chosen, Colour own) {
     switch (look) {
         case ControlLook::tile:
             // A tile marked (a person present) is filled and its border dark.
-            return {chosen ? COLORS.SOFT_BLUE : COLORS.WHITE, chosen ? COLORS.BLACK : own,
+            return {chosen ? COLORS.SOFT_BLUE : COLORS.WHITE, chosen ? COLORS.BLACK : edge_ink(own),
                     COLORS.BLACK};
         case ControlLook::primary:
             return {COLORS.HEADER_INK, COLORS.HEADER_INK, COLORS.WHITE};
@@ -227,9 +242,10 @@ LookColours look_colours(ControlLook look, bool chosen, Colour own) {
             break;
         case ControlLook::row:
         case ControlLook::table_row:
-            return {COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK};
+            return {COLORS.WHITE, COLORS.CONTROL_BORDER, COLORS.BLACK};
         case ControlLook::swatch:
-            return {own, chosen ? COLORS.BLACK : COLORS.WHITE, COLORS.BLACK};
+            // Its fill is the colour being chosen; the edge around it is what shows where it ends.
+            return {own, chosen ? COLORS.BLACK : COLORS.CONTROL_BORDER, COLORS.BLACK};
     }
     return {COLORS.WHITE, COLORS.HEADER_INK, COLORS.HEADER_INK};
 }
@@ -396,6 +412,17 @@ const Font& UIRenderer::_board_font(int size) {
     return found->second;
 }
 
+const Font& UIRenderer::_fitting_font(std::string_view label, const Font& font, const Rect& room) {
+    const Size size{room.w, room.h};
+    if (fits_in(label, font, size, 4)) {
+        return font;
+    }
+    // No smaller than two thirds of the small type: a long name still reads.
+    return _board_font(fitting_size(label, size, 4, font.size() - 2,
+                                    settings.FONT_SIZE_SMALL * 2 / 3,
+                                    [this](int each) -> const Font& { return _board_font(each); }));
+}
+
 void UIRenderer::today_on_screen(const std::vector<std::string>& lines) {
     // The frame's record fills the background before this screen. Each line takes the largest
     // size, up to a third of the room, at which it fits the width; the weekday, the shortest, is
@@ -444,6 +471,7 @@ void UIRenderer::_control_button(const Rect& rect, std::string_view label, const
     const LookPaint& paint = look_paint(look);
     const LookColours colours = look_colours(look, false, COLORS.HEADER_INK);
     draw_panel(screen, rect, colours.fill, colours.border, paint.radius, paint.border);
+    note_control({screen, rect, colours.border});
     if (door_percent >= 0) {
         // The hold fills the button from the left as the two seconds pass.
         const Rect inside = rect.inflate(-12, -12);
@@ -517,6 +545,7 @@ void UIRenderer::_controls_painted(const std::vector<Control>& controls, int doo
         const LookColours colours = look_colours(control.look, control.chosen, own);
         draw_panel(screen, rect, colours.fill, colours.border, paint.radius,
                    control.chosen ? paint.chosen_border : paint.border);
+        note_control({screen, rect, colours.border});
         switch (control.look) {
             case ControlLook::tile: {
                 // A tile marked (a person present) is filled, its border dark, its detail below.
@@ -526,10 +555,10 @@ void UIRenderer::_controls_painted(const std::vector<Control>& controls, int doo
                     {rect.x + border, rect.y + border, rect.w - 2 * border, paint.band - border},
                     own, 8);
                 const int detail_height = control.detail.empty() ? 0 : small_line;
-                draw_wrapped_text(screen, control.label, font, colours.ink,
-                                  {rect.x + 12, rect.y + paint.band, rect.w - 24,
-                                   rect.h - paint.band - border - detail_height},
-                                  4);
+                const Rect room{rect.x + 12, rect.y + paint.band, rect.w - 24,
+                                rect.h - paint.band - border - detail_height};
+                draw_wrapped_text(screen, control.label, _fitting_font(control.label, font, room),
+                                  colours.ink, room, 4);
                 if (detail_height > 0) {
                     _text_centred_on(font_small, control.detail, colours.ink, COLORS.SOFT_BLUE,
                                      {rect.centerx(), rect.bottom() - 8 - half(small_line)});

@@ -161,6 +161,10 @@ struct LookColours {
     Colour ink;
 };
 LookColours look_colours(ControlLook look, bool chosen, Colour own);
+// The edge of a control in colour own: own itself where it stands at 3:1 or more against the
+// background around the control and the soft blue inside a chosen one, else own darkened in steps
+// until it does. A player's tile keeps her colour's hue while its edge can be seen.
+Colour edge_ink(Colour own);
 
 // The top bar for a number of left and right lines.
 struct TopBarLayout {
@@ -301,8 +305,10 @@ private:
     void _look_bar(const Rect& rect, const LookPaint& paint, Colour colour);
     void _control_button(const Rect& rect, std::string_view label, const Font& font,
                          ControlLook look, int door_percent = -1);
-    // The face at a size for today's board, opened on first use.
+    // The face at a size for today's board and labels set smaller to fit, opened on first use.
     const Font& _board_font(int size);
+    // font, or the largest smaller size at which label fits room wrapped between words.
+    const Font& _fitting_font(std::string_view label, const Font& font, const Rect& room);
     std::map<int, Font> board_fonts_;
     // The widths the menu's labels take in the renderer's fonts.
     MenuLabelWidths _menu_label_widths() const;

@@ -127,6 +127,7 @@ std::vector<NamedColour> colours() {
         {"--error-ink", COLORS.ERROR_INK},
         {"--header-ink", COLORS.HEADER_INK},
         {"--focus-ring", COLORS.FOCUS_RING},
+        {"--control-border", COLORS.CONTROL_BORDER},
         {"--waiting-ink", COLORS.WAITING_INK},
     };
 }

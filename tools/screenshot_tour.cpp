@@ -3,7 +3,8 @@
 // (scripts/screenshots.sh starts Xvfb); the desktop's size picks the screen size as in the game.
 // The clock is pinned to Sunday 31 December 2028, 21:00, so the right answers are known. With
 // --check-contrast it also holds every text of every screen against what lies behind it and
-// exits 1 when one is under 4.5:1.
+// every control's edge against what lies around it, and exits 1 when a text is under 4.5:1 or an
+// edge under 3:1.
 #include <SDL_image.h>
 
 #include <chrono>
@@ -40,22 +41,31 @@ constexpr CentreKeySeed TOUR_KEY_SEED = {
 // The texts of each screen held against their backgrounds: every text the frame draws, painted
 // again whole, with its ink and the colour most of its box shows besides the ink. A text whose ink
 // no longer shows in its box lies under something drawn later (a summary's veil) and is not read.
+// Every control's edge is held the same way against what lies just outside it, at 3:1.
 class ContrastCheck {
 public:
     static constexpr double LEAST = 4.5;
+    static constexpr double LEAST_EDGE = 3.0;
 
     void start() {
         on_ = true;
         set_text_probe([this](const DrawnText& drawn) { drawn_.push_back(drawn); });
+        set_control_probe([this](const DrawnControl& drawn) { controls_.push_back(drawn); });
     }
     void look(ChoiceGame& game, const std::string& screen) {
         if (!on_) {
             return;
         }
         drawn_.clear();
+        controls_.clear();
         game.repaint_whole();
         SDL_Surface* frame = game.screen();
         ++screens_;
+        for (const DrawnControl& control : controls_) {
+            if (control.target == frame) {
+                _look_at_edge(frame, control, screen);
+            }
+        }
         for (const DrawnText& text : drawn_) {
             if (text.target != frame) {
                 continue;
@@ -100,19 +110,56 @@ public:
             }
         }
     }
-    // Says what was looked at; true when every text held.
+    // Says what was looked at; true when every text and every edge held.
     bool report() const {
         if (on_) {
             std::cout << "contrast: " << texts_ << " texts on " << screens_ << " screens, "
                       << faults_ << " under " << LEAST << ":1 (" << covered_
-                      << " under later drawing)\n";
+                      << " under later drawing); " << edges_ << " control edges, " << edge_faults_
+                      << " under " << LEAST_EDGE << ":1\n";
         }
-        return faults_ == 0;
+        return faults_ == 0 && edge_faults_ == 0;
     }
 
 private:
+    // The middle of each side of the control: the edge's own pixel against the one just outside
+    // it. A side whose pixel is not the edge's colour lies under later drawing (a veil, the focus
+    // ring) or off the screen, and is not held.
+    void _look_at_edge(SDL_Surface* frame, const DrawnControl& control, const std::string& screen) {
+        const Rect& rect = control.rect;
+        const std::pair<Point, Point> sides[] = {
+            {{rect.x, rect.centery()}, {rect.x - 1, rect.centery()}},
+            {{rect.right() - 1, rect.centery()}, {rect.right(), rect.centery()}},
+            {{rect.centerx(), rect.y}, {rect.centerx(), rect.y - 1}},
+            {{rect.centerx(), rect.bottom() - 1}, {rect.centerx(), rect.bottom()}},
+        };
+        const Rect whole{0, 0, frame->w, frame->h};
+        for (const auto& [edge, outside] : sides) {
+            if (!whole.contains(outside.x, outside.y) || !whole.contains(edge.x, edge.y) ||
+                read_pixel(frame, edge) != control.edge) {
+                continue;
+            }
+            ++edges_;
+            const Colour around = read_pixel(frame, outside);
+            const double ratio = contrast_ratio(control.edge, around);
+            if (ratio < LEAST_EDGE) {
+                ++edge_faults_;
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "%s: a control's edge at %.2f:1, #%02x%02x%02x on #%02x%02x%02x at "
+                              "(%d, %d)\n",
+                              screen.c_str(), ratio, control.edge.r, control.edge.g, control.edge.b,
+                              around.r, around.g, around.b, outside.x, outside.y);
+                std::cerr << line;
+            }
+        }
+    }
+
     bool on_{false};
     std::vector<DrawnText> drawn_;
+    std::vector<DrawnControl> controls_;
+    int edges_{0};
+    int edge_faults_{0};
     int screens_{0};
     int texts_{0};
     int covered_{0};

@@ -5,10 +5,12 @@ Point centred_in(const Rect& box, Size size) {
             box.centery() - Rect::floor_half(size.height)};
 }
 
-std::optional<int> toast_centre_clear_of(const Rect& toast, const Rect& right_answer,
+std::optional<int> toast_centre_clear_of(const Rect& toast, const std::vector<Rect>& answers,
                                          const Rect& board) {
-    if (toast.y < right_answer.bottom() && right_answer.y < toast.bottom()) {
-        return board.bottom() - Rect::floor_half(toast.h) - 12;
+    for (const Rect& answer : answers) {
+        if (toast.y < answer.bottom() && answer.y < toast.bottom()) {
+            return board.bottom() - Rect::floor_half(toast.h) - 12;
+        }
     }
     return std::nullopt;
 }

@@ -76,7 +76,7 @@ void add_names(Shapes& shapes, const GroupLayout& layout, const RoundView& view,
     for (std::size_t index = 0; index < layout.names.size() && index < view.names.size(); ++index) {
         shapes.emplace_back(shape::Button{layout.names[index], view.names[index], TypeSize::medium,
                                           view.turn == index ? COLORS.SOFT_BLUE : COLORS.WHITE,
-                                          COLORS.PANEL_BORDER, COLORS.BLACK});
+                                          COLORS.CONTROL_BORDER, COLORS.BLACK});
     }
     if (view.name_focus && *view.name_focus >= 0 &&
         *view.name_focus < static_cast<int>(layout.names.size())) {
@@ -101,8 +101,8 @@ void add_choices(Shapes& shapes, const GroupLayout& layout, const RoundView& vie
             label += RIGHT_ANSWER_MARK;
         }
         shapes.emplace_back(shape::Button{layout.options[index], std::move(label),
-                                          TypeSize::round_choice, COLORS.WHITE, COLORS.PANEL_BORDER,
-                                          COLORS.BLACK});
+                                          TypeSize::round_choice, COLORS.WHITE,
+                                          COLORS.CONTROL_BORDER, COLORS.BLACK});
         if (right) {
             shapes.emplace_back(shape::Outline{layout.options[index], COLORS.SUCCESS_INK, 10});
         }
@@ -119,7 +119,7 @@ Shapes round_shapes(const Settings& settings, const GroupLayout& layout, const R
     shapes.emplace_back(shape::Button{
         layout.end,
         std::string(view.step == RoundStep::closing ? MODAL_TEXT::BACK : GROUP_TEXT::END),
-        TypeSize::small, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, COLORS.BLACK});
+        TypeSize::small, COLORS.SOFT_BLUE, COLORS.CONTROL_BORDER, COLORS.BLACK});
     switch (view.step) {
         case RoundStep::opening:
         case RoundStep::closing:
