@@ -1,6 +1,7 @@
 // Prints the values the browser's page shares with the game, from the game's own constants and
 // its text catalogue: with "js" as an ES module (page_constants.js: the sizes and times the
-// page's script reads, and the texts it writes of its own), with "css" as custom properties of the
+// page's script reads, the texts it writes of its own, and its words on a touch screen for the
+// texts that name keys), with "css" as custom properties of the
 // page's style sheet (page_constants.css), with "texts" as a JSON object of every named text of the
 // catalogue by its name in the C++ ("PEOPLE_TEXT::START"), which scripts/page_texts.py writes into
 // the page's markup and its manifest. scripts/build-web.sh runs it as it lays out the site, so the
@@ -57,6 +58,8 @@ std::vector<Number> numbers() {
         {"", "--font-medium", settings.FONT_SIZE_MEDIUM, "px"},
         {"", "--font-small", settings.FONT_SIZE_SMALL, "px"},
         {"SMALL_LINE", "--line-small", small_line, "px"},
+        // The least size a label is set at to fit its button, as the desktop's.
+        {"LEAST_TYPE", "", settings.FONT_SIZE_SMALL * 2 / 3, "px"},
         {"DOOR_HOLD_MS", "--door-hold", milliseconds(DOOR_HOLD_FRAMES), "ms"},
         {"DOOR_HINT_MS", "", milliseconds(DOOR_HINT_FRAMES), "ms"},
         {"", "--records-title-top", RECORDS_TITLE_TOP, "px"},
@@ -132,6 +135,17 @@ std::vector<NamedColour> colours() {
     };
 }
 
+// The texts that name keys, each with the page's words for it on a touch screen.
+std::vector<std::pair<std::string, std::string_view>> touch_wording() {
+    const LanguageManager language;
+    return {
+        {std::string(MODAL_TEXT::LEVEL_BODY), TOUCH_TEXT::LEVEL_BODY},
+        {std::string(PAGE_TEXT::START_HINT), TOUCH_TEXT::START_HINT},
+        {language.get_text("study_continue"), TOUCH_TEXT::STUDY_CONTINUE},
+        {std::string(GROUP_TEXT::KEYS), TOUCH_TEXT::GROUP_KEYS},
+    };
+}
+
 void print_module() {
     std::cout << "// The game's values the page shares, made by tools/page_constants.cpp at build "
                  "time.\n";
@@ -143,6 +157,13 @@ void print_module() {
     for (const Text& text : texts()) {
         std::cout << "export const " << text.js << " = " << quoted(text.text) << ";\n";
     }
+    std::cout << "export const TOUCH_WORDING = {";
+    const auto pairs = touch_wording();
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        std::cout << (index == 0 ? "\n  " : ",\n  ") << quoted(pairs[index].first) << ": "
+                  << quoted(pairs[index].second);
+    }
+    std::cout << ",\n};\n";
 }
 
 // Each colour also as its three components (--white-rgb: 255, 255, 255), for shades of it.

@@ -98,6 +98,63 @@ async function smallestText(page, selectors) {
   }, selectors);
 }
 
+// What the visible page shows that old eyes and fingers would miss: each button whose edge stands
+// under 3:1 against what lies around it (its computed border colour against the first background
+// behind it), each target under 44 CSS pixels either way, each word of a text broken over two
+// lines (the word's range has more than one line box), and each Latin word in a summary.
+async function pageFaults(page) {
+  return page.evaluate(() => {
+    const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
+    const luminance = (colour) => {
+      const [r, g, b] = channels(colour).map((value) => value / 255)
+        .map((share) => (share <= 0.03928 ? share / 12.92 : ((share + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const ratio = (one, other) => {
+      const [light, dark] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+      return (light + 0.05) / (dark + 0.05);
+    };
+    const around = (element) => {
+      for (let parent = element.parentElement; parent; parent = parent.parentElement) {
+        const colour = getComputedStyle(parent).backgroundColor;
+        const alpha = channels(colour)[3];
+        if (alpha === undefined || alpha > 0.5) return colour;
+      }
+      return getComputedStyle(document.body).backgroundColor;
+    };
+    const shown = (element) => element.getClientRects().length > 0
+      && getComputedStyle(element).visibility !== "hidden" && !element.closest("[hidden], .visually-hidden");
+    const faults = [];
+    for (const button of document.querySelectorAll("button")) {
+      if (!shown(button)) continue;
+      const style = getComputedStyle(button);
+      const edge = ratio(style.borderLeftColor, around(button));
+      const fill = ratio(style.backgroundColor, around(button));
+      if (Math.max(edge, fill) < 3) faults.push(`edge ${edge.toFixed(2)}:1: ${button.textContent}`);
+      const box = button.getBoundingClientRect();
+      if (box.width < 44 || box.height < 44) {
+        faults.push(`target ${box.width.toFixed(0)}x${box.height.toFixed(0)}: ${button.textContent}`);
+      }
+    }
+    const walker = document.createTreeWalker(document.getElementById("stage"), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (!node.parentElement || !shown(node.parentElement)) continue;
+      const text = node.textContent;
+      for (const word of text.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(node, word.index);
+        range.setEnd(node, word.index + word[0].length);
+        const lines = new Set([...range.getClientRects()].filter((rect) => rect.width > 0)
+          .map((rect) => Math.round(rect.top)));
+        if (lines.size > 1) faults.push(`broken inside: ${word[0]}`);
+      }
+    }
+    const modal = document.getElementById("modal");
+    if (shown(modal) && /[A-Za-z]{2,}/.test(modal.innerText)) faults.push(`Latin: ${modal.innerText}`);
+    return faults;
+  });
+}
+
 // How many canvas pixels have the focus ring's colour.
 async function ringPixels(page) {
   return page.evaluate(() => {
@@ -271,7 +328,7 @@ test("records survive a reload and a restarted browser, and download as one arch
     // The first level: three answers, then back to the menu from its summary.
     await page.locator('#menu [data-action="start"]').click();
     for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page);
-    await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+    await page.locator("#modal").waitFor({ state: "visible" });
     await page.locator("#modal-secondary").click();
     await page.locator("#menu").waitFor({ state: "visible" });
     await page.screenshot({ path: `${SHOTS}/menu-with-records.png` });
@@ -513,6 +570,34 @@ test("where the browser refuses storage the page says so once and the game still
   }
 });
 
+test("on a tablet and a television every button's edge stands at 3:1, every target is 44 CSS pixels, no word breaks inside and no key or English word shows to a finger", async () => {
+  for (const [viewport, touch] of [[{ width: 1024, height: 600 }, true], [{ width: 1920, height: 1080 }, false]]) {
+    const { browser, page, problems } = await openGame(viewport, undefined, { hasTouch: touch });
+    try {
+      const where = `${viewport.width}x${viewport.height}`;
+      assert.deepEqual(await pageFaults(page), [], `the menu at ${where}`);
+      const hint = await page.locator("#start-hint").innerText();
+      assert.equal(/스페이스/.test(hint), !touch, `the menu's hint at ${where}: ${hint}`);
+      await page.locator('#menu [data-action="guide"]').click();
+      await page.locator("#guide").waitFor({ state: "visible" });
+      assert.deepEqual(await pageFaults(page), [], `the guide at ${where}`);
+      await page.locator("#close-guide").click();
+      await page.locator("#menu").waitFor({ state: "visible" });
+      await page.locator('#menu [data-place="start"]').click();
+      await page.locator(".block").first().waitFor();
+      assert.deepEqual(await pageFaults(page), [], `a question at ${where}`);
+      for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
+      await page.locator("#modal").waitFor({ state: "visible" });
+      assert.deepEqual(await pageFaults(page), [], `the level's summary at ${where}`);
+      const summary = await page.locator("#modal").innerText();
+      assert.equal(/스페이스/.test(summary), !touch, `the summary at ${where}: ${summary}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
 test("a tablet plays by taps alone, and every screen size shows the whole game", async () => {
   const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,
     { hasTouch: true });
@@ -553,7 +638,7 @@ test("a tablet plays by taps alone, and every screen size shows the whole game",
     assert.equal(await ringPixels(page), 0, "no ring frames an answer before a key is used");
     assert.ok(await smallestText(page, "#hud *") >= 20, "top bar texts of 20 CSS pixels or more");
     for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
-    await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+    await page.locator("#modal").waitFor({ state: "visible" });
     await page.screenshot({ path: `${SHOTS}/tablet-level-complete.png` });
     // A tap on the dialog's background goes on, and the keys work right after it.
     await page.touchscreen.tap(8, 300);

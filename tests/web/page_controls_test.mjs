@@ -22,8 +22,9 @@ test("a control goes where the game laid it, with its look, size and the keyboar
     assert.deepEqual(view.dataset, { action: "pick:1" });
     assert.equal(view.attributes.type, "button");
   }
-  assert.deepEqual(controlView({ ...base, look: "tile", colour: "#ff8800" }, "").properties,
-    { "--tile": "#ff8800" });
+  // Her colour, and the edge at 3:1 the game gives for it.
+  assert.deepEqual(controlView({ ...base, look: "tile", colour: "#ff8800", edge: "#b36000" }, "")
+    .properties, { "--tile": "#ff8800", "--tile-edge": "#b36000" });
   assert.deepEqual(controlView({ ...base, look: "tile" }, "").properties, {});
 });
 

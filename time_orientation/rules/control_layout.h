@@ -16,6 +16,9 @@ namespace control_layout {
 
 inline constexpr int MARGIN = 40;
 inline constexpr int GAP = 20;
+// The least height of a target, in logical pixels: 44 CSS pixels on a 1024x600 tablet, where the
+// page shows its 1440x900 stage at two thirds.
+inline constexpr int LEAST_TARGET = 66;
 
 inline int half(int value) {
     return Rect::floor_half(value);

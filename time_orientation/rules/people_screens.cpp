@@ -173,7 +173,7 @@ ControlScreen picker_screen(Size screen, const std::vector<Player>& players, int
         built.controls[index].big = true;
     }
     // The corner's door, small in the upper right corner.
-    const int door_height = small + 28;
+    const int door_height = std::max(small + 28, LEAST_TARGET);
     const int door_width = button_width(PEOPLE_TEXT::CORNER, small, 120);
     built.controls.push_back(
         corner_door({screen.width - 20 - door_width, 20, door_width, door_height}));

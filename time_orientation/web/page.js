@@ -19,6 +19,7 @@ import { followStorage, recordsButtons } from "./page/records.js";
 import { createSpeech } from "./page/speech.js";
 import { fitStage, offerCanvasMetrics } from "./page/stage.js";
 import { createStateView } from "./page/state.js";
+import { shownWords, touchScreen } from "./page/wording.js";
 
 const stage = byId("stage");
 const canvas = byId("canvas");
@@ -49,6 +50,9 @@ const hold = createHold({
   act, hint: byId("hold-hint"),
   viewport: () => ({ width: window.innerWidth, height: window.innerHeight }),
 });
+// The menu's hint in the page's words for a touch screen, where no key is pressed.
+byId("start-hint").textContent = shownWords(byId("start-hint").textContent, touchScreen());
+
 const show = createStateView({
   canvas,
   hold,

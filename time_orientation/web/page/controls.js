@@ -3,7 +3,8 @@
 // descriptions of the page's elements, made by dom.js.
 
 import { byId, make, placed } from "./dom.js";
-import { SMALL_LINE } from "./page_constants.js";
+import { LEAST_TYPE, SMALL_LINE } from "./page_constants.js";
+import { fitType } from "./wording.js";
 
 // The button of one control: its look and size as classes, its place, its colour, and what it
 // shows (a swatch its name for the screen reader only, a table row its cells under the heads, a
@@ -20,7 +21,7 @@ export function controlView(control, focusAction) {
     className: classes.join(" "),
     dataset: { action: control.action },
     style: placed(control),
-    properties: control.colour ? { "--tile": control.colour } : {},
+    properties: control.colour ? { "--tile": control.colour, "--tile-edge": control.edge } : {},
   };
   const detail = { className: "detail", text: control.detail };
   if (control.look === "swatch") {
@@ -140,6 +141,8 @@ export function createControlScreen({ act, hold }) {
       ? document.activeElement.dataset.action : null;
     const controls = byId("people-controls");
     controls.replaceChildren(...state.controls.map((control) => button(control, state.focusAction)));
+    // A label too long for its button is set smaller, never broken inside a word.
+    for (const element of controls.children) fitType(element, LEAST_TYPE);
     if (focused) {
       const again = [...controls.children].find((element) => element.dataset.action === focused);
       if (again) again.focus();

@@ -3,6 +3,7 @@
 // reach it while the canvas has the focus; the page's buttons stay one Tab away.
 
 import { byId, setLines } from "./dom.js";
+import { shownWords } from "./wording.js";
 
 // The dialog's two buttons in the page's order, each hidden while the game gives it no action.
 export function modalButtons(state) {
@@ -26,14 +27,15 @@ export function groundAction(action, { beside, onGround }) {
   return action && (beside || onGround) ? action : null;
 }
 
-// Shows the dialog of state; says whether it was open before.
-export function showModal(state) {
+// Shows the dialog of state, in the page's words for a touch screen where touch is true; says
+// whether it was open before. The game's kicker (an English word over the title) is not shown:
+// the title says it in Korean.
+export function showModal(state, touch = false) {
   const modal = byId("modal");
   const wasOpen = !modal.hidden;
   modal.hidden = !state.modalVisible;
-  byId("modal-kicker").textContent = state.modalKicker;
   byId("modal-title").textContent = state.modalTitle;
-  byId("modal-body").textContent = state.modalBody;
+  byId("modal-body").textContent = shownWords(state.modalBody, touch);
   setLines(byId("modal-lines"), state.modalLines);
   for (const { id, action, label, hidden } of modalButtons(state)) {
     const button = byId(id);

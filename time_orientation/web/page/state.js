@@ -6,14 +6,17 @@
 
 import { byId, make, placed, setLines } from "./dom.js";
 import { canvasTakesFocus, showModal } from "./modal.js";
+import { LEAST_TYPE } from "./page_constants.js";
 import { showRecords } from "./records.js";
+import { fitType, shownWords, touchScreen } from "./wording.js";
 
-// One text block of the game's frame, where the game laid it out, in its type and colour.
-export function blockView(block) {
+// One text block of the game's frame, where the game laid it out, in its type and colour, in the
+// page's words for a touch screen where touch is true.
+export function blockView(block, touch = false) {
   return {
     tag: "div",
     className: "block",
-    text: block.text,
+    text: shownWords(block.text, touch),
     style: {
       ...placed(block),
       fontSize: `${block.fontSize}px`, fontWeight: String(block.fontWeight), color: block.color,
@@ -82,7 +85,11 @@ export function createStateView({ canvas, hold, showMenuButtons, showControls, s
     setLines(byId("hud-left"), state.leftLines);
     setLines(byId("hud-right"), state.rightLines);
     byId("hud-center").textContent = state.centerLine;
-    byId("blocks").replaceChildren(...state.contentBlocks.map((block) => make(blockView(block))));
+    const touch = touchScreen();
+    const blocks = state.contentBlocks.map((block) => make(blockView(block, touch)));
+    byId("blocks").replaceChildren(...blocks);
+    // A block's text as large as the game set it where it fits, smaller where it would spill.
+    for (const block of blocks) fitType(block, LEAST_TYPE);
     if (toastChanged(state.toastText)) {
       const toast = byId("toast");
       toast.textContent = state.toastText;
@@ -94,7 +101,7 @@ export function createStateView({ canvas, hold, showMenuButtons, showControls, s
     // The page's buttons back send the screen's way back, as the game names it.
     for (const button of document.querySelectorAll("[data-back]")) button.dataset.action = state.backAction;
     const modal = byId("modal");
-    const wasOpen = showModal(state);
+    const wasOpen = showModal(state, touch);
     if (canvasTakesFocus({
       nothingFocused: document.activeElement === document.body,
       closed: wasOpen && modal.hidden,
