@@ -143,10 +143,6 @@ std::string json_control(const Control& control) {
         {"detail", json_string(control.detail)},
         {"look", json_string(look_paint(control.look).name)},
         {"colour", json_string(control.colour)},
-        // The edge of a control in its own colour, at 3:1 as the desktop paints it.
-        {"edge", json_string(control.colour.empty()
-                                 ? std::string()
-                                 : css_color(edge_ink(colour_from_css(control.colour))))},
         {"x", std::to_string(control.rect.x)},
         {"y", std::to_string(control.rect.y)},
         {"w", std::to_string(control.rect.w)},
@@ -157,6 +153,10 @@ std::string json_control(const Control& control) {
         {"cells", json_cells(control.cells)},
         {"toggles", json_bool(control.toggles)},
         {"sendsField", json_bool(control.sends_field)},
+        // The edge of a control in its own colour, at 3:1 as the desktop paints it.
+        {"edge", json_string(control.colour.empty()
+                                 ? std::string()
+                                 : css_color(edge_ink(colour_from_css(control.colour))))},
     };
     return json_object(members);
 }
