@@ -39,7 +39,7 @@ GROUND = {"geometry", "screen_ops", "page_link", "utf8", "read_aloud", "platform
           *BENEATH_PLATFORM}
 NEAR_GROUND = {"web_host", "presenter"}
 # The libraries of plain values, which must link no SDL whatever stands on them.
-WITHOUT_SDL = {"tavlo_base", "tavlo_language", "tavlo_terms"}
+WITHOUT_SDL = {"tavlo_base", "tavlo_calendar", "tavlo_language", "tavlo_terms"}
 SDL_LINK = re.compile(r"\$\{TAVLO_SDL_LIBRARIES\}|\bSDL2::")
 SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+<SDL", re.MULTILINE)
 # A free function declared or defined at the start of a line: its name, then its parameters (a

@@ -12,6 +12,9 @@ packages=(
     python3-markdown  # the guides' and the research's pages, in every build
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox
     libhpdf-dev poppler-utils
+    # The Korean calendar's lunar table comes from ICU's; its solar terms are checked against
+    # PyEphem's.
+    libicu-dev python3-ephem
     libsodium-dev libcurl4-openssl-dev apache2 apache2-utils nginx openssl ca-certificates
     libnss3-tools curl  # curl: the package test puts a file through the centre server
     dpkg-dev lintian appstream desktop-file-utils

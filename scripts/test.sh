@@ -63,6 +63,8 @@ fi
 
 stage "the JavaScript: ESLint over every file, and the page's libraries under Node's test runner"
 (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
+# The Korean calendar's second source, which a native test holds its lunar table against.
+(cd tests/calendar && npm ci --no-audit --no-fund >/dev/null)
 tests/web/node_modules/.bin/eslint --max-warnings 0 .
 node --test tests/web/unit/*_test.mjs
 
