@@ -68,4 +68,9 @@ export default [
     files: ["tests/web/**/*.mjs", "eslint.config.mjs"],
     languageOptions: { sourceType: "module", globals: { ...globals.node, ...globals.browser } },
   },
+  // The Korean calendar's comparison with its second source: an ES module under Node.
+  {
+    files: ["tests/calendar/**/*.mjs"],
+    languageOptions: { sourceType: "module", globals: globals.node },
+  },
 ];
