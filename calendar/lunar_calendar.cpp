@@ -59,8 +59,8 @@ year_month_day first_lunar_table_day() {
 }
 
 year_month_day last_lunar_table_day() {
-    const LunarYear& last = std::end(LUNAR_YEARS)[-1];
-    return year_month_day{first_day_of(last) + days{length_of_year(last) - 1}};
+    const LunarYear& final_year = std::end(LUNAR_YEARS)[-1];
+    return year_month_day{first_day_of(final_year) + days{length_of_year(final_year) - 1}};
 }
 
 std::optional<LunarDate> lunar_date(year_month_day day) {

@@ -156,8 +156,8 @@ std::vector<const HolidayRule*> lost_on(year_month_day day, const std::vector<Ke
             on_day.push_back(&entry);
         }
     }
-    std::ranges::stable_partition(on_day,
-                                  [](const Kept* entry) { return !has_substitute(*entry); });
+    std::stable_partition(on_day.begin(), on_day.end(),
+                          [](const Kept* entry) { return !has_substitute(*entry); });
     std::vector<const HolidayRule*> lost;
     for (std::size_t index = 0; index < on_day.size(); ++index) {
         const Kept& entry = *on_day[index];

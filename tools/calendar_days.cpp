@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
     }
     const std::string_view what = argv[1];
     const int first = std::stoi(argv[2]);
-    const int last = std::stoi(argv[3]);
+    const int last_year = std::stoi(argv[3]);
     if (what == "lunar") {
-        print_lunar(first, last);
+        print_lunar(first, last_year);
     } else if (what == "terms") {
-        print_terms(first, last);
+        print_terms(first, last_year);
     } else {
         std::fprintf(stderr, "calendar_days: no such listing: %s\n", argv[1]);
         return 2;
