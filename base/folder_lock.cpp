@@ -27,12 +27,12 @@ struct FolderLock::Handle {
     }
 };
 
-FolderLock FolderLock::take(const std::filesystem::path& folder) {
+FolderLock FolderLock::take(const std::filesystem::path& folder, const char* file) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     auto handle = std::make_unique<Handle>();
     // Shared for reading and writing: the lock, not the file's sharing, keeps a second copy out.
-    handle->file = CreateFileW((folder / FOLDER_LOCK_FILE).wstring().c_str(),
+    handle->file = CreateFileW((folder / file).wstring().c_str(),
                                GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle->file == INVALID_HANDLE_VALUE) {
@@ -58,12 +58,12 @@ struct FolderLock::Handle {
     }
 };
 
-FolderLock FolderLock::take(const std::filesystem::path& folder) {
+FolderLock FolderLock::take(const std::filesystem::path& folder, const char* file) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     auto handle = std::make_unique<Handle>();
     // Only its owner may read or write the lock file, like the records beside it.
-    handle->file = open((folder / FOLDER_LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    handle->file = open((folder / file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (handle->file < 0) {
         return FolderLock(FolderLockState::unlocked);
     }

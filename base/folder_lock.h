@@ -9,6 +9,10 @@
 
 // The lock file inside a records folder.
 inline constexpr const char* FOLDER_LOCK_FILE = ".tavlo.lock";
+// The staff computer's fetch from its centre holds a lock of its own in the records folder, so
+// the scheduled fetch runs beside an open game (which holds the folder's) but never beside
+// another fetch.
+inline constexpr const char* FETCH_LOCK_FILE = ".tavlo-fetch.lock";
 
 enum class FolderLockState {
     held,       // this process holds the folder
@@ -18,9 +22,10 @@ enum class FolderLockState {
 
 class FolderLock {
 public:
-    // Tries once, without waiting, to hold folder (made when missing). Only a held lock keeps
-    // anything open.
-    static FolderLock take(const std::filesystem::path& folder);
+    // Tries once, without waiting, to hold folder (made when missing) with its lock file named
+    // file. Only a held lock keeps anything open.
+    static FolderLock take(const std::filesystem::path& folder,
+                           const char* file = FOLDER_LOCK_FILE);
 
     FolderLock(FolderLock&&) noexcept;
     FolderLock& operator=(FolderLock&&) noexcept;

@@ -1,6 +1,7 @@
 #include "centre_inbox.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -90,14 +91,21 @@ int lines_starting_with(std::string_view text, std::string_view row) {
     return count;
 }
 
+bool merge_counted(const SessionParcel& parcel, std::string_view file, PlayerRoster& roster,
+                   std::string_view game_key, LocalTime now, CentreFetch& result);
+
 class Fetcher {
 public:
+    // With a roster the files are merged into its records; without one they are kept, sealed,
+    // under staging.
     Fetcher(DavTransport& transport, const CentreLink& link, const CentreKeys& keys,
-            PlayerRoster& roster, std::string_view game_key, LocalTime now)
+            PlayerRoster* roster, std::filesystem::path staging, std::string_view game_key,
+            LocalTime now)
         : transport_(transport),
           link_(link),
           keys_(keys),
           roster_(roster),
+          staging_(std::move(staging)),
           game_key_(game_key),
           now_(now) {}
 
@@ -227,22 +235,32 @@ private:
             result_.set_aside.push_back({device, file, reason});
             return move(device, file, "set-aside");
         }
-        bool added = false;
-        bool new_player = false;
-        if (!merge_parcel(*parcel, file, roster_, game_key_, now_, added, new_player)) {
+        if (roster_ == nullptr) {
+            // Kept on this disk before the server's copy moves to done/: nothing is lost between.
+            if (!keep_sealed(device, file, fetched.body)) {
+                return stop(0, FetchStop::records_refused);
+            }
+            ++result_.files_kept;
+            return move(device, file, "done");
+        }
+        if (!merge_counted(*parcel, file, *roster_, game_key_, now_, result_)) {
             return stop(0, FetchStop::records_refused);
         }
-        (added ? result_.sessions_added : result_.files_already_taken) += 1;
-        if (new_player) {
-            result_.new_players.push_back(parcel->name);
-        }
         return move(device, file, "done");
+    }
+
+    bool keep_sealed(const std::string& device, const std::string& file, const std::string& bytes) {
+        const std::filesystem::path folder = staging_ / utf8_to_path(device);
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        return replace_file(folder / utf8_to_path(file), bytes, true);
     }
 
     DavTransport& transport_;
     const CentreLink& link_;
     const CentreKeys& keys_;
-    PlayerRoster& roster_;
+    PlayerRoster* roster_;
+    std::filesystem::path staging_;
     std::string game_key_;
     LocalTime now_;
     std::set<std::string> made_;
@@ -596,10 +614,126 @@ bool merge_parcel(const SessionParcel& parcel, std::string_view file, PlayerRost
     return ledger.pending_rows.empty();
 }
 
+namespace {
+
+// Merges one parcel and counts it as new or as taken already.
+bool merge_counted(const SessionParcel& parcel, std::string_view file, PlayerRoster& roster,
+                   std::string_view game_key, LocalTime now, CentreFetch& result) {
+    bool added = false;
+    bool new_player = false;
+    if (!merge_parcel(parcel, file, roster, game_key, now, added, new_player)) {
+        return false;
+    }
+    (added ? result.sessions_added : result.files_already_taken) += 1;
+    if (new_player) {
+        result.new_players.push_back(parcel.name);
+    }
+    return true;
+}
+
+constexpr std::string_view FETCH_LOG_COLUMNS[] = {"fetched_at", "outcome", "status", "sessions",
+                                                  "kept"};
+
+// The log's word for how a fetch ended.
+constexpr std::pair<FetchStop, std::string_view> STOP_WORDS[] = {
+    {FetchStop::none, "ok"},
+    {FetchStop::unreachable, "unreachable"},
+    {FetchStop::login_refused, "login_refused"},
+    {FetchStop::other_centre_key, "other_centre_key"},
+    {FetchStop::server_fault, "server_fault"},
+    {FetchStop::records_refused, "records_refused"},
+    {FetchStop::no_keys, "no_keys"},
+};
+
+}  // namespace
+
 CentreFetch fetch_centre_records(DavTransport& transport, const CentreLink& link,
                                  const CentreKeys& keys, PlayerRoster& roster,
                                  std::string_view game_key, LocalTime now) {
-    return Fetcher(transport, link, keys, roster, game_key, now).run();
+    return Fetcher(transport, link, keys, &roster, {}, game_key, now).run();
+}
+
+CentreFetch fetch_centre_files(DavTransport& transport, const CentreLink& link,
+                               const CentreKeys& keys, const std::filesystem::path& staging,
+                               std::string_view game_key) {
+    return Fetcher(transport, link, keys, nullptr, staging, game_key, {}).run();
+}
+
+CentreFetch merge_kept_files(const CentreKeys& keys, const std::filesystem::path& staging,
+                             PlayerRoster& roster, std::string_view game_key, LocalTime now) {
+    CentreFetch result;
+    std::error_code error;
+    std::vector<std::filesystem::path> kept;
+    for (std::filesystem::recursive_directory_iterator entry(staging, error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (entry->is_regular_file(error) && entry.depth() == 1) {
+            kept.push_back(entry->path());
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    for (const std::filesystem::path& path : kept) {
+        const OpenedText opened = open_sealed(keys, read_whole_file(path));
+        const auto parcel = opened.fault == OpenFault::none ? unpack_parcel(opened.text)
+                                                            : std::optional<SessionParcel>{};
+        const std::string device = path_to_utf8(path.parent_path().filename());
+        if (!parcel || !parcel_fits(*parcel, device, game_key)) {
+            continue;
+        }
+        if (!merge_counted(*parcel, path_to_utf8(path.filename()), roster, game_key, now, result)) {
+            result.stop = FetchStop::records_refused;
+            return result;
+        }
+        std::filesystem::remove(path, error);
+        // A device's folder goes with its last file (remove leaves a folder that holds any).
+        std::filesystem::remove(path.parent_path(), error);
+    }
+    return result;
+}
+
+void log_fetch(const std::filesystem::path& records, LocalTime at, const CentreFetch& fetched) {
+    std::string_view outcome = "ok";
+    for (const auto& [stop, word] : STOP_WORDS) {
+        if (stop == fetched.stop) {
+            outcome = word;
+        }
+    }
+    CsvLog log(records / utf8_to_path(FETCH_LOG_FILE), csv_header(FETCH_LOG_COLUMNS));
+    log.append(csv_row({format_local_stamp(at), std::string(outcome),
+                        std::to_string(fetched.stop_status), std::to_string(fetched.sessions_added),
+                        std::to_string(fetched.files_kept)}));
+}
+
+LastFetches last_fetches(const std::filesystem::path& records) {
+    LastFetches last;
+    const auto number = [](const std::string& text) {
+        int value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    for_each_csv_row(
+        read_whole_file(records / utf8_to_path(FETCH_LOG_FILE)), FETCH_LOG_COLUMNS,
+        FETCH_LOG_COLUMNS, [&](const CsvRow& row) {
+            const auto at = parse_local_stamp(row["fetched_at"]);
+            const auto word =
+                std::find_if(std::begin(STOP_WORDS), std::end(STOP_WORDS),
+                             [&row](const auto& pair) { return pair.second == row["outcome"]; });
+            if (!at || word == std::end(STOP_WORDS)) {
+                return true;
+            }
+            if (word->first == FetchStop::none) {
+                last.succeeded_at = at;
+                last.sessions = number(row["sessions"]);
+                last.kept = number(row["kept"]);
+                last.stopped_at.reset();
+                last.stop = FetchStop::none;
+            } else {
+                last.stopped_at = at;
+                last.stop = word->first;
+                last.stop_status = number(row["status"]);
+            }
+            return true;
+        });
+    return last;
 }
 
 std::optional<CentreKeys> load_or_make_centre_keys(const std::filesystem::path& path) {

@@ -56,12 +56,14 @@ enum class FetchStop {
     login_refused,     // 401 or 403
     other_centre_key,  // the folder's centre.pub is not this computer's key
     server_fault,      // any other answer
-    records_refused    // this computer's disk refused the merged records
+    records_refused,   // this computer's disk refused the merged records
+    no_keys            // the staff computer's keys could not be read or made
 };
 
 struct CentreFetch {
     int sessions_added{0};
     int files_already_taken{0};  // fetched again, or uploaded twice: nothing new in them
+    int files_kept{0};  // taken while the game held the records: kept, sealed, for it to merge
     std::vector<SetAside> set_aside;
     std::vector<std::string> new_players;  // names, in the order they came
     FetchStop stop{FetchStop::none};
@@ -105,6 +107,38 @@ bool merge_parcel(const SessionParcel& parcel, std::string_view file, PlayerRost
 CentreFetch fetch_centre_records(DavTransport& transport, const CentreLink& link,
                                  const CentreKeys& keys, PlayerRoster& roster,
                                  std::string_view game_key, LocalTime now);
+
+// Where a fetch keeps the sealed files it took while an open game held the records, in the
+// records folder: FETCHED_FOLDER/<device>/<file>, until the game merges them.
+inline constexpr std::string_view FETCHED_FOLDER = "centre_fetched";
+
+// Takes every sealed file as fetch_centre_records does, but keeps each one that fits, still
+// sealed, under staging instead of merging it: the records belong to the open game.
+CentreFetch fetch_centre_files(DavTransport& transport, const CentreLink& link,
+                               const CentreKeys& keys, const std::filesystem::path& staging,
+                               std::string_view game_key);
+
+// Merges the files a fetch kept under staging into the roster's records, each removed once
+// merged; a file that no longer opens with keys stays. Stops at records_refused.
+CentreFetch merge_kept_files(const CentreKeys& keys, const std::filesystem::path& staging,
+                             PlayerRoster& roster, std::string_view game_key, LocalTime now);
+
+// The log of the staff computer's fetches in the records folder, one row each: when, how it
+// ended ("ok" or why it stopped), the HTTP status that stopped it, how many sessions were new and
+// how many files were kept for the open game. No name and no answer goes there.
+inline constexpr std::string_view FETCH_LOG_FILE = "centre_fetches.csv";
+void log_fetch(const std::filesystem::path& records, LocalTime at, const CentreFetch& fetched);
+
+// The log's last fetch that went through, and the last that stopped when it came later.
+struct LastFetches {
+    std::optional<LocalTime> succeeded_at;
+    int sessions{0};  // new in that fetch
+    int kept{0};      // kept in it for the open game
+    std::optional<LocalTime> stopped_at;
+    FetchStop stop{FetchStop::none};
+    int stop_status{0};
+};
+LastFetches last_fetches(const std::filesystem::path& records);
 
 // The staff computer's keys in the file at path, made and written (readable by its owner alone) on
 // first use; absent when the file is damaged or cannot be written. A damaged file is never

@@ -40,6 +40,9 @@ inline constexpr std::string_view CENTRE_AUTHORITY_SETTING = "centre_authority";
 // When this device joined its centre, a local stamp: sessions started before it are the device's
 // older records, sent only when the carer asks ("지난 기록도 보내기").
 inline constexpr std::string_view CENTRE_JOINED_SETTING = "centre_joined_at";
+// Since when the device waits for the centre's key (its folder had no centre.pub yet when the
+// carer joined): a local stamp, unset once the key came or the link was changed.
+inline constexpr std::string_view CENTRE_AWAITING_KEY_SETTING = "centre_awaiting_key";
 
 // A setting that is on or off, as the file writes each state; unset reads as its default.
 struct ChoiceSetting {

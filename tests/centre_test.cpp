@@ -237,12 +237,23 @@ TEST_F(CentrePartTest, JoinsOnlyWithACompleteLinkAndKeepsTheCentresKey) {
     server->answers = {{404, {}, {}, false, {}},
                        {200, public_key_file(keys.public_key), {}, false, {}}};
     EXPECT_EQ(centre.join(), CENTRE_TEXT::CONNECTING);
-    EXPECT_EQ(join_answer(), CENTRE_TEXT::NO_KEY_YET) << "the staff computer has not fetched yet";
+    EXPECT_EQ(join_answer(), std::string(CENTRE_TEXT::AWAITING_KEY) + ". " +
+                                 std::string(CENTRE_TEXT::AWAITING_KEY_HOW))
+        << "the staff computer has not fetched yet";
     EXPECT_FALSE(centre.joined());
+    EXPECT_TRUE(centre.awaits_key());
+    EXPECT_EQ(join_answer(), std::nullopt) << "the next ask waits half a minute";
+    EXPECT_EQ(server->asked.size(), 1U);
 
-    EXPECT_EQ(centre.join(), CENTRE_TEXT::CONNECTING);
+    // Half a minute later the device asks by itself, with no second press, while nobody plays.
+    now += std::chrono::seconds{30};
+    EXPECT_EQ(centre.pump(true).join_answer, std::nullopt) << "never during play";
+    EXPECT_EQ(server->asked.size(), 1U);
     EXPECT_EQ(join_answer(), CENTRE_TEXT::JOINED);
     EXPECT_TRUE(centre.joined());
+    EXPECT_FALSE(centre.awaits_key());
+    EXPECT_EQ(settings.get(CENTRE_JOINED_SETTING), "2027-03-02T10:00:00")
+        << "the sessions played while it waited count as joined";
     EXPECT_EQ(settings.get(CENTRE_KEY_SETTING), public_key_file(keys.public_key));
     EXPECT_EQ(server->asked, (std::vector<std::string>{"GET centre.pub", "GET centre.pub"}));
 

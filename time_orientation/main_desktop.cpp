@@ -173,11 +173,7 @@ int desktop_entry(const std::vector<std::string>& arguments, std::ostream& outpu
                                  date_question_kinds(), read_local_clock(), output, errors);
     }
     if (line.fetch_centre) {
-        // The fetch writes into the players' logs: never beside a game that writes there too.
-        const auto held = hold_records(records(), errors, false);
-        if (!held) {
-            return 3;
-        }
+        // Beside an open game too: the fetch keeps what it took for the game to merge.
         return run_centre_fetch(records(), centre_keys_file(), Game::CONSTANTS.SESSION_NAME,
                                 read_local_clock(), *platform_dav_transport(), output, errors);
     }

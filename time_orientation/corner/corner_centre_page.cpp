@@ -34,16 +34,63 @@ std::string stamp_text(const std::string& stamp) {
            format_local_stamp(*moment).substr(11, 5);
 }
 
+const std::string SEPARATOR = "  ·  ";
+
 // "보낼 기록 2개가 기다립니다".
 std::string waiting_text(std::size_t count) {
     return std::string(CENTRE_TEXT::WAITING_BEFORE) + std::to_string(count) +
            std::string(CENTRE_TEXT::WAITING_AFTER);
 }
 
-// The page's status in plain words, its mark first: connected and all sent (and when last), files
-// waiting (how many, since when, and why on the next line), or not connected.
+// The status line of a refusal or a wait, its mark first, and the reason on the next line.
+void warn(ControlScreen& built, std::string first, std::string reason) {
+    built.status = StatusTone::waiting;
+    built.lines.push_back(std::string(CENTRE_TEXT::MARK_WAITING) + " " + std::move(first));
+    built.lines.push_back(std::move(reason));
+}
+
+// Files waiting: how many, since when, and why on the next line, and whether they go by
+// themselves once the server answers.
+void waiting_lines(ControlScreen& built, const CornerSettings& device) {
+    std::string waiting = waiting_text(device.centre_waiting);
+    if (const std::string since = stamp_text(device.centre_waiting_since); !since.empty()) {
+        waiting += SEPARATOR + since + std::string(CENTRE_TEXT::WAITING_SINCE_AFTER);
+    }
+    std::string why = device.centre_problem.empty() ? device.centre_refused : device.centre_problem;
+    if (device.centre_retries) {
+        if (!why.empty()) {
+            why += ' ';
+        }
+        why += CENTRE_TEXT::SENDS_ITSELF;
+    }
+    warn(built, std::move(waiting), std::move(why));
+}
+
+// The page's status in plain words, its mark first: waiting for the staff computer's key, files
+// waiting, a request refused, the staff computer and its last fetch, not connected, or connected
+// and all sent (and when last).
 void status_lines(ControlScreen& built, const CornerSettings& device) {
-    const std::string separator = "  ·  ";
+    if (device.centre_awaiting_key && device.centre_refused.empty()) {
+        warn(built, std::string(CENTRE_TEXT::AWAITING_KEY), std::string(CENTRE_TEXT::AWAITING_KEY_HOW));
+        return;
+    }
+    if (device.centre_waiting > 0) {
+        waiting_lines(built, device);
+        return;
+    }
+    if (!device.centre_refused.empty()) {
+        warn(built, std::string(CENTRE_TEXT::REFUSED), device.centre_refused);
+        return;
+    }
+    if (!device.own_fingerprint.empty()) {
+        std::vector<std::string> fetched = fetch_lines(device);
+        built.status = fetched.size() > 1 ? StatusTone::waiting : StatusTone::good;
+        built.lines.push_back(
+            std::string(fetched.size() > 1 ? CENTRE_TEXT::MARK_WAITING : CENTRE_TEXT::MARK_GOOD) +
+            " " + std::string(CENTRE_TEXT::STAFF_COMPUTER) + SEPARATOR + fetched.front());
+        built.lines.insert(built.lines.end(), fetched.begin() + 1, fetched.end());
+        return;
+    }
     if (device.centre_fingerprint.empty()) {
         built.status = StatusTone::off;
         built.lines.push_back(std::string(CENTRE_TEXT::MARK_OFF) + " " +
@@ -52,32 +99,13 @@ void status_lines(ControlScreen& built, const CornerSettings& device) {
                                                                : CENTRE_TEXT::NOT_JOINED_YET);
         return;
     }
-    if (device.centre_waiting == 0) {
-        built.status = StatusTone::good;
-        const std::string sent = stamp_text(device.centre_last_sent);
-        built.lines.push_back(std::string(CENTRE_TEXT::MARK_GOOD) + " " +
-                              std::string(CENTRE_TEXT::STATUS_CONNECTED) + separator +
-                              (sent.empty() ? std::string(CENTRE_TEXT::NOTHING_SENT_YET)
-                                            : std::string(CENTRE_TEXT::ALL_SENT_SHORT) + separator +
-                                                  std::string(CENTRE_TEXT::LAST_SENT) + sent));
-        return;
-    }
-    built.status = StatusTone::waiting;
-    std::string waiting =
-        std::string(CENTRE_TEXT::MARK_WAITING) + " " + waiting_text(device.centre_waiting);
-    if (const std::string since = stamp_text(device.centre_waiting_since); !since.empty()) {
-        waiting += separator + since + std::string(CENTRE_TEXT::WAITING_SINCE_AFTER);
-    }
-    built.lines.push_back(std::move(waiting));
-    // Why, and whether it goes by itself once the server answers.
-    std::string why = device.centre_problem;
-    if (device.centre_retries) {
-        if (!why.empty()) {
-            why += ' ';
-        }
-        why += CENTRE_TEXT::SENDS_ITSELF;
-    }
-    built.lines.push_back(std::move(why));
+    built.status = StatusTone::good;
+    const std::string sent = stamp_text(device.centre_last_sent);
+    built.lines.push_back(std::string(CENTRE_TEXT::MARK_GOOD) + " " +
+                          std::string(CENTRE_TEXT::STATUS_CONNECTED) + SEPARATOR +
+                          (sent.empty() ? std::string(CENTRE_TEXT::NOTHING_SENT_YET)
+                                        : std::string(CENTRE_TEXT::ALL_SENT_SHORT) + SEPARATOR +
+                                              std::string(CENTRE_TEXT::LAST_SENT) + sent));
 }
 
 // A question the page asks before it acts: its lines, then "취소" and the step that acts. The
@@ -233,6 +261,7 @@ void save_field(Corner& corner, const CornerReads& reads) {
     if (changed && state.centre_field == CentreField::address) {
         kept.settings.emplace_back(CENTRE_KEY_SETTING, "");
         kept.settings.emplace_back(CENTRE_AUTHORITY_SETTING, "");
+        kept.settings.emplace_back(CENTRE_AWAITING_KEY_SETTING, "");
     }
     corner.want(std::move(kept), Then{.page = CornerPage::centre, .message = std::string()},
                 Then{.page = CornerPage::centre, .message = std::string(PEOPLE_TEXT::NOT_SAVED)});
@@ -372,6 +401,28 @@ bool take_on_centre(Corner& corner, const CornerReads& reads, const Action& acti
 }
 
 }  // namespace
+
+std::vector<std::string> fetch_lines(const CornerSettings& device) {
+    const std::string fetched = stamp_text(device.last_fetched_at);
+    std::string first = fetched.empty() ? std::string(CENTRE_TEXT::NOT_FETCHED_YET)
+                                        : std::string(CENTRE_TEXT::LAST_FETCHED) + fetched;
+    if (!fetched.empty()) {
+        first += SEPARATOR + std::string(CENTRE_TEXT::NEW_RECORDS) +
+                 std::to_string(device.last_fetched_sessions) +
+                 std::string(CENTRE_TEXT::FETCHED_AFTER);
+        if (device.last_fetched_kept > 0) {
+            first += SEPARATOR + std::string(CENTRE_TEXT::KEPT_BEFORE) +
+                     std::to_string(device.last_fetched_kept) +
+                     std::string(CENTRE_TEXT::KEPT_AFTER);
+        }
+    }
+    std::vector<std::string> lines{std::move(first)};
+    if (const std::string stopped = stamp_text(device.fetch_stopped_at); !stopped.empty()) {
+        lines.push_back(std::string(CENTRE_TEXT::MARK_WAITING) + " " + stopped +
+                        std::string(CENTRE_TEXT::FETCH_FAILED_AFTER) + device.fetch_problem);
+    }
+    return lines;
+}
 
 namespace centre_page {
 

@@ -196,3 +196,7 @@ struct CornerAnswer {
 
 // "이전 기록 보내기": what the page says after sealed older sessions were sealed for the centre.
 std::string sent_older_text(int sealed);
+
+// A staff computer's fetches as its pages show them: when it last fetched and what came, then,
+// when a later fetch stopped, a line with when and why.
+std::vector<std::string> fetch_lines(const CornerSettings& device);

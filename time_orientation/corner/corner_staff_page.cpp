@@ -116,6 +116,12 @@ void describe(PageSheet& sheet, const CornerView& view) {
     if (staff.rows.empty()) {
         built.lines.emplace_back(STAFF_TEXT::NO_PLAYERS);
     }
+    // A staff computer's fetches, the scheduled ones too, and a failed one.
+    if (staff.can_fetch && !view.device.own_fingerprint.empty()) {
+        for (std::string& line : fetch_lines(view.device)) {
+            built.lines.push_back(std::move(line));
+        }
+    }
     // The steps first: the keyboard's focus starts on "보고서 만들기".
     std::vector<Control> steps;
     if (staff.can_deliver && !staff.rows.empty()) {

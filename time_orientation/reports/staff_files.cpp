@@ -6,6 +6,7 @@
 #include "centre_texts.h"
 #include "device_settings.h"
 #include "durable_file.h"
+#include "folder_lock.h"
 #include "language.h"
 #include "report_pdf.h"
 #include "resource_paths.h"
@@ -128,11 +129,39 @@ std::string FolderDelivery::deliver_key_backup(const std::string& keys_text) {
     return delivered({{path}, {}});
 }
 
+namespace {
+
+// The fetch with the records this command holds: what an earlier fetch kept for an open game
+// first, then the centre's inbox.
+CentreFetch fetch_into_records(const std::filesystem::path& records, DavTransport& transport,
+                               const CentreLink& link, const CentreKeys& keys,
+                               std::string_view game_key, LocalTime now) {
+    PlayerRoster roster(records);
+    CentreFetch fetched =
+        merge_kept_files(keys, records / utf8_to_path(FETCHED_FOLDER), roster, game_key, now);
+    if (fetched.stop != FetchStop::none) {
+        return fetched;
+    }
+    CentreFetch more = fetch_centre_records(transport, link, keys, roster, game_key, now);
+    more.sessions_added += fetched.sessions_added;
+    more.files_already_taken += fetched.files_already_taken;
+    more.new_players.insert(more.new_players.begin(), fetched.new_players.begin(),
+                            fetched.new_players.end());
+    return more;
+}
+
+}  // namespace
+
 int run_centre_fetch(const std::filesystem::path& records,
                      const std::optional<std::filesystem::path>& keys_file,
                      std::string_view game_key, LocalTime now, DavTransport& transport,
                      std::ostream& output, std::ostream& errors) {
-    PlayerRoster roster(records);
+    // A lock of the fetch's own: one fetch at a time, whether the game is open or not.
+    const FolderLock fetching = FolderLock::take(records, FETCH_LOCK_FILE);
+    if (fetching.state() == FolderLockState::elsewhere) {
+        errors << "Tavlo: " << CENTRE_TEXT::FETCH_RUNNING << '\n';
+        return 3;
+    }
     const CentreLink link = centre_link_from(DeviceSettings(records));
     if (link.address.empty() || link.user.empty() || link.password.empty()) {
         errors << "Tavlo: " << CONSOLE_TEXT::NO_CENTRE << '\n';
@@ -140,11 +169,22 @@ int run_centre_fetch(const std::filesystem::path& records,
     }
     const auto keys = keys_file ? load_or_make_centre_keys(*keys_file) : std::nullopt;
     if (!keys) {
+        CentreFetch failed;
+        failed.stop = FetchStop::no_keys;
+        log_fetch(records, now, failed);
         errors << "Tavlo: " << CENTRE_TEXT::NO_KEYS
                << (keys_file ? path_to_utf8(*keys_file) : std::string()) << '\n';
         return 1;
     }
-    const CentreFetch fetched = fetch_centre_records(transport, link, *keys, roster, game_key, now);
+    // An open game holds the records and is their only writer: the files wait, sealed, in the
+    // records folder until it merges them.
+    const FolderLock records_lock = FolderLock::take(records);
+    const CentreFetch fetched =
+        records_lock.state() == FolderLockState::elsewhere
+            ? fetch_centre_files(transport, link, *keys, records / utf8_to_path(FETCHED_FOLDER),
+                                 game_key)
+            : fetch_into_records(records, transport, link, *keys, game_key, now);
+    log_fetch(records, now, fetched);
     (fetched.stop == FetchStop::none ? output : errors) << centre_fetch_text(fetched) << '\n';
     return fetched.stop == FetchStop::none ? 0 : 1;
 }

@@ -12,6 +12,15 @@ void RuleBook::use_centre(std::shared_ptr<DavTransport> transport,
 
 void RuleBook::_pump_centre() {
     const CentreNews news = centre_.pump(in_play());
+    if (news.key_arrived) {
+        // Joined before the staff computer was ready: what was played meanwhile goes now.
+        centre_.seal_unsent(people_.roster(), session_logger_->game_key, false);
+    }
+    // A staff computer merges what a scheduled fetch kept for it while it held the records.
+    if (!in_play() && centre_.merge_kept(people_.roster(), session_logger_->game_key, now())) {
+        people_.roster().reload();
+        _refresh_corner();
+    }
     // The corner's "기관 연결" page shows how many wait and why, and what the centre answered.
     if (state_.screen != GameState::corner || corner_.state().page != CornerPage::centre) {
         return;

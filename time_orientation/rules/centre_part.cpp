@@ -13,6 +13,7 @@
 #include "centre_texts.h"
 #include "csv.h"
 #include "durable_file.h"
+#include "folder_lock.h"
 #include "language.h"
 #include "sealed_session.h"
 #include "staff_overview.h"
@@ -21,6 +22,24 @@
 namespace {
 
 constexpr std::string_view LEDGER_COLUMNS[] = {"code", "started_at"};
+// How often a device that waits for the centre's key asks again, and a staff computer looks for
+// what a fetch from the command line kept for it.
+constexpr std::chrono::milliseconds KEY_ASK_EVERY{30'000};
+constexpr std::chrono::milliseconds KEPT_LOOK_EVERY{30'000};
+
+// Adds a second fetch's counts to the first's; the second's stop, if any, stands.
+void add_fetch(CentreFetch& into, const CentreFetch& more) {
+    into.sessions_added += more.sessions_added;
+    into.files_already_taken += more.files_already_taken;
+    into.files_kept += more.files_kept;
+    into.set_aside.insert(into.set_aside.end(), more.set_aside.begin(), more.set_aside.end());
+    into.new_players.insert(into.new_players.end(), more.new_players.begin(),
+                            more.new_players.end());
+    if (more.stop != FetchStop::none) {
+        into.stop = more.stop;
+        into.stop_status = more.stop_status;
+    }
+}
 
 }  // namespace
 
@@ -164,8 +183,20 @@ CentreNews CentrePart::pump(bool playing) {
         } else if (joining_ == Joining::due) {
             outbox_.pump(*transport_, link(), elapsed_(), false);
         } else if (const auto answer = transport_->poll()) {
-            news.join_answer = _take_join_answer(*answer);
+            const bool itself = std::exchange(asked_itself_, false);
+            std::string told = _take_join_answer(*answer, news.key_arrived);
+            // Asked by itself, the device tells only what changed: the key came, or a refusal.
+            if (!itself || news.key_arrived || !awaits_key()) {
+                news.join_answer = std::move(told);
+            }
         }
+        return news;
+    }
+    // Joined before the staff computer made the centre's key: asks again now and then.
+    if (awaits_key() && !playing && elapsed_() >= next_key_ask_ && !outbox_.busy()) {
+        next_key_ask_ = elapsed_() + KEY_ASK_EVERY;
+        asked_itself_ = true;
+        joining_ = Joining::due;
         return news;
     }
     // Most frames nothing waits: the settings are not even looked at.
@@ -178,6 +209,7 @@ CentreNews CentrePart::pump(bool playing) {
     if (outbox_.waiting() < waiting) {
         // The centre took a file: the carer sees when it last did, and how long the rest wait.
         settings_.set(CENTRE_SENT_SETTING, format_local_stamp(clock_()));
+        refused_.clear();
         if (outbox_.waiting() == 0) {
             settings_.set(CENTRE_WAITING_SINCE_SETTING, "");
         }
@@ -194,10 +226,26 @@ std::optional<int> CentrePart::ms_until_due() const {
         // The answer is polled for, a frame or so apart.
         return 20;
     }
-    if (const auto next = outbox_.until_next_try(elapsed_()); next && joined()) {
-        return static_cast<int>(std::min<long long>(next->count() + 1, 60'000));
+    std::optional<int> due;
+    if (awaits_key()) {
+        due = static_cast<int>(std::max<long long>((next_key_ask_ - elapsed_()).count(), 0) + 1);
     }
-    return std::nullopt;
+    if (holds_keys()) {
+        const auto look = static_cast<int>(
+            std::max<long long>((next_kept_look_ - elapsed_()).count(), 0) + 1);
+        due = due ? std::min(*due, look) : look;
+    }
+    if (const auto next = outbox_.until_next_try(elapsed_()); next && joined()) {
+        const auto send = static_cast<int>(std::min<long long>(next->count() + 1, 60'000));
+        due = due ? std::min(*due, send) : send;
+    }
+    return due;
+}
+
+bool CentrePart::awaits_key() const {
+    return transport_ && !settings_.get(CENTRE_AWAITING_KEY_SETTING).empty() &&
+           settings_.get(CENTRE_KEY_SETTING).empty() && !link().address.empty() &&
+           !link().user.empty() && !link().password.empty();
 }
 
 void CentrePart::describe(CornerSettings& settings) const {
@@ -223,6 +271,16 @@ void CentrePart::describe(CornerSettings& settings) const {
     settings.own_fingerprint = own_fingerprint_;
     settings.centre_authority_asked = certificate_fingerprint(asked_authority_).value_or("");
     settings.centre_plain_http = plain_http_address(linked.address);
+    settings.centre_refused = refused_;
+    settings.centre_awaiting_key = awaits_key();
+    if (holds_keys()) {
+        const LastFetches last = last_fetches(records_);
+        settings.last_fetched_at = last.succeeded_at ? format_local_stamp(*last.succeeded_at) : "";
+        settings.last_fetched_sessions = last.sessions;
+        settings.last_fetched_kept = last.kept;
+        settings.fetch_stopped_at = last.stopped_at ? format_local_stamp(*last.stopped_at) : "";
+        settings.fetch_problem = fetch_stop_text(last.stop, last.stop_status);
+    }
 }
 
 void CentrePart::_read_own_key() {
@@ -246,34 +304,50 @@ std::string CentrePart::join() {
     return std::string(CENTRE_TEXT::CONNECTING);
 }
 
-std::string CentrePart::_take_join_answer(const DavResponse& found) {
+std::string CentrePart::_take_join_answer(const DavResponse& found, bool& key_arrived) {
     joining_ = Joining::no;
+    // Anything but the key or "none yet" is a refusal, shown on the status line till a request
+    // succeeds.
+    refused_.clear();
     if (found.untrusted_certificate) {
         // A folder's own authority is asked about once; one trusted already never changes
         // silently.
         if (!link().authority.empty()) {
-            return std::string(CENTRE_TEXT::CERTIFICATE_CHANGED);
+            refused_ = CENTRE_TEXT::CERTIFICATE_CHANGED;
+        } else if (!certificate_fingerprint(found.authority)) {
+            refused_ = CENTRE_TEXT::CERTIFICATE_UNTRUSTED;
+        } else {
+            asked_authority_ = found.authority;
         }
-        if (!certificate_fingerprint(found.authority)) {
-            return std::string(CENTRE_TEXT::CERTIFICATE_UNTRUSTED);
-        }
-        asked_authority_ = found.authority;
-        return {};
+        return refused_;
     }
     const auto key = found.status == 200 ? parse_public_key_file(found.body) : std::nullopt;
     if (key) {
-        const bool saved = settings_.set(CENTRE_KEY_SETTING, public_key_file(*key)) &&
-                           settings_.set(CENTRE_JOINED_SETTING, format_local_stamp(clock_()));
+        // A device that waited counts its sessions from when it first asked.
+        const std::string awaiting = settings_.get(CENTRE_AWAITING_KEY_SETTING);
+        const bool saved =
+            settings_.set(CENTRE_KEY_SETTING, public_key_file(*key)) &&
+            settings_.set(CENTRE_JOINED_SETTING,
+                          awaiting.empty() ? format_local_stamp(clock_()) : awaiting) &&
+            settings_.set(CENTRE_AWAITING_KEY_SETTING, "");
+        key_arrived = !awaiting.empty();
         outbox_.try_now();
         return std::string(saved ? CENTRE_TEXT::JOINED : PEOPLE_TEXT::NOT_SAVED);
     }
     if (found.status == 404) {
-        return std::string(CENTRE_TEXT::NO_KEY_YET);
+        // The staff computer has not fetched yet: the device asks again by itself.
+        if (settings_.get(CENTRE_AWAITING_KEY_SETTING).empty() &&
+            !settings_.set(CENTRE_AWAITING_KEY_SETTING, format_local_stamp(clock_()))) {
+            return std::string(PEOPLE_TEXT::NOT_SAVED);
+        }
+        next_key_ask_ = elapsed_() + KEY_ASK_EVERY;
+        return std::string(CENTRE_TEXT::AWAITING_KEY) + ". " +
+               std::string(CENTRE_TEXT::AWAITING_KEY_HOW);
     }
-    if (found.status == 200) {
-        return std::string(CENTRE_TEXT::BAD_KEY);
-    }
-    return outbox_problem_text(outbox_problem_of(found.status), found.status);
+    refused_ = found.status == 200 ? std::string(CENTRE_TEXT::BAD_KEY)
+                                   : outbox_problem_text(outbox_problem_of(found.status),
+                                                         found.status);
+    return refused_;
 }
 
 std::string CentrePart::trust_authority() {
@@ -290,9 +364,10 @@ std::string CentrePart::trust_authority() {
 bool CentrePart::leave() {
     asked_authority_.clear();
     bool saved = true;
+    refused_.clear();
     for (const std::string_view name :
          {CENTRE_ADDRESS_SETTING, CENTRE_USER_SETTING, CENTRE_PASSWORD_SETTING, CENTRE_KEY_SETTING,
-          CENTRE_AUTHORITY_SETTING}) {
+          CENTRE_AUTHORITY_SETTING, CENTRE_AWAITING_KEY_SETTING}) {
         saved = settings_.set(name, "") && saved;
     }
     return saved;
@@ -305,16 +380,56 @@ void CentrePart::_settle_outbox() {
     }
 }
 
+std::optional<CentreKeys> CentrePart::_keys(bool make) {
+    if (!make) {
+        std::error_code error;
+        if (!std::filesystem::exists(*keys_file_, error)) {
+            return std::nullopt;
+        }
+    }
+    auto keys = load_or_make_centre_keys(*keys_file_);
+    own_fingerprint_ = keys ? key_fingerprint(keys->public_key) : std::string();
+    return keys;
+}
+
 std::string CentrePart::fetch(PlayerRoster& roster, const std::string& game_key, LocalTime now) {
+    // Never beside a fetch from the command line, which holds this lock while it runs.
+    const FolderLock fetching = FolderLock::take(records_, FETCH_LOCK_FILE);
+    if (fetching.state() == FolderLockState::elsewhere) {
+        return std::string(CENTRE_TEXT::FETCH_RUNNING);
+    }
     // The fetch waits for each answer, on the same way to the server as the outbox.
     _settle_outbox();
-    const auto keys = load_or_make_centre_keys(*keys_file_);
-    own_fingerprint_ = keys ? key_fingerprint(keys->public_key) : std::string();
+    const auto keys = _keys(true);
     if (!keys) {
+        CentreFetch failed;
+        failed.stop = FetchStop::no_keys;
+        log_fetch(records_, now, failed);
         return std::string(CENTRE_TEXT::NO_KEYS) + path_to_utf8(*keys_file_);
     }
-    return centre_fetch_text(
-        fetch_centre_records(*transport_, link(), *keys, roster, game_key, now));
+    CentreFetch fetched =
+        merge_kept_files(*keys, records_ / utf8_to_path(FETCHED_FOLDER), roster, game_key, now);
+    if (fetched.stop == FetchStop::none) {
+        add_fetch(fetched, fetch_centre_records(*transport_, link(), *keys, roster, game_key, now));
+    }
+    log_fetch(records_, now, fetched);
+    refused_ = fetched.stop == FetchStop::none ? std::string()
+                                               : fetch_stop_text(fetched.stop, fetched.stop_status);
+    return centre_fetch_text(fetched);
+}
+
+bool CentrePart::merge_kept(PlayerRoster& roster, const std::string& game_key, LocalTime now) {
+    if (!can_fetch() || elapsed_() < next_kept_look_) {
+        return false;
+    }
+    next_kept_look_ = elapsed_() + KEPT_LOOK_EVERY;
+    const std::filesystem::path kept = records_ / utf8_to_path(FETCHED_FOLDER);
+    std::error_code error;
+    if (std::filesystem::is_empty(kept, error) || error) {
+        return false;
+    }
+    const auto keys = _keys(false);
+    return keys && merge_kept_files(*keys, kept, roster, game_key, now).sessions_added > 0;
 }
 
 std::string CentrePart::back_up_keys(

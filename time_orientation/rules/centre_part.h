@@ -14,6 +14,7 @@
 #include "device_settings.h"
 #include "people_screens.h"
 #include "player_roster.h"
+#include "sealed_session.h"
 #include "shared_session_logger.h"
 
 // The ledger of the sessions sealed for the centre, in the records folder: one row per session, the
@@ -26,6 +27,9 @@ struct CentreNews {
     bool outbox_changed{false};
     // The centre answered "연결하기": what to tell the carer.
     std::optional<std::string> join_answer;
+    // The centre's key came after the device waited for it: the sessions played meanwhile are
+    // sealed now.
+    bool key_arrived{false};
 };
 
 class CentrePart {
@@ -84,8 +88,15 @@ public:
     void send_now() { outbox_.try_now(); }
     // "연결 끊기": the link and the key are forgotten; false when the disk refused it.
     bool leave();
-    // The staff computer's "기관 기록 가져오기" into the roster's players' logs; what to tell.
+    // The staff computer's "기관 기록 가져오기" into the roster's players' logs, under the fetch's
+    // own lock, with what a fetch from the command line kept meanwhile; logged (FETCH_LOG_FILE).
+    // What to tell.
     std::string fetch(PlayerRoster& roster, const std::string& game_key, LocalTime now);
+    // Merges what a fetch from the command line kept while this game held the records; whether
+    // any session was new. Looked for at most every half minute, when nobody plays.
+    bool merge_kept(PlayerRoster& roster, const std::string& game_key, LocalTime now);
+    // The device waits for the centre's key and asks again by itself.
+    bool awaits_key() const;
     // "열쇠 백업": the keys file's text, handed to deliver; what to tell.
     std::string back_up_keys(const std::function<std::string(const std::string&)>& deliver) const;
 
@@ -94,7 +105,9 @@ private:
     void _read_own_key();
     // Waits for the outbox's request on its way, before a request that waits for its answer.
     void _settle_outbox();
-    std::string _take_join_answer(const DavResponse& found);
+    std::string _take_join_answer(const DavResponse& found, bool& key_arrived);
+    // The staff computer's keys, read (or made when make is true); absent when they cannot be.
+    std::optional<CentreKeys> _keys(bool make);
 
     // Seals one session's rows for the player into the outbox and notes it in the ledger.
     bool _seal_rows(const Player& player, const FinishedSession& finished,
@@ -112,6 +125,13 @@ private:
     // "연결하기" asks for the centre's key: due, then asked, then answered in a later frame.
     enum class Joining { no, due, asked };
     Joining joining_{Joining::no};
+    // The join was asked by the device itself, waiting for the centre's key: only its outcome
+    // is news.
+    bool asked_itself_{false};
+    std::chrono::milliseconds next_key_ask_{0};
+    std::chrono::milliseconds next_kept_look_{0};
+    // Why the last request was refused, shown until one succeeds.
+    std::string refused_;
     // The certificate authority an https:// folder showed on joining, until the carer confirms it.
     std::string asked_authority_;
 };

@@ -20,8 +20,6 @@ std::string outbox_problem_text(OutboxProblem problem, int status) {
     return std::string(CENTRE_TEXT::SERVER_FAULT) + std::to_string(status);
 }
 
-namespace {
-
 std::string fetch_stop_text(FetchStop stop, int status) {
     switch (stop) {
         case FetchStop::none:
@@ -34,11 +32,15 @@ std::string fetch_stop_text(FetchStop stop, int status) {
             return std::string(CENTRE_TEXT::OTHER_CENTRE);
         case FetchStop::records_refused:
             return std::string(CENTRE_TEXT::RECORDS_REFUSED);
+        case FetchStop::no_keys:
+            return std::string(CENTRE_TEXT::NO_KEYS_SHORT);
         case FetchStop::server_fault:
             break;
     }
     return outbox_problem_text(OutboxProblem::server_fault, status);
 }
+
+namespace {
 
 std::string_view set_aside_text(SetAsideReason reason) {
     switch (reason) {
@@ -68,6 +70,10 @@ std::string centre_fetch_text(const CentreFetch& fetched) {
         message += ", " + std::string(CENTRE_TEXT::ALREADY) +
                    std::to_string(fetched.files_already_taken) +
                    std::string(CENTRE_TEXT::FETCHED_AFTER);
+    }
+    if (fetched.files_kept > 0) {
+        message += ". " + std::string(CENTRE_TEXT::KEPT_BEFORE) +
+                   std::to_string(fetched.files_kept) + std::string(CENTRE_TEXT::KEPT_AFTER);
     }
     for (const SetAside& aside : fetched.set_aside) {
         message += ". " + std::string(CENTRE_TEXT::SET_ASIDE) + aside.device + "/" + aside.file +

@@ -136,6 +136,18 @@ struct CornerSettings {
     // stamps, empty when unknown.
     std::string centre_last_sent;
     std::string centre_waiting_since;
+    // Why the last request to the centre was refused (a password, a certificate, the server),
+    // until one succeeds; empty for none.
+    std::string centre_refused;
+    // The device joined before the staff computer made the centre's key, and asks by itself.
+    bool centre_awaiting_key{false};
+    // The staff computer's fetches: when the last one went through (a local stamp, empty for
+    // never) and what it brought, and when a later one stopped and why (empty for none).
+    std::string last_fetched_at;
+    int last_fetched_sessions{0};
+    int last_fetched_kept{0};
+    std::string fetch_stopped_at;
+    std::string fetch_problem;
     ProgramVersion program;
     bool help_offered{false};  // "도움말": this device can open the guides
     // What went wrong with the device's own files (file_notice.h); empty for nothing.
