@@ -14,6 +14,7 @@
 #include "centre_inbox.h"
 #include "csv.h"
 #include "durable_file.h"
+#include "folder_lock.h"
 #include "levels.h"
 #include "platform_transport.h"
 #include "rule_book.h"
@@ -215,6 +216,17 @@ public:
         }
         return rules_->outbox().waiting() == 0;
     }
+    // Frames go by with time, half a second each, until done() or a minute of the game passed.
+    template <typename Done>
+    bool frames_until(Done done) {
+        for (int round = 0; round < 2'000 && !done(); ++round) {
+            rules_->tick();
+            elapsed_ += std::chrono::milliseconds{500};
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+        }
+        return done();
+    }
+    std::filesystem::path keys_file() const { return keys_.path() / "centre-keys.txt"; }
     // Frames go by until the outbox tried and failed once.
     void fail_once() {
         for (int round = 0; round < 2'000; ++round) {
@@ -247,9 +259,11 @@ public:
             });
         return started;
     }
-    std::string corner_lines() {
+    std::string corner_lines() { return page_lines(action::OpenCentre{}); }
+    std::string staff_lines() { return page_lines(action::OpenStaff{}); }
+    std::string page_lines(const Action& page) {
         open_corner();
-        rules_->take(action::OpenCentre{});
+        rules_->take(page);
         std::string text;
         for (const std::string& line : rules_->state().controls->lines) {
             text += line + "\n";
@@ -480,6 +494,32 @@ TEST_F(CentreHttpsTest, TheCentresOwnAuthorityIsTrustedOnceAndAnotherIsRefused) 
               "서버의 인증서가 믿기로 한 것과 다릅니다. 기관에 확인하기 전에는 보내지 않습니다.");
 }
 
+// Set up in the guide's order, the device before the staff computer: it joins an https:// folder
+// that has no centre key yet, says it waits for the staff computer, asks again by itself, and the
+// session played meanwhile arrives after the staff computer's first fetch with no second press.
+TEST_F(CentreHttpsTest, ADeviceThatJoinsBeforeTheStaffComputerWaitsAndSendsByItself) {
+    Computer tab1(at(2028, 3, 2, 10));
+    const auto [saw, told] = tab1.join_trusting(https, "tab1", servers["tab1_password"]);
+    EXPECT_EQ(saw, servers["https_fingerprint"]);
+    EXPECT_EQ(told, "기관 컴퓨터 준비를 기다립니다. 기관 컴퓨터에서 '기관 기록 가져오기'를 한 번 "
+                    "누르면 이 기기가 저절로 연결하고 기록을 보냅니다.");
+    EXPECT_TRUE(tab1.corner_lines().starts_with("▲ 기관 컴퓨터 준비를 기다립니다\n"))
+        << tab1.corner_lines();
+    tab1.play_session();
+    tab1.start();  // closed and opened again while it waits: it keeps asking
+    EXPECT_EQ(files_in(folder / "centre" / "inbox" / "tab1"), 0U);
+
+    Computer staff(at(2028, 3, 2, 18), true);
+    staff_joins(staff);
+    ASSERT_TRUE(tab1.frames_until(
+        [&] { return files_in(folder / "centre" / "inbox" / "tab1") == 1U; }))
+        << tab1.corner_lines();
+    EXPECT_TRUE(tab1.corner_lines().starts_with("● 연결됨  ·  모두 보냈습니다"))
+        << tab1.corner_lines();
+    EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
+    EXPECT_EQ(staff.sessions(), std::vector<std::string>{"2028-03-02T10:00:00"});
+}
+
 // The same address answered by another server with another authority: the session waits, the
 // page says why and never that it mends itself, joining again is refused, the other server never
 // sees the device's account, and with the right server back the session goes by itself.
@@ -568,9 +608,10 @@ TEST_F(CentreServerTest, AWrongPasswordKeepsFilesQueuedAndSaysSo) {
     staff_fetch(staff);
     Computer tab1(at(2028, 3, 2, 10));
     join(tab1, "tab1");
-    tab1.enter_link(url, "tab1", "not-the-password");
-    tab1.rules().apply(intent::Back{});
-    tab1.rules().apply(intent::Back{});
+    EXPECT_EQ(tab1.join(url, "tab1", "not-the-password"), "기기 이름이나 비밀번호가 맞지 않습니다.");
+    EXPECT_TRUE(tab1.corner_lines().starts_with(
+        "▲ 서버가 요청을 받지 않았습니다\n기기 이름이나 비밀번호가 맞지 않습니다.\n"))
+        << "a refusal never stands beside a green line: " << tab1.corner_lines();
 
     tab1.play_session();
     tab1.fail_once();
@@ -589,6 +630,8 @@ TEST_F(CentreServerTest, AWrongPasswordKeepsFilesQueuedAndSaysSo) {
     tab1.rules().apply(intent::Back{});
     ASSERT_TRUE(tab1.send_all());
     EXPECT_EQ(files_in(tab1.records() / OUTBOX_FOLDER), 0U);
+    EXPECT_TRUE(tab1.corner_lines().starts_with("● 연결됨  ·  모두 보냈습니다"))
+        << "the request that went through ends the warning: " << tab1.corner_lines();
     EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
 }
 
@@ -711,6 +754,55 @@ TEST_F(CentreServerTest, TheCommandLineFetchesLikeTheStaffView) {
               std::tuple(1, std::string(),
                          std::string("가져왔습니다: 새 기록 0개. 가져오다 멈췄습니다: 기기 "
                                      "이름이나 비밀번호가 맞지 않습니다.\n")));
+}
+
+// The scheduled fetch while the staff computer's game is open on the same records: it takes the
+// inbox and keeps the files, sealed, for the game, which alone writes the records and merges them
+// by itself; each fetch and a failed one show on the staff view.
+TEST_F(CentreServerTest, TheCommandLineFetchesWhileTheGameIsOpenOnTheSameRecords) {
+    Computer staff(at(2028, 3, 2, 18), true);
+    ASSERT_EQ(staff_fetch(staff), "가져왔습니다: 새 기록 0개");
+    EXPECT_TRUE(staff.corner_lines().starts_with(
+        "● 기관 컴퓨터  ·  마지막으로 가져온 때 3월 2일 18:00  ·  새 기록 0개\n"))
+        << "the staff computer's own page says what it is: " << staff.corner_lines();
+    Computer tab1(at(2028, 3, 2, 10));
+    join(tab1, "tab1");
+    tab1.play_session();
+    ASSERT_TRUE(tab1.send_all());
+
+    // The game's own lock, as the open window holds it.
+    const FolderLock game_open = FolderLock::take(staff.records());
+    ASSERT_EQ(game_open.state(), FolderLockState::held);
+    const auto scheduled = [&](LocalTime now) {
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = run_centre_fetch(staff.records(), staff.keys_file(), "time_orientation",
+                                            now, *platform_dav_transport(), output, errors);
+        return std::tuple{status, output.str(), errors.str()};
+    };
+    EXPECT_EQ(scheduled(at(2028, 3, 3, 2)),
+              std::tuple(0,
+                         std::string("가져왔습니다: 새 기록 0개. 받아 둔 기록 파일 1개는 열려 "
+                                     "있는 게임이 기록에 더합니다\n"),
+                         std::string()));
+    EXPECT_EQ(files_in(served / "inbox" / "tab1"), 0U);
+    EXPECT_EQ(files_in(served / "done" / "tab1"), 1U);
+    ASSERT_TRUE(staff.frames_until([&] { return staff.sessions().size() == 1U; }))
+        << "the open game merges what the fetch kept";
+    EXPECT_EQ(staff.sessions(), std::vector<std::string>{"2028-03-02T10:00:00"});
+    EXPECT_FALSE(std::filesystem::exists(staff.records() / FETCHED_FOLDER / "tab1"));
+    EXPECT_NE(staff.staff_lines().find("마지막으로 가져온 때 3월 3일 02:00  ·  새 기록 0개  ·  "
+                                       "받아 둔 기록 파일 1개는 열려 있는 게임이 기록에 더합니다"),
+              std::string::npos)
+        << staff.staff_lines();
+
+    // A scheduled fetch that fails shows on the staff view.
+    DeviceSettings(staff.records()).set(CENTRE_PASSWORD_SETTING, "wrong");
+    EXPECT_EQ(std::get<0>(scheduled(at(2028, 3, 4, 2))), 1);
+    EXPECT_NE(staff.staff_lines().find(
+                  "▲ 3월 4일 02:00에 가져오지 못했습니다: 기기 이름이나 비밀번호가 맞지 않습니다."),
+              std::string::npos)
+        << staff.staff_lines();
 }
 
 TEST_F(CentreServerTest, AnotherCentresKeyInTheFolderStopsTheFetch) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "main_program.h"
@@ -89,18 +90,30 @@ TEST(DesktopEntry, ASecondCopyOnAHeldRecordsFolderWritesNothing) {
     EXPECT_EQ(errors.str(),
               "Tavlo: 게임이 이미 열려 있습니다. 열려 있는 창에서 하세요. 기록 폴더: " +
                   path_to_utf8(records) + "\n");
-    // The centre's fetch, which writes into the players' logs, stays out too.
+    // The centre's fetch goes on beside the open game (here it finds no centre to fetch from),
+    // under a lock of its own that keeps a second fetch out.
     std::ostringstream output;
     errors.str("");
     EXPECT_EQ(
         desktop_entry({"--records-dir", path_to_utf8(records), "--fetch-centre"}, output, errors),
-        3);
-    EXPECT_EQ(output.str(), "");
-    std::vector<std::string> written;
+        1);
+    EXPECT_EQ(errors.str(), "Tavlo: 기관 연결이 없습니다. 관리의 '기관 연결'에서 주소, 기기 "
+                            "이름, 비밀번호를 적어 주세요.\n");
+    std::set<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(records)) {
-        written.push_back(path_to_utf8(entry.path().filename()));
+        written.insert(path_to_utf8(entry.path().filename()));
     }
-    EXPECT_EQ(written, std::vector<std::string>{FOLDER_LOCK_FILE}) << "nothing but the lock";
+    EXPECT_EQ(written, (std::set<std::string>{FOLDER_LOCK_FILE, FETCH_LOCK_FILE}))
+        << "nothing but the locks";
+    const FolderLock fetching = FolderLock::take(records, FETCH_LOCK_FILE);
+    ASSERT_EQ(fetching.state(), FolderLockState::held);
+    errors.str("");
+    EXPECT_EQ(
+        desktop_entry({"--records-dir", path_to_utf8(records), "--fetch-centre"}, output, errors),
+        3);
+    EXPECT_EQ(errors.str(),
+              "Tavlo: 다른 곳에서 기관 기록을 가져오는 중입니다. 끝난 뒤에 다시 해 보세요.\n");
+    EXPECT_EQ(output.str(), "");
 
     first.reset();
     const std::optional<FolderLock> again = hold_records(records, errors, false);
