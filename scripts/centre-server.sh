@@ -210,6 +210,8 @@ IncludeOptional "$folder/devices.conf"
 EOF
     write_devices
     echo "set up in $folder: $scheme://$bind:$port/centre/"
+    # The staff computer's "기관 연결" needs this name with the password just given.
+    echo "기관 컴퓨터의 기기 이름(직원 계정): $staff"
     if [ "$https" = 1 ]; then
         echo "certificate fingerprint: $(authority_fingerprint)"
     fi

@@ -699,8 +699,8 @@ TEST_F(CentreServerTest, DeviceAccountsOnlyPutIntoTheirOwnFolder) {
 TEST_F(CentreServerTest, TheStaffComputerBacksUpItsKeysForItsOwnerAlone) {
     Computer staff(at(2028, 3, 2, 18), true);
     TempDir documents;
-    staff.rules().use_staff_delivery(
-        std::make_shared<FolderDelivery>([&documents] { return documents.path(); }));
+    const std::filesystem::path reports = documents.path() / utf8_to_path("Tavlo 보고서");
+    staff.rules().use_staff_delivery(std::make_shared<FolderDelivery>([&reports] { return reports; }));
     staff.open_corner();
     ASSERT_TRUE(staff.rules().take(action::OpenStaff{}));
     EXPECT_FALSE(staff.rules().take(action::BackUpKeys{})) << "no keys yet, nothing to back up";
@@ -711,9 +711,15 @@ TEST_F(CentreServerTest, TheStaffComputerBacksUpItsKeysForItsOwnerAlone) {
     staff.open_corner();
     ASSERT_TRUE(staff.rules().take(action::OpenStaff{}));
     ASSERT_TRUE(staff.rules().take(action::BackUpKeys{}));
-    const std::filesystem::path copy = documents.path() / utf8_to_path("Tavlo 기관 열쇠 백업.txt");
+    // In a folder of its own whose name warns, never beside the reports.
+    const std::filesystem::path keys_folder =
+        documents.path() / utf8_to_path("Tavlo 기관 열쇠 - 남에게 보내지 마세요");
+    const std::filesystem::path copy = keys_folder / utf8_to_path("Tavlo 기관 열쇠 백업.txt");
     EXPECT_EQ(staff.rules().corner().message,
-              "저장했습니다: " + path_to_utf8(documents.path()) + " (Tavlo 기관 열쇠 백업.txt)");
+              "저장했습니다: " + path_to_utf8(keys_folder) +
+                  " (Tavlo 기관 열쇠 백업.txt) 이 열쇠는 USB에 담아 잠긴 서랍에 두고, 메일이나 "
+                  "메신저로 보내지 마세요.");
+    EXPECT_FALSE(std::filesystem::exists(reports / utf8_to_path("Tavlo 기관 열쇠 백업.txt")));
     const auto keys = parse_keys_file(read_whole_file(copy));
     ASSERT_TRUE(keys.has_value());
     EXPECT_EQ(keys->public_key, *parse_public_key_file(read_whole_file(served / "centre.pub")));

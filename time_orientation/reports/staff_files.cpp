@@ -75,8 +75,8 @@ std::optional<std::filesystem::path> desktop_reports_folder() {
     return *documents / utf8_to_path(STAFF_TEXT::REPORTS_FOLDER);
 }
 
-FolderDelivery::FolderDelivery(std::function<std::optional<std::filesystem::path>()> choose_folder)
-    : choose_folder_(std::move(choose_folder)) {}
+FolderDelivery::FolderDelivery(ChooseFolder choose_folder, ChooseFolder choose_key_folder)
+    : choose_folder_(std::move(choose_folder)), choose_key_folder_(std::move(choose_key_folder)) {}
 
 namespace {
 
@@ -116,7 +116,11 @@ std::string FolderDelivery::deliver_tables(const ExportTables& tables,
 }
 
 std::string FolderDelivery::deliver_key_backup(const std::string& keys_text) {
-    const auto folder = choose_folder_();
+    // Beside the reports folder, never in it: what is there is easily sent on by mistake.
+    auto folder = choose_key_folder_ ? choose_key_folder_() : choose_folder_();
+    if (folder && !choose_key_folder_) {
+        folder = folder->parent_path() / utf8_to_path(CENTRE_TEXT::BACKUP_FOLDER);
+    }
     if (!folder) {
         return std::string(STAFF_TEXT::NO_FOLDER);
     }
@@ -126,7 +130,7 @@ std::string FolderDelivery::deliver_key_backup(const std::string& keys_text) {
     if (!replace_file(path, keys_text, true)) {
         return std::string(STAFF_TEXT::NOT_SAVED) + path_to_utf8(path);
     }
-    return delivered({{path}, {}});
+    return delivered({{path}, {}}) + " " + std::string(CENTRE_TEXT::BACKUP_WARNING);
 }
 
 namespace {

@@ -29,17 +29,20 @@ WrittenFiles write_tables(const std::filesystem::path& folder, const ExportTable
                           std::string_view stem);
 
 // The desktop's delivery: files go into the folder that choose_folder names when asked (the
-// user's Documents folder, a "Tavlo 보고서" folder in it).
+// user's Documents folder, a "Tavlo 보고서" folder in it); the key backup never goes there, but
+// into the folder choose_key_folder names (by default one beside it, its name a warning).
 class FolderDelivery : public StaffDelivery {
 public:
-    explicit FolderDelivery(std::function<std::optional<std::filesystem::path>()> choose_folder);
+    using ChooseFolder = std::function<std::optional<std::filesystem::path>()>;
+    explicit FolderDelivery(ChooseFolder choose_folder, ChooseFolder choose_key_folder = {});
     std::string deliver_report(const StaffReport& report, const std::vector<QuestionKind>& kinds,
                                const std::string& file_stem) override;
     std::string deliver_tables(const ExportTables& tables, const std::string& file_stem) override;
     std::string deliver_key_backup(const std::string& keys_text) override;
 
 private:
-    std::function<std::optional<std::filesystem::path>()> choose_folder_;
+    ChooseFolder choose_folder_;
+    ChooseFolder choose_key_folder_;
 };
 // The folder the desktop's reports go to: "Tavlo 보고서" in the Documents folder.
 std::optional<std::filesystem::path> desktop_reports_folder();
