@@ -32,9 +32,9 @@ FolderLock FolderLock::take(const std::filesystem::path& folder, const char* fil
     std::filesystem::create_directories(folder, error);
     auto handle = std::make_unique<Handle>();
     // Shared for reading and writing: the lock, not the file's sharing, keeps a second copy out.
-    handle->file = CreateFileW((folder / file).wstring().c_str(),
-                               GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    handle->file = CreateFileW((folder / file).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle->file == INVALID_HANDLE_VALUE) {
         return FolderLock(FolderLockState::unlocked);
     }

@@ -698,9 +698,9 @@ void log_fetch(const std::filesystem::path& records, LocalTime at, const CentreF
         }
     }
     CsvLog log(records / utf8_to_path(FETCH_LOG_FILE), csv_header(FETCH_LOG_COLUMNS));
-    log.append(csv_row({format_local_stamp(at), std::string(outcome),
-                        std::to_string(fetched.stop_status), std::to_string(fetched.sessions_added),
-                        std::to_string(fetched.files_kept)}));
+    log.append(
+        csv_row({format_local_stamp(at), std::string(outcome), std::to_string(fetched.stop_status),
+                 std::to_string(fetched.sessions_added), std::to_string(fetched.files_kept)}));
 }
 
 LastFetches last_fetches(const std::filesystem::path& records) {
@@ -710,29 +710,28 @@ LastFetches last_fetches(const std::filesystem::path& records) {
         std::from_chars(text.data(), text.data() + text.size(), value);
         return value;
     };
-    for_each_csv_row(
-        read_whole_file(records / utf8_to_path(FETCH_LOG_FILE)), FETCH_LOG_COLUMNS,
-        FETCH_LOG_COLUMNS, [&](const CsvRow& row) {
-            const auto at = parse_local_stamp(row["fetched_at"]);
-            const auto word =
-                std::find_if(std::begin(STOP_WORDS), std::end(STOP_WORDS),
+    for_each_csv_row(read_whole_file(records / utf8_to_path(FETCH_LOG_FILE)), FETCH_LOG_COLUMNS,
+                     FETCH_LOG_COLUMNS, [&](const CsvRow& row) {
+                         const auto at = parse_local_stamp(row["fetched_at"]);
+                         const auto word = std::find_if(
+                             std::begin(STOP_WORDS), std::end(STOP_WORDS),
                              [&row](const auto& pair) { return pair.second == row["outcome"]; });
-            if (!at || word == std::end(STOP_WORDS)) {
-                return true;
-            }
-            if (word->first == FetchStop::none) {
-                last.succeeded_at = at;
-                last.sessions = number(row["sessions"]);
-                last.kept = number(row["kept"]);
-                last.stopped_at.reset();
-                last.stop = FetchStop::none;
-            } else {
-                last.stopped_at = at;
-                last.stop = word->first;
-                last.stop_status = number(row["status"]);
-            }
-            return true;
-        });
+                         if (!at || word == std::end(STOP_WORDS)) {
+                             return true;
+                         }
+                         if (word->first == FetchStop::none) {
+                             last.succeeded_at = at;
+                             last.sessions = number(row["sessions"]);
+                             last.kept = number(row["kept"]);
+                             last.stopped_at.reset();
+                             last.stop = FetchStop::none;
+                         } else {
+                             last.stopped_at = at;
+                             last.stop = word->first;
+                             last.stop_status = number(row["status"]);
+                         }
+                         return true;
+                     });
     return last;
 }
 

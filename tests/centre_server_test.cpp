@@ -501,8 +501,9 @@ TEST_F(CentreHttpsTest, ADeviceThatJoinsBeforeTheStaffComputerWaitsAndSendsByIts
     Computer tab1(at(2028, 3, 2, 10));
     const auto [saw, told] = tab1.join_trusting(https, "tab1", servers["tab1_password"]);
     EXPECT_EQ(saw, servers["https_fingerprint"]);
-    EXPECT_EQ(told, "기관 컴퓨터 준비를 기다립니다. 기관 컴퓨터에서 '기관 기록 가져오기'를 한 번 "
-                    "누르면 이 기기가 저절로 연결하고 기록을 보냅니다.");
+    EXPECT_EQ(told,
+              "기관 컴퓨터 준비를 기다립니다. 기관 컴퓨터에서 '기관 기록 가져오기'를 한 번 "
+              "누르면 이 기기가 저절로 연결하고 기록을 보냅니다.");
     EXPECT_TRUE(tab1.corner_lines().starts_with("▲ 기관 컴퓨터 준비를 기다립니다\n"))
         << tab1.corner_lines();
     tab1.play_session();
@@ -511,9 +512,9 @@ TEST_F(CentreHttpsTest, ADeviceThatJoinsBeforeTheStaffComputerWaitsAndSendsByIts
 
     Computer staff(at(2028, 3, 2, 18), true);
     staff_joins(staff);
-    ASSERT_TRUE(tab1.frames_until(
-        [&] { return files_in(folder / "centre" / "inbox" / "tab1") == 1U; }))
-        << tab1.corner_lines();
+    ASSERT_TRUE(tab1.frames_until([&] {
+        return files_in(folder / "centre" / "inbox" / "tab1") == 1U;
+    })) << tab1.corner_lines();
     EXPECT_TRUE(tab1.corner_lines().starts_with("● 연결됨  ·  모두 보냈습니다"))
         << tab1.corner_lines();
     EXPECT_EQ(staff.fetch(), "가져왔습니다: 새 기록 1개");
@@ -608,7 +609,8 @@ TEST_F(CentreServerTest, AWrongPasswordKeepsFilesQueuedAndSaysSo) {
     staff_fetch(staff);
     Computer tab1(at(2028, 3, 2, 10));
     join(tab1, "tab1");
-    EXPECT_EQ(tab1.join(url, "tab1", "not-the-password"), "기기 이름이나 비밀번호가 맞지 않습니다.");
+    EXPECT_EQ(tab1.join(url, "tab1", "not-the-password"),
+              "기기 이름이나 비밀번호가 맞지 않습니다.");
     EXPECT_TRUE(tab1.corner_lines().starts_with(
         "▲ 서버가 요청을 받지 않았습니다\n기기 이름이나 비밀번호가 맞지 않습니다.\n"))
         << "a refusal never stands beside a green line: " << tab1.corner_lines();
@@ -700,7 +702,8 @@ TEST_F(CentreServerTest, TheStaffComputerBacksUpItsKeysForItsOwnerAlone) {
     Computer staff(at(2028, 3, 2, 18), true);
     TempDir documents;
     const std::filesystem::path reports = documents.path() / utf8_to_path("Tavlo 보고서");
-    staff.rules().use_staff_delivery(std::make_shared<FolderDelivery>([&reports] { return reports; }));
+    staff.rules().use_staff_delivery(
+        std::make_shared<FolderDelivery>([&reports] { return reports; }));
     staff.open_corner();
     ASSERT_TRUE(staff.rules().take(action::OpenStaff{}));
     EXPECT_FALSE(staff.rules().take(action::BackUpKeys{})) << "no keys yet, nothing to back up";

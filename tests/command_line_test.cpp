@@ -97,8 +97,9 @@ TEST(DesktopEntry, ASecondCopyOnAHeldRecordsFolderWritesNothing) {
     EXPECT_EQ(
         desktop_entry({"--records-dir", path_to_utf8(records), "--fetch-centre"}, output, errors),
         1);
-    EXPECT_EQ(errors.str(), "Tavlo: 기관 연결이 없습니다. 관리의 '기관 연결'에서 주소, 기기 "
-                            "이름, 비밀번호를 적어 주세요.\n");
+    EXPECT_EQ(errors.str(),
+              "Tavlo: 기관 연결이 없습니다. 관리의 '기관 연결'에서 주소, 기기 "
+              "이름, 비밀번호를 적어 주세요.\n");
     std::set<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(records)) {
         written.insert(path_to_utf8(entry.path().filename()));

@@ -71,7 +71,8 @@ void waiting_lines(ControlScreen& built, const CornerSettings& device) {
 // and all sent (and when last).
 void status_lines(ControlScreen& built, const CornerSettings& device) {
     if (device.centre_awaiting_key && device.centre_refused.empty()) {
-        warn(built, std::string(CENTRE_TEXT::AWAITING_KEY), std::string(CENTRE_TEXT::AWAITING_KEY_HOW));
+        warn(built, std::string(CENTRE_TEXT::AWAITING_KEY),
+             std::string(CENTRE_TEXT::AWAITING_KEY_HOW));
         return;
     }
     if (device.centre_waiting > 0) {

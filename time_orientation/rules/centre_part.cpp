@@ -231,8 +231,8 @@ std::optional<int> CentrePart::ms_until_due() const {
         due = static_cast<int>(std::max<long long>((next_key_ask_ - elapsed_()).count(), 0) + 1);
     }
     if (holds_keys()) {
-        const auto look = static_cast<int>(
-            std::max<long long>((next_kept_look_ - elapsed_()).count(), 0) + 1);
+        const auto look =
+            static_cast<int>(std::max<long long>((next_kept_look_ - elapsed_()).count(), 0) + 1);
         due = due ? std::min(*due, look) : look;
     }
     if (const auto next = outbox_.until_next_try(elapsed_()); next && joined()) {
@@ -344,9 +344,9 @@ std::string CentrePart::_take_join_answer(const DavResponse& found, bool& key_ar
         return std::string(CENTRE_TEXT::AWAITING_KEY) + ". " +
                std::string(CENTRE_TEXT::AWAITING_KEY_HOW);
     }
-    refused_ = found.status == 200 ? std::string(CENTRE_TEXT::BAD_KEY)
-                                   : outbox_problem_text(outbox_problem_of(found.status),
-                                                         found.status);
+    refused_ = found.status == 200
+                   ? std::string(CENTRE_TEXT::BAD_KEY)
+                   : outbox_problem_text(outbox_problem_of(found.status), found.status);
     return refused_;
 }
 
