@@ -508,6 +508,11 @@ PlayerRoster::FileList PlayerRoster::_read_file() {
         return {std::nullopt, aside.has_value()};
     }
     if (read.damaged.empty()) {
+        // A file just as this program writes it needs no reading as a list at the next save.
+        std::string again = players_csv(read.players);
+        if (again == text.text) {
+            written_ = std::move(again);
+        }
         return {std::move(read.players), true};
     }
     // The rows that read stay in the list; the others go to a file of their own first.
