@@ -43,8 +43,12 @@ for name in "김영희" "박, \"철수\""; do
     key Return
 done
 keep_picture root players-corner
-key Escape  # back to the picker: the first tile is focused
-key Return
+stop_people
+# Their games here answer with Return on whatever is focused, so they do not wait after a wrong
+# answer (each person's page in the corner turns that off; here their list says so).
+sed -i 's/,1\r$/,0\r/' "$people/players.csv"
+start_people
+key Return  # the picker's first tile is focused
 play_one_level
 stop_people
 start_people

@@ -9,7 +9,9 @@ open_screen 1920x1080
 people="$work/practice"
 code=ppractice001
 mkdir -p "$people/players/$code"
-printf 'code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,recent_levels\r\n%s,김영희,#4e89b0,2027-01-01T10:00:00,3,,adjust,0,\r\n' \
+# Her game does not wait after a wrong answer (her page's choice): the answers here are Return on
+# whatever is focused.
+printf 'code,name,colour,created_at,last_level,last_played_at,level_rule,fixed_level,recent_levels,wait_for_right\r\n%s,김영희,#4e89b0,2027-01-01T10:00:00,3,,adjust,0,,0\r\n' \
     "$code" >"$people/players.csv"
 python3 - "$people/players/$code/kelmi_34_time_orientation_answers.csv" <<'EOF'
 import datetime, sys
