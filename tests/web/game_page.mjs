@@ -159,7 +159,7 @@ export const builds = (page) => page.evaluate(() => ({
 export async function playFirstLevelByTouch(page) {
   await page.locator('#menu [data-action="start"]').tap();
   for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
-  await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+  await page.locator('#modal-primary[data-action="next"]').waitFor();
   await page.locator("#modal-secondary").tap();
   await page.locator("#menu").waitFor({ state: "visible" });
 }

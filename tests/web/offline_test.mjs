@@ -152,7 +152,7 @@ test("a new build deployed during a game waits: the game goes on in its own buil
     for (let question = 1; question < 3; ++question) await answerCurrentQuestion(page, true);
     assert.deepEqual(await builds(page), { page: first, program: first });
     assert.ok(!(await pageStyle(page)).includes(NEXT_MARK), "a file of the next build reached this one");
-    await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+    await page.locator('#modal-primary[data-action="next"]').waitFor();
     await page.locator("#modal-secondary").tap();
     await page.locator("#menu").waitFor({ state: "visible" });
     assert.equal(await cornerNote(page),

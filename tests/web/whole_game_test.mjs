@@ -21,8 +21,8 @@ test("a whole game is played through the page on a canvas shown at 1200 x 750", 
     for (;;) {
       const modalShown = await page.locator("#modal").isVisible();
       if (modalShown) {
-        const kicker = await page.locator("#modal-kicker").innerText();
-        if (kicker === "COMPLETE") break;
+        // The game's summary leads only to the menu; a level's goes on to the next.
+        if (await page.locator("#modal-primary").getAttribute("data-action") === "menu") break;
         if (answered === 3) {
           await page.screenshot({ path: `${SHOTS}/level-complete.png` });
           await checkAccessibility(page, "a level summary");
