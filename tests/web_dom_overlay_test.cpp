@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game_fixture.h"
+#include "language.h"
 #include "web_dom_overlay.h"
 
 namespace {
@@ -29,7 +30,8 @@ const std::string MENU_TEXT =
     R"({"action": "today", "label": "\uc624\ub298 \ubcf4\uae30", "place": "row", "hold": false}, )"
     R"({"action": "group", "label": "\ud568\uaed8 \ud558\uae30", "place": "lower-left", )"
     R"("hold": false}, )"
-    R"({"action": "corner", "label": "\uad00\ub9ac", "place": "lower-right", "hold": true}]})";
+    R"({"action": "corner", "label": "\uad00\ub9ac", "place": "lower-right", "hold": true}], )"
+    R"("menuFileLine": ""})";
 
 class FakeHost : public HostGameUi {
 public:
@@ -275,6 +277,33 @@ TEST_F(BridgeTest, ThePagePicksAPlayerAndAddsOneThroughTheCorner) {
     EXPECT_EQ(game->state().screen, GameState::picker);
     act(std::string("pick:nobody"));
     EXPECT_EQ(game->state().screen, GameState::picker);
+}
+
+// A list cut inside its last row: the page's menu carries the player's quiet line until the
+// corner's first page, in the page's lines, has named the file for the carer.
+TEST_F(BridgeTest, TellsThePageOfAFileFaultOnTheMenuUntilTheCornerHasNamedIt) {
+    write_bytes(temp.path() / "players.csv",
+                "code,name,colour,created_at,last_level,last_played_at\r\n"
+                "a1,김영희,#4e89b0,,3,2028-12-30T10:00:00\r\n"
+                "b2,\"박");
+    const CapturedErrors errors;
+    game = make_game({1440, 900}, {}, true);
+    frame();
+    act(std::string("pick:a1"));
+    ASSERT_EQ(game->state().screen, GameState::menu);
+    const std::string line = R"(, "menuFileLine": )" + json_string(FILE_TEXT::MENU_LINE) + "}";
+    EXPECT_TRUE(last_state().ends_with(line)) << last_state();
+    act(std::string("corner"));
+    ASSERT_EQ(game->state().screen, GameState::corner);
+    EXPECT_NE(last_state().find(R"("controlsLines": [)" +
+                                json_string(std::string(FILE_TEXT::SET_ASIDE) +
+                                            "players.csv → players-damaged-1.csv")),
+              std::string::npos)
+        << last_state();
+    act(std::string("back"));
+    act(std::string("pick:a1"));
+    ASSERT_EQ(game->state().screen, GameState::menu);
+    EXPECT_TRUE(last_state().ends_with(R"(, "menuFileLine": ""})")) << last_state();
 }
 
 // What the page needs to know of a control or a field comes with it: which control gives the

@@ -278,6 +278,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"groundAction", json_string(payload.groundAction)},
         {"backAction", json_string(payload.backAction)},
         {"menuButtons", json_menu_buttons(payload.menuButtons)},
+        {"menuFileLine", json_string(payload.menuFileLine)},
     };
     return json_object(members);
 }
@@ -466,6 +467,7 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
                         }
                     }
                     payload.doorPercent = menu.view.door_percent;
+                    payload.menuFileLine = menu.view.file_line;
                 },
                 [&payload](const draw_op::Today& today) { payload.todayLines = today.lines; },
                 [&payload](const draw_op::Controls& controls) {

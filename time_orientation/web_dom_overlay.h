@@ -74,6 +74,9 @@ struct OverlayPayload {
     // The buttons the menu shows now, in the menu's order, each with its place on it; empty
     // while the menu does not show.
     std::vector<MenuButton> menuButtons;
+    // The menu's quiet line of the device's file faults, until the carer has seen them in the
+    // corner; empty for none and off the menu.
+    std::string menuFileLine;
 };
 
 // A JSON string in plain ASCII: \" \\ \b \f \n \r \t, and \u with four lower-case hex digits for
@@ -86,7 +89,8 @@ std::string json_number(double value);
 // and the corner travel as "controlsVisible", "controlsTitle", "controlsLines", "controlsMessage",
 // "controlsLinesTop", "controls" (each with action, label, detail, look, colour, x, y, w, h,
 // chosen, hold and big) and "field" (label, text, x, y, w, h; null without one). The menu's
-// buttons travel last, as "menuButtons" (each with action, label, place and hold).
+// buttons travel as "menuButtons" (each with action, label, place and hold), and its line of file
+// faults last, as "menuFileLine".
 std::string encode_payload(const OverlayPayload& payload);
 
 // The page's dialog for each screen the renderer would draw over the canvas.

@@ -20,7 +20,7 @@ test("a text block is placed, sized and typed as the game laid it out", () => {
   });
 });
 
-test("the menu rings the game's focus only while it shows, and shows the door held while the game or the page holds it", () => {
+test("the menu rings the game's focus only while it shows, shows the door held while the game or the page holds it, and the file faults' line the game gives", () => {
   const state = {
     menuVisible: true, menuPlayer: "김영희 님", menuLevel: "", menuLevelOne: true, menuSwitch: false,
     menuPractice: true, focusAction: "records", doorPercent: -1,
@@ -30,6 +30,10 @@ test("the menu rings the game's focus only while it shows, and shows the door he
   assert.equal(view.focused, "records");
   assert.equal(view.doorHeld, false);
   assert.equal(menuView({ ...state, menuVisible: false }, false).focused, null);
+  // The line of the file faults, while the game gives one.
+  assert.equal(view.fileLine, "");
+  assert.equal(menuView({ ...state, menuFileLine: "기록 파일에 문제가 있어 관리에서 알려 드립니다" }, false).fileLine,
+    "기록 파일에 문제가 있어 관리에서 알려 드립니다");
   for (const [percent, holding, held] of [[-1, false, false], [0, false, true], [60, false, true], [-1, true, true]]) {
     assert.equal(menuView({ ...state, doorPercent: percent }, holding).doorHeld, held, `${percent} ${holding}`);
   }

@@ -26,7 +26,8 @@ export function blockView(block, touch = false) {
 }
 
 // The menu's lines, and which button has the keyboard's ring (its buttons are menu.js's). The
-// door shows held while the game counts a hold or the page holds it.
+// door shows held while the game counts a hold or the page holds it. The line of the device's file
+// faults takes the hint's place while the game gives one.
 export function menuView(state, holding) {
   return {
     hidden: !state.menuVisible,
@@ -34,6 +35,7 @@ export function menuView(state, holding) {
     level: state.menuLevel,
     focused: state.menuVisible ? state.focusAction : null,
     doorHeld: state.doorPercent >= 0 || holding,
+    fileLine: state.menuFileLine || "",
   };
 }
 
@@ -56,7 +58,9 @@ export function lastShown(initial) {
 
 function showMenu(view) {
   byId("menu").hidden = view.hidden;
-  for (const [id, text] of [["menu-player", view.player], ["menu-level", view.level]]) {
+  byId("start-hint").hidden = Boolean(view.fileLine);
+  for (const [id, text] of [["menu-player", view.player], ["menu-level", view.level],
+    ["menu-file", view.fileLine]]) {
     const line = byId(id);
     line.hidden = !text;
     line.textContent = text;
