@@ -213,6 +213,8 @@ export function openTab(origin, options = {}) {
     FS: new MemoryFileSystem(),
     Module: {},
     events: [],
+    // What each event told, beside its type in events.
+    details: [],
     warnings: [],
     calls: [],
     timers: [],
@@ -231,7 +233,11 @@ export function openTab(origin, options = {}) {
   const UTF8ToString = (at) => new TextDecoder().decode(heap.subarray(at, heap.indexOf(0, at)));
   const window = new EventTarget();
   const dispatch = window.dispatchEvent.bind(window);
-  window.dispatchEvent = (event) => { tab.events.push(event.type); return dispatch(event); };
+  window.dispatchEvent = (event) => {
+    tab.events.push(event.type);
+    tab.details.push(event.detail ?? null);
+    return dispatch(event);
+  };
   const document = new EventTarget();
   document.visibilityState = "visible";
   const session = new Map(Object.entries(options.sessionStorage || {}));

@@ -1,6 +1,7 @@
 // The browser build's records store (time_orientation/web/library/records_store.js) under Node:
-// what it keeps in IndexedDB and reads back, the older storage carried over, the hand-over of the
-// records between two tabs, and storage errors reported to the page.
+// what it keeps in IndexedDB and reads back, damaged records read as far as they go, the older
+// storage carried over, the hand-over of the records between two tabs, a full storage that keeps
+// the records waiting, and storage errors reported to the page.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { IDBObjectStore } from "fake-indexeddb";
@@ -152,6 +153,59 @@ describe("loading the records", () => {
     });
   }
 
+  // Chunks as they may be found damaged: a value that is not bytes, a gap between two. What reads
+  // from the start is the file; every byte after the gap is kept beside it; the page is told.
+  const ASIDE = "/records/logs/kim-damaged-1.csv";
+  const b = (text) => new TextEncoder().encode(text);
+  for (const { damage, chunks, text, aside } of [
+    { damage: "a chunk that is not bytes between two", chunks: [[0, b("abc")], [3, { not: "bytes" }], [6, b("ghi")]], text: "abc", aside: "ghi" },
+    { damage: "a gap, then chunks that follow", chunks: [[0, b("abc")], [5, b("fgh")], [8, b("ij")], [9, b("jk")]], text: "abc", aside: "fghijk" },
+    { damage: "two gaps", chunks: [[0, b("ab")], [4, b("ef")], [9, b("j")]], text: "ab", aside: "efj" },
+    { damage: "the first chunk missing", chunks: [[3, b("def")]], text: "", aside: "def" },
+    { damage: "a last chunk that is text, not bytes", chunks: [[0, b("abc")], [3, "def"]], text: "abc", aside: null },
+    { damage: "a chunk that is a number", chunks: [[0, 5]], text: "", aside: null },
+  ]) {
+    test(`${damage}: loads what reads, keeps the rest beside it and stores the file whole at the next save`, async () => {
+      const origin = makeOrigin();
+      const db = await openDatabase(origin, "tavlo-records", 1, (made) => made.createObjectStore("chunks"));
+      await writeAll(db, "chunks", (store) => {
+        for (const [offset, value] of chunks) store.put(value, [LOG, offset]);
+      });
+      const tab = await openedTab(origin);
+      assert.equal(tab.FS.text(LOG), text);
+      assert.equal(tab.FS.analyzePath(ASIDE).exists ? tab.FS.text(ASIDE) : null, aside);
+      assert.deepEqual(tab.events, ["tavlo-records-damaged"]);
+      assert.deepEqual(tab.details, [{ setAside: aside === null ? [] : ["logs/kim-damaged-1.csv"] }]);
+      assert.equal(tab.warnings.length, aside === null ? 0 : 1);
+      // The next save stores the file whole, without its gap, and what was kept beside it.
+      tab.FS.appendFile(LOG, "new\n");
+      tab.save();
+      await tab.saved(1);
+      const expected = [{ key: [LOG, 0], text: `${text}new\n` }];
+      if (aside !== null) expected.unshift({ key: [ASIDE, 0], text: aside });
+      assert.deepEqual(await storedChunks(origin), expected);
+      const next = await reopened(origin, tab);
+      assert.deepEqual(next.events, []);
+      assert.equal(next.FS.text(LOG), `${text}new\n`);
+    });
+  }
+
+  test("an entry not keyed by a path of the records and an offset is left alone, and the records open", async () => {
+    const origin = makeOrigin();
+    const db = await openDatabase(origin, "tavlo-records", 1, (made) => made.createObjectStore("chunks"));
+    await writeAll(db, "chunks", (store) => {
+      store.put(new TextEncoder().encode("row\n"), [LOG, 0]);
+      store.put(new TextEncoder().encode("x"), "stray");
+      store.put(new TextEncoder().encode("x"), ["/elsewhere/file.csv", 0]);
+      store.put(new TextEncoder().encode("x"), [LOG + ".old", -1]);
+    });
+    const tab = await openedTab(origin);
+    assert.deepEqual(tab.Module.tavloRecordFiles(), ["logs/kim.csv"]);
+    assert.equal(tab.FS.text(LOG), "row\n");
+    assert.deepEqual(tab.events, []);
+    assert.equal((await storedChunks(origin)).length, 4);
+  });
+
   test("a file of more than a thousand chunks is stored joined", async () => {
     const origin = makeOrigin();
     const db = await openDatabase(origin, "tavlo-records", 1, (made) => made.createObjectStore("chunks"));
@@ -258,17 +312,70 @@ describe("two tabs of the site", () => {
   });
 });
 
-describe("storage refused", () => {
-  // Makes the object store's put fail as refuse(tab) says, for the run of check().
-  async function withFailingPut(fail, check) {
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function (...args) { return fail.call(this, put, args); };
-    try { await check(); } finally { IDBObjectStore.prototype.put = put; }
-  }
+// Makes the object store's put fail as fail(put, args) says, for the run of check().
+async function withFailingPut(fail, check) {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) { return fail.call(this, put, args); };
+  try { await check(); } finally { IDBObjectStore.prototype.put = put; }
+}
+
+const quotaError = () => new DOMException("The quota has been exceeded.", "QuotaExceededError");
+
+describe("storage full", () => {
   for (const { how, fail } of [
     {
-      how: "a write that throws (storage full)",
-      fail() { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); },
+      // As browsers report it: the transaction aborts at its commit with the quota's error.
+      how: "a transaction the browser aborts for its quota",
+      fail(put, args) {
+        const request = put.apply(this, args);
+        Object.defineProperty(this.transaction, "error", { value: quotaError(), configurable: true });
+        this.transaction.abort();
+        return request;
+      },
+    },
+    { how: "a write that throws for its quota", fail() { throw quotaError(); } },
+  ]) {
+    test(`by ${how} keeps the records waiting, tells the page once, and the next save that goes through stores them all`, async () => {
+      const origin = makeOrigin();
+      const tab = await openedTab(origin);
+      const players = "/records/players.csv";
+      tab.FS.appendFile(players, "kim\n");
+      tab.FS.appendFile(LOG, "row\n");
+      tab.save();
+      await tab.saved(1);
+      await withFailingPut(fail, async () => {
+        tab.FS.appendFile(LOG, "answer\n");
+        tab.FS.appendFile(players, "lee\n");
+        tab.save();
+        await eventually(() => tab.events.includes("tavlo-records-full"), "the page told");
+        tab.FS.appendFile(LOG, "more\n");
+        tab.save();
+        await eventually(() => tab.Module.tavloStorageStats.failed === 2, "the second save tried");
+      });
+      assert.deepEqual(tab.events, ["tavlo-records-full"]);
+      assert.equal(tab.saves(), 1);
+      assert.deepEqual((await storedChunks(origin)).map((chunk) => chunk.text), ["row\n", "kim\n"]);
+      tab.FS.appendFile(LOG, "last\n");
+      tab.save();
+      await tab.saved(2);
+      assert.deepEqual(tab.events, ["tavlo-records-full", "tavlo-records-room"]);
+      assert.deepEqual(tab.warnings, ["the device's storage is full: records wait in memory until there is room"]);
+      assert.deepEqual((await storedChunks(origin)).filter((chunk) => chunk.key[0] !== `${players}.stored`), [
+        { key: [LOG, 0], text: "row\n" }, { key: [LOG, 4], text: "answer\nmore\nlast\n" },
+        { key: [players, 0], text: "kim\nlee\n" },
+      ]);
+      const next = await reopened(origin, tab);
+      assert.equal(next.FS.text(LOG), "row\nanswer\nmore\nlast\n");
+      assert.equal(next.FS.text(players), "kim\nlee\n");
+    });
+  }
+});
+
+describe("storage refused", () => {
+  for (const { how, fail } of [
+    {
+      how: "a write that throws",
+      fail() { throw new DOMException("The database connection is closing.", "InvalidStateError"); },
     },
     {
       how: "a transaction the browser aborts",

@@ -13,8 +13,8 @@
 // transaction, before the old database is deleted, so a page closed during that step loses
 // nothing. Saves run one at a time: one asked for during another runs after it. Where storage is
 // refused the game still plays, and the page hears of it once through the
-// "tavlo-records-refused" event. Module.tavloStorageStats counts the bytes and the time of the
-// last save.
+// "tavlo-records-refused" event. Module.tavloStorageStats counts the saves that went through and
+// those that did not, and the bytes and the time of the last one that did.
 //
 // Tabs: one tab of the site holds the records (the lock "tavlo-records"): another says so (the
 // "tavlo-records-elsewhere" event) and waits until the first closes or, asked through
@@ -34,19 +34,32 @@ mergeInto(LibraryManager.library, {
     const OLD_STORE = "FILE_DATA";
     const JOIN_OVER = 1000;
     let db = null;
+    const tell = (name, detail) => window.dispatchEvent(new CustomEvent(name, { detail }));
     let refused = false;
     const refuse = (reason) => {
       if (refused) return;
       refused = true;
       console.warn("records are not kept on this device: " + reason);
-      window.dispatchEvent(new CustomEvent("tavlo-records-refused"));
+      tell("tavlo-records-refused");
+    };
+    // The device's storage full (the browser's quota) ends no storing: what a save could not
+    // store stays in the folder, its stored length not advanced, and the next save tries it again.
+    // The page hears of it once ("tavlo-records-full") until a save goes through again
+    // ("tavlo-records-room").
+    let full = false;
+    const failed = (error) => {
+      if (!error || error.name !== "QuotaExceededError") { refuse(error); return; }
+      if (full) return;
+      full = true;
+      console.warn("the device's storage is full: records wait in memory until there is room");
+      tell("tavlo-records-full");
     };
     // Set once this tab has handed the records to another: it writes nothing more.
     let released = false;
     const opened = () => { if (!released) _tavlo_records_opened(); };
     // What storage holds of each file: the node it came from and its length.
     const stored = new Map();
-    const stats = Module.tavloStorageStats = { saves: 0, bytes: 0, ms: 0 };
+    const stats = Module.tavloStorageStats = { saves: 0, bytes: 0, ms: 0, failed: 0 };
     const files = (folder) => {
       const found = [];
       for (const name of FS.readdir(folder)) {
@@ -70,19 +83,24 @@ mergeInto(LibraryManager.library, {
     // since this one loaded. Within the same transaction the stored list is handed to the game,
     // which lays this tab's changes over it, and the merged list is what gets stored.
     const playersPath = directory + "/players.csv";
-    const mergePlayers = (store, write) => {
+    // A put that throws (the store full) aborts the save through abort(error).
+    const mergePlayers = (store, write, abort) => {
       const got = store.get([playersPath, 0]);
       got.onsuccess = () => {
-        const storedList = got.result ? new Uint8Array(got.result) : new Uint8Array(0);
-        FS.writeFile(playersPath + ".stored", storedList);
-        _tavlo_merge_players();
-        const merged = FS.readFile(playersPath);
-        const node = FS.stat(playersPath);
-        write.ino = node.ino;
-        write.size = node.size;
-        write.bytes = merged;
-        store.delete(wholeRange(playersPath));
-        store.put(merged, [playersPath, 0]);
+        try {
+          const storedList = got.result ? new Uint8Array(got.result) : new Uint8Array(0);
+          FS.writeFile(playersPath + ".stored", storedList);
+          _tavlo_merge_players();
+          const merged = FS.readFile(playersPath);
+          const node = FS.stat(playersPath);
+          write.ino = node.ino;
+          write.size = node.size;
+          write.bytes = merged;
+          store.delete(wholeRange(playersPath));
+          store.put(merged, [playersPath, 0]);
+        } catch (e) {
+          abort(e);
+        }
       };
     };
 
@@ -91,10 +109,9 @@ mergeInto(LibraryManager.library, {
     // Called once the saves asked for so far are done (or cannot be).
     const waiters = [];
     const settle = () => { while (waiters.length > 0) waiters.shift()(); };
-    const save = () => {
-      if (refused || !db || released) { settle(); return; }
-      if (busy) { again = true; return; }
-      const started = performance.now();
+    // What the folder holds that storage does not: each file's new or whole bytes, and the files
+    // gone from the folder (a damaged list set aside), which go from storage too.
+    const changes = () => {
       const writes = [];
       for (const path of files(directory)) {
         const node = FS.stat(path);
@@ -107,42 +124,64 @@ mergeInto(LibraryManager.library, {
           bytes: readPart(path, offset, node.size - offset),
         });
       }
-      // Files gone from the folder (a damaged list set aside) go from storage too.
-      const gone = [];
-      for (const path of stored.keys()) {
-        if (!FS.analyzePath(path).exists) gone.push(path);
-      }
-      if (writes.length === 0 && gone.length === 0) { settle(); return; }
-      busy = true;
-      let transaction;
-      try {
-        transaction = db.transaction(STORE, "readwrite");
-        const store = transaction.objectStore(STORE);
-        for (const path of gone) store.delete(wholeRange(path));
-        for (const write of writes) {
-          if (write.path === playersPath) {
-            mergePlayers(store, write);
-            continue;
-          }
-          if (write.whole) store.delete(wholeRange(write.path));
-          store.put(write.bytes, [write.path, write.offset]);
+      const gone = [...stored.keys()].filter((path) => !FS.analyzePath(path).exists);
+      return { writes, gone };
+    };
+    // The changes' writes in one transaction, which is aborted whole when one of them throws.
+    const storeChanges = ({ writes, gone }, transaction, abort) => {
+      const store = transaction.objectStore(STORE);
+      for (const path of gone) store.delete(wholeRange(path));
+      for (const write of writes) {
+        if (write.path === playersPath) {
+          mergePlayers(store, write, abort);
+          continue;
         }
-      } catch (e) {
-        busy = false;
-        refuse(e);
-        settle();
-        return;
+        if (write.whole) store.delete(wholeRange(write.path));
+        store.put(write.bytes, [write.path, write.offset]);
       }
-      transaction.oncomplete = () => {
-        for (const path of gone) stored.delete(path);
-        for (const write of writes) stored.set(write.path, { ino: write.ino, size: write.size });
-        stats.saves += 1;
-        stats.bytes = writes.reduce((sum, write) => sum + write.bytes.length, 0);
-        stats.ms = performance.now() - started;
+    };
+    const save = () => {
+      if (refused || !db || released) { settle(); return; }
+      if (busy) { again = true; return; }
+      const started = performance.now();
+      const found = changes();
+      if (found.writes.length === 0 && found.gone.length === 0) { settle(); return; }
+      busy = true;
+      // Only a transaction that completes advances what storage is known to hold.
+      const done = () => {
         busy = false;
         if (again) { again = false; save(); } else settle();
       };
-      transaction.onabort = () => { busy = false; refuse(transaction.error); settle(); };
+      let thrown = null;
+      let transaction;
+      try {
+        transaction = db.transaction(STORE, "readwrite");
+      } catch (e) {
+        stats.failed += 1;
+        failed(e);
+        done();
+        return;
+      }
+      transaction.oncomplete = () => {
+        for (const path of found.gone) stored.delete(path);
+        for (const write of found.writes) stored.set(write.path, { ino: write.ino, size: write.size });
+        stats.saves += 1;
+        stats.bytes = found.writes.reduce((sum, write) => sum + write.bytes.length, 0);
+        stats.ms = performance.now() - started;
+        if (full) { full = false; tell("tavlo-records-room"); }
+        done();
+      };
+      transaction.onabort = () => {
+        stats.failed += 1;
+        failed(transaction.error || thrown);
+        again = false;
+        done();
+      };
+      const abort = (error) => {
+        thrown = error;
+        try { transaction.abort(); } catch { /* already ended */ }
+      };
+      try { storeChanges(found, transaction, abort); } catch (e) { abort(e); }
     };
     Module.tavloSaveRecords = save;
     // The files of the records for the page to pack, by their names in the folder; the device
@@ -165,6 +204,96 @@ mergeInto(LibraryManager.library, {
       save();
     });
 
+    // A chunk's bytes, or null for a value that holds none (a damaged record).
+    const bytesOf = (value) => {
+      if (value instanceof ArrayBuffer) return new Uint8Array(value);
+      if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+      return null;
+    };
+    // A run of bytes joined from chunks that follow each other: one that overlaps its end gives
+    // only its new bytes, and one past its end closes the gap up.
+    const extend = (run, offset, bytes) => {
+      const from = Math.max(run.end - offset, 0);
+      if (from >= bytes.length) return;
+      run.parts.push(bytes.subarray(from));
+      run.end = offset + bytes.length;
+    };
+    const concat = (parts) => {
+      const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+      let at = 0;
+      for (const part of parts) { whole.set(part, at); at += part.length; }
+      return whole;
+    };
+    // Each file's chunks in key order: what reads from its start is the file; a chunk that holds
+    // no bytes, or a gap, marks it damaged, and every byte stored after the gap is kept apart.
+    const joinChunk = (joined, key, value) => {
+      const path = key[0];
+      const offset = key[1];
+      const file = joined.get(path) || { main: { parts: [], end: 0 }, rest: null, chunks: 0, damaged: false };
+      joined.set(path, file);
+      file.chunks += 1;
+      const bytes = bytesOf(value);
+      if (bytes === null) { file.damaged = true; return; }
+      if (!file.rest && offset > file.main.end) {
+        file.damaged = true;
+        file.rest = { parts: [], end: offset };
+      }
+      extend(file.rest || file.main, offset, bytes);
+    };
+    // The first "stem-damaged-N.ext" beside path that neither the folder nor storage holds.
+    const asidePath = (path, joined) => {
+      const dot = path.lastIndexOf(".");
+      const cut = dot > path.lastIndexOf("/") ? dot : path.length;
+      for (let number = 1; ; ++number) {
+        const candidate = path.substring(0, cut) + "-damaged-" + number + path.substring(cut);
+        if (!joined.has(candidate) && !FS.analyzePath(candidate).exists) return candidate;
+      }
+    };
+    const writeInFolder = (path, bytes) => {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes);
+    };
+    // A damaged file is not marked stored, so the next save stores it whole, without its gap;
+    // the bytes after the gap are a file of their own beside it, which that save stores too.
+    // Gives the name of that file, if any.
+    const placeDamaged = (path, file, joined) => {
+      if (!file.rest) return null;
+      const aside = asidePath(path, joined);
+      writeInFolder(aside, concat(file.rest.parts));
+      console.warn("a stored record is damaged: " + path + "; the bytes after its gap are kept in " + aside);
+      return aside;
+    };
+    // The joined files written into the folder. Gives the files to store joined, and what the
+    // page is told of damaged ones.
+    const placeFiles = (joined) => {
+      const rejoin = [];
+      const damaged = [];
+      const setAside = [];
+      for (const path of joined.keys()) {
+        const file = joined.get(path);
+        const whole = concat(file.main.parts);
+        try {
+          writeInFolder(path, whole);
+        } catch {
+          // No file can stand at this path (a folder is in its place): its chunks stay stored.
+          damaged.push(path);
+          continue;
+        }
+        if (file.damaged) {
+          damaged.push(path);
+          const aside = placeDamaged(path, file, joined);
+          if (aside) setAside.push(aside.substring(directory.length + 1));
+          continue;
+        }
+        stored.set(path, { ino: FS.stat(path).ino, size: whole.length });
+        if (file.chunks > JOIN_OVER) rejoin.push({ path, bytes: whole });
+      }
+      if (damaged.length > 0) tell("tavlo-records-damaged", { setAside });
+      return rejoin;
+    };
+    const ours = (key) => Array.isArray(key) && typeof key[0] === "string" &&
+      key[0].startsWith(directory + "/") && Number.isSafeInteger(key[1]) && key[1] >= 0;
+
     // The chunks of each file joined into the in-memory folder; a file of many chunks is stored
     // joined.
     const load = () => {
@@ -174,31 +303,11 @@ mergeInto(LibraryManager.library, {
       cursor.onsuccess = () => {
         const at = cursor.result;
         if (at) {
-          const path = at.key[0];
-          const offset = at.key[1];
-          const file = joined.get(path) || { parts: [], size: 0, chunks: 0 };
-          const bytes = new Uint8Array(at.value);
-          // Chunks follow each other; one that overlaps the end gives only its new bytes.
-          if (offset <= file.size && offset + bytes.length > file.size) {
-            file.parts.push(bytes.subarray(file.size - offset));
-            file.size = offset + bytes.length;
-          }
-          file.chunks += 1;
-          joined.set(path, file);
+          if (ours(at.key)) joinChunk(joined, at.key, at.value);
           at.continue();
           return;
         }
-        const rejoin = [];
-        for (const path of joined.keys()) {
-          const file = joined.get(path);
-          const whole = new Uint8Array(file.size);
-          let at = 0;
-          for (const part of file.parts) { whole.set(part, at); at += part.length; }
-          FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-          FS.writeFile(path, whole);
-          stored.set(path, { ino: FS.stat(path).ino, size: file.size });
-          if (file.chunks > JOIN_OVER) rejoin.push({ path, bytes: whole });
-        }
+        const rejoin = placeFiles(joined);
         if (rejoin.length === 0) { opened(); return; }
         const write = db.transaction(STORE, "readwrite");
         for (const file of rejoin) {
@@ -275,7 +384,6 @@ mergeInto(LibraryManager.library, {
     const LOCK = "tavlo-records";
     const locks = navigator.locks;
     const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(LOCK) : null;
-    const tell = (name) => window.dispatchEvent(new CustomEvent(name));
     let letGo = null;
     // Holds the lock (its promise) until this tab hands the records over.
     const hold = () => new Promise((resolve) => { letGo = resolve; begin(); });

@@ -8,6 +8,11 @@ export function notify(text) {
   byId("notice").hidden = false;
 }
 
+// Takes the notice away if it still says text.
+export function withdraw(text) {
+  if (byId("notice-text").textContent === text) byId("notice").hidden = true;
+}
+
 export function closableNotice(canvas) {
   byId("notice-ok").addEventListener("click", () => {
     byId("notice").hidden = true;

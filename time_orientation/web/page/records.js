@@ -1,11 +1,14 @@
 // The records on the page: the records screen's title, its lines for the screen reader and its
-// download of every log as one archive; what the page says when the browser refuses to keep them;
-// and the hand-over when another tab holds them (the program's storage, web_host.cpp, says which).
+// download of every log as one archive; what the page says when the browser refuses to keep them,
+// when the device's storage is full and when a stored record was damaged; and the hand-over when another tab holds them (the program's storage, web_host.cpp, says which).
 
 import { byId, setLines } from "./dom.js";
 import { downloadBlob } from "./files.js";
-import { notify } from "./notice.js";
-import { NO_STORAGE_TEXT, NOTHING_TO_DOWNLOAD_TEXT, RECORDS_TITLE_TEXT } from "./page_constants.js";
+import { notify, withdraw } from "./notice.js";
+import {
+  NO_STORAGE_TEXT, NOTHING_TO_DOWNLOAD_TEXT, RECORDS_TITLE_TEXT, STORAGE_DAMAGED_TEXT,
+  STORAGE_FULL_TEXT, STORAGE_SET_ASIDE_TEXT,
+} from "./page_constants.js";
 import { zipFiles } from "./zip.js";
 
 // The archive's name for a download on day now: tavlo-records-YYYY-MM-DD.zip, in local time.
@@ -35,6 +38,13 @@ function downloadRecords() {
   downloadBlob(zipFiles(files, now), archiveName(now));
 }
 
+// What the page says of a damaged record in storage: that only what reads was loaded, and the
+// files (by their names in the records) that keep the bytes after a gap, if any.
+export function damagedText(setAside) {
+  return setAside.length === 0 ? STORAGE_DAMAGED_TEXT
+    : STORAGE_DAMAGED_TEXT + STORAGE_SET_ASIDE_TEXT + setAside.join(", ");
+}
+
 // The records screen of state: the canvas draws it, the page its title and its two buttons.
 export function showRecords(state) {
   byId("records-title").textContent = state.recordsTitle || RECORDS_TITLE_TEXT;
@@ -54,6 +64,12 @@ export function followStorage() {
   window.addEventListener("tavlo-records-refused", () => {
     notify(NO_STORAGE_TEXT);
   }, { once: true });
+  // Said each time the storage fills up, and taken away once a save goes through again.
+  window.addEventListener("tavlo-records-full", () => notify(STORAGE_FULL_TEXT));
+  window.addEventListener("tavlo-records-room", () => withdraw(STORAGE_FULL_TEXT));
+  window.addEventListener("tavlo-records-damaged", (event) => {
+    notify(damagedText(event.detail.setAside));
+  });
 
   // Another tab holds the records: this one says so and offers to take them over. A tab still
   // waiting asks the other to let go; a tab that let go starts again and asks the same.
