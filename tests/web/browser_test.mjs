@@ -601,6 +601,214 @@ test("on a tablet and a television every button's edge stands at 3:1, every targ
   }
 });
 
+const STORAGE_FULL = "이 기기의 저장 공간이 가득 찼습니다. 기록은 이 화면을 열어 두시는 동안 그대로 있고, " +
+  "공간이 생기면 저장됩니다. 기록 화면의 '기록 내려받기'로 사본을 받아 두실 수 있습니다.";
+const STORAGE_DAMAGED = "저장된 기록의 일부가 손상되어 읽을 수 있는 부분만 불러왔습니다.";
+const stored = (page) => page.evaluate(() => ({ ...window.Module.tavloStorageStats }));
+
+test("a full storage keeps the answers waiting, says so, and stores them all once there is room", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  try {
+    // The browser's own quota for the site, set below what a page of it uses before it opens:
+    // every write is refused as on a full device. (Once a write has gone through, the browser
+    // trusts the room it found for a while.)
+    let context = keepTrack(await chromium.launchPersistentContext(profile, {
+      ...BROWSER, viewport: { width: 1200, height: 750 }, timezoneId: "UTC", acceptDownloads: true,
+    }));
+    let page = context.pages()[0] ?? await context.newPage();
+    const browser = await context.newCDPSession(page);
+    const origin = new globalThis.URL(URL).origin;
+    await browser.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1000 });
+    let { problems } = await openPage(page);
+    await page.locator('#menu [data-action="start"]').click();
+    await answerCurrentQuestion(page);
+    await answerCurrentQuestion(page);
+    await page.locator("#notice").waitFor({ state: "visible" });
+    assert.equal(await page.locator("#notice-text").innerText(), STORAGE_FULL);
+    const full = await stored(page);
+    assert.equal(full.saves, 0, "nothing stored while full");
+    assert.ok(full.failed >= 2, JSON.stringify(full));
+    await page.screenshot({ path: `${SHOTS}/storage-full.png` });
+    await checkAccessibility(page, "the notice of a full storage");
+    // Room again: the last answer's save stores the waiting ones with it, and the notice goes.
+    await browser.send("Storage.overrideQuotaForOrigin", { origin });
+    await answerCurrentQuestion(page);
+    await page.waitForFunction(() => window.Module.tavloStorageStats.saves > 0);
+    await page.locator("#notice").waitFor({ state: "hidden" });
+    await page.locator("#modal").waitFor({ state: "visible" });
+    assert.deepEqual(problems, []);
+    await context.close();
+
+    ({ context, page, problems } = await openKeptGame(profile));
+    const logs = await downloadedLogs(page, profile);
+    assert.equal(logs.answers.length, 4, "the header and the level's three answers");
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// Puts chunks into the game's store before its page opens, from another page of the same site:
+// each { path, offset, text } as the text's bytes, or { path, offset, value } as the value itself.
+async function seedChunks(page, chunks) {
+  await page.route("**/favicon.ico", (route) => route.fulfill({ status: 204 }));
+  await page.goto(new globalThis.URL("fonts/TavloKorean-LICENSE.txt", URL).href);
+  await page.evaluate(async (given) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open("tavlo-records", 1);
+      request.onupgradeneeded = () => request.result.createObjectStore("chunks");
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const transaction = db.transaction("chunks", "readwrite");
+    for (const chunk of given) {
+      const value = "text" in chunk ? new TextEncoder().encode(chunk.text) : chunk.value;
+      transaction.objectStore("chunks").put(value, [chunk.path, chunk.offset]);
+    }
+    await new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
+      transaction.onabort = () => reject(transaction.error);
+    });
+    db.close();
+  }, chunks);
+}
+
+// The keys the game's store holds for path, each as [offset, length].
+const storedParts = (page, path) => page.evaluate((wanted) => new Promise((resolve, reject) => {
+  const request = indexedDB.open("tavlo-records");
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => {
+    const parts = [];
+    const range = IDBKeyRange.bound([wanted, 0], [wanted, Infinity]);
+    const cursor = request.result.transaction("chunks").objectStore("chunks").openCursor(range);
+    cursor.onsuccess = () => {
+      if (!cursor.result) { request.result.close(); resolve(parts); return; }
+      parts.push([cursor.result.key[1], cursor.result.value.byteLength]);
+      cursor.result.continue();
+    };
+  };
+}), path);
+
+test("a damaged record in storage: what reads is loaded, the bytes after its gap are kept beside it and downloaded, the page says so, and the next save closes the gap", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  try {
+    let { context, page, problems } = await openKeptGame(profile);
+    const answers = `${RECORDS}_answers.csv`;
+    const header = "game,started_at,answered_at,level,question,kind,prompt,answer,chosen,correct," +
+      "response_ms,aid\r\n";
+    const row = (question) => `kelmi_34_time_orientation,2028-12-30T10:00:00,2028-12-30T10:00:0${question},1,` +
+      `${question},weekday,오늘은 무슨 요일인가요?,토요일,토요일,1,2100,\r\n`;
+    const first = new TextEncoder().encode(header + row(1)).length;
+    const second = new TextEncoder().encode(row(2)).length;
+    await seedChunks(page, [
+      { path: `${RECORDS}_sessions.csv`, offset: 0, text: "game,status,started_at,ended_at," +
+        "duration_seconds,language,levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\r\n" +
+        "kelmi_34_time_orientation,completed,2028-12-30T10:00:00,2028-12-30T10:01:00,60,ko,1,3,0,0,0,3\r\n" },
+      { path: answers, offset: 0, text: header + row(1) },
+      { path: answers, offset: first, value: { damaged: true } },
+      { path: answers, offset: first + second, text: row(3) },
+    ]);
+    await page.goto(URL);
+    await page.locator("#menu").waitFor({ state: "visible" });
+    await page.locator("#notice").waitFor({ state: "visible" });
+    assert.equal(await page.locator("#notice-text").innerText(), `${STORAGE_DAMAGED} 나머지는 따로 두었고 ` +
+      "기록 화면의 '기록 내려받기'에 함께 들어 있습니다: kelmi_34_time_orientation_answers-damaged-1.csv");
+    await page.screenshot({ path: `${SHOTS}/storage-damaged.png` });
+    await checkAccessibility(page, "the notice of a damaged record");
+    await page.locator("#notice-ok").click();
+    await page.locator('#menu [data-action="records"]').click();
+    const [download] = await Promise.all([
+      page.waitForEvent("download"), page.locator("#download-records").click(),
+    ]);
+    const archive = join(profile, "records.zip");
+    await download.saveAs(archive);
+    assert.deepEqual(zipLines(archive), [
+      "kelmi_34_time_orientation_answers-damaged-1.csv 1",  // the row after the gap
+      "kelmi_34_time_orientation_answers.csv 2",            // the header and the row before it
+      "kelmi_34_time_orientation_sessions.csv 2",
+    ]);
+    assert.deepEqual(zipRows(archive, "kelmi_34_time_orientation_answers-damaged-1.csv")[0][4], "3");
+    await page.locator("#close-records").click();
+    await page.locator('#menu [data-action="start"]').click();
+    await answerCurrentQuestion(page);
+    await page.waitForFunction(() => window.Module.tavloStorageStats.saves > 0);
+    const parts = await storedParts(page, answers);
+    assert.equal(parts[0][0], 0);
+    parts.reduce((end, [offset, length]) => {
+      assert.equal(offset, end, `no gap: ${JSON.stringify(parts)}`);
+      return offset + length;
+    }, 0);
+    assert.deepEqual(problems, []);
+    await context.close();
+
+    ({ context, page, problems } = await openKeptGame(profile));
+    assert.equal(await page.locator("#notice").isVisible(), false, "nothing damaged any more");
+    const logs = await downloadedLogs(page, profile);
+    assert.equal(logs.answers.length, 3, "the header, the row before the gap and the new answer");
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test("a list of players cut inside its last row: the page's menu says so quietly until the corner's first page has named the file", () => onFreshTablet(async ({ page }) => {
+  await seedChunks(page, [{
+    path: "/tavlo/session_logs/players.csv", offset: 0,
+    text: "code,name,colour,created_at,last_level,last_played_at\r\n" +
+      "a1,김영희,#4e89b0,,3,2028-12-30T10:00:00\r\nb2,\"박",
+  }]);
+  // The page opens on the picker, as a list of players makes it.
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.clock.setFixedTime(new Date("2028-12-31T21:00:00Z"));
+  await page.goto(URL);
+  await pickPlayer(page, "김영희");
+  const line = page.locator("#menu-file");
+  await line.waitFor({ state: "visible" });
+  assert.equal(await line.innerText(), "기록 파일에 문제가 있어 관리에서 알려 드립니다");
+  assert.equal(await page.locator("#start-hint").isVisible(), false, "in the hint's place");
+  await page.screenshot({ path: `${SHOTS}/tablet-menu-file-line.png` });
+  await checkAccessibility(page, "the menu's file line");
+  await openCornerByTouch(page);
+  assert.ok((await page.locator("#people-lines").innerText())
+    .includes("읽지 못한 줄을 따로 두었습니다: players.csv → players-damaged-1.csv"));
+  await page.screenshot({ path: `${SHOTS}/tablet-corner-file-line.png` });
+  await page.locator('#people-controls [data-action="back"]').tap();
+  await pickPlayer(page, "김영희");
+  await page.locator("#start-hint").waitFor({ state: "visible" });
+  assert.equal(await line.isVisible(), false, "seen by the carer");
+  assert.deepEqual(problems, []);
+}));
+
+test("Space, Escape and Space within one second give two sessions, each with its own start", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "tavlo-profile-"));
+  try {
+    const { context, page, problems } = await openKeptGame(profile);
+    await page.locator("#canvas").focus();
+    for (const key of ["Space", "Escape", "Space", "Escape"]) {
+      await page.keyboard.press(key);
+      await page.locator(key === "Space" ? "#hud" : "#menu").waitFor({ state: "visible" });
+    }
+    await page.keyboard.press("r");
+    await page.locator("#records").waitFor({ state: "visible" });
+    const [download] = await Promise.all([
+      page.waitForEvent("download"), page.locator("#download-records").click(),
+    ]);
+    const archive = join(profile, "records.zip");
+    await download.saveAs(archive);
+    const sessions = zipRows(archive, "kelmi_34_time_orientation_sessions.csv");
+    const [header, ...rows] = sessions;
+    const started = rows.map((row) => row[header.indexOf("started_at")]);
+    assert.deepEqual(started, ["2028-12-31T21:00:00", "2028-12-31T21:00:01"], sessions.join(" | "));
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 test("a tablet plays by taps alone, and every screen size shows the whole game", async () => {
   const { browser, page, problems } = await openGame({ width: 1024, height: 600 }, undefined,
     { hasTouch: true });
