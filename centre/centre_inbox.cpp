@@ -10,6 +10,7 @@
 #include "csv.h"
 #include "durable_file.h"
 #include "shared_session_logger.h"
+#include "text_digest.h"
 #include "utf8.h"
 
 namespace {
@@ -497,19 +498,9 @@ ParcelRows rows_of(const SessionParcel& parcel) {
     return rows;
 }
 
-// Sixteen hex digits of FNV-1a over the parcel's rows: parcels with the same digest hold the same
-// rows.
+// The digest of the parcel's rows: parcels with the same digest hold the same rows.
 std::string rows_digest(const ParcelRows& rows) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::string* text : {&rows.sessions, &rows.answers}) {
-        for (const char byte : *text) {
-            hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ULL;
-        }
-        hash = (hash ^ 0xffU) * 0x100000001b3ULL;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
+    return text_digest({rows.sessions, rows.answers});
 }
 
 constexpr std::string_view TAKEN_COLUMNS[] = {"device", "file", "player", "rows"};

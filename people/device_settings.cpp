@@ -1,5 +1,8 @@
 #include "device_settings.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "csv.h"
 #include "durable_file.h"
 #include "list_file.h"
@@ -143,4 +146,51 @@ bool DeviceSettings::is_on(const ChoiceSetting& choice) const {
         return choice.unset_is_on;
     }
     return choice.unset_is_on ? found->second != choice.off : found->second == choice.on;
+}
+
+namespace {
+
+constexpr std::string_view KEPT_SETTINGS = "settings.csv";
+
+}  // namespace
+
+bool DeviceSettings::keep_waiting_in(const std::filesystem::path& folder) const {
+    if (waiting_.empty()) {
+        return true;
+    }
+    // Each waiting setting with its value; an empty one removes it, as set() takes it.
+    SettingValues kept;
+    for (const std::string& name : waiting_) {
+        const auto found = values_.find(name);
+        kept[name] = found == values_.end() ? std::string() : found->second;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = folder / utf8_to_path(KEPT_SETTINGS);
+    if (!replace_file(file, settings_csv(kept), true)) {
+        report_file_failure(file, "write",
+                            std::error_code(errno, std::generic_category()).message());
+        return false;
+    }
+    return true;
+}
+
+void DeviceSettings::take_kept_from(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / utf8_to_path(KEPT_SETTINGS);
+    const SettingsText kept = parse_settings(read_whole_file(file));
+    if (kept.values.empty() || !kept.fault.empty()) {
+        return;  // nothing kept, or nothing that reads: it stays for a person to look at
+    }
+    for (const auto& [name, value] : kept.values) {
+        if (value.empty()) {
+            values_.erase(name);
+        } else {
+            values_[name] = value;
+        }
+        waiting_.insert(name);
+    }
+    if (save_waiting()) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
 }

@@ -85,6 +85,12 @@ public:
     bool set(std::string_view name, std::string value);
     // Writes settings that wait for the disk; true when none waits (any more).
     bool save_waiting();
+    // At a close, the settings the disk still refuses are kept in folder (owner-only, as the
+    // file is), for take_kept_from at the next start; false when some wait and cannot be kept.
+    bool keep_waiting_in(const std::filesystem::path& folder) const;
+    // At a start, the settings an earlier close kept in folder are laid over the file's and
+    // written; once the file holds them they leave folder.
+    void take_kept_from(const std::filesystem::path& folder);
     // What went wrong with settings.csv since these settings were made.
     const FileFaults& faults() const { return faults_; }
 

@@ -565,6 +565,46 @@ bool PlayerRoster::save_waiting() {
     return !waiting_ || _save();
 }
 
+namespace {
+
+// The two lists a close keeps: this window's, and the one its changes were made over.
+constexpr std::string_view KEPT_LIST = "players.csv";
+constexpr std::string_view KEPT_BASE = "players-before.csv";
+
+}  // namespace
+
+bool PlayerRoster::keep_waiting_in(const std::filesystem::path& folder) const {
+    if (!waiting_) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const bool kept = replace_file(folder / utf8_to_path(KEPT_BASE), players_csv(synced_), true) &&
+                      replace_file(folder / utf8_to_path(KEPT_LIST), players_csv(players_), true);
+    if (!kept) {
+        report_file_failure(folder / utf8_to_path(KEPT_LIST), "write",
+                            std::error_code(errno, std::generic_category()).message());
+    }
+    return kept;
+}
+
+void PlayerRoster::take_kept_from(const std::filesystem::path& folder) {
+    const std::filesystem::path list = folder / utf8_to_path(KEPT_LIST);
+    const std::filesystem::path base = folder / utf8_to_path(KEPT_BASE);
+    const PlayersText mine = parse_players(read_whole_file(list));
+    const PlayersText before = parse_players(read_whole_file(base));
+    if (mine.players.empty() || !mine.fault.empty() || !before.fault.empty()) {
+        return;  // nothing kept, or nothing that reads: it stays for a person to look at
+    }
+    players_ = merge_players(before.players, mine.players, players_);
+    waiting_ = true;
+    if (_save()) {
+        std::error_code error;
+        std::filesystem::remove(list, error);
+        std::filesystem::remove(base, error);
+    }
+}
+
 bool PlayerRoster::update_player(std::string_view code,
                                  const std::function<void(Player&)>& change) {
     return update([code, &change](std::vector<Player>& players) {

@@ -169,6 +169,13 @@ public:
     bool update(const std::function<void(std::vector<Player>&)>& change);
     // Writes a list that waits for the disk; true when none waits (any more).
     bool save_waiting();
+    // At a close, a list the disk still refuses is kept in folder (another disk's, or the same
+    // when it frees): this window's list and the list as the file last held it, so that
+    // take_kept_from merges this window's changes alone. False when one waits and cannot be kept.
+    bool keep_waiting_in(const std::filesystem::path& folder) const;
+    // At a start, the changes an earlier close kept in folder are merged with the file's list
+    // and written; once the file holds them they leave folder.
+    void take_kept_from(const std::filesystem::path& folder);
     // What went wrong with players.csv since the roster was made.
     const FileFaults& faults() const { return faults_; }
     // The same for the one player with this code (nothing changes when none has it).

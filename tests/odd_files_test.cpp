@@ -378,4 +378,53 @@ TEST_F(OddFiles, ALevelFinishedWhileTheListCannotBeWrittenIsKeptOnceItCan) {
 #endif
 }
 
+// A close while the disk still refuses: the players' list and a setting wait in the recovery
+// folder (for this records folder alone), and the next start writes them and lets them go.
+TEST_F(OddFiles, WhatTheDiskStillRefusesAtTheCloseIsWrittenAtTheNextStart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small disk of its own needs a mount";
+#else
+    const std::filesystem::path records = temp.path() / "records";
+    const std::filesystem::path recovery = temp.path() / "recovery";
+    SmallDisk disk(records);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no small tmpfs can be mounted here: " << disk.reason();
+    }
+    const std::filesystem::path file = records / "players.csv";
+    write_bytes(file, HEADER + SECOND);
+    const auto open = [&] {
+        rules.reset();
+        rules = std::make_unique<RuleBook>(
+            GameConstants{"Tavlo", GAME, 2}, settings_for_screen({1100, 740}),
+            std::make_unique<LevelManager>(clock.reader(), 7),
+            SessionLogger(std::string(GAME), records, clock.reader(), recovery), TOAST_FRAMES);
+    };
+    open();
+    pick_first();
+    ASSERT_TRUE(disk.read_only(true));
+    {
+        CapturedErrors errors;
+        rules->apply(intent::Confirm{});
+        play_level();
+        ASSERT_EQ(rules->roster().players()[0].last_level, 1);
+        ASSERT_TRUE(rules->take(action::Menu{}, PressedBy::pointer));
+        hold_corner_open(*rules);
+        ASSERT_TRUE(rules->take(action::Toggle{CornerSwitch::wait_for_right}));
+        rules->stop();
+        rules.reset();
+    }
+    EXPECT_EQ(parse_players(read_bytes(file)).players.at(0).last_level, 0);
+    ASSERT_TRUE(disk.read_only(false));
+    open();
+    EXPECT_EQ(parse_players(read_bytes(file)).players.at(0).last_level, 1);
+    EXPECT_TRUE(DeviceSettings(records).is_on(WAIT_FOR_RIGHT_SETTING));
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(recovery / "kept")) {
+        left += entry.is_regular_file() ? 1u : 0u;
+    }
+    EXPECT_EQ(left, 0u) << "kept until written, then let go";
+    rules.reset();
+#endif
+}
+
 }  // namespace odd_files

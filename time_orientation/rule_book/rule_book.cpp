@@ -7,6 +7,8 @@
 #include "practice_plan.h"
 #include "record_summary.h"
 #include "screen_rules.h"
+#include "text_digest.h"
+#include "utf8.h"
 
 RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
                    std::unique_ptr<LevelManagerContract> generator, SessionLogger logger,
@@ -30,6 +32,11 @@ RuleBook::RuleBook(GameConstants game_constants, Settings game_settings,
              session_logger_->game_key, session_logger_->after_append, session_logger_->clock(),
              voice_, elapsed_),
       staff_(records_dir_, session_logger_->game_key) {
+    // What an earlier close could not write goes to the files first.
+    if (const auto kept = _kept_dir()) {
+        people_.roster().take_kept_from(*kept);
+        device_settings_.take_kept_from(*kept);
+    }
     _close_everyones_cut_off_sessions();
     _go_home();
 }
@@ -302,9 +309,24 @@ void RuleBook::stop() {
     play_.stop_reading();
     _finish_session("stopped");
     session_logger_->close();
-    // The last try for a list or settings the disk refused.
-    people_.roster().save_waiting();
-    device_settings_.save_waiting();
+    // The last try for a list or settings the disk refused; what it still refuses is kept in
+    // the recovery folder for the next start.
+    const std::optional<std::filesystem::path> kept = _kept_dir();
+    if (!people_.roster().save_waiting() && kept) {
+        people_.roster().keep_waiting_in(*kept);
+    }
+    if (!device_settings_.save_waiting() && kept) {
+        device_settings_.keep_waiting_in(*kept);
+    }
+}
+
+std::optional<std::filesystem::path> RuleBook::_kept_dir() const {
+    if (!recovery_dir_) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::filesystem::path records = std::filesystem::absolute(records_dir_, error);
+    return *recovery_dir_ / "kept" / text_digest({path_to_utf8(error ? records_dir_ : records)});
 }
 
 FileFaults RuleBook::file_faults() const {

@@ -228,6 +228,9 @@ private:
     void _choose_player(const std::string& code);
     // Where the logger of the player with code (the guest's for none) keeps rows no log took.
     std::optional<std::filesystem::path> _recovery_dir_of(const std::string& code) const;
+    // Where a close keeps the players' list and the settings the disk refused, for this records
+    // folder alone (recovery/kept/<the folder's digest>); absent without a recovery folder.
+    std::optional<std::filesystem::path> _kept_dir() const;
     // At start: every player's sessions cut off get their "stopped" rows.
     void _close_everyones_cut_off_sessions();
     // The menu for whoever plays, with the level the next game starts at.
