@@ -282,8 +282,11 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
     // 1: 김영희's, by a tap on her name, answered right with the number key.
     press_key(SDLK_PAGEDOWN);
     EXPECT_TRUE(kind_in(first_level, shown().kind)) << "the room's kinds are the lowest level's";
+    const Trial heard = shown();
     tap(layout.names[0]);
     EXPECT_EQ(game->rules().group().turn_line(), "김영희 님 차례");
+    EXPECT_EQ(shown().prompt, heard.prompt) << "her turn keeps the question the room heard";
+    EXPECT_EQ(shown().options, heard.options);
     EXPECT_TRUE(kind_in(tenth_level, shown().kind));
     EXPECT_EQ(place(), (P{0, S::question})) << "her name comes before the choices";
     press_key(SDLK_PAGEDOWN);
@@ -309,9 +312,14 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
     // A second entry for the same question changes nothing.
     press_key(SDLK_LEFT);
     press_key(static_cast<SDL_Keycode>(SDLK_1 + shown().correct_index));
-    // 4: 김영희's again, wrong; 5: the room's.
+    // 4: 김영희's again, given deliberately by a second press on her name, wrong; 5: the room's.
     press_key(SDLK_PAGEDOWN);
+    const std::string fourth = shown().prompt;
     tap(layout.names[0]);
+    EXPECT_EQ(game->rules().group().turn_line(), "") << "she has had her turn in this round";
+    tap(layout.names[0]);
+    EXPECT_EQ(game->rules().group().turn_line(), "김영희 님 차례");
+    EXPECT_EQ(shown().prompt, fourth);
     press_key(SDLK_PAGEDOWN);
     press_key(static_cast<SDL_Keycode>(SDLK_1 + (shown().correct_index + 1) % 4));
     press_key(SDLK_PAGEDOWN);
@@ -372,8 +380,28 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
     press_key(SDLK_PAGEDOWN);
     EXPECT_EQ(game->state().screen, GameState::picker);
 
-    // The staff view: the days each came beside the rest, and her turns among her figures.
+    // A turn is a day played: the corner's rows say so for those who answered, as the list keeps.
+    const std::map<std::string, std::string> last_day{
+        {"김영희", "마지막으로 한 날: 2028년 12월 31일  ·  "},
+        {"박철수", "마지막으로 한 날: 2028년 12월 31일  ·  "},
+        {"이순자", "마지막으로 한 날: 아직 하지 않았습니다  ·  "}};
     hold_corner_open(game->rules());
+    int corner_rows = 0;
+    for (const Control& row : game->state().controls->controls) {
+        if (row.look == ControlLook::row) {
+            ++corner_rows;
+            EXPECT_TRUE(row.detail.starts_with(last_day.at(row.label))) << row.detail;
+        }
+    }
+    EXPECT_EQ(corner_rows, 3);
+    const auto listed = rows_of(read_bytes(temp.path() / "players.csv"), PLAYER_COLUMNS);
+    ASSERT_EQ(listed.size(), 3U);
+    EXPECT_EQ(listed[0].at("last_played_at").substr(0, 10), "2028-12-31");
+    EXPECT_EQ(listed[1].at("last_played_at").substr(0, 10), "2028-12-31");
+    EXPECT_EQ(listed[2].at("last_played_at"), "");
+
+    // The staff view: the days each came beside the rest, her last day, and her turns among her
+    // figures.
     ASSERT_TRUE(game->take(action::OpenStaff{}));
     const ControlScreen& staff = *game->state().controls;
     ASSERT_FALSE(staff.heads.empty());
@@ -381,6 +409,9 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
     for (const Control& row : staff.controls) {
         if (row.look == ControlLook::table_row) {
             EXPECT_EQ(row.cells.back().text, "1일") << row.cells.front().text;
+            EXPECT_EQ(row.cells.at(1).text,
+                      row.cells.front().text == "이순자" ? "없음" : "12월 31일")
+                << row.cells.front().text;
         }
     }
     ASSERT_TRUE(game->take(action::StaffPlayer{"p1"}));
@@ -389,6 +420,67 @@ TEST_F(GroupTest, TurnsLandInEachPersonsOwnRecordsAndTheRoomsQuestionsInNone) {
                         "게임을 한 날: 30일 중 1일  ·  함께 하기에 오신 날: 1일"),
               lines.end())
         << testing::PrintToString(lines);
+}
+
+TEST_F(GroupTest, EachPersonAnswersOnceARoundUnlessTheLeaderPressesHerNameAgain) {
+    start_round({"p1", "p2"});
+    const GroupPart& group = game->rules().group();
+    const GroupLayout& layout = group.layout();
+    // Whether the frame draws this text on the desktop.
+    const auto drawn = [this](const std::string& text) {
+        const auto& ops = game->frame_record().ops;
+        return std::any_of(ops.begin(), ops.end(), [&text](const DrawOp& op) {
+            const auto* drawn_text = std::get_if<draw_op::WrappedText>(&op);
+            return drawn_text != nullptr && drawn_text->text == text;
+        });
+    };
+    const std::string asks_for_him =
+        "박철수 님은 차례를 하셨습니다. 한 번 더 드리려면 다시 누르세요";
+    // 1: 박철수 answers.
+    press_key(SDLK_PAGEDOWN);
+    tap(layout.names[1]);
+    press_key(SDLK_PAGEDOWN);
+    press_key(SDLK_1);
+    // 2: a tap on his name gives him nothing but the line over the names asking for another.
+    press_key(SDLK_PAGEDOWN);
+    const std::string heard = shown().prompt;
+    tap(layout.names[1]);
+    EXPECT_EQ(group.turn_line(), "");
+    EXPECT_EQ(group.names_line(), asks_for_him);
+    EXPECT_TRUE(drawn(asks_for_him));
+    // 김영희 takes it instead, and the question stays the room's.
+    tap(layout.names[0]);
+    EXPECT_EQ(group.turn_line(), "김영희 님 차례");
+    EXPECT_EQ(group.names_line(), "차례를 드릴 분을 누르세요");
+    EXPECT_EQ(shown().prompt, heard);
+    // Pressed by Tab and Enter, twice: the first asks (and does not step on), the second gives.
+    press_key(SDLK_TAB);
+    press_key(SDLK_TAB);
+    press_key(SDLK_RETURN);
+    EXPECT_EQ(place(), (P{1, S::question})) << "Enter on his name asks; it is no step on";
+    EXPECT_EQ(group.names_line(), asks_for_him);
+    press_key(SDLK_TAB);
+    press_key(SDLK_TAB);
+    press_key(SDLK_RETURN);
+    EXPECT_EQ(group.turn_line(), "박철수 님 차례");
+    EXPECT_EQ(shown().prompt, heard);
+    press_key(SDLK_PAGEDOWN);
+    press_key(SDLK_2);
+    // 3: a step between the two presses leaves the second a first one again.
+    press_key(SDLK_PAGEDOWN);
+    tap(layout.names[1]);
+    press_key(SDLK_PAGEDOWN);
+    press_key(SDLK_PAGEUP);
+    EXPECT_EQ(group.names_line(), "차례를 드릴 분을 누르세요");
+    tap(layout.names[1]);
+    EXPECT_EQ(group.turn_line(), "");
+    game->stop();
+
+    EXPECT_EQ(rows_of(answers_of("p2"), ANSWER_COLUMNS).size(), 2U)
+        << "his turn and the one given him deliberately";
+    EXPECT_EQ(rows_of(sessions_of("p2"), SESSION_COLUMNS).size(), 1U);
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "players" / "p1"))
+        << "her turn passed to him before anything was entered";
 }
 
 TEST_F(GroupTest, LeavingMidRoundLosesNothingAndClosesEachSessionStopped) {

@@ -283,6 +283,7 @@ private:
 
     // What a group round tells the rules.
     void turns_finished(const Player& player, const FinishedSession& rows) override;
+    void turn_taken(const Player& player, LocalTime at) override;
 
     const GameConstants constants_;
     const Settings settings_;

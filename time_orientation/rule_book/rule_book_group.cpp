@@ -73,8 +73,10 @@ void RuleBook::_apply_in_round(const Intent& leader_intent) {
                 }
             },
             [this, &step](const intent::Confirm&) {
+                // Enter on a name presses it; without one, or on a name that takes nothing, it
+                // steps on.
                 const std::optional<int> focus = group_.state().name_focus;
-                if (!focus || !group_.give_turn(*focus, *level_manager_)) {
+                if (!focus || group_.give_turn(*focus) == TurnGiven::refused) {
                     step(LeaderMove::forward);
                 }
             },
@@ -118,7 +120,7 @@ void RuleBook::_round_pressed(Point pos) {
     if (shown == RoundStep::question) {
         for (std::size_t index = 0; index < layout.names.size(); ++index) {
             if (layout.names[index].contains(pos.x, pos.y)) {
-                group_.give_turn(static_cast<int>(index), *level_manager_);
+                group_.give_turn(static_cast<int>(index));
                 return;
             }
         }
@@ -139,4 +141,8 @@ void RuleBook::_round_pressed(Point pos) {
 
 void RuleBook::turns_finished(const Player& player, const FinishedSession& rows) {
     centre_.seal(player, rows);
+}
+
+void RuleBook::turn_taken(const Player& player, LocalTime at) {
+    people_.note_played(player.code, at);
 }

@@ -168,6 +168,7 @@ void GroupPart::start(const LevelManagerContract& levels) {
     state_.questions.clear();
     state_.went_through = false;
     state_.name_focus.reset();
+    state_.asked_again.reset();
     state_.board = levels.today_board();
     layout_ = group_layout(settings_, OPTION_COUNT, static_cast<int>(state_.present.size()));
     _read_step();
@@ -224,6 +225,7 @@ bool GroupPart::move(LeaderMove move, LevelManagerContract& levels) {
         return move == LeaderMove::forward;
     }
     state_.name_focus.reset();
+    state_.asked_again.reset();
     const RoundPlace before = state_.place;
     state_.place = move_round(before, move, state_.length);
     if (state_.place == before) {
@@ -236,21 +238,29 @@ bool GroupPart::move(LeaderMove move, LevelManagerContract& levels) {
     return false;
 }
 
-bool GroupPart::give_turn(int index, LevelManagerContract& levels) {
+TurnGiven GroupPart::give_turn(int index) {
     if (state_.place.step != RoundStep::question || index < 0 ||
         index >= static_cast<int>(state_.present.size())) {
-        return false;
+        return TurnGiven::refused;
     }
     const std::string& code = state_.present[static_cast<std::size_t>(index)];
     RoundQuestion& shown = state_.questions.at(static_cast<std::size_t>(state_.place.question));
     if (shown.turn == code || shown.entered) {
-        return false;
+        return TurnGiven::refused;
     }
-    const int level = _level_of(code);
-    shown = {_question(level, state_.place.question, levels), level, code, {}};
+    // Her turn of this round is taken: a second press on her name is the leader's deliberate
+    // choice to give her another.
+    if (answered_.contains(code) && state_.asked_again != code) {
+        state_.asked_again = code;
+        return TurnGiven::asks_again;
+    }
+    // The room heard this question: it stays, and her answer is kept at her own level.
+    shown.turn = code;
+    shown.level = _level_of(code);
     state_.name_focus.reset();
+    state_.asked_again.reset();
     _read_step();
-    return true;
+    return TurnGiven::given;
 }
 
 bool GroupPart::focus_next_name() {
@@ -297,6 +307,9 @@ bool GroupPart::enter(int option, LevelManagerContract& levels) {
         logger.record_answer(answer);
         logger.increment(correct ? METRICS::CORRECT_ACTIONS : METRICS::WRONG_ACTIONS);
         logger.increment(METRICS::SCORE, correct ? 1 : 0);
+        if (const Player* player = roster_.find(shown.turn)) {
+            host_.turn_taken(*player, clock_());
+        }
     }
     state_.place.step = RoundStep::answer;
     _arrive(levels);
@@ -305,6 +318,7 @@ bool GroupPart::enter(int option, LevelManagerContract& levels) {
 
 void GroupPart::end(const LevelManagerContract& levels) {
     state_.name_focus.reset();
+    state_.asked_again.reset();
     state_.place.step = RoundStep::closing;
     state_.board = levels.today_board();
     _finish_sessions(state_.went_through ? "completed" : "stopped");
@@ -347,6 +361,13 @@ std::string GroupPart::turn_line() const {
         return {};
     }
     return name_of(shown->turn) + std::string(GROUP_TEXT::TURN_AFTER);
+}
+
+std::string GroupPart::names_line() const {
+    if (state_.asked_again) {
+        return name_of(*state_.asked_again) + std::string(GROUP_TEXT::ANSWERED_AFTER);
+    }
+    return std::string(GROUP_TEXT::NAMES_LINE);
 }
 
 std::string GroupPart::top_line() const {

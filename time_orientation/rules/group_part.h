@@ -1,9 +1,11 @@
 // The rules' part for group play ("함께 하기"): who came today, and a round of questions on one
 // screen at the pace of the care worker who leads it. The room's questions follow the lowest level
-// present and record nothing per person; a question given to one person ("김영희 님 차례") is made
-// at her level and kinds, and the answer the leader enters for her goes into her own records, one
-// session per person per round, opened at her first answer and closed when the round ends. No
-// score is ever shown to the room, and a wrong choice is never marked. No window, no SDL.
+// present and record nothing per person. A question given to one person ("김영희 님 차례") stays
+// the question the room heard, as the lowest level's kinds are among every level's; the answer the
+// leader enters for her goes into her own records at her own level, one session per person per
+// round, opened at her first answer and closed when the round ends. Each person answers once a
+// round unless the leader presses her name a second time to give her another. No score is ever
+// shown to the room, and a wrong choice is never marked. No window, no SDL.
 #pragma once
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "controls.h"
 #include "group_round.h"
 #include "level_contract.h"
+#include "local_clock.h"
 #include "player_roster.h"
 #include "reading_voice.h"
 #include "shared_session_logger.h"
@@ -27,6 +30,8 @@ class GroupHost {
 public:
     // A person's turns closed as a session of her own: its rows as written.
     virtual void turns_finished(const Player& player, const FinishedSession& rows) = 0;
+    // An answer was entered for her at the moment at: a day she played, as a game alone is.
+    virtual void turn_taken(const Player& player, LocalTime at) = 0;
 
 protected:
     ~GroupHost() = default;
@@ -49,10 +54,20 @@ struct GroupState {
     std::vector<RoundQuestion> questions;  // those shown so far, in order
     // The name the keyboard's Tab is on while a question shows alone.
     std::optional<int> name_focus;
+    // The code of someone who has answered in this round and whose name was pressed once at the
+    // question on screen: pressing it again gives her another turn.
+    std::optional<std::string> asked_again;
     // Today's board as it read when the round opened, or when it closed.
     std::vector<std::string> board;
     // Every question of the round was gone through.
     bool went_through{false};
+};
+
+// What pressing a name does while a question shows alone.
+enum class TurnGiven {
+    given,       // the question is hers now
+    asks_again,  // she has answered in this round: the names' line asks for a second press
+    refused,     // no question alone, no such name, hers already or already answered
 };
 
 // "오늘 오신 분": the players as tiles, those present marked, the round's lengths, "시작하기" and
@@ -89,9 +104,10 @@ public:
 
     // One step on or back; true when the round is over (forward on the closing board).
     bool move(LeaderMove move, LevelManagerContract& levels);
-    // While the question shows alone, it goes to the person present at index: made anew at her
-    // level and kinds and read again with her name. False otherwise.
-    bool give_turn(int index, LevelManagerContract& levels);
+    // While the question shows alone, it goes to the person present at index: the same question,
+    // read again with her name, her answer to be kept at her own level. Someone who has answered
+    // in this round gets another turn only at a second press of her name on the same question.
+    TurnGiven give_turn(int index);
     // The Tab key: the next name, while the question shows alone.
     bool focus_next_name();
     // The leader's 1-4 or a tap while the choices show: her answer goes into her records when the
@@ -108,6 +124,9 @@ public:
     const RoundQuestion* current() const;
     // "김영희 님 차례" while the question on screen is someone's; empty for the room.
     std::string turn_line() const;
+    // The line over the names: whom to press, or, after a press on someone who has answered in
+    // this round, how to give her another turn.
+    std::string names_line() const;
     // The name shown for a person present.
     std::string name_of(const std::string& code) const;
     // The round's line at the top: "함께 하기 · 문제 3 / 10".
@@ -139,6 +158,7 @@ private:
     GroupLayout layout_;
     // Each person's session of this round, by code, once she answered.
     std::map<std::string, SessionLogger> sessions_;
+    // How many answers each person gave in this round: one is her turn.
     std::map<std::string, int> answered_;
     std::chrono::milliseconds choices_at_{0};
 };

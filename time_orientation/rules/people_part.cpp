@@ -30,11 +30,17 @@ void PeoplePart::note_level(const LevelInfo& finished, LocalTime now) {
 }
 
 void PeoplePart::note_played(LocalTime now) {
-    if (playing_.empty() || player() == nullptr) {
+    if (!playing_.empty()) {
+        note_played(playing_, now);
+    }
+}
+
+void PeoplePart::note_played(std::string_view code, LocalTime now) {
+    if (roster_.find(code) == nullptr) {
         return;
     }
     const std::string stamp = format_local_stamp(now);
-    roster_.update_player(playing_, [&stamp](Player& listed) { listed.last_played_at = stamp; });
+    roster_.update_player(code, [&stamp](Player& listed) { listed.last_played_at = stamp; });
 }
 
 void PeoplePart::show_picker_page(int page) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "controls.h"
 #include "level_contract.h"
@@ -36,6 +37,8 @@ public:
     void note_level(const LevelInfo& finished, LocalTime now);
     // A session with answers ended: the player's list keeps the day.
     void note_played(LocalTime now);
+    // The same for the player with this code, who answered in a group round.
+    void note_played(std::string_view code, LocalTime now);
     // Where the next game starts and why.
     LevelStart next_start() const { return next_start_; }
 

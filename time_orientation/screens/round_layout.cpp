@@ -18,6 +18,8 @@ RoundView round_view(const GroupPart& group) {
             view.turn = static_cast<std::size_t>(turn - round.present.begin());
         }
     }
+    view.names_line = group.names_line();
+    view.asks_again = round.asked_again.has_value();
     for (const std::string& code : round.present) {
         view.names.push_back(group.name_of(code));
     }
@@ -71,8 +73,10 @@ void add_names(Shapes& shapes, const GroupLayout& layout, const RoundView& view,
     if (view.names.empty()) {
         return;
     }
-    shapes.emplace_back(shape::Text{layout.names_line, std::string(GROUP_TEXT::NAMES_LINE),
-                                    TypeSize::small, COLORS.MUTED_INK, 700});
+    // Asking the leader to press again, the line stands out in the heading's ink.
+    shapes.emplace_back(shape::Text{layout.names_line, view.names_line, TypeSize::small,
+                                    view.asks_again ? COLORS.HEADER_INK : COLORS.MUTED_INK,
+                                    view.asks_again ? 800 : 700});
     for (std::size_t index = 0; index < layout.names.size() && index < view.names.size(); ++index) {
         shapes.emplace_back(shape::Button{layout.names[index], view.names[index], TypeSize::medium,
                                           view.turn == index ? COLORS.SOFT_BLUE : COLORS.WHITE,

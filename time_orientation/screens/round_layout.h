@@ -20,7 +20,9 @@ struct RoundView {
     std::string top_line;            // "함께 하기 · 문제 3 / 10"
     std::vector<std::string> board;  // today's board, shown at the opening and the closing
     std::optional<Trial> question;   // the question on screen; absent at the opening and closing
-    std::string turn_line;  // "김영희 님 차례"; empty while the question is the room's
+    std::string turn_line;   // "김영희 님 차례"; empty while the question is the room's
+    std::string names_line;  // over the names: whom to press, or how to give another
+    bool asks_again{false};  // names_line asks for a second press on a name
     std::vector<std::string> names;   // of those present, in their order
     std::optional<std::size_t> turn;  // which of names has the question
     std::optional<int> name_focus;    // the name the keyboard's Tab is on
