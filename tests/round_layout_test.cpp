@@ -34,6 +34,7 @@ RoundView view_at(RoundStep step, std::size_t present) {
         view.question = question();
     }
     view.names.assign(PEOPLE.begin(), PEOPLE.begin() + static_cast<std::ptrdiff_t>(present));
+    view.names_line = std::string(GROUP_TEXT::NAMES_LINE);
     return view;
 }
 

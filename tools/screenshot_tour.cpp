@@ -671,8 +671,13 @@ bool group_tour(const std::filesystem::path& directory, const Settings& settings
     saved &= tour.save(size + "-46-group-choices");
     tour.key(SDLK_2);
     saved &= tour.save(size + "-47-group-answer");
+    // The next question, her name pressed again: the line over the names asks for a second press.
+    tour.key(SDLK_PAGEDOWN);
+    tour.key(SDLK_TAB);
+    tour.key(SDLK_RETURN);
+    saved &= tour.save(size + "-48-group-again");
     tour.key(SDLK_ESCAPE);
-    saved &= tour.save(size + "-48-group-closing");
+    saved &= tour.save(size + "-49-group-closing");
     tour.game().stop();
     std::filesystem::remove_all(logs);
     return saved;

@@ -3,8 +3,9 @@
 # clicker's keys alone (G, Tab, Return, Page Down and 1): two people marked present, a turn each,
 # then the room's questions, ten in all, read aloud through a speech-dispatcher of the scenario's
 # own that stops answering halfway (SIGSTOP, as when it deadlocks) while the round goes on. Each
-# turn lands in that person's rows, both are in the attendance list, and the room's answers are
-# nobody's.
+# turn lands in that person's rows, and her day in the players' list; a press on the name of
+# someone who has had her turn gives her none; both are in the attendance list, and the room's
+# answers are nobody's.
 #
 # usage: group-round-by-clicker.sh PATH_TO_TAVLO
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
@@ -38,19 +39,25 @@ key Tab
 key Return
 keep_picture root group-opening
 # Ten questions: the first goes to the first person present, the second to the next (Tab, then
-# Return), each answered with 1; the rest are the room's, moved by Page Down alone. From the sixth
-# on, speech-dispatcher answers nothing (held with SIGSTOP, as when it deadlocks): the round goes
-# on at the leader's pace all the same.
+# Return), each answered with 1. At the third the first person's name is pressed once more (Tab,
+# Return), which only asks whether she should have another, so the 1 entered is the room's; the
+# rest are the room's, moved by Page Down alone. From the sixth on, speech-dispatcher answers
+# nothing (held with SIGSTOP, as when it deadlocks): the round goes on at the leader's pace all the
+# same.
 for question in $(seq 10); do
     if [ "$question" -eq 6 ]; then kill -STOP "$speechd"; fi
     key Next
     if [ "$question" -le 2 ]; then
         for _ in $(seq "$question"); do key Tab; done
         key Return
+    elif [ "$question" -eq 3 ]; then
+        key Tab
+        key Return
+        keep_picture root group-again
     fi
     if [ "$question" -eq 1 ]; then keep_picture root group-turn; fi
     key Next
-    if [ "$question" -le 2 ]; then key 1; else key Next; fi
+    if [ "$question" -le 3 ]; then key 1; else key Next; fi
     if [ "$question" -eq 1 ]; then keep_picture root group-answer; fi
 done
 key Next
@@ -74,10 +81,19 @@ for code, level in (("pgroup001", "10"), ("pgroup002", "1")):
         answers = list(csv.DictReader(file))
     assert len(answers) == 1 and answers[0]["level"] == level, (code, answers)
     assert answers[0]["started_at"] == sessions[0]["started_at"], (sessions, answers)
+with open(people / "players.csv", newline="", encoding="utf-8") as file:
+    listed = list(csv.DictReader(file))
+# Her turn is a day she played, as a game alone is: the day of her answer.
+for person in listed:
+    with open(people / "players" / person["code"] / "kelmi_34_time_orientation_answers.csv",
+              newline="", encoding="utf-8") as file:
+        answered = next(csv.DictReader(file))
+    assert person["last_played_at"][:10] == answered["answered_at"][:10], (person, answered)
 with open(people / "attendance.csv", newline="", encoding="utf-8") as file:
     attended = list(csv.DictReader(file))
 assert [row["player"] for row in attended] == ["pgroup001", "pgroup002"], attended
 assert not (people / "kelmi_34_time_orientation_answers.csv").exists(), "the room's are nobody's"
-print("a ten-question round led by Page Down, Tab, Return and 1: each turn in its person's rows,"
-      " both marked present")
+print("a ten-question round led by Page Down, Tab, Return and 1: each turn in its person's rows"
+      " and her day in the players' list, a second press on a name no second turn, both marked"
+      " present")
 EOF
