@@ -1386,7 +1386,7 @@ test("the page reads aloud in Korean: L reads the prompt then each option, today
   }
 });
 
-test("a care worker leads a ten-question round with a clicker's keys, two people present, one turn each, and their records keep their turns", () => onFreshTablet(async ({ page, profile }) => {
+test("a care worker leads a ten-question round with a clicker's keys, two people present, one turn each on the question the room heard, and their records, the corner and the staff view keep their turns", () => onFreshTablet(async ({ page, profile }) => {
   const { problems } = await openPage(page);
   await openCornerByTouch(page);
   await addInCorner(page, "김영희");
@@ -1421,11 +1421,18 @@ test("a care worker leads a ten-question round with a clicker's keys, two people
     await page.keyboard.press(key);
     await page.locator(".block").filter({ hasText: shows }).first().waitFor();
   };
-  // 1: 김영희's by a tap on her name, answered right with the number key.
+  const tapName = async (name) => {
+    const block = (await blocks(page)).find((each) => each.text === name);
+    await page.touchscreen.tap(block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
+  };
+  // 1: 김영희's by a tap on her name, answered right with the number key; the room heard the
+  // question she answers.
   await step("PageDown", "차례를 드릴 분을 누르세요");
-  const her = (await blocks(page)).find((block) => block.text === "김영희");
-  await page.touchscreen.tap(her.box.x + her.box.width / 2, her.box.y + her.box.height / 2);
+  const heard = await prompt();
+  assert.ok(heard, "the room's question shows");
+  await tapName("김영희");
   await page.locator(".block").filter({ hasText: "김영희 님 차례" }).waitFor();
+  assert.equal(await prompt(), heard, "her turn keeps the question the room heard");
   await page.screenshot({ path: `${SHOTS}/tablet-group-turn.png` });
   await step("Space", "1. ");
   await page.screenshot({ path: `${SHOTS}/tablet-group-choices.png` });
@@ -1433,17 +1440,27 @@ test("a care worker leads a ten-question round with a clicker's keys, two people
   await page.screenshot({ path: `${SHOTS}/tablet-group-answer.png` });
   // 2: 박철수's by Tab and Enter, answered wrong; his wrong choice is never marked.
   await step("ArrowRight", "차례를 드릴 분을 누르세요");
+  const heardNext = await prompt();
+  assert.ok(heardNext);
   await page.keyboard.press("Tab");
   await page.keyboard.press("Tab");
   await step("Enter", "박철수 님 차례");
+  assert.equal(await prompt(), heardNext);
   await step("PageDown", "1. ");
   const wrong = await number(false);
   await step(wrong, "· 정답");
   assert.equal((await texts()).filter((text) => text.includes("정답")).length, 1);
   assert.ok(!(await texts()).some((text) => text.startsWith(`${wrong}. `) && text.includes("정답")));
-  // 3-10: the room's, by the clicker's forward alone.
+  // 3-10: the room's, by the clicker's forward alone. At the third a tap on 김영희, who has had
+  // her turn, only asks whether to give her another.
   for (let question = 3; question <= 10; question += 1) {
     await step("PageDown", `함께 하기 · ${question} / 10`);
+    if (question === 3) {
+      await tapName("김영희");
+      await page.locator(".block").filter({ hasText: "김영희 님은 차례를 하셨습니다." }).waitFor();
+      await page.screenshot({ path: `${SHOTS}/tablet-group-again.png` });
+      assert.ok(!(await texts()).includes("김영희 님 차례"));
+    }
     await step("PageDown", "1. ");
     await step("PageDown", "· 정답");
   }
@@ -1452,10 +1469,26 @@ test("a care worker leads a ten-question round with a clicker's keys, two people
   await page.keyboard.press("PageDown");
   await page.locator("#people-title").filter({ hasText: "누가 하시나요?" }).waitFor();
 
+  // A turn is a day played: the corner's rows and the staff view say so.
+  await openCornerByTouch(page);
+  for (const name of ["김영희", "박철수"]) {
+    assert.match(await page.locator('#people-controls [data-action^="player:"]', { hasText: name }).textContent(),
+      /마지막으로 한 날: 2028년 12월 31일/);
+  }
+  await page.locator('#people-controls [data-action="staff"]').tap();
+  await page.locator("#people-title").filter({ hasText: "기관 현황" }).waitFor();
+  for (const name of ["김영희", "박철수"]) {
+    assert.match(await page.locator('#people-controls [data-action^="staff-player:"]', { hasText: name }).textContent(),
+      /12월 31일/);
+  }
+
   await page.reload();
   const archive = await downloadRecordsOf(page, profile, "김영희");
   const people = zipRows(archive, "players.csv").slice(1);
   const code = (name) => people.find((row) => row[1] === name)[0];
+  for (const person of people) {
+    assert.match(person[5], /^2028-12-31T/, `${person[1]}: her day in the players' list`);
+  }
   assert.deepEqual(zipRows(archive, "attendance.csv").map((row) => row.join(",")),
     ["player,day", `${code("김영희")},2028-12-31`, `${code("박철수")},2028-12-31`]);
   for (const [name, correct] of [["김영희", "1"], ["박철수", "0"]]) {
