@@ -91,26 +91,52 @@ DayRange last_days(CalendarDay today, int count) {
 
 RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,
                                 std::string_view game_key, CalendarDay today,
-                                std::span<const std::string_view> kind_order) {
+                                std::span<const std::string_view> kind_order, Counted counted) {
     return summarize_range(sessions_csv, answers_csv, game_key,
                            last_days(today, RecordSummary::WINDOW_DAYS), RecordSummary::DAY_CELLS,
-                           kind_order);
+                           kind_order, counted);
+}
+
+std::map<std::string, bool, std::less<>> answered_sessions(std::string_view answers_csv,
+                                                           std::string_view game_key) {
+    std::map<std::string, bool, std::less<>> sessions;
+    constexpr std::string_view READ[] = {"game", "started_at"};
+    for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
+        if (row["game"] == game_key) {
+            const std::string& aid = row["aid"];
+            sessions[row["started_at"]] |= aid == "0" || aid == "1";
+        }
+        return true;
+    });
+    return sessions;
 }
 
 RecordSummary summarize_range(std::string_view sessions_csv, std::string_view answers_csv,
                               std::string_view game_key, DayRange range, int day_cells,
-                              std::span<const std::string_view> kind_order) {
+                              std::span<const std::string_view> kind_order, Counted counted) {
     Tally tally(game_key, range);
     tally.summary.today = range.to;
+    const bool games_only = counted == Counted::games_only;
+    const auto answered = games_only ? answered_sessions(answers_csv, game_key)
+                                     : std::map<std::string, bool, std::less<>>{};
+    // With the games alone, a practice's row is passed over, and so is a session left before its
+    // first answer.
+    const auto passed_over = [&answered, games_only](const std::string& started_at, int answers) {
+        const auto found = answered.find(started_at);
+        return games_only && (found != answered.end() ? found->second : answers == 0);
+    };
 
     constexpr std::string_view SESSION_READ[] = {"game", "started_at", METRICS::CORRECT_ACTIONS,
                                                  METRICS::WRONG_ACTIONS};
-    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally](const CsvRow& row) {
+    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally, &passed_over](const CsvRow& row) {
         const auto day = stamp_day(row["started_at"]);
         const auto right = csv_count(row[METRICS::CORRECT_ACTIONS]);
         const auto wrong = csv_count(row[METRICS::WRONG_ACTIONS]);
         if (!day || !right || !wrong) {
             return false;
+        }
+        if (passed_over(row["started_at"], *right + *wrong)) {
+            return true;
         }
         if (tally.within_reach(*day) && tally.recent(*day)) {
             DayTotals& totals = tally.days_seen[*day];
@@ -122,11 +148,14 @@ RecordSummary summarize_range(std::string_view sessions_csv, std::string_view an
     });
 
     constexpr std::string_view ANSWER_READ[] = {"game", "answered_at", "correct", "kind"};
-    tally.read(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&tally](const CsvRow& row) {
+    tally.read(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&tally, games_only](const CsvRow& row) {
         const auto day = stamp_day(row["answered_at"]);
         const std::string& correct = row["correct"];
         if (!day || (correct != "0" && correct != "1")) {
             return false;
+        }
+        if (games_only && !row["aid"].empty()) {
+            return true;
         }
         if (!tally.within_reach(*day) || !(tally.recent(*day) || tally.earlier(*day))) {
             return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,20 +86,32 @@ struct RecordSummary {
     static constexpr int WEAKEST_MIN_ANSWERS = 10;
 };
 
+// Which answers a summary counts: every one (what the practice chooses its kinds from), or the
+// games' alone: a practice's answers (those with the aid column filled) and its session row are
+// left out, so a practice never swells a game's figures.
+enum class Counted { all_answers, games_only };
+
+// The sessions of game_key that have answers in answers_csv, by their started_at stamp, each true
+// where it was a practice (its answers carry the aid column).
+std::map<std::string, bool, std::less<>> answered_sessions(std::string_view answers_csv,
+                                                           std::string_view game_key);
+
 // The summary of the session log's and the answer log's texts for game_key on the day today.
 // Rows of other games and header lines are passed over; a day's share comes from its answer rows,
 // or from its sessions' counters where no answer of that day was logged. kind_order lists the
 // game's kinds in display order; other kinds follow by name; the empty kind is left out.
 RecordSummary summarize_records(std::string_view sessions_csv, std::string_view answers_csv,
                                 std::string_view game_key, CalendarDay today,
-                                std::span<const std::string_view> kind_order = {});
+                                std::span<const std::string_view> kind_order = {},
+                                Counted counted = Counted::all_answers);
 
 // The same over any range of days: each kind's recent share is the range's, its earlier share the
 // range of the same length before; the day cells are the range's last day_cells days (all of them
 // when it is shorter).
 RecordSummary summarize_range(std::string_view sessions_csv, std::string_view answers_csv,
                               std::string_view game_key, DayRange range, int day_cells,
-                              std::span<const std::string_view> kind_order = {});
+                              std::span<const std::string_view> kind_order = {},
+                              Counted counted = Counted::all_answers);
 
 // The calendar day of a stamp "YYYY-MM-DDTHH:MM:SS"; absent for anything else.
 std::optional<CalendarDay> stamp_day(std::string_view stamp);

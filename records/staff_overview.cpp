@@ -24,7 +24,11 @@ OverviewRow overview_of(const PlayerLogs& player, std::string_view game_key, Day
             row.last_played = day;
         }
     };
-    constexpr std::string_view SESSION_READ[] = {"game", "started_at"};
+    // The games are counted: a practice is counted apart, and a session left before its first
+    // answer is no game played.
+    const auto answered = answered_sessions(player.answers_csv, game_key);
+    constexpr std::string_view SESSION_READ[] = {"game", "started_at", METRICS::CORRECT_ACTIONS,
+                                                 METRICS::WRONG_ACTIONS};
     for_each_csv_row(player.sessions_csv, SESSION_COLUMNS, SESSION_READ, [&](const CsvRow& csv) {
         if (csv["game"] != game_key) {
             return true;
@@ -34,7 +38,13 @@ OverviewRow overview_of(const PlayerLogs& player, std::string_view game_key, Day
             return false;
         }
         seen(*day);
-        row.sessions += range.contains(*day) ? 1 : 0;
+        const auto found = answered.find(csv["started_at"]);
+        const bool game = found != answered.end()
+                              ? !found->second
+                              : csv_count(csv[METRICS::CORRECT_ACTIONS]).value_or(0) +
+                                        csv_count(csv[METRICS::WRONG_ACTIONS]).value_or(0) >
+                                    0;
+        row.sessions += game && range.contains(*day) ? 1 : 0;
         return true;
     });
     std::map<std::string, Share, std::less<>> kinds;
@@ -49,6 +59,9 @@ OverviewRow overview_of(const PlayerLogs& player, std::string_view game_key, Day
             return false;
         }
         seen(*day);
+        if (!csv["aid"].empty()) {
+            return true;  // a practice's answer
+        }
         const int right = correct == "1" ? 1 : 0;
         if (range.contains(*day)) {
             row.answers += 1;

@@ -34,9 +34,11 @@ struct OverviewRow {
     std::string name;
     // The last day with a row of the game, up to the range's end; none for one who never played.
     std::optional<CalendarDay> last_played;
-    int sessions{0};     // sessions started in the range
-    int answers{0};      // answers given in the range
-    Share share;         // right answers in the range
+    // The games alone: a practice's session and answers are left out, and so is a session left
+    // before its first answer.
+    int sessions{0};     // games started in the range
+    int answers{0};      // answers given in the range's games
+    Share share;         // right answers in the range's games
     Share share_before;  // the same for the range of the same length before
     // The kind with the lowest share in the range among those with enough answers
     // (RecordSummary::WEAKEST_MIN_ANSWERS).

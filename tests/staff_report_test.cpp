@@ -94,7 +94,7 @@ TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
     ASSERT_EQ(report.overview.size(), 3U);
     // By name: 김, 박, 이.
     EXPECT_EQ(overview_cells(report.overview[0], date_question_kinds()),
-              (std::vector<std::string>{"김영희", "3월 21일", "3", "30", "77% (23/30)", "27점 높음",
+              (std::vector<std::string>{"김영희", "3월 21일", "3", "30", "77% (23/30)", "27%p 높음",
                                         "몇 월"}));
     EXPECT_EQ(overview_cells(report.overview[2], date_question_kinds()),
               (std::vector<std::string>{"이순자", "없음", "0", "0", "-", "-", "-"}));
@@ -110,7 +110,7 @@ TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
     ASSERT_EQ(kim.view.kind_labels, (std::vector<std::string>{"오늘 무슨 요일", "몇 월"}));
     EXPECT_EQ(
         kim.kind_figures,
-        (std::vector<std::string>{"95% (19/20)  ·  지난 기간보다 45점 높음 (50%)", "40% (4/10)"}));
+        (std::vector<std::string>{"95% (19/20)  ·  지난 기간보다 45%p 높음 (50%)", "40% (4/10)"}));
     EXPECT_EQ(kim.kind_times, (std::vector<std::string>{"2.5초  ·  지난 기간 2.5초", "2.5초"}))
         << "the same time before is not called a change";
     EXPECT_EQ(kim.levels_line, "처음 게임 1단계 → 마지막 게임 1단계  ·  가장 높은 단계 1단계");
@@ -141,8 +141,8 @@ TEST(StaffReport, SaysChangesAndTimesInWords) {
         std::string words;
         std::string cell;
     };
-    for (const Case& given : {Case{5, "지난 기간보다 5점 높음", "5점 높음"},
-                              Case{-12, "지난 기간보다 12점 낮음", "12점 낮음"},
+    for (const Case& given : {Case{5, "지난 기간보다 5%p 높음", "5%p 높음"},
+                              Case{-12, "지난 기간보다 12%p 낮음", "12%p 낮음"},
                               Case{0, "지난 기간과 같음", "같음"}, Case{std::nullopt, "", "-"}}) {
         EXPECT_EQ(change_words(given.change), given.words);
         EXPECT_EQ(change_cell(given.change), given.cell);
@@ -226,7 +226,7 @@ TEST(ReportPdf, HoldsTheNamesRangeFiguresAndSentencesAsText) {
                                             "이 기간에는 기록이 없습니다.",
                                             "오늘 무슨 요일",
                                             "95% (19/20)",
-                                            "45점 높음",
+                                            "45%p 높음",
                                             "77% (23/30)",
                                             "2027년 3월 20일",
                                             "4 / 10",

@@ -97,8 +97,8 @@ TEST_F(StaffViewTest, ListsEveryPlayersFiguresInTheChosenOrder) {
     using Cells = std::vector<std::string>;
     EXPECT_EQ(rows(),
               (std::vector<Cells>{
-                  {"김영희", "3월 21일", "3회 · 30문제", "77% (23/30)", "27점 높음", "몇 월"},
-                  {"박철수", "3월 5일", "1회 · 10문제", "50% (5/10)", "40점 낮음", "어느 계절"},
+                  {"김영희", "3월 21일", "3회 · 30문제", "77% (23/30)", "27%p 높음", "몇 월"},
+                  {"박철수", "3월 5일", "1회 · 10문제", "50% (5/10)", "40%p 낮음", "어느 계절"},
                   {"이순자", "없음", "아직 기록 없음"}}));
     // Each cell stands under its head.
     for (const Control& control : page.controls) {

@@ -76,7 +76,7 @@ std::string trend(const PlayerReport& player, DayRange range) {
 std::string levels_chart(const PlayerReport& player) {
     std::vector<int> levels;
     for (const ReportSession& session : player.sessions) {
-        if (session.highest_level > 0) {
+        if (game_with_levels(session)) {
             levels.push_back(session.highest_level);
         }
     }

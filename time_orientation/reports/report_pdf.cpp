@@ -13,6 +13,7 @@
 
 #include "default_font_data.h"
 #include "language.h"
+#include "utf8.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr float PAGE_HEIGHT = 841.89F;
 constexpr float MARGIN = 48.0F;
 constexpr float CONTENT = PAGE_WIDTH - 2 * MARGIN;
 constexpr float FOOTER = 36.0F;  // the page number's line above the bottom edge
+constexpr float FOOTER_LINE = 14.0F;  // a line of the disclaimer at the foot, 10 pt
 
 struct Ink {
     float red;
@@ -63,13 +65,17 @@ public:
         pages_.push_back(page_);
         y = MARGIN;
     }
-    // Starts a new page unless height points still fit above the footer.
+    // Starts a new page unless height points still fit above the foot.
     bool ensure_room(float height) {
-        if (y + height <= PAGE_HEIGHT - FOOTER - 12) {
+        if (y + height <= bottom()) {
             return false;
         }
         new_page();
         return true;
+    }
+    // Where the foot begins: the disclaimer's lines above the title and page number.
+    float bottom() const {
+        return PAGE_HEIGHT - FOOTER - 12 - FOOTER_LINE * static_cast<float>(footer_lines().size());
     }
 
     float width_of(std::string_view text, float size) const {
@@ -113,7 +119,8 @@ public:
         HPDF_Page_LineTo(page_, x2, PAGE_HEIGHT - top2);
         HPDF_Page_Stroke(page_);
     }
-    // Lines of at most width points, broken between words.
+    // Lines of at most width points, broken between words; a word wider than a line alone is
+    // broken between its letters, so nothing is cut off.
     std::vector<std::string> wrap(std::string_view words, float size, float width) const {
         std::vector<std::string> lines;
         std::string line;
@@ -123,11 +130,13 @@ public:
             const std::string_view word = words.substr(start, end - start);
             const std::string tried =
                 line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && width_of(tried, size) > width) {
-                lines.push_back(line);
-                line = std::string(word);
-            } else {
+            if (width_of(tried, size) <= width) {
                 line = tried;
+            } else {
+                if (!line.empty()) {
+                    lines.push_back(line);
+                }
+                line = break_word(word, size, width, lines);
             }
             start = end + 1;
         }
@@ -136,12 +145,18 @@ public:
         }
         return lines;
     }
-    // Every page's foot: the title and "쪽 2 / 5".
+    // Every page's foot: that the report is no diagnosis, the title and "2 / 5".
     void number_pages() {
         const std::string total = std::to_string(pages_.size());
         for (std::size_t index = 0; index < pages_.size(); ++index) {
             page_ = pages_[index];
-            const float top = PAGE_HEIGHT - FOOTER;
+            float top = bottom() + 6;
+            rule(MARGIN, top - 3, MARGIN + CONTENT, top - 3, RULE, 0.4F);
+            for (const std::string& line : footer_lines()) {
+                text(MARGIN, top + 2, line, 10, MUTED);
+                top += FOOTER_LINE;
+            }
+            top = PAGE_HEIGHT - FOOTER;
             text(MARGIN, top, title_, 10, MUTED);
             right_text(PAGE_WIDTH - MARGIN, top, std::to_string(index + 1) + " / " + total, 10,
                        MUTED);
@@ -151,11 +166,41 @@ public:
     float y{MARGIN};
 
 private:
+    // The lines of word that fit width, all but the last added to lines; the last is returned.
+    std::string break_word(std::string_view word, float size, float width,
+                           std::vector<std::string>& lines) const {
+        std::string line;
+        std::size_t at = 0;
+        while (at < word.size()) {
+            std::size_t next = at + 1;
+            // A UTF-8 letter's continuation bytes are 10xxxxxx.
+            while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) {
+                ++next;
+            }
+            const std::string tried = line + std::string(word.substr(at, next - at));
+            if (!line.empty() && width_of(tried, size) > width) {
+                lines.push_back(line);
+                line = std::string(word.substr(at, next - at));
+            } else {
+                line = tried;
+            }
+            at = next;
+        }
+        return line;
+    }
+    const std::vector<std::string>& footer_lines() const {
+        if (footer_.empty()) {
+            footer_ = wrap(STAFF_TEXT::NOT_A_DIAGNOSIS, 10, CONTENT);
+        }
+        return footer_;
+    }
+
     HPDF_Doc doc_;
     HPDF_Font font_;
     std::string title_;
     HPDF_Page page_{nullptr};
     std::vector<HPDF_Page> pages_;
+    mutable std::vector<std::string> footer_;
 };
 
 // Lines of words from the top down, each size points high, line points apart.
@@ -167,17 +212,17 @@ void draw_lines(Layout& page, std::string_view words, float size, float line, fl
     }
 }
 
-// The report's head: the title, when it was made, the range, and that it is no diagnosis.
+// The report's head: the title, when it was made and the range. That it is no diagnosis stands at
+// the foot of every page.
 void draw_head(Layout& page, std::string_view title, const StaffReport& report) {
-    page.text(MARGIN, page.y, title, 20);
-    page.right_text(PAGE_WIDTH - MARGIN, page.y + 6,
-                    std::string(STAFF_TEXT::MADE_AT) + report.made_at, 10, MUTED);
-    page.y += 28;
-    page.text(MARGIN, page.y, std::string(STAFF_TEXT::PERIOD) + range_text(report.range), 11,
-              MUTED);
-    page.y += 20;
-    draw_lines(page, STAFF_TEXT::NOT_A_DIAGNOSIS, 10, 14, MARGIN, CONTENT, MUTED);
-    page.y += 8;
+    const std::string made = std::string(STAFF_TEXT::MADE_AT) + report.made_at;
+    const float made_width = page.width_of(made, 10);
+    page.right_text(PAGE_WIDTH - MARGIN, page.y + 6, made, 10, MUTED);
+    draw_lines(page, title, 20, 26, MARGIN, CONTENT - made_width - 12);
+    page.y += 2;
+    draw_lines(page, std::string(STAFF_TEXT::PERIOD) + range_text(report.range), 11, 15, MARGIN,
+               CONTENT, MUTED);
+    page.y += 13;
 }
 
 // What the marks mean, in a line or two under a rule.
@@ -189,42 +234,57 @@ void draw_legend(Layout& page) {
     page.y += 10;
 }
 
-// A table of rows under bold-looking heads, running on to new pages with the heads again.
+// A table of rows under heads on a pale band, running on to new pages with the heads again. A cell
+// wider than its column wraps within it, and its row grows to hold it.
 void draw_table(
     Layout& page, const std::vector<std::string>& heads,
     const std::vector<std::vector<std::string>>& rows, const std::vector<float>& widths,
     std::string_view continued,
     const std::function<void(const Layout&, std::size_t row, float top)>& after_row = {}) {
     constexpr float SIZE = 10.0F;
-    constexpr float ROW = 18.0F;
-    const auto draw_heads = [&] {
-        page.box(MARGIN, page.y, CONTENT, ROW, PALE);
-        float x = MARGIN + 4;
-        for (std::size_t column = 0; column < heads.size(); ++column) {
-            page.text(x, page.y + 4, heads[column], SIZE);
+    constexpr float LINE = 13.0F;
+    constexpr float PAD = 4.0F;
+    const auto wrapped = [&](const std::vector<std::string>& cells) {
+        std::vector<std::vector<std::string>> lines;
+        std::size_t most = 1;
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            lines.push_back(page.wrap(cells[column], SIZE, widths.at(column) - 2 * PAD));
+            most = std::max(most, lines.back().size());
+        }
+        return std::pair{lines, 2 * PAD + LINE * static_cast<float>(most)};
+    };
+    const auto draw_cells = [&](const std::vector<std::vector<std::string>>& lines) {
+        float x = MARGIN + PAD;
+        for (std::size_t column = 0; column < lines.size(); ++column) {
+            float top = page.y + PAD;
+            for (const std::string& line : lines[column]) {
+                page.text(x, top, line, SIZE);
+                top += LINE;
+            }
             x += widths[column];
         }
-        page.y += ROW;
     };
-    page.ensure_room(2 * ROW);
+    const auto [head_lines, head_height] = wrapped(heads);
+    const auto draw_heads = [&] {
+        page.box(MARGIN, page.y, CONTENT, head_height, PALE);
+        draw_cells(head_lines);
+        page.y += head_height;
+    };
+    page.ensure_room(2 * head_height);
     draw_heads();
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        const std::vector<std::string>& row = rows[index];
-        if (page.ensure_room(ROW)) {
+        const auto [lines, height] = wrapped(rows[index]);
+        if (page.ensure_room(height)) {
             page.text(MARGIN, page.y, continued, 10, MUTED);
             page.y += 18;
             draw_heads();
         }
-        float x = MARGIN + 4;
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            page.text(x, page.y + 4, row[column], SIZE);
-            x += widths[column];
-        }
+        draw_cells(lines);
         if (after_row) {
             after_row(page, index, page.y);
         }
-        page.rule(MARGIN, page.y + ROW, MARGIN + CONTENT, page.y + ROW, RULE, 0.3F);
-        page.y += ROW;
+        page.rule(MARGIN, page.y + height, MARGIN + CONTENT, page.y + height, RULE, 0.3F);
+        page.y += height;
     }
     page.y += 14;
 }
@@ -245,8 +305,8 @@ void draw_trend(const Layout& page, const PlayerReport& player, const DayRange& 
 
 void draw_heading(Layout& page, std::string_view heading, float room) {
     page.ensure_room(room + 20);
-    page.text(MARGIN, page.y, heading, 12.5F);
-    page.y += 20;
+    draw_lines(page, heading, 12.5F, 17, MARGIN, CONTENT);
+    page.y += 3;
 }
 
 // The days of the range as cells, a row of up to 31 each, played days filled.
@@ -317,7 +377,8 @@ void draw_daily(Layout& page, const PlayerReport& player, const DayRange& range)
         }
     }
     if (daily.empty()) {
-        page.text(left + 8, top + HEIGHT / 2 - 6, RECORDS_TEXT::NO_ANSWERS, 10, MUTED);
+        // Between the 100% and the 50% lines, clear of both, so no line runs through it.
+        page.text(left + 8, top + HEIGHT / 4 - 5, RECORDS_TEXT::NO_ANSWERS, 10, MUTED);
     }
     page.text(left, top + HEIGHT + 4, month_and_day(range.from), 10, MUTED);
     page.right_text(left + width, top + HEIGHT + 4, month_and_day(range.to), 10, MUTED);
@@ -337,10 +398,28 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
     }
     constexpr float LABEL = 92.0F;
     constexpr float TRACK = 150.0F;
+    constexpr float LINE = 13.0F;
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         const KindShare& kind = kinds[index];
-        page.text(MARGIN, page.y + 2, player.view.kind_labels.at(index), 10);
         const float x = MARGIN + LABEL;
+        const float figures_x = x + TRACK + 10;
+        const auto label = page.wrap(player.view.kind_labels.at(index), 10, LABEL - 6);
+        const auto figures =
+            page.wrap(player.kind_figures.at(index), 10, MARGIN + CONTENT - figures_x);
+        const auto times = page.wrap(
+            std::string(STAFF_TEXT::TIME_HEADING) + ": " + player.kind_times.at(index), 10,
+            MARGIN + CONTENT - x);
+        const float times_top =
+            page.y + std::max(20.0F, LINE * static_cast<float>(std::max(label.size(),
+                                                                        figures.size())) +
+                                         4);
+        const float height = times_top - page.y + LINE * static_cast<float>(times.size()) + 5;
+        if (page.ensure_room(height)) {
+            draw_heading(page, STAFF_TEXT::KINDS_HEADING, height);
+        }
+        for (std::size_t line = 0; line < label.size(); ++line) {
+            page.text(MARGIN, page.y + 2 + LINE * static_cast<float>(line), label[line], 10);
+        }
         page.box(x, page.y + 1, TRACK, 11, PALE);
         if (const auto percent = kind.recent.percent()) {
             page.box(x, page.y + 1, TRACK * static_cast<float>(*percent) / 100.0F, 11, ACCENT);
@@ -348,11 +427,13 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
         if (const auto before = kind.earlier.percent()) {
             page.box(x, page.y + 14, TRACK * static_cast<float>(*before) / 100.0F, 3.5F, EARLIER);
         }
-        page.text(x + TRACK + 10, page.y + 2, player.kind_figures.at(index), 10);
-        page.text(x, page.y + 20,
-                  std::string(STAFF_TEXT::TIME_HEADING) + ": " + player.kind_times.at(index), 10,
-                  MUTED);
-        page.y += ROW;
+        for (std::size_t line = 0; line < figures.size(); ++line) {
+            page.text(figures_x, page.y + 2 + LINE * static_cast<float>(line), figures[line], 10);
+        }
+        for (std::size_t line = 0; line < times.size(); ++line) {
+            page.text(x, times_top + LINE * static_cast<float>(line), times[line], 10, MUTED);
+        }
+        page.y += height;
     }
     page.y += 10;
 }
@@ -364,15 +445,18 @@ void draw_levels(Layout& page, const PlayerReport& player) {
     draw_heading(page, STAFF_TEXT::LEVELS_HEADING, HEIGHT + 76);
     for (const std::string* line :
          {&player.levels_line, &player.level_changes_line, &player.practice_line}) {
-        page.text(MARGIN, page.y, *line, 10);
-        page.y += 18;
+        page.ensure_room(14);
+        draw_lines(page, *line, 10, 14, MARGIN, CONTENT);
+        page.y += 4;
     }
+    // Games alone: a practice and a group turn never move a level.
     std::vector<int> levels;
     for (const ReportSession& session : player.sessions) {
-        if (session.highest_level > 0) {
+        if (game_with_levels(session)) {
             levels.push_back(session.highest_level);
         }
     }
+    page.ensure_room(HEIGHT + 20);
     if (levels.empty()) {
         return;
     }
@@ -422,8 +506,34 @@ void draw_player(Layout& page, const StaffReport& report, const PlayerReport& pl
     for (const ReportSession& session : player.sessions) {
         rows.push_back(session_cells(session));
     }
-    draw_table(page, session_heads(), rows, {100, 70, 90, 130, 100},
+    draw_table(page, session_heads(), rows, {105, 50, 120, 104, 120},
                player.view.title + " " + std::string(STAFF_TEXT::CONTINUED));
+}
+
+// The title in the document's information, as a PDF text string a viewer shows in Hangul:
+// UTF-16BE after its byte-order mark. libharu 2.3 writes an information string's bytes as they
+// come, which readers take for PDFDocEncoding, so the title goes in as a binary string (written
+// in hexadecimal) beside the entries libharu wrote.
+void set_title(HPDF_Doc doc, const std::string& title) {
+    std::string units = "\xFE\xFF";
+    for (const char32_t letter : decode_utf8(title)) {
+        const auto add = [&units](unsigned unit) {
+            units += static_cast<char>(unit >> 8);
+            units += static_cast<char>(unit & 0xFF);
+        };
+        if (letter >= 0x10000) {
+            const unsigned rest = static_cast<unsigned>(letter) - 0x10000;
+            add(0xD800 + (rest >> 10));
+            add(0xDC00 + (rest & 0x3FF));
+        } else {
+            add(static_cast<unsigned>(letter));
+        }
+    }
+    if (doc->info != nullptr) {
+        HPDF_Dict_Add(doc->info, "Title",
+                      HPDF_Binary_New(doc->mmgr, reinterpret_cast<HPDF_BYTE*>(units.data()),
+                                      static_cast<HPDF_UINT>(units.size())));
+    }
 }
 
 // The built-in font from memory: no file to find, and no path in a letter set the library's
@@ -463,8 +573,8 @@ PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>
     }
     HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL);
     HPDF_UseUTFEncodings(doc.get());
-    HPDF_SetInfoAttr(doc.get(), HPDF_INFO_TITLE, report.title.c_str());
     HPDF_SetInfoAttr(doc.get(), HPDF_INFO_CREATOR, "Tavlo");
+    set_title(doc.get(), report.title);
     const HPDF_Font font = embed_font(doc.get());
     if (font == nullptr) {
         outcome.error = fault.empty() ? "the built-in font could not be embedded" : fault;
@@ -481,7 +591,7 @@ PdfOutcome report_pdf(const StaffReport& report, const std::vector<QuestionKind>
         // Each person's line ends in their days' shares, a small bar per played day.
         std::vector<std::string> heads = overview_heads();
         heads.emplace_back(STAFF_TEXT::TREND);
-        draw_table(page, heads, rows, {62, 54, 28, 36, 80, 66, 70, 103},
+        draw_table(page, heads, rows, {62, 54, 30, 44, 70, 66, 70, 103},
                    report.title + " " + std::string(STAFF_TEXT::CONTINUED),
                    [&report](const Layout& drawn, std::size_t row, float top) {
                        draw_trend(drawn, report.players.at(row), report.range,

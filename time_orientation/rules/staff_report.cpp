@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "constants.h"
 #include "csv.h"
 #include "language.h"
 #include "shared_session_logger.h"
@@ -25,7 +26,8 @@ std::vector<KindTime> kind_times(std::string_view answers_csv, std::string_view 
     for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
         const auto day = ::stamp_day(row["answered_at"]);
         const auto ms = csv_count(row["response_ms"]);
-        if (row["game"] != game_key || !day || !ms) {
+        // A practice's answers are counted apart, never in the game's figures.
+        if (row["game"] != game_key || !day || !ms || !row["aid"].empty()) {
             return true;
         }
         if (range.contains(*day)) {
@@ -71,24 +73,53 @@ std::string levels_of(int lowest, int highest) {
            std::string(STAFF_TEXT::LEVELS);
 }
 
-// The levels each session's answers reached, by the session's started_at.
-std::map<std::string, std::pair<int, int>, std::less<>> levels_by_session(
-    std::string_view answers_csv, std::string_view game_key) {
-    std::map<std::string, std::pair<int, int>, std::less<>> levels;
-    constexpr std::string_view READ[] = {"game", "started_at", "level"};
+// What a session's answers show: the levels they reached, how many were given at the highest,
+// whether they carry the aid (a practice), and when the first was given.
+struct SessionAnswers {
+    int lowest{0};
+    int highest{0};
+    int at_highest{0};
+    bool practice{false};
+    std::string first_answered_at;
+};
+
+// Each session's answers, by the session's started_at.
+std::map<std::string, SessionAnswers, std::less<>> answers_by_session(std::string_view answers_csv,
+                                                                       std::string_view game_key) {
+    std::map<std::string, SessionAnswers, std::less<>> sessions;
+    constexpr std::string_view READ[] = {"game", "started_at", "answered_at", "level"};
     for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
         const auto level = csv_count(row["level"]);
         if (row["game"] != game_key || !level) {
             return true;
         }
-        const auto [found, added] = levels.try_emplace(row["started_at"], *level, *level);
-        if (!added) {
-            found->second.first = std::min(found->second.first, *level);
-            found->second.second = std::max(found->second.second, *level);
+        const auto [found, added] = sessions.try_emplace(row["started_at"]);
+        SessionAnswers& answers = found->second;
+        if (added) {
+            answers = {*level, *level, 0, false, row["answered_at"]};
         }
+        answers.lowest = std::min(answers.lowest, *level);
+        if (*level > answers.highest) {
+            answers.highest = *level;
+            answers.at_highest = 0;
+        }
+        answers.at_highest += *level == answers.highest ? 1 : 0;
+        answers.practice = answers.practice || row["aid"] == "0" || row["aid"] == "1";
         return true;
     });
-    return levels;
+    return sessions;
+}
+
+// The kind of a session with answers; see SessionKind.
+SessionKind kind_of(const std::string& started_at, const SessionAnswers& answers,
+                    const PlayerLogs& player, CalendarDay day) {
+    if (answers.practice) {
+        return SessionKind::practice;
+    }
+    const bool present =
+        std::find(player.attended.begin(), player.attended.end(), day) != player.attended.end();
+    return present && answers.first_answered_at == started_at ? SessionKind::group_turn
+                                                              : SessionKind::game;
 }
 
 // The practice's answers over the range: its sessions, its kinds in the order first asked, and the
@@ -136,52 +167,34 @@ std::string practice_line(std::string_view answers_csv, std::string_view game_ke
 constexpr std::size_t LEVEL_CHANGES_NAMED = 4;
 
 // The games in the range that did not go on after the level the game before them reached: asked
-// that level again, or started lower or more than one higher. Practices are no games here.
-std::string level_changes_line(std::string_view answers_csv, std::string_view game_key,
-                               DayRange range) {
+// that level again, or started lower or more than one higher. Practices and group turns, which
+// never move a level, are no games here. answers are every session's, the range's and those
+// before it, in the order of their started_at.
+std::string level_changes_line(const std::map<std::string, SessionAnswers, std::less<>>& answers,
+                               const PlayerLogs& player, DayRange range) {
     struct Game {
-        std::string started_at;
-        int lowest{0};
-        int highest{0};
-        bool practice{false};
+        CalendarDay day;
+        const SessionAnswers* answers;
     };
     std::vector<Game> games;
-    constexpr std::string_view READ[] = {"game", "started_at", "level"};
-    for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
-        const auto level = csv_count(row["level"]);
-        if (row["game"] != game_key || !level) {
-            return true;
+    for (const auto& [started_at, given] : answers) {
+        const auto day = ::stamp_day(started_at);
+        if (day && kind_of(started_at, given, player, *day) == SessionKind::game) {
+            games.push_back({*day, &given});
         }
-        const auto found = std::find_if(games.begin(), games.end(), [&row](const Game& game) {
-            return game.started_at == row["started_at"];
-        });
-        if (found == games.end()) {
-            games.push_back({row["started_at"], *level, *level, !row["aid"].empty()});
-        } else {
-            found->lowest = std::min(found->lowest, *level);
-            found->highest = std::max(found->highest, *level);
-        }
-        return true;
-    });
-    std::erase_if(games, [](const Game& game) { return game.practice; });
-    std::stable_sort(games.begin(), games.end(),
-                     [](const Game& a, const Game& b) { return a.started_at < b.started_at; });
+    }
     std::vector<std::string> changes;
     for (std::size_t index = 1; index < games.size(); ++index) {
-        const int before = games[index - 1].highest;
-        const int start = games[index].lowest;
-        const auto day = ::stamp_day(games[index].started_at);
-        if (!day || !range.contains(*day) || start == before + 1) {
+        const int before = games[index - 1].answers->highest;
+        const int start = games[index].answers->lowest;
+        const CalendarDay day = games[index].day;
+        if (!range.contains(day) || start == before + 1) {
             continue;
         }
         const std::string_view how = start == before  ? STAFF_TEXT::LEVEL_AGAIN
                                      : start < before ? STAFF_TEXT::LEVEL_LOWER
                                                       : STAFF_TEXT::LEVEL_HIGHER;
-        const std::chrono::year_month_day date{*day};
-        changes.push_back(std::to_string(static_cast<unsigned>(date.month())) +
-                          std::string(UNIT::MONTH) + " " +
-                          std::to_string(static_cast<unsigned>(date.day())) +
-                          std::string(UNIT::DAY) + " " + std::to_string(start) + std::string(how));
+        changes.push_back(month_and_day(day) + " " + std::to_string(start) + std::string(how));
     }
     if (changes.empty()) {
         return std::string(STAFF_TEXT::LEVEL_CHANGES_NONE);
@@ -200,9 +213,11 @@ std::string level_changes_line(std::string_view answers_csv, std::string_view ga
     return text;
 }
 
-std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_view game_key,
-                                       DayRange range) {
-    const auto levels = levels_by_session(player.answers_csv, game_key);
+// The sessions of the range with answers, oldest first, each with its kind and levels; answers are
+// the player's sessions' answers.
+std::vector<ReportSession> sessions_of(
+    const PlayerLogs& player, const std::map<std::string, SessionAnswers, std::less<>>& answers,
+    std::string_view game_key, DayRange range) {
     std::vector<ReportSession> sessions;
     constexpr std::string_view READ[] = {"game", "status", "started_at", METRICS::CORRECT_ACTIONS,
                                          METRICS::WRONG_ACTIONS};
@@ -225,10 +240,16 @@ std::vector<ReportSession> sessions_of(const PlayerLogs& player, std::string_vie
                               {},
                               Share{*right, *right + *wrong},
                               row["status"] == "completed"};
-        if (const auto found = levels.find(row["started_at"]); found != levels.end()) {
-            const auto [lowest, highest] = found->second;
-            session.levels = levels_of(lowest, highest);
-            session.highest_level = highest;
+        if (const auto found = answers.find(row["started_at"]); found != answers.end()) {
+            const SessionAnswers& given = found->second;
+            session.levels = levels_of(given.lowest, given.highest);
+            session.highest_level = given.highest;
+            session.kind = kind_of(row["started_at"], given, player, day);
+            const int questions = static_cast<int>(
+                get_level_config(std::clamp(given.highest, 1, TOTAL_LEVELS) - 1).kinds.size());
+            session.highest_finished = given.at_highest >= questions;
+        } else if (session.share.answered == 0) {
+            return true;  // left before its first answer: nothing to list
         }
         sessions.push_back(std::move(session));
         return true;
@@ -247,7 +268,8 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
         kind_order.push_back(kind.name);
     }
     const RecordSummary whole = summarize_range(player.sessions_csv, player.answers_csv, game_key,
-                                                range, range.length(), kind_order);
+                                                range, range.length(), kind_order,
+                                                Counted::games_only);
     PlayerReport report;
     report.name = player.name;
     report.figures = staff_overview({&player, 1}, game_key, range).front();
@@ -268,7 +290,8 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
         any_in_range
             ? records_sentence(report.view.summary, report.view.kind_labels, STAFF_TEXT::DURING)
             : std::string(STAFF_TEXT::NO_RECORD);
-    report.sessions = sessions_of(player, game_key, range);
+    const auto answers = answers_by_session(player.answers_csv, game_key);
+    report.sessions = sessions_of(player, answers, game_key, range);
 
     report.figures_line =
         last_played_text(report.figures) + "  ·  " + overview_detail(report.figures, kinds);
@@ -292,16 +315,15 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
          kind_times(player.answers_csv, game_key, range, report.view.summary.kinds)) {
         report.kind_times.push_back(time_figures(time));
     }
-    // The levels' course: the first and the last session with answers, and the highest reached.
-    const auto with_levels = [](const ReportSession& session) { return !session.levels.empty(); };
+    // The levels' course: the first and the last game with answers, and the highest reached.
+    const auto with_levels = [](const ReportSession& session) { return game_with_levels(session); };
     const auto first = std::find_if(report.sessions.begin(), report.sessions.end(), with_levels);
     const auto last = std::find_if(report.sessions.rbegin(), report.sessions.rend(), with_levels);
     if (first != report.sessions.end()) {
-        const int top = std::max_element(report.sessions.begin(), report.sessions.end(),
-                                         [](const ReportSession& a, const ReportSession& b) {
-                                             return a.highest_level < b.highest_level;
-                                         })
-                            ->highest_level;
+        int top = 0;
+        for (const ReportSession& session : report.sessions) {
+            top = game_with_levels(session) ? std::max(top, session.highest_level) : top;
+        }
         report.levels_line = std::string(STAFF_TEXT::LEVELS_FROM) + first->levels +
                              std::string(STAFF_TEXT::LEVELS_TO) + last->levels + "  ·  " +
                              std::string(STAFF_TEXT::LEVELS_TOP) + std::to_string(top) +
@@ -310,7 +332,7 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
         report.levels_line = std::string(RECORDS_TEXT::NO_ANSWERS);
     }
     report.practice_line = practice_line(player.answers_csv, game_key, range, kinds);
-    report.level_changes_line = level_changes_line(player.answers_csv, game_key, range);
+    report.level_changes_line = level_changes_line(answers, player, range);
     report.table_heading = std::string(STAFF_TEXT::TABLE_HEADING) + " (" +
                            std::to_string(report.sessions.size()) +
                            std::string(STAFF_TEXT::TIMES_AFTER) + ")";
@@ -371,15 +393,46 @@ std::string change_words(std::optional<int> change) {
 
 std::vector<std::string> session_heads() {
     return {std::string(STAFF_TEXT::DATE), std::string(STAFF_TEXT::TIME),
-            std::string(STAFF_TEXT::LEVELS), std::string(STAFF_TEXT::RIGHT_OF),
+            std::string(STAFF_TEXT::WHAT), std::string(STAFF_TEXT::RIGHT_OF),
             std::string(STAFF_TEXT::STATUS)};
 }
 
+bool game_with_levels(const ReportSession& session) {
+    return session.kind == SessionKind::game && session.highest_level > 0;
+}
+
+namespace {
+
+std::string session_label(const ReportSession& session) {
+    switch (session.kind) {
+        case SessionKind::game:
+            return std::string(STAFF_TEXT::GAME_SESSION) +
+                   (session.levels.empty() ? std::string() : " " + session.levels);
+        case SessionKind::practice:
+            return std::string(STAFF_TEXT::PRACTICE_SESSION);
+        case SessionKind::group_turn:
+            return std::string(STAFF_TEXT::GROUP_SESSION);
+    }
+    return {};
+}
+
+std::string session_end(const ReportSession& session) {
+    // A game is "completed" only after the last level; one left at a level's summary has finished
+    // that level, and one left at a question stopped within it.
+    if (session.completed || session.kind != SessionKind::game || session.highest_level == 0) {
+        return std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED);
+    }
+    return std::to_string(session.highest_level) +
+           std::string(session.highest_finished ? STAFF_TEXT::LEVEL_FINISHED
+                                                : STAFF_TEXT::LEVEL_STOPPED);
+}
+
+}  // namespace
+
 std::vector<std::string> session_cells(const ReportSession& session) {
-    return {long_day(session.day), session.time,
-            session.levels.empty() ? std::string(STAFF_TEXT::NONE) : session.levels,
+    return {long_day(session.day), session.time, session_label(session),
             std::to_string(session.share.right) + " / " + std::to_string(session.share.answered),
-            std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED)};
+            session_end(session)};
 }
 
 std::string long_day(CalendarDay day) {

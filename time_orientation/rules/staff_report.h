@@ -13,14 +13,23 @@
 #include "records_view.h"
 #include "staff_overview.h"
 
-// One session of the range in the report's table.
+// What a session was. A practice's answers carry the aid column; a group turn is opened at the
+// person's first answer (its first answer is stamped the second it started), on a day she was
+// marked present; every other session is a game.
+enum class SessionKind { game, practice, group_turn };
+
+// One session of the range in the report's table: only sessions with answers are listed.
 struct ReportSession {
     CalendarDay day;
     std::string time;    // "10:15"
-    std::string levels;  // "3단계" or "3~5단계" from its answers; empty without answers
+    std::string levels;  // "3단계" or "3~5단계" from its answers; empty without answer rows
     Share share;         // from the session's own counters
     bool completed{false};
-    int highest_level{0};  // the highest level its answers reached; 0 without answers
+    int highest_level{0};  // the highest level its answers reached; 0 without answer rows
+    SessionKind kind{SessionKind::game};
+    // Every question of its highest level was answered: the level was finished, whatever came
+    // after (a game is "completed" only after the last level).
+    bool highest_finished{false};
 };
 
 // The middle time to answer a kind of question, in the range and the range before, in
@@ -40,10 +49,10 @@ struct PlayerReport {
     int days_played{0};                   // over the whole range
     std::vector<ReportSession> sessions;  // oldest first
     // The texts both layouts show: the figures in one line, the days' heading ("게임을 한 날:
-    // 30일 중 12일"), each kind's figures ("62% (18/29) · 지난 기간보다 5점 높음 (57%)") and
+    // 30일 중 12일"), each kind's figures ("62% (18/29) · 지난 기간보다 5%p 높음 (57%)") and
     // middle time ("4.2초 · 지난 기간 5.0초 · 0.8초 빨라짐"), one per summary kind, the levels'
     // course ("처음 게임 1~3단계 → 마지막 게임 4~5단계 · 가장 높은 단계 5단계") and the
-    // table's heading ("게임 기록 (13회)").
+    // table's heading ("기록 목록 (13회)").
     std::string figures_line;
     std::string days_heading;
     std::vector<std::string> kind_figures;
@@ -80,19 +89,22 @@ std::string range_text(DayRange range);
 std::string long_day(CalendarDay day);
 // "29% (7/24)", or "-" without answers.
 std::string counted_share(const Share& share);
-// A change in percentage points said in words: "지난 기간보다 5점 낮음", "지난 기간과 같음";
+// A change in percentage points said in words: "지난 기간보다 5%p 낮음", "지난 기간과 같음";
 // empty for none.
 std::string change_words(std::optional<int> change);
-// The same under a head that says "지난 기간보다": "5점 낮음", "같음"; "-" for none.
+// The same under a head that says "지난 기간보다": "5%p 낮음", "같음"; "-" for none.
 std::string change_cell(std::optional<int> change);
 // The middle of the times, the mean of the two middle ones for an even count; absent for none.
 std::optional<int> median_ms(std::vector<int> times);
 // "4.2초".
 std::string seconds_text(int ms);
-// The table of sessions' heads, and a session's cells: date, time, levels, right / answered and
-// whether it was finished.
+// The table of sessions' heads, and a session's cells: date, time, what it was ("게임 1~3단계",
+// "맞춤 연습", "함께 하기"), right / answered and how it ended ("끝까지 함", "3단계까지 마침",
+// "3단계에서 멈춤", "중간에 멈춤").
 std::vector<std::string> session_heads();
 std::vector<std::string> session_cells(const ReportSession& session);
+// A game whose answers give its levels: those the levels' course and its bars are drawn from.
+bool game_with_levels(const ReportSession& session);
 // The label of a kind: the generator's name for it, else its own.
 std::string kind_label(std::string_view kind, const std::vector<QuestionKind>& kinds);
 
@@ -105,7 +117,7 @@ std::vector<std::string> overview_heads();
 // "마지막으로 한 날 12월 15일", or "... 없음" for one who never played.
 std::string last_played_text(const OverviewRow& row);
 // An overview row's figures in one line, under the name on the staff page:
-// "12회 · 60문제 · 맞힌 비율 78% (47/60) · 지난 기간보다 5점 높음 · 어려워하는 문제: 어느 계절".
+// "12회 · 60문제 · 맞힌 비율 78% (47/60) · 지난 기간보다 5%p 높음 · 어려워하는 문제: 어느 계절".
 std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds);
 
 // Where the staff view's files go: the desktop writes them into a folder, the browser hands them
