@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "command_line.h"
@@ -83,6 +84,156 @@ TEST(StaffReport, SaysThePracticeWithAndWithoutTheAidAndTheLevelsChanges) {
         make_staff_report(std::span(&none, 1), GAME, MARCH, date_question_kinds(), MADE, false);
     EXPECT_EQ(quiet.players.at(0).practice_line, "맞춤 연습: 없음");
     EXPECT_EQ(quiet.players.at(0).level_changes_line, "단계 변화: 없음 (마친 단계에 이어서)");
+}
+
+// One person's March as the game writes it, a session at a time: its row, then its answers, each
+// a kind at a level; aid "" for a game's or a group turn's answer, "0" or "1" for a practice's.
+struct History {
+    std::string sessions = csv_header(SESSION_COLUMNS);
+    std::string answers = csv_header(ANSWER_COLUMNS);
+
+    struct Given {
+        int level;
+        std::string_view kind;
+        bool right;
+        std::string_view aid{};
+    };
+    // started is "2027-03-02T10:00:00"; the answers come first_after seconds after it, a second
+    // apart.
+    History& session(std::string_view started, std::string_view status,
+                     const std::vector<Given>& given, int first_after = 20) {
+        const LocalTime start = *parse_local_stamp(started);
+        int right = 0;
+        std::map<int, int> question;
+        for (std::size_t index = 0; index < given.size(); ++index) {
+            const Given& answer = given[index];
+            right += answer.right ? 1 : 0;
+            const LocalTime when =
+                start + std::chrono::seconds(first_after + static_cast<int>(index));
+            answers += csv_row({std::string(GAME), std::string(started), format_local_stamp(when),
+                                std::to_string(answer.level),
+                                std::to_string(++question[answer.level]), std::string(answer.kind),
+                                "?", "a", answer.right ? "a" : "b", answer.right ? "1" : "0",
+                                "3000", std::string(answer.aid)});
+        }
+        const int wrong = static_cast<int>(given.size()) - right;
+        sessions += csv_row({std::string(GAME), std::string(status), std::string(started),
+                             std::string(started), "300", "ko", "0", std::to_string(right),
+                             std::to_string(wrong), "0", "0", std::to_string(right)});
+        return *this;
+    }
+};
+
+// Games, practices and a group turn: which sessions are listed, each one's label and end, and the
+// game figures with the practice's answers left out.
+History mixed_history() {
+    return History{}
+        // Level 1 finished, then back to the menu: the game writes "stopped".
+        .session("2027-03-02T10:00:00", "stopped",
+                 {{1, "weekday", true}, {1, "season", true}, {1, "day_part", false}})
+        // Levels 2 and 3 finished, level 4 left after one question.
+        .session("2027-03-03T10:00:00", "stopped",
+                 {{2, "weekday", true},
+                  {2, "season", true},
+                  {2, "day_part", true},
+                  {3, "weekday", true},
+                  {3, "season", true},
+                  {3, "day_part", true},
+                  {4, "weekday", false}})
+        // A practice gone through, its aid seen twice: every answer wrong, so it would pull the
+        // game's figures down if it counted there.
+        .session("2027-03-04T10:00:00", "completed",
+                 {{4, "year", false, "1"},
+                  {4, "year", false, "1"},
+                  {4, "day", false, "0"},
+                  {4, "year", false, "0"},
+                  {4, "day", false, "0"}})
+        // Two practices left before their first answer.
+        .session("2027-03-05T10:00:00", "stopped", {})
+        .session("2027-03-05T10:05:00", "stopped", {})
+        // A practice left after one answer.
+        .session("2027-03-06T10:00:00", "stopped", {{4, "year", false, "0"}})
+        // A group turn on a day she came: opened at her first answer.
+        .session("2027-03-10T14:00:00", "completed",
+                 {{4, "weekday", true}, {4, "season", false}}, 0)
+        // A game alone later that day.
+        .session("2027-03-10T16:00:00", "stopped", {{4, "weekday", true}});
+}
+
+TEST(StaffReport, NamesEachSessionForWhatItWasAndHowItEnded) {
+    const History history = mixed_history();
+    PlayerLogs logs{"p1", "김영희", history.sessions, history.answers};
+    // Marked present on the day of the group turn.
+    logs.attended = {calendar_day(2027, 3, 10)};
+    const StaffReport report =
+        make_staff_report(std::span(&logs, 1), GAME, MARCH, date_question_kinds(), MADE, false);
+    const PlayerReport& kim = report.players.at(0);
+    struct Row {
+        std::string day;
+        std::string time;
+        std::string what;
+        std::string right;
+        std::string end;
+    };
+    const Row expected[] = {
+        {"2027년 3월 2일", "10:00", "게임 1단계", "2 / 3", "1단계까지 마침"},
+        {"2027년 3월 3일", "10:00", "게임 2~4단계", "6 / 7", "4단계에서 멈춤"},
+        {"2027년 3월 4일", "10:00", "맞춤 연습", "0 / 5", "끝까지 함"},
+        {"2027년 3월 6일", "10:00", "맞춤 연습", "0 / 1", "중간에 멈춤"},
+        {"2027년 3월 10일", "14:00", "함께 하기", "1 / 2", "끝까지 함"},
+        {"2027년 3월 10일", "16:00", "게임 4단계", "1 / 1", "4단계에서 멈춤"},
+    };
+    ASSERT_EQ(kim.sessions.size(), std::size(expected)) << "the two without answers are left out";
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        const Row& row = expected[index];
+        EXPECT_EQ(session_cells(kim.sessions[index]),
+                  (std::vector<std::string>{row.day, row.time, row.what, row.right, row.end}))
+            << index;
+    }
+    EXPECT_EQ(session_heads(),
+              (std::vector<std::string>{"날짜", "시각", "한 것", "맞힌 수 / 답한 수", "진행"}));
+    EXPECT_EQ(kim.table_heading, "기록 목록 (6회)");
+    // The levels' course and changes go by the games alone.
+    EXPECT_EQ(kim.levels_line, "처음 게임 1단계 → 마지막 게임 4단계  ·  가장 높은 단계 4단계");
+    EXPECT_EQ(kim.level_changes_line, "단계 변화: 3월 10일 4단계 다시");
+    EXPECT_EQ(kim.practice_line,
+              "맞춤 연습 2회  ·  연습한 문제: 몇 년도, 오늘 며칠  ·  도움 보고 0% (0/2)  ·  "
+              "도움 없이 0% (0/4)");
+
+    // Without the day marked present, the turn reads as a game.
+    logs.attended.clear();
+    const StaffReport unmarked =
+        make_staff_report(std::span(&logs, 1), GAME, MARCH, date_question_kinds(), MADE, false);
+    EXPECT_EQ(session_cells(unmarked.players.at(0).sessions.at(4))[2], "게임 4단계");
+}
+
+TEST(StaffReport, LeavesThePracticesAnswersOutOfTheGameFigures) {
+    const History history = mixed_history();
+    PlayerLogs logs{"p1", "김영희", history.sessions, history.answers};
+    logs.attended = {calendar_day(2027, 3, 10)};
+    const StaffReport report =
+        make_staff_report(std::span(&logs, 1), GAME, MARCH, date_question_kinds(), MADE, true);
+    // Games and the group turn: 4 sessions, 13 answers, 10 right.
+    const OverviewRow& row = report.overview.at(0);
+    EXPECT_EQ(row.sessions, 4);
+    EXPECT_EQ(row.answers, 13);
+    EXPECT_EQ(row.share, (Share{10, 13}));
+    EXPECT_EQ(staff_overview(std::span(&logs, 1), GAME, MARCH).at(0).share, (Share{10, 13}))
+        << "the staff view's list as well";
+    const PlayerReport& kim = report.players.at(0);
+    EXPECT_EQ(kim.figures_line,
+              "마지막으로 한 날 3월 10일  ·  4회  ·  13문제  ·  맞힌 비율 77% (10/13)");
+    std::vector<std::string> kinds;
+    for (const KindShare& kind : kim.view.summary.kinds) {
+        kinds.push_back(kind.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"weekday", "season", "day_part"}))
+        << "no year or day: only the practice asked them";
+    EXPECT_EQ(kim.view.summary.kinds.at(0).recent, (Share{5, 6}));
+    EXPECT_EQ(kim.days_played, 3) << "the 2nd, the 3rd and the 10th; the practices' days are not";
+    for (const DayShare& day : kim.view.summary.daily) {
+        EXPECT_NE(day.day, calendar_day(2027, 3, 4)) << "the practice's day has no game share";
+    }
 }
 
 TEST(StaffReport, HoldsEachPlayersRangeWithTheOverviewFirst) {
@@ -185,19 +336,30 @@ TEST(StaffReport, ShowsTheLastThreeMonthsOfDaysOfALongerRange) {
     EXPECT_EQ(kim.view.summary.recent_days.back().day, TODAY);
 }
 
-// pdftotext's text of a PDF, or absent where poppler's tools are not installed (the Windows
-// tests under Wine: the test script reads the PDF that build writes on Linux).
-std::optional<std::string> pdf_text(const std::filesystem::path& pdf) {
-    const std::filesystem::path text = pdf.parent_path() / "text.txt";
-    std::string command = "pdftotext -enc UTF-8 \"";
+// What one of poppler's tools (pdftotext, pdfinfo) prints for a PDF, given its options before
+// the file and "-" after it for those that want a place to write; absent where poppler's tools are
+// not installed (the Windows tests under Wine: the test script reads the PDF that build writes on
+// Linux).
+std::optional<std::string> poppler(std::string_view tool, const std::filesystem::path& pdf,
+                                   std::string_view after = "") {
+    const std::filesystem::path text = pdf.parent_path() / "poppler.txt";
+    std::string command(tool);
+    command += " \"";
     command += path_to_utf8(pdf);
-    command += "\" \"";
+    command += "\" ";
+    command += after;
+    command += " > \"";
     command += path_to_utf8(text);
     command += "\" 2>/dev/null";
     if (std::system(command.c_str()) != 0) {
         return std::nullopt;
     }
     return read_bytes(text);
+}
+
+// pdftotext's text of a PDF.
+std::optional<std::string> pdf_text(const std::filesystem::path& pdf) {
+    return poppler("pdftotext -enc UTF-8", pdf, "-");
 }
 
 TEST(ReportPdf, HoldsTheNamesRangeFiguresAndSentencesAsText) {
@@ -265,6 +427,83 @@ TEST(ReportPdf, RunsOnToMorePagesForALongTable) {
     std::erase(squeezed, ' ');
     EXPECT_NE(squeezed.find("3/3"), std::string::npos) << "the last page's number";
     EXPECT_NE(text->find("2027년 3월 31일"), std::string::npos) << "the table's last row";
+}
+
+// The value of name="..." in a piece of pdfinfo's or pdftotext -bbox's output.
+float attribute(std::string_view tag, std::string_view name) {
+    const std::string key = std::string(name) + "=\"";
+    const std::size_t at = tag.find(key);
+    return at == std::string_view::npos ? -1.0F
+                                        : std::stof(std::string(tag.substr(at + key.size())));
+}
+
+TEST(ReportPdf, EveryPageCarriesTheDisclaimerAndNoLineLeavesItsPage) {
+    // Continuation pages: a person's table of a session a day, a change of level each day, a name
+    // with no space to break at, and the overview before them.
+    Logs daily;
+    for (unsigned day = 1; day <= 31; ++day) {
+        daily.played(calendar_day(2027, 3, day), "weekday", 3, 2);
+    }
+    const History history = mixed_history();
+    std::vector<PlayerLogs> players = three_players();
+    players.push_back(daily.of("p4", "김영희할머니의아주아주긴이름입니다"));
+    players.push_back({"p5", "최말순", history.sessions, history.answers});
+    const StaffReport report =
+        make_staff_report(players, GAME, MARCH, date_question_kinds(), MADE, true);
+    ASSERT_TRUE(part_of(report, "김영희할머니의아주아주긴이름입니다")
+                    .level_changes_line.starts_with("단계 변화 30번"));
+    const PdfOutcome pdf = report_pdf(report, date_question_kinds());
+    ASSERT_EQ(pdf.error, "");
+    TempDir temp;
+    const std::filesystem::path path = temp.path() / "report.pdf";
+    write_bytes(path, pdf.bytes);
+    const auto info = poppler("pdfinfo", path);
+    if (!info) {
+        GTEST_SKIP() << "poppler's tools are not installed here";
+    }
+    EXPECT_NE(info->find("Title:           기관 현황 보고서\n"), std::string::npos)
+        << "the title in Hangul\n"
+        << *info;
+    const std::size_t pages_at = info->find("Pages:");
+    ASSERT_NE(pages_at, std::string::npos);
+    const int pages = std::stoi(info->substr(pages_at + 6));
+    EXPECT_GE(pages, 6) << "the overview, five people, and a table that runs on";
+    for (int page = 1; page <= pages; ++page) {
+        const std::string number = std::to_string(page);
+        const auto text = poppler("pdftotext -enc UTF-8 -f " + number + " -l " + number, path, "-");
+        ASSERT_TRUE(text.has_value());
+        std::string squeezed = *text;
+        std::erase(squeezed, '\n');
+        EXPECT_NE(squeezed.find("진단이 아니며"), std::string::npos) << "page " << page;
+    }
+    // Every word inside the page's margins.
+    const auto boxes = poppler("pdftotext -bbox -enc UTF-8", path, "-");
+    ASSERT_TRUE(boxes.has_value());
+    constexpr float MARGIN = 48.0F;
+    float width = 0;
+    int words = 0;
+    for (std::size_t at = boxes->find('<'); at != std::string::npos; at = boxes->find('<', at + 1)) {
+        const std::string_view tag =
+            std::string_view(*boxes).substr(at, boxes->find('>', at) - at);
+        if (tag.starts_with("<page ")) {
+            width = attribute(tag, "width");
+        } else if (tag.starts_with("<word ")) {
+            ++words;
+            const std::size_t end = boxes->find("</word>", at);
+            const std::string word = boxes->substr(at + tag.size() + 1, end - at - tag.size() - 1);
+            EXPECT_GE(attribute(tag, "xMin"), MARGIN - 0.5F) << word;
+            EXPECT_LE(attribute(tag, "xMax"), width - MARGIN + 0.5F) << word;
+        }
+    }
+    EXPECT_GT(words, 1000);
+
+    // One person's report is titled with her name.
+    const PdfOutcome one = report_pdf(
+        make_staff_report({&players[0], 1}, GAME, MARCH, date_question_kinds(), MADE, false),
+        date_question_kinds());
+    write_bytes(path, one.bytes);
+    EXPECT_NE(poppler("pdfinfo", path)->find("Title:           김영희 님의 기록\n"),
+              std::string::npos);
 }
 
 // A records folder with players.csv and each player's logs where the game keeps them.
