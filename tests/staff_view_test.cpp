@@ -3,7 +3,10 @@
 // and tables handed to the device's delivery.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "levels.h"
+#include "resource_paths.h"
 #include "rule_book.h"
 #include "rules_support.h"
 #include "staff_files.h"
@@ -345,7 +348,7 @@ TEST(StaffDesk, ReadsTheLogsOnceAVisitAndReportsAllOrOne) {
         << "nobody to report on";
 }
 
-TEST(FolderDelivery, WritesIntoTheChosenFolderAndSaysWhere) {
+TEST(FolderDelivery, WritesIntoTheChosenFolderAndSaysWhereInWords) {
     TempDir temp;
     const std::filesystem::path folder = temp.path() / utf8_to_path("문서/Tavlo 보고서");
     FolderDelivery delivery([&folder] { return folder; });
@@ -353,14 +356,103 @@ TEST(FolderDelivery, WritesIntoTheChosenFolderAndSaysWhere) {
     const StaffReport report =
         make_staff_report(players, GAME, MARCH, date_question_kinds(), at(2027, 3, 31, 9), true);
     EXPECT_EQ(delivery.deliver_report(report, date_question_kinds(), "모든 사람_2027-03-01"),
-              std::string("저장했습니다: ") + path_to_utf8(folder) + " (모든 사람_2027-03-01.pdf)");
+              "보고서를 '문서' 폴더 안 'Tavlo 보고서' 폴더에 저장했습니다.");
     EXPECT_TRUE(read_bytes(folder / utf8_to_path("모든 사람_2027-03-01.pdf")).starts_with("%PDF"));
     EXPECT_EQ(delivery.deliver_tables(export_tables(players, GAME, MARCH), "표"),
-              std::string("저장했습니다: ") + path_to_utf8(folder) +
-                  " (표_sessions.csv, 표_answers.csv)");
+              "표 두 개(CSV)를 '문서' 폴더 안 'Tavlo 보고서' 폴더에 저장했습니다.");
+    EXPECT_TRUE(std::filesystem::exists(folder / utf8_to_path("표_answers.csv")));
 
     FolderDelivery nowhere([] { return std::nullopt; });
     EXPECT_EQ(nowhere.deliver_tables({}, "표"), "저장할 폴더를 찾지 못했습니다.");
 }
+
+// The report just written, handed to the system's viewer and printer through the page's buttons;
+// the opener records what it was given and answers as the system would.
+TEST_F(StaffViewTest, OpensAndPrintsTheReportJustWritten) {
+    const std::filesystem::path folder = temp.path() / utf8_to_path("문서/Tavlo 보고서");
+    std::vector<std::pair<std::filesystem::path, ReportUse>> handed;
+    bool system_takes = true;
+    rules->use_staff_delivery(std::make_shared<FolderDelivery>(
+        [&folder] { return folder; }, FolderDelivery::ChooseFolder{},
+        [&handed, &system_takes](const std::filesystem::path& file, ReportUse use) {
+            handed.emplace_back(file, use);
+            return system_takes;
+        }));
+    EXPECT_FALSE(offers(action::OpenReport{})) << "nothing written yet";
+    EXPECT_FALSE(rules->take(action::OpenReport{}));
+
+    ASSERT_TRUE(rules->take(action::Report{}));
+    EXPECT_TRUE(offers(action::OpenReport{}));
+    EXPECT_TRUE(offers(action::PrintReport{}));
+    const std::filesystem::path pdf =
+        folder / utf8_to_path("모든 사람_2027-03-02_2027-03-31.pdf");
+    struct Case {
+        Action action;
+        bool takes;
+        ReportUse use;
+        std::string told;
+    };
+    const Case cases[] = {
+        {action::OpenReport{}, true, ReportUse::open, "보고서를 보기 프로그램에 열었습니다."},
+        {action::PrintReport{}, true, ReportUse::print, "보고서를 프린터로 보냈습니다."},
+        {action::OpenReport{}, false, ReportUse::open,
+         "보고서를 열 프로그램을 찾지 못했습니다. 저장한 폴더에서 파일을 직접 여세요."},
+        {action::PrintReport{}, false, ReportUse::print,
+         "인쇄하지 못했습니다. 프린터를 확인하거나 '보고서 열기'로 연 뒤 그 프로그램에서 "
+         "인쇄하세요."},
+    };
+    for (const Case& given : cases) {
+        system_takes = given.takes;
+        ASSERT_TRUE(rules->take(given.action));
+        ASSERT_FALSE(handed.empty());
+        EXPECT_EQ(handed.back(), std::pair(pdf, given.use));
+        EXPECT_EQ(rules->state().controls->message, given.told);
+    }
+
+    // A person's own report, from their page: the buttons there hand on that one.
+    ASSERT_TRUE(rules->take(action::StaffPlayer{"p2"}));
+    ASSERT_TRUE(rules->take(action::ReportPlayer{}));
+    ASSERT_TRUE(offers(action::PrintReport{}));
+    ASSERT_TRUE(rules->take(action::PrintReport{}));
+    EXPECT_EQ(handed.back().first.filename(),
+              utf8_to_path("박철수_2027-03-02_2027-03-31.pdf"));
+
+    // The file gone (moved away in the file manager): nothing is offered.
+    std::filesystem::remove(handed.back().first);
+    rules->apply(intent::Back{});
+    EXPECT_FALSE(offers(action::OpenReport{}));
+    EXPECT_FALSE(rules->take(action::OpenReport{}));
+}
+
+#ifndef _WIN32
+// The system's printer on Linux: lp is run with the file and waited for, and its status is the
+// answer. A stand-in lp on the PATH keeps what it was given.
+TEST(SystemPrinter, HandsTheFileToLpAndTellsItsAnswer) {
+    TempDir temp;
+    const std::filesystem::path bin = temp.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path given = temp.path() / "given.txt";
+    const std::filesystem::path lp = bin / "lp";
+    write_bytes(lp, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + path_to_utf8(given) +
+                        "'\nexit \"${LP_STATUS:-0}\"\n");
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    const std::filesystem::path pdf = temp.path() / utf8_to_path("김영희 보고서.pdf");
+    write_bytes(pdf, "%PDF-1.4\n");
+    const char* path = std::getenv("PATH");
+    const std::string kept = path != nullptr ? path : "";
+    setenv("PATH", path_to_utf8(bin).c_str(), 1);
+    const bool printed = print_with_system(pdf);
+    setenv("LP_STATUS", "1", 1);
+    const bool refused = print_with_system(pdf);
+    unsetenv("LP_STATUS");
+    setenv("PATH", path_to_utf8(temp.path() / "nowhere").c_str(), 1);
+    const bool without_lp = print_with_system(pdf);
+    setenv("PATH", kept.c_str(), 1);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(read_bytes(given), "--\n" + path_to_utf8(pdf) + "\n");
+    EXPECT_FALSE(refused) << "lp's refusal (no printer) is told";
+    EXPECT_FALSE(without_lp);
+}
+#endif
 
 }  // namespace

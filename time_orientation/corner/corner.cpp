@@ -33,7 +33,7 @@ ControlScreen Corner::describe(Size screen, const Speaker& speaker, ProgramVersi
     return corner_screen(
         screen, reads.roster.players(), state_, std::move(device), reads.now,
         {staff_range(reads.now), reads.staff.rows(), reads.kinds, reads.staff.delivers(),
-         reads.centre.offers_fetch(), reads.centre.holds_keys()});
+         reads.centre.offers_fetch(), reads.centre.holds_keys(), reads.staff.holds_report()});
 }
 
 CornerAnswer Corner::take(const Action& action, const CornerReads& reads) {
@@ -185,6 +185,14 @@ bool Corner::deliver_report(bool all, const CornerReads& reads) {
         return false;
     }
     want(corner_effect::DeliverReport{all, state_.player, staff_range(reads.now)});
+    return true;
+}
+
+bool Corner::use_report(ReportUse use, const CornerReads& reads) {
+    if (!reads.staff.holds_report()) {
+        return false;
+    }
+    want(corner_effect::UseReport{use});
     return true;
 }
 

@@ -66,6 +66,8 @@ public:
     // Asks for the report of all players or of the page's player to be handed on; false (nothing
     // asked) where the build has no delivery, so the page does not offer the press.
     bool deliver_report(bool all, const CornerReads& reads);
+    // Opens or prints the last report handed on, where the delivery keeps one; false otherwise.
+    bool use_report(ReportUse use, const CornerReads& reads);
 
 private:
     // What a press wanted done, until it is settled.

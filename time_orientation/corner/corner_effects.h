@@ -128,6 +128,11 @@ struct DeliverReport {
     DayRange range;
     friend bool operator==(const DeliverReport&, const DeliverReport&) = default;
 };
+// The last report handed on, opened in the system's viewer or printed.
+struct UseReport {
+    ReportUse use{ReportUse::open};
+    friend bool operator==(const UseReport&, const UseReport&) = default;
+};
 struct DeliverTables {
     DayRange range;
     friend bool operator==(const DeliverTables&, const DeliverTables&) = default;
@@ -166,7 +171,7 @@ using CornerEffect =
     std::variant<corner_effect::ChangePlayer, corner_effect::AddPlayer, corner_effect::RemovePlayer,
                  corner_effect::KeepSettings, corner_effect::LeaveCorner, corner_effect::OpenGuide,
                  corner_effect::OpenRecords, corner_effect::OpenStaff, corner_effect::MakeStaffRows,
-                 corner_effect::SortStaff, corner_effect::DeliverReport,
+                 corner_effect::SortStaff, corner_effect::DeliverReport, corner_effect::UseReport,
                  corner_effect::DeliverTables, corner_effect::BackUpKeys,
                  corner_effect::FetchCentre, corner_effect::ForgetAuthority,
                  corner_effect::TrustAuthority, corner_effect::JoinCentre, corner_effect::SendNow,

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "language.h"
+
 const CornerPageRules& page_rules(CornerPage page) {
     switch (page) {
 #define CORNER_PAGE(page, file)                                                           \
@@ -15,6 +17,17 @@ const CornerPageRules& page_rules(CornerPage page) {
     }
     static constexpr CornerPageRules overview{overview_page::describe, overview_page::take};
     return overview;
+}
+
+void add_report_uses(std::vector<Control>& steps, const StaffFigures& staff) {
+    if (!staff.holds_report) {
+        return;
+    }
+    using control_layout::button;
+    steps.push_back(
+        button(action::OpenReport{}, STAFF_TEXT::OPEN_REPORT, ControlLook::secondary, {}));
+    steps.push_back(
+        button(action::PrintReport{}, STAFF_TEXT::PRINT_REPORT, ControlLook::secondary, {}));
 }
 
 ControlScreen corner_screen(Size screen, const std::vector<Player>& players,

@@ -43,6 +43,9 @@ ControlScreen corner_screen(Size screen, const std::vector<Player>& players,
                             const CornerState& corner, CornerSettings settings, LocalTime now,
                             const StaffFigures& staff = {});
 
+// "보고서 열기" and "인쇄" after "보고서 만들기", where a report written here can be had.
+void add_report_uses(std::vector<Control>& steps, const StaffFigures& staff);
+
 // How many players one overview page lists on this screen.
 int corner_rows_per_page(Size screen);
 

@@ -20,6 +20,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
     if (view.staff.can_deliver) {
         row.push_back(
             button(action::ReportPlayer{}, STAFF_TEXT::REPORT, ControlLook::secondary, {}));
+        add_report_uses(row, view.staff);
     }
     row.push_back(button(action::Back{}, PEOPLE_TEXT::BACK, ControlLook::primary, {}));
     sheet.row(std::move(row), sheet.bottom_top);
@@ -43,9 +44,12 @@ bool take(Corner& corner, const CornerReads& reads, const Action& action) {
                 return true;
             },
             [&](const action::ReportPlayer&) { return corner.deliver_report(false, reads); },
-            // The person page offers the records of the menu's group, which it borrows, and the
-            // report of the player page's.
+            [&](const action::OpenReport&) { return corner.use_report(ReportUse::open, reads); },
+            [&](const action::PrintReport&) { return corner.use_report(ReportUse::print, reads); },
+            // The person page offers the records of the menu's group, which it borrows, the
+            // report of the player page's and the report's uses of the staff page's.
             RefuseOthersOf<action::MenuAction>{},
+            RefuseOthersOf<action::StaffAction>{},
             Refuse<action::ListPage, action::Save, action::Rename, action::PickColour,
                    action::ChooseLevelRule, action::StepLevel, action::Remove,
                    action::ConfirmRemove, action::PlayerWaits>{},

@@ -126,6 +126,7 @@ void describe(PageSheet& sheet, const CornerView& view) {
     std::vector<Control> steps;
     if (staff.can_deliver && !staff.rows.empty()) {
         steps.push_back(button(action::Report{}, STAFF_TEXT::REPORT, ControlLook::primary, {}));
+        add_report_uses(steps, staff);
         steps.push_back(button(action::Export{}, STAFF_TEXT::EXPORT, ControlLook::secondary, {}));
     }
     // The centre's steps in a row of their own above, where a staff computer has them.
@@ -291,6 +292,8 @@ bool take(Corner& corner, const CornerReads& reads, const Action& action) {
                 return true;
             },
             [&](const action::Report&) { return corner.deliver_report(true, reads); },
+            [&](const action::OpenReport&) { return corner.use_report(ReportUse::open, reads); },
+            [&](const action::PrintReport&) { return corner.use_report(ReportUse::print, reads); },
             [&](const action::Export&) {
                 if (!reads.staff.delivers()) {
                     return false;

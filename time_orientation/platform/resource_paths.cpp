@@ -2,11 +2,19 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <windows.h>
 // The shell's known folders need windows.h first.
 #include <knownfolders.h>
+#include <shellapi.h>
 #include <shlobj.h>
+#elif !defined(__EMSCRIPTEN__)
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 #endif
 
 #include "durable_file.h"
@@ -87,6 +95,34 @@ bool open_in_browser(const std::filesystem::path& file) {
 #else
     (void)file;
     return false;
+#endif
+}
+
+bool print_with_system(const std::filesystem::path& file) {
+#if defined(_WIN32)
+    const auto done = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"print", file.c_str(),
+                                                              nullptr, nullptr, SW_SHOWNORMAL));
+    // The shell says it succeeded with a value above 32.
+    return done > 32;
+#elif defined(__EMSCRIPTEN__)
+    (void)file;
+    return false;
+#else
+    std::string program = "lp";
+    std::string end = "--";
+    std::string target = path_to_utf8(file);
+    char* arguments[] = {program.data(), end.data(), target.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "lp", nullptr, nullptr, arguments, environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 #endif
 }
 

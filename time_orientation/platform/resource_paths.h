@@ -63,8 +63,14 @@ std::filesystem::path guides_directory();
 // The file:// address of an absolute path, each byte outside the unreserved characters, "/" and ":"
 // written as %XX ("file:///C:/Tavlo/guides/%EC%82%AC...html" on Windows).
 std::string file_url(const std::filesystem::path& path);
-// Opens the file in the system's browser (SDL_OpenURL); false when the system refuses.
+// Opens the file in the program the system has for its type (SDL_OpenURL of its file:// address,
+// which runs xdg-open on Linux and the shell's "open" on Windows): the browser for a page, the
+// viewer for a PDF. False when the system refuses.
 bool open_in_browser(const std::filesystem::path& file);
+// Prints the file on the system's printer: lp on Linux (waited for: it only hands the file to
+// the print queue), the shell's "print" of the file's program on Windows. False when the system
+// refuses, as it does without a printer.
+bool print_with_system(const std::filesystem::path& file);
 
 // The base directory joined with relative_path; nothing on disk is examined.
 std::string get_resource_path(std::string_view relative_path);

@@ -75,10 +75,37 @@ std::optional<std::filesystem::path> desktop_reports_folder() {
     return *documents / utf8_to_path(STAFF_TEXT::REPORTS_FOLDER);
 }
 
-FolderDelivery::FolderDelivery(ChooseFolder choose_folder, ChooseFolder choose_key_folder)
-    : choose_folder_(std::move(choose_folder)), choose_key_folder_(std::move(choose_key_folder)) {}
+bool open_with_system(const std::filesystem::path& file, ReportUse use) {
+    switch (use) {
+        case ReportUse::open:
+            return open_in_browser(file);
+        case ReportUse::print:
+            return print_with_system(file);
+    }
+    return false;
+}
+
+FolderDelivery::FolderDelivery(ChooseFolder choose_folder, ChooseFolder choose_key_folder,
+                               ReportOpener opener)
+    : choose_folder_(std::move(choose_folder)),
+      choose_key_folder_(std::move(choose_key_folder)),
+      opener_(std::move(opener)) {}
 
 namespace {
+
+// "'문서' 폴더 안 'Tavlo 보고서' 폴더에 저장했습니다.": the folder and the one it is in by their
+// names, which a carer finds in the file manager, after what was saved ("보고서를 ").
+std::string saved_in_words(std::string_view what, const WrittenFiles& written) {
+    if (!written.error.empty()) {
+        return written.error;
+    }
+    const std::filesystem::path folder = written.paths.front().parent_path();
+    std::string line(what);
+    if (const std::filesystem::path outer = folder.parent_path().filename(); !outer.empty()) {
+        line += "'" + path_to_utf8(outer) + std::string(STAFF_TEXT::FOLDER_INSIDE);
+    }
+    return line + "'" + path_to_utf8(folder.filename()) + std::string(STAFF_TEXT::FOLDER_SAVED);
+}
 
 // "저장했습니다: <folder>" with the files' names, or what could not be written.
 std::string delivered(const WrittenFiles& written) {
@@ -103,7 +130,31 @@ std::string FolderDelivery::deliver_report(const StaffReport& report,
     if (!folder) {
         return std::string(STAFF_TEXT::NO_FOLDER);
     }
-    return delivered(write_report_pdf(*folder / utf8_to_path(file_stem + ".pdf"), report, kinds));
+    const WrittenFiles written =
+        write_report_pdf(*folder / utf8_to_path(file_stem + ".pdf"), report, kinds);
+    if (written.error.empty()) {
+        last_report_ = written.paths.front();
+    }
+    return saved_in_words(STAFF_TEXT::REPORT_SAVED, written);
+}
+
+bool FolderDelivery::holds_report() const {
+    std::error_code error;
+    return last_report_ && opener_ && std::filesystem::is_regular_file(*last_report_, error);
+}
+
+std::string FolderDelivery::use_report(ReportUse use) {
+    if (!holds_report()) {
+        return std::string(STAFF_TEXT::REPORT_GONE);
+    }
+    const bool done = opener_(*last_report_, use);
+    switch (use) {
+        case ReportUse::open:
+            return std::string(done ? STAFF_TEXT::REPORT_OPENED : STAFF_TEXT::REPORT_NOT_OPENED);
+        case ReportUse::print:
+            return std::string(done ? STAFF_TEXT::REPORT_PRINTED : STAFF_TEXT::REPORT_NOT_PRINTED);
+    }
+    return {};
 }
 
 std::string FolderDelivery::deliver_tables(const ExportTables& tables,
@@ -112,7 +163,7 @@ std::string FolderDelivery::deliver_tables(const ExportTables& tables,
     if (!folder) {
         return std::string(STAFF_TEXT::NO_FOLDER);
     }
-    return delivered(write_tables(*folder, tables, file_stem));
+    return saved_in_words(STAFF_TEXT::TABLES_SAVED, write_tables(*folder, tables, file_stem));
 }
 
 std::string FolderDelivery::deliver_key_backup(const std::string& keys_text) {

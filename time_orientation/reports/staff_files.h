@@ -28,21 +28,34 @@ WrittenFiles write_report_pdf(const std::filesystem::path& path, const StaffRepo
 WrittenFiles write_tables(const std::filesystem::path& folder, const ExportTables& tables,
                           std::string_view stem);
 
+// How the desktop hands a written report to the system: its viewer or its printer; false when
+// the system refuses. Tests give one of their own.
+using ReportOpener = std::function<bool(const std::filesystem::path& file, ReportUse use)>;
+// The system's own: open_in_browser (the viewer for the file's type) and print_with_system.
+bool open_with_system(const std::filesystem::path& file, ReportUse use);
+
 // The desktop's delivery: files go into the folder that choose_folder names when asked (the
-// user's Documents folder, a "Tavlo 보고서" folder in it); the key backup never goes there, but
-// into the folder choose_key_folder names (by default one beside it, its name a warning).
+// user's Documents folder, a "Tavlo 보고서" folder in it), named in words on the page ("'문서'
+// 폴더 안 'Tavlo 보고서' 폴더"); the last report written is opened or printed by opener. The key
+// backup never goes there, but into the folder choose_key_folder names (by default one beside it,
+// its name a warning).
 class FolderDelivery : public StaffDelivery {
 public:
     using ChooseFolder = std::function<std::optional<std::filesystem::path>()>;
-    explicit FolderDelivery(ChooseFolder choose_folder, ChooseFolder choose_key_folder = {});
+    explicit FolderDelivery(ChooseFolder choose_folder, ChooseFolder choose_key_folder = {},
+                            ReportOpener opener = open_with_system);
     std::string deliver_report(const StaffReport& report, const std::vector<QuestionKind>& kinds,
                                const std::string& file_stem) override;
     std::string deliver_tables(const ExportTables& tables, const std::string& file_stem) override;
     std::string deliver_key_backup(const std::string& keys_text) override;
+    bool holds_report() const override;
+    std::string use_report(ReportUse use) override;
 
 private:
     ChooseFolder choose_folder_;
     ChooseFolder choose_key_folder_;
+    ReportOpener opener_;
+    std::optional<std::filesystem::path> last_report_;
 };
 // The folder the desktop's reports go to: "Tavlo 보고서" in the Documents folder.
 std::optional<std::filesystem::path> desktop_reports_folder();

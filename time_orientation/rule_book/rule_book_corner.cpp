@@ -118,6 +118,9 @@ EffectOutcome RuleBook::_apply(const CornerEffect& effect) {
                     true, staff_.deliver_report(people_.roster(), report.all, report.code,
                                                 report.range, question_kinds(), now())};
             },
+            [this](const corner_effect::UseReport& used) {
+                return EffectOutcome{true, staff_.use_report(used.use)};
+            },
             [this](const corner_effect::DeliverTables& tables) {
                 return EffectOutcome{true, staff_.deliver_tables(tables.range)};
             },

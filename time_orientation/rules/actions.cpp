@@ -166,6 +166,8 @@ constexpr auto forms(std::type_identity<action::StaffAction>) {
                       Named<Period>{"period:last-month", {StaffPeriod::last_month}},
                       Named<ChooseDays>{"days"},
                       Named<Report>{"report"},
+                      Named<OpenReport>{"report-open"},
+                      Named<PrintReport>{"report-print"},
                       Named<Export>{"export"},
                       Named<FetchCentre>{"centre-fetch"},
                       Named<BackUpKeys>{"centre-backup"}};

@@ -203,6 +203,13 @@ struct ShowDays {
 struct Report {
     friend bool operator==(const Report&, const Report&) = default;
 };
+// The report just written, in the system's viewer or on its printer.
+struct OpenReport {
+    friend bool operator==(const OpenReport&, const OpenReport&) = default;
+};
+struct PrintReport {
+    friend bool operator==(const PrintReport&, const PrintReport&) = default;
+};
 struct Export {
     friend bool operator==(const Export&, const Export&) = default;
 };
@@ -271,7 +278,8 @@ using NameAction = std::variant<SaveName>;
 using PlayerAction = std::variant<Rename, PickColour, ChooseLevelRule, StepLevel, Remove,
                                   ConfirmRemove, ReportPlayer, PlayerWaits>;
 using StaffAction =
-    std::variant<StaffPlayer, Sort, Period, ChooseDays, Report, Export, FetchCentre, BackUpKeys>;
+    std::variant<StaffPlayer, Sort, Period, ChooseDays, Report, OpenReport, PrintReport, Export,
+                 FetchCentre, BackUpKeys>;
 using DaysAction = std::variant<PickDay, StepMonth, ShowDays>;
 using CentreAction =
     std::variant<EditCentre, Join, SendNow, Leave, ConfirmLeave, SendOlder, TrustAuthority,

@@ -49,6 +49,11 @@ public:
                                           LocalTime now) const;
     // Hands on the tables of all listed players; what to tell.
     std::string deliver_tables(DayRange range) const;
+    // Whether the last report handed on can be opened or printed, and doing so; what to tell.
+    bool holds_report() const { return delivery_ != nullptr && delivery_->holds_report(); }
+    std::string use_report(ReportUse use) const {
+        return delivery_ != nullptr ? delivery_->use_report(use) : std::string();
+    }
 
 private:
     // The players' logs read from their folders: all of them, or the one with this code.

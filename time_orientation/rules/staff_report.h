@@ -120,12 +120,21 @@ std::string last_played_text(const OverviewRow& row);
 // "12회 · 60문제 · 맞힌 비율 78% (47/60) · 지난 기간보다 5%p 높음 · 어려워하는 문제: 어느 계절".
 std::string overview_detail(const OverviewRow& row, const std::vector<QuestionKind>& kinds);
 
+// What the staff view does with a report already written: open it in the system's viewer, or
+// print it.
+enum class ReportUse { open, print };
+
 // Where the staff view's files go: the desktop writes them into a folder, the browser hands them
 // to its own print and downloads. Each returns the line the page shows: where they went, or why
 // they did not.
 class StaffDelivery {
 public:
     virtual ~StaffDelivery() = default;
+    // Whether the last report handed on is kept where the system's viewer and printer can take it
+    // (the desktop's folder; the browser's print opens at once, and keeps none).
+    virtual bool holds_report() const { return false; }
+    // Opens or prints that report; the line the page shows.
+    virtual std::string use_report(ReportUse /*use*/) { return {}; }
     virtual std::string deliver_report(const StaffReport& report,
                                        const std::vector<QuestionKind>& kinds,
                                        const std::string& file_stem) = 0;
