@@ -1085,6 +1085,8 @@ test("the staff view lists the players, downloads the tables with their byte-ord
   const titles = ["기관 현황 보고서", "김영희 님의 기록", "박철수 님의 기록"];
   for (const shown of pageTexts) {
     assert.ok(titles.filter((title) => shown.includes(title)).length <= 1, `one part a page:\n${shown}`);
+    // That it is no diagnosis heads every page, those a part runs on to as well.
+    assert.ok(shown.replaceAll("\n", "").includes("진단이 아니며"), `the disclaimer on every page:\n${shown}`);
   }
   assert.ok(titles.every((title) => pageTexts.some((shown) => shown.includes(title))));
   for (const part of ["진단이 아니며", "읽는 법", "100% (3/3)", "답하는 데 걸린 시간", "게임마다 오른 단계"]) {

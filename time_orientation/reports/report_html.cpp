@@ -54,7 +54,15 @@ std::string head(std::string_view title, const StaffReport& report) {
     return "<header>" + element("h1", title) +
            element("p", std::string(STAFF_TEXT::MADE_AT) + report.made_at, "made") +
            element("p", std::string(STAFF_TEXT::PERIOD) + range_text(report.range), "range") +
-           element("p", STAFF_TEXT::NOT_A_DIAGNOSIS, "note") + "</header>";
+           "</header>";
+}
+
+// A part of the report on pages of its own, that it is no diagnosis at the top of each of them:
+// the browser's print repeats a table's head on every page the table runs on to.
+std::string sheet(const std::string& content) {
+    return "<section class=\"page\"><table class=\"sheet\"><thead><tr><td>" +
+           element("p", STAFF_TEXT::NOT_A_DIAGNOSIS, "note") +
+           "</td></tr></thead><tbody><tr><td>" + content + "</td></tr></tbody></table></section>";
 }
 
 // A person's share on each played day of the range as small bars on a pale track.
@@ -161,7 +169,7 @@ std::string kinds_table(const PlayerReport& player) {
 }
 
 std::string player_part(const StaffReport& report, const PlayerReport& player) {
-    std::string html = "<section class=\"page\">" + head(player.view.title, report);
+    std::string html = head(player.view.title, report);
     html += element("p", player.figures_line, "figures");
     html += element("p", player.view.sentence, "sentence");
     html += element("h2", player.days_heading);
@@ -185,7 +193,7 @@ std::string player_part(const StaffReport& report, const PlayerReport& player) {
         rows.push_back(session_cells(session));
     }
     html += table(session_heads(), rows, "sessions");
-    return html + "</section>";
+    return sheet(html);
 }
 
 }  // namespace
@@ -242,8 +250,8 @@ std::string report_html(const StaffReport& report, const std::vector<QuestionKin
             sentences += element("li", player.name + ": " + player.view.sentence);
         }
         sentences += "</ul>";
-        html += "<section class=\"page\">" + head(report.title, report) + rows + sentences +
-                element("p", STAFF_TEXT::LEGEND, "legend") + "</section>";
+        html += sheet(head(report.title, report) + rows + sentences +
+                      element("p", STAFF_TEXT::LEGEND, "legend"));
     }
     for (const PlayerReport& player : report.players) {
         html += player_part(report, player);
