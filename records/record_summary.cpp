@@ -128,24 +128,25 @@ RecordSummary summarize_range(std::string_view sessions_csv, std::string_view an
 
     constexpr std::string_view SESSION_READ[] = {"game", "started_at", METRICS::CORRECT_ACTIONS,
                                                  METRICS::WRONG_ACTIONS};
-    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ, [&tally, &passed_over](const CsvRow& row) {
-        const auto day = stamp_day(row["started_at"]);
-        const auto right = csv_count(row[METRICS::CORRECT_ACTIONS]);
-        const auto wrong = csv_count(row[METRICS::WRONG_ACTIONS]);
-        if (!day || !right || !wrong) {
-            return false;
-        }
-        if (passed_over(row["started_at"], *right + *wrong)) {
-            return true;
-        }
-        if (tally.within_reach(*day) && tally.recent(*day)) {
-            DayTotals& totals = tally.days_seen[*day];
-            totals.played = true;
-            totals.from_sessions.right += *right;
-            totals.from_sessions.answered += *right + *wrong;
-        }
-        return true;
-    });
+    tally.read(sessions_csv, SESSION_COLUMNS, SESSION_READ,
+               [&tally, &passed_over](const CsvRow& row) {
+                   const auto day = stamp_day(row["started_at"]);
+                   const auto right = csv_count(row[METRICS::CORRECT_ACTIONS]);
+                   const auto wrong = csv_count(row[METRICS::WRONG_ACTIONS]);
+                   if (!day || !right || !wrong) {
+                       return false;
+                   }
+                   if (passed_over(row["started_at"], *right + *wrong)) {
+                       return true;
+                   }
+                   if (tally.within_reach(*day) && tally.recent(*day)) {
+                       DayTotals& totals = tally.days_seen[*day];
+                       totals.played = true;
+                       totals.from_sessions.right += *right;
+                       totals.from_sessions.answered += *right + *wrong;
+                   }
+                   return true;
+               });
 
     constexpr std::string_view ANSWER_READ[] = {"game", "answered_at", "correct", "kind"};
     tally.read(answers_csv, ANSWER_COLUMNS, ANSWER_READ, [&tally, games_only](const CsvRow& row) {

@@ -110,11 +110,11 @@ struct History {
             right += answer.right ? 1 : 0;
             const LocalTime when =
                 start + std::chrono::seconds(first_after + static_cast<int>(index));
-            answers += csv_row({std::string(GAME), std::string(started), format_local_stamp(when),
-                                std::to_string(answer.level),
-                                std::to_string(++question[answer.level]), std::string(answer.kind),
-                                "?", "a", answer.right ? "a" : "b", answer.right ? "1" : "0",
-                                "3000", std::string(answer.aid)});
+            answers +=
+                csv_row({std::string(GAME), std::string(started), format_local_stamp(when),
+                         std::to_string(answer.level), std::to_string(++question[answer.level]),
+                         std::string(answer.kind), "?", "a", answer.right ? "a" : "b",
+                         answer.right ? "1" : "0", "3000", std::string(answer.aid)});
         }
         const int wrong = static_cast<int>(given.size()) - right;
         sessions += csv_row({std::string(GAME), std::string(status), std::string(started),
@@ -127,8 +127,7 @@ struct History {
 // Games, practices and a group turn: which sessions are listed, each one's label and end, and the
 // game figures with the practice's answers left out.
 History mixed_history() {
-    return History{}
-        // Level 1 finished, then back to the menu: the game writes "stopped".
+    return History{}  // Level 1 finished, then back to the menu: the game writes "stopped".
         .session("2027-03-02T10:00:00", "stopped",
                  {{1, "weekday", true}, {1, "season", true}, {1, "day_part", false}})
         // Levels 2 and 3 finished, level 4 left after one question.
@@ -154,8 +153,8 @@ History mixed_history() {
         // A practice left after one answer.
         .session("2027-03-06T10:00:00", "stopped", {{4, "year", false, "0"}})
         // A group turn on a day she came: opened at her first answer.
-        .session("2027-03-10T14:00:00", "completed",
-                 {{4, "weekday", true}, {4, "season", false}}, 0)
+        .session("2027-03-10T14:00:00", "completed", {{4, "weekday", true}, {4, "season", false}},
+                 0)
         // A game alone later that day.
         .session("2027-03-10T16:00:00", "stopped", {{4, "weekday", true}});
 }
@@ -482,9 +481,9 @@ TEST(ReportPdf, EveryPageCarriesTheDisclaimerAndNoLineLeavesItsPage) {
     constexpr float MARGIN = 48.0F;
     float width = 0;
     int words = 0;
-    for (std::size_t at = boxes->find('<'); at != std::string::npos; at = boxes->find('<', at + 1)) {
-        const std::string_view tag =
-            std::string_view(*boxes).substr(at, boxes->find('>', at) - at);
+    for (std::size_t at = boxes->find('<'); at != std::string::npos;
+         at = boxes->find('<', at + 1)) {
+        const std::string_view tag = std::string_view(*boxes).substr(at, boxes->find('>', at) - at);
         if (tag.starts_with("<page ")) {
             width = attribute(tag, "width");
         } else if (tag.starts_with("<word ")) {

@@ -384,8 +384,7 @@ TEST_F(StaffViewTest, OpensAndPrintsTheReportJustWritten) {
     ASSERT_TRUE(rules->take(action::Report{}));
     EXPECT_TRUE(offers(action::OpenReport{}));
     EXPECT_TRUE(offers(action::PrintReport{}));
-    const std::filesystem::path pdf =
-        folder / utf8_to_path("모든 사람_2027-03-02_2027-03-31.pdf");
+    const std::filesystem::path pdf = folder / utf8_to_path("모든 사람_2027-03-02_2027-03-31.pdf");
     struct Case {
         Action action;
         bool takes;
@@ -414,8 +413,7 @@ TEST_F(StaffViewTest, OpensAndPrintsTheReportJustWritten) {
     ASSERT_TRUE(rules->take(action::ReportPlayer{}));
     ASSERT_TRUE(offers(action::PrintReport{}));
     ASSERT_TRUE(rules->take(action::PrintReport{}));
-    EXPECT_EQ(handed.back().first.filename(),
-              utf8_to_path("박철수_2027-03-02_2027-03-31.pdf"));
+    EXPECT_EQ(handed.back().first.filename(), utf8_to_path("박철수_2027-03-02_2027-03-31.pdf"));
 
     // The file gone (moved away in the file manager): nothing is offered.
     std::filesystem::remove(handed.back().first);

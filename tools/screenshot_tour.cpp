@@ -519,7 +519,8 @@ bool staff_tour(const std::filesystem::path& directory, const Settings& settings
     Tour tour(directory, pinned_game(settings, logs), nullptr);
     RuleBook& rules = tour.game().rules();
     // The reports go where the desktop puts them: "Tavlo 보고서" in the Documents folder ("문서").
-    const std::filesystem::path reports = logs / utf8_to_path("문서") / utf8_to_path("Tavlo 보고서");
+    const std::filesystem::path reports =
+        logs / utf8_to_path("문서") / utf8_to_path("Tavlo 보고서");
     rules.use_staff_delivery(
         std::make_shared<FolderDelivery>([reports] { return std::optional(reports); }));
     rules.use_centre(std::make_shared<DownNetwork>(), logs / "centre-keys.txt");

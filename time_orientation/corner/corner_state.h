@@ -50,7 +50,7 @@ struct StaffFigures {
     std::vector<OverviewRow> rows;
     std::vector<QuestionKind> kinds;
     bool can_deliver{false};
-    bool can_fetch{false};    // "기관 기록 가져오기": a centre's folder is set
-    bool can_back_up{false};  // "열쇠 백업": this computer holds the centre's keys
+    bool can_fetch{false};     // "기관 기록 가져오기": a centre's folder is set
+    bool can_back_up{false};   // "열쇠 백업": this computer holds the centre's keys
     bool holds_report{false};  // "보고서 열기" and "인쇄": a report written here can be had
 };

@@ -100,8 +100,8 @@ bool open_in_browser(const std::filesystem::path& file) {
 
 bool print_with_system(const std::filesystem::path& file) {
 #if defined(_WIN32)
-    const auto done = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"print", file.c_str(),
-                                                              nullptr, nullptr, SW_SHOWNORMAL));
+    const auto done = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"print", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     // The shell says it succeeded with a value above 32.
     return done > 32;
 #elif defined(__EMSCRIPTEN__)

@@ -61,8 +61,8 @@ std::string head(std::string_view title, const StaffReport& report) {
 // the browser's print repeats a table's head on every page the table runs on to.
 std::string sheet(const std::string& content) {
     return "<section class=\"page\"><table class=\"sheet\"><thead><tr><td>" +
-           element("p", STAFF_TEXT::NOT_A_DIAGNOSIS, "note") +
-           "</td></tr></thead><tbody><tr><td>" + content + "</td></tr></tbody></table></section>";
+           element("p", STAFF_TEXT::NOT_A_DIAGNOSIS, "note") + "</td></tr></thead><tbody><tr><td>" +
+           content + "</td></tr></tbody></table></section>";
 }
 
 // A person's share on each played day of the range as small bars on a pale track.

@@ -21,7 +21,7 @@ constexpr float PAGE_WIDTH = 595.276F;  // A4 in points
 constexpr float PAGE_HEIGHT = 841.89F;
 constexpr float MARGIN = 48.0F;
 constexpr float CONTENT = PAGE_WIDTH - 2 * MARGIN;
-constexpr float FOOTER = 36.0F;  // the page number's line above the bottom edge
+constexpr float FOOTER = 36.0F;       // the page number's line above the bottom edge
 constexpr float FOOTER_LINE = 14.0F;  // a line of the disclaimer at the foot, 10 pt
 
 struct Ink {
@@ -406,13 +406,12 @@ void draw_kinds(Layout& page, const PlayerReport& player) {
         const auto label = page.wrap(player.view.kind_labels.at(index), 10, LABEL - 6);
         const auto figures =
             page.wrap(player.kind_figures.at(index), 10, MARGIN + CONTENT - figures_x);
-        const auto times = page.wrap(
-            std::string(STAFF_TEXT::TIME_HEADING) + ": " + player.kind_times.at(index), 10,
-            MARGIN + CONTENT - x);
+        const auto times =
+            page.wrap(std::string(STAFF_TEXT::TIME_HEADING) + ": " + player.kind_times.at(index),
+                      10, MARGIN + CONTENT - x);
         const float times_top =
-            page.y + std::max(20.0F, LINE * static_cast<float>(std::max(label.size(),
-                                                                        figures.size())) +
-                                         4);
+            page.y +
+            std::max(20.0F, LINE * static_cast<float>(std::max(label.size(), figures.size())) + 4);
         const float height = times_top - page.y + LINE * static_cast<float>(times.size()) + 5;
         if (page.ensure_room(height)) {
             draw_heading(page, STAFF_TEXT::KINDS_HEADING, height);

@@ -277,9 +277,8 @@ using SettingAction = std::variant<Toggle, Pace>;  // the overview's and "읽기
 using NameAction = std::variant<SaveName>;
 using PlayerAction = std::variant<Rename, PickColour, ChooseLevelRule, StepLevel, Remove,
                                   ConfirmRemove, ReportPlayer, PlayerWaits>;
-using StaffAction =
-    std::variant<StaffPlayer, Sort, Period, ChooseDays, Report, OpenReport, PrintReport, Export,
-                 FetchCentre, BackUpKeys>;
+using StaffAction = std::variant<StaffPlayer, Sort, Period, ChooseDays, Report, OpenReport,
+                                 PrintReport, Export, FetchCentre, BackUpKeys>;
 using DaysAction = std::variant<PickDay, StepMonth, ShowDays>;
 using CentreAction =
     std::variant<EditCentre, Join, SendNow, Leave, ConfirmLeave, SendOlder, TrustAuthority,

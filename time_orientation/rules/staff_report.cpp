@@ -85,7 +85,7 @@ struct SessionAnswers {
 
 // Each session's answers, by the session's started_at.
 std::map<std::string, SessionAnswers, std::less<>> answers_by_session(std::string_view answers_csv,
-                                                                       std::string_view game_key) {
+                                                                      std::string_view game_key) {
     std::map<std::string, SessionAnswers, std::less<>> sessions;
     constexpr std::string_view READ[] = {"game", "started_at", "answered_at", "level"};
     for_each_csv_row(answers_csv, ANSWER_COLUMNS, READ, [&](const CsvRow& row) {
@@ -267,9 +267,9 @@ PlayerReport player_report(const PlayerLogs& player, std::string_view game_key, 
     for (const QuestionKind& kind : kinds) {
         kind_order.push_back(kind.name);
     }
-    const RecordSummary whole = summarize_range(player.sessions_csv, player.answers_csv, game_key,
-                                                range, range.length(), kind_order,
-                                                Counted::games_only);
+    const RecordSummary whole =
+        summarize_range(player.sessions_csv, player.answers_csv, game_key, range, range.length(),
+                        kind_order, Counted::games_only);
     PlayerReport report;
     report.name = player.name;
     report.figures = staff_overview({&player, 1}, game_key, range).front();
@@ -422,9 +422,9 @@ std::string session_end(const ReportSession& session) {
     if (session.completed || session.kind != SessionKind::game || session.highest_level == 0) {
         return std::string(session.completed ? STAFF_TEXT::COMPLETED : STAFF_TEXT::STOPPED);
     }
-    return std::to_string(session.highest_level) +
-           std::string(session.highest_finished ? STAFF_TEXT::LEVEL_FINISHED
-                                                : STAFF_TEXT::LEVEL_STOPPED);
+    return std::to_string(session.highest_level) + std::string(session.highest_finished
+                                                                   ? STAFF_TEXT::LEVEL_FINISHED
+                                                                   : STAFF_TEXT::LEVEL_STOPPED);
 }
 
 }  // namespace
