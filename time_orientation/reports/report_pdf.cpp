@@ -264,10 +264,12 @@ void draw_table(
             x += widths[column];
         }
     };
-    const auto [head_lines, head_height] = wrapped(heads);
+    // Named, not bound: Clang before 16 cannot capture a structured binding in a lambda.
+    const auto head = wrapped(heads);
+    const float head_height = head.second;
     const auto draw_heads = [&] {
         page.box(MARGIN, page.y, CONTENT, head_height, PALE);
-        draw_cells(head_lines);
+        draw_cells(head.first);
         page.y += head_height;
     };
     page.ensure_room(2 * head_height);
