@@ -381,7 +381,19 @@ TEST_F(StaffViewTest, OpensAndPrintsTheReportJustWritten) {
     EXPECT_FALSE(offers(action::OpenReport{})) << "nothing written yet";
     EXPECT_FALSE(rules->take(action::OpenReport{}));
 
+    const auto list_top = [this] {
+        for (const Control& control : rules->state().controls->controls) {
+            if (holds_action<action::StaffPlayer>(control.action)) {
+                return control.rect.y;
+            }
+        }
+        return -1;
+    };
+    const int alone = list_top();
     ASSERT_TRUE(rules->take(action::Report{}));
+    EXPECT_EQ(rules->state().controls->message,
+              "보고서를 '문서' 폴더 안 'Tavlo 보고서' 폴더에 저장했습니다.");
+    EXPECT_EQ(list_top(), alone) << "the line fits the room kept for it: the list stays put";
     EXPECT_TRUE(offers(action::OpenReport{}));
     EXPECT_TRUE(offers(action::PrintReport{}));
     const std::filesystem::path pdf = folder / utf8_to_path("모든 사람_2027-03-02_2027-03-31.pdf");
