@@ -85,8 +85,9 @@ code="$(cat "$work/code")"
 echo "-- the desktop game under Xvfb, as the same person added there by a carer, an hour earlier"
 desk="$work/desk"
 write_link "$desk" tab-desk "$desk_password" "$centre/centre/centre.pub"
-# Her own code on this device: the staff computer matches her by name, then by this code.
-printf 'code,name,colour,created_at,last_level,last_played_at\r\npdesk0000001,김영희,#4e89b0,2028-12-01T09:00:00,0,\r\n' \
+# Her own code on this device: the staff computer matches her by name, then by this code. Her
+# game here answers with Enter on whatever is focused, so it does not wait after a wrong answer.
+printf 'code,name,colour,created_at,last_level,last_played_at,wait_for_right\r\npdesk0000001,김영희,#4e89b0,2028-12-01T09:00:00,0,,0\r\n' \
     >"$desk/players.csv"
 libfaketime="$(dpkg -L libfaketime | grep '/libfaketime.so.1$')"
 DISPLAY="$display" TZ=UTC LD_PRELOAD="$libfaketime" FAKETIME="@2028-12-31 20:00:00" \
