@@ -3,6 +3,8 @@
 // refuses them until the game closes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <set>
 
 #include "csv.h"
@@ -234,6 +236,28 @@ TEST_F(RecordsTest, ShowsTheAnswersJustGiven) {
               COLORS.HEADER_INK);
     EXPECT_EQ(read_pixel(game->screen(), {layout.day_cells[12].x + 8, layout.day_cells[12].y + 8}),
               COLORS.WHITE);
+}
+
+// A practice's answers (their aid column filled) are the practice's: the records screen counts the
+// games' alone, as the reports do.
+TEST_F(RecordsTest, LeavesAPracticesAnswersOutOfTheGamesFigures) {
+    press_key(SDLK_SPACE);
+    answer(true);
+    answer(false);
+    press_key(SDLK_ESCAPE);
+    const std::string key = game->rules().session_logger().game_key;
+    std::string practice;
+    for (int question = 1; question <= 3; ++question) {
+        practice += key + ",2028-12-31T09:00:00,2028-12-31T09:00:0" + std::to_string(question) +
+                    ",1," + std::to_string(question) +
+                    ",weekday,오늘은 무슨 요일인가요?,일요일,일요일,1,900,0\r\n";
+    }
+    std::ofstream(answers_path(), std::ios::binary | std::ios::app) << practice;
+    press_key(SDLK_r);
+    ASSERT_NE(game->state().records, nullptr);
+    const RecordSummary& summary = game->state().records->summary;
+    ASSERT_EQ(summary.daily.size(), 1U);
+    EXPECT_EQ(summary.daily[0].share, (Share{1, 2})) << "not 4 of 5 with the practice's";
 }
 
 // A log folder that refuses every write until the game closes: the rows wait in the recovery

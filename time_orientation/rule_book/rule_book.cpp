@@ -470,10 +470,10 @@ void RuleBook::open_records_of(const PlayerLogs& logs) {
     for (const QuestionKind& kind : kinds) {
         kind_order.push_back(kind.name);
     }
-    RecordsView view =
-        make_records_view(summarize_records(logs.sessions_csv, logs.answers_csv,
-                                            session_logger_->game_key, today, kind_order),
-                          kinds);
+    RecordsView view = make_records_view(
+        summarize_records(logs.sessions_csv, logs.answers_csv, session_logger_->game_key, today,
+                          kind_order, Counted::games_only),
+        kinds);
     if (!logs.name.empty()) {
         view.title = logs.name;
         view.title += PEOPLE_TEXT::RECORDS_OF;
