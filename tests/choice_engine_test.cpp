@@ -412,9 +412,6 @@ TEST_F(EngineTest, ShowsTheLevelSummaryAndContinuesTheSameSession) {
     }
     EXPECT_EQ(game->state().screen, GameState::level_complete);
     EXPECT_EQ(game->play().summary_lines, std::vector<std::string>{"이번 단계 점수 2 / 3"});
-    press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state().screen, GameState::level_complete)
-        << "Escape does nothing on a summary";
     click({1, 1});
     EXPECT_EQ(game->state().screen, GameState::playing);
     EXPECT_EQ(levels->current_level, 1);
@@ -453,8 +450,6 @@ TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {
                          std::to_string(98 - wrong) + "," + std::to_string(wrong) + ",0,0," +
                          std::to_string(98 - wrong) + "\r\n");
 
-    press_key(SDLK_ESCAPE);
-    EXPECT_EQ(game->state().screen, GameState::game_complete);
     press_key(SDLK_SPACE);
     EXPECT_EQ(game->state().screen, GameState::today) << "today's board before the menu";
     press_key(SDLK_SPACE);

@@ -451,8 +451,8 @@ TEST(BuildPayload, NamesTheGroundAndTheWayBackOfTheScreenThatShows) {
         const char* back;
     };
     const Case cases[] = {
-        {GameState::menu, "start", ""},         {GameState::level_complete, "next", ""},
-        {GameState::game_complete, "menu", ""}, {GameState::today, "menu", "menu"},
+        {GameState::menu, "start", ""},             {GameState::level_complete, "next", "back"},
+        {GameState::game_complete, "menu", "back"}, {GameState::today, "menu", "menu"},
         {GameState::guide, "", "menu"},         {GameState::records, "", "menu"},
         {GameState::playing, "", ""},           {GameState::picker, "", ""},
         {GameState::corner, "", "back"},
@@ -477,7 +477,7 @@ TEST(BuildPayload, ReadsTheStateAndTheRecordAlone) {
     FrameRecord record;
     record.texts_on_page = true;
     record.add(draw_op::Fill{COLORS.BACKGROUND});
-    record.add(draw_op::LevelSummary{{"이번 단계 점수 2 / 3"}, false});
+    record.add(draw_op::LevelSummary{{"이번 단계 점수 2 / 3"}, false, {}});
     OverlayPayload payload = build_payload(state, record);
     EXPECT_TRUE(payload.modalVisible);
     EXPECT_TRUE(payload.blockPointer);

@@ -320,13 +320,14 @@ void ChoiceGame::_record_frame() {
             }
             break;
         case GameState::level_complete:
-            recording_.add(draw_op::LevelSummary{play.summary_lines, false});
+            recording_.add(draw_op::LevelSummary{play.summary_lines, false, _summary_buttons()});
             break;
         case GameState::game_complete:
             recording_.add(draw_op::GameSummary{
                 {std::string(SCORE_TEXT::GAME) + " " + std::to_string(play.total_score) + " / " +
                  std::to_string(play.total_trials)},
-                play.practice ? std::string(PEOPLE_TEXT::PRACTICE_DONE) : std::string()});
+                play.practice ? std::string(PEOPLE_TEXT::PRACTICE_DONE) : std::string(),
+                _summary_buttons()});
             break;
         case GameState::guide:
             recording_.add(draw_op::Guide{state.guide_scroll_offset});
@@ -337,6 +338,12 @@ void ChoiceGame::_record_frame() {
             }
             break;
     }
+}
+
+SummaryButtons ChoiceGame::_summary_buttons() const {
+    const RuleState& state = rules_.state();
+    return {state.controls,
+            state.keyboard_in_use ? std::optional(state.keyboard_focus_index) : std::nullopt};
 }
 
 int ChoiceGame::_door_percent() const {

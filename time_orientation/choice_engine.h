@@ -143,6 +143,8 @@ private:
     MenuView _menu_view() const;
     // How far the corner's door has been held, in percent; -1 while it is not.
     int _door_percent() const;
+    // The summary's buttons as the rules placed them, and the keyboard's ring among them.
+    SummaryButtons _summary_buttons() const;
     // SDL takes text (and shows the input method) exactly while the corner's name field wants it.
     void _follow_text_field();
     // Records the question screen: its still layer, then the focus ring.

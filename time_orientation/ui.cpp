@@ -7,6 +7,7 @@
 #include "keyboard_nav.h"
 #include "screen_ops.h"
 #include "senior_helpers.h"
+#include "summary_screen.h"
 #include "ui_fonts.h"
 #include "utf8.h"
 
@@ -254,11 +255,11 @@ Point toast_center(Size screen, LineSizes lines) {
     return {half(screen.width), screen.height - half(lines.medium) - 24};
 }
 
-SummaryLayout summary_layout(int screen_height, LineSizes lines, int line_count) {
+SummaryLayout summary_layout(int area_bottom, LineSizes lines, int line_count) {
     SummaryLayout layout;
     layout.line_step = lines.medium + 12;
     layout.block_height = lines.large + 20 + layout.line_step * line_count;
-    layout.title_y = half(screen_height) - half(layout.block_height) + half(lines.large);
+    layout.title_y = half(area_bottom) - half(layout.block_height) + half(lines.large);
     layout.first_line_y = layout.title_y + half(lines.large) + 20 + half(lines.medium);
     layout.footer_y = layout.first_line_y + line_count * layout.line_step + lines.small;
     return layout;
@@ -912,7 +913,7 @@ void UIRenderer::feedback_on_screen(const std::string& text, Colour color,
 
 void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_color,
                                        const std::vector<std::string>& summary_lines,
-                                       std::string_view footer_key,
+                                       std::string_view footer, const SummaryButtons& buttons,
                                        std::optional<Colour> plain_background) {
     // Behind the summaries lies a plain frame, so their texts can be laid on the veil's colour.
     std::optional<Colour> veiled;
@@ -930,29 +931,44 @@ void UIRenderer::_draw_overlay_summary(std::string_view title, Colour title_colo
             _center_text(font, text, y, color);
         }
     };
-    const SummaryLayout layout = summary_layout(settings.SCREEN_HEIGHT, line_sizes(),
-                                                static_cast<int>(summary_lines.size()));
+    // The texts stand centred above the buttons' row, a line of the small type clear of it.
+    const ControlScreen no_buttons;
+    const ControlScreen& controls = buttons.screen ? *buttons.screen : no_buttons;
+    const int texts_bottom = summary_buttons_top(controls, settings.SCREEN_HEIGHT) -
+                             (controls.controls.empty() ? 0 : small_line);
+    const SummaryLayout layout =
+        summary_layout(texts_bottom, line_sizes(), static_cast<int>(summary_lines.size()));
     center(font_large, title, layout.title_y, title_color);
     int y = layout.first_line_y;
     for (const std::string& line : summary_lines) {
         center(font_medium, line, y, COLORS.BLACK);
         y += layout.line_step;
     }
-    center(font_small, lang.get_text(footer_key), layout.footer_y, COLORS.MUTED_INK);
+    center(font_small, footer, layout.footer_y, COLORS.MUTED_INK);
+    _controls_painted(controls.controls, -1);
+    if (buttons.focus && *buttons.focus >= 0 &&
+        *buttons.focus < static_cast<int>(controls.controls.size())) {
+        draw_rect_focus(screen, controls.controls[static_cast<std::size_t>(*buttons.focus)].rect,
+                        COLORS.FOCUS_RING);
+    }
 }
 
 void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summary_lines,
                                           bool is_last_level,
-                                          std::optional<Colour> plain_background) {
+                                          std::optional<Colour> plain_background,
+                                          const SummaryButtons& buttons) {
+    // After the last level the game's summary shows instead: the flag names the old footer alone.
     _draw_overlay_summary(lang.get_text("complete"), COLORS.SUCCESS_INK, summary_lines,
-                          is_last_level ? "press_space" : "next_level", plain_background);
+                          is_last_level ? lang.get_text("press_space")
+                                        : std::string(MODAL_TEXT::LEVEL_BODY),
+                          buttons, plain_background);
 }
 
 void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines,
                                          std::optional<Colour> plain_background,
-                                         const std::string& title) {
+                                         const std::string& title, const SummaryButtons& buttons) {
     _draw_overlay_summary(title.empty() ? lang.get_text("all_complete") : title, COLORS.SUCCESS_INK,
-                          summary_lines, "menu", plain_background);
+                          summary_lines, MODAL_TEXT::GAME_BODY, buttons, plain_background);
 }
 
 void UIRenderer::guide_on_screen(int scroll_offset) {

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -182,7 +183,8 @@ bool top_bar_needs_small_font(int screen_width, int medium_width);
 // The toast text's centre.
 Point toast_center(Size screen, LineSizes lines);
 
-// Vertical centres of a summary screen with line_count lines.
+// Vertical centres of a summary screen with line_count lines, its texts centred between the
+// screen's top and area_bottom (the top of its row of buttons, less a gap).
 struct SummaryLayout {
     int line_step{0};
     int block_height{0};
@@ -190,7 +192,14 @@ struct SummaryLayout {
     int first_line_y{0};
     int footer_y{0};
 };
-SummaryLayout summary_layout(int screen_height, LineSizes lines, int line_count);
+SummaryLayout summary_layout(int area_bottom, LineSizes lines, int line_count);
+// A summary's buttons as the rules placed them (summary_screen.h), and the keyboard's ring among
+// them while the keys are in use.
+struct SummaryButtons {
+    std::shared_ptr<const ControlScreen> screen;
+    std::optional<int> focus;
+    friend bool operator==(const SummaryButtons&, const SummaryButtons&) = default;
+};
 
 // The guide screen's text window, for a title rendered title_height pixels high.
 struct GuideLayout {
@@ -234,9 +243,10 @@ public:
     // A summary over a white veil. plain_background, when given, is the one colour the whole
     // screen is to have beneath the veil: the veiled colour is then filled at once instead of laid
     // over what the screen holds.
+    // The buttons stand in their row under the texts, painted as any screen's controls.
     void _draw_overlay_summary(std::string_view title, Colour title_color,
                                const std::vector<std::string>& summary_lines,
-                               std::string_view footer_key,
+                               std::string_view footer, const SummaryButtons& buttons = {},
                                std::optional<Colour> plain_background = std::nullopt);
 
     LineSizes line_sizes() const { return {large_line, medium_line, small_line}; }
@@ -265,11 +275,12 @@ public:
     void feedback_on_screen(const std::string& text, Colour color,
                             std::optional<int> center_y = std::nullopt);
     void level_complete_on_screen(const std::vector<std::string>& summary_lines, bool is_last_level,
-                                  std::optional<Colour> plain_background = std::nullopt);
+                                  std::optional<Colour> plain_background = std::nullopt,
+                                  const SummaryButtons& buttons = {});
     // title stands in for the game's own ("모든 단계를 마쳤습니다.") when not empty.
     void game_complete_on_screen(const std::vector<std::string>& summary_lines,
                                  std::optional<Colour> plain_background = std::nullopt,
-                                 const std::string& title = {});
+                                 const std::string& title = {}, const SummaryButtons& buttons = {});
     void top_bar_on_screen(const std::vector<std::string>& left_lines,
                            const std::optional<std::string>& center_line,
                            const std::optional<std::vector<std::string>>& right_lines);

@@ -4,6 +4,7 @@
 
 #include "overloaded.h"
 #include "rule_book.h"
+#include "summary_screen.h"
 
 MenuButtons RuleBook::menu_buttons() const {
     return menu_buttons_ ? menu_buttons_(menu_offers()) : MenuButtons{};
@@ -108,6 +109,12 @@ void RuleBook::_refresh_controls() {
             break;
         case GameState::group_setup:
             built = group_.setup_screen(screen);
+            break;
+        case GameState::level_complete:
+            built = summary_screen(screen, SummaryEnd::level);
+            break;
+        case GameState::game_complete:
+            built = summary_screen(screen, SummaryEnd::game);
             break;
         default:
             state_.controls.reset();

@@ -4,6 +4,7 @@
 
 #include "overloaded.h"
 #include "people_screens.h"
+#include "summary_screen.h"
 
 namespace {
 
@@ -31,22 +32,10 @@ std::optional<ScreenMove> picker_move(const Action& action) {
     return std::nullopt;
 }
 
-// A summary's or a reading screen's buttons: on, or back to the menu (after the whole game,
-// today's board comes before the menu).
-std::optional<ScreenMove> summary_move(const Action& action, std::optional<ScreenMove> next,
-                                       ScreenMove back) {
-    std::optional<ScreenMove> move;
-    take_action(action, Overloaded{
-                            [&](const action::NextLevel&) {
-                                move = next;
-                                return next.has_value();
-                            },
-                            [&](const action::Menu&) {
-                                move = back;
-                                return true;
-                            },
-                        });
-    return move;
+// A reading screen's way back to the menu.
+std::optional<ScreenMove> reading_move(const Action& action) {
+    return holds_action<action::Menu>(action) ? std::optional<ScreenMove>(ScreenMove::menu)
+                                              : std::nullopt;
 }
 
 std::optional<Intended> as_intended(Action action) {
@@ -110,6 +99,31 @@ std::optional<Intended> on_controls(GameState screen, const Intent& player_inten
     return std::nullopt;
 }
 
+// A summary: its buttons as any screen's controls (a confirm takes the focused one, a press the
+// one under it), a confirm or a press beside them its way on, and Escape its way back, home.
+std::optional<Intended> on_summary(Action on, const Intent& player_intent,
+                                   const ControlsShown& shown) {
+    const auto control_count =
+        shown.controls ? static_cast<int>(shown.controls->controls.size()) : 0;
+    if (std::holds_alternative<intent::Confirm>(player_intent)) {
+        if (shown.focus >= 0 && shown.focus < control_count) {
+            return as_intended(shown.controls->controls[static_cast<std::size_t>(shown.focus)].action);
+        }
+        return as_intended(std::move(on));
+    }
+    if (const auto* press = std::get_if<intent::PressAt>(&player_intent)) {
+        if (const Control* control =
+                shown.controls ? control_at(*shown.controls, press->point) : nullptr) {
+            return as_intended(control->action);
+        }
+        return as_intended(std::move(on));
+    }
+    if (std::holds_alternative<intent::Back>(player_intent)) {
+        return as_intended(action::Back{});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ScreenMove> screen_move(GameState screen, const Action& action,
@@ -120,13 +134,13 @@ std::optional<ScreenMove> screen_move(GameState screen, const Action& action,
         case GameState::picker:
             return picker_move(action);
         case GameState::level_complete:
-            return summary_move(action, ScreenMove::next_level, ScreenMove::menu);
+            return summary_move(SummaryEnd::level, action);
         case GameState::game_complete:
-            return summary_move(action, std::nullopt, ScreenMove::today);
+            return summary_move(SummaryEnd::game, action);
         case GameState::guide:
         case GameState::records:
         case GameState::today:
-            return summary_move(action, std::nullopt, ScreenMove::menu);
+            return reading_move(action);
         case GameState::corner:
         case GameState::group_setup:
         case GameState::group:
@@ -149,9 +163,9 @@ std::optional<Intended> intended_action(GameState screen, const Intent& player_i
         case GameState::group_setup:
             return on_controls(screen, player_intent, shown);
         case GameState::level_complete:
-            return confirm || press ? as_intended(action::NextLevel{}) : std::nullopt;
+            return on_summary(action::NextLevel{}, player_intent, shown);
         case GameState::game_complete:
-            return confirm || press ? as_intended(action::Menu{}) : std::nullopt;
+            return on_summary(action::Menu{}, player_intent, shown);
         case GameState::guide:
             return press || back ? as_intended(action::Menu{}) : std::nullopt;
         case GameState::records:

@@ -56,10 +56,10 @@ void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, S
             renderer.feedback_on_screen(op.text, op.colour, op.center_y);
         },
         [&renderer](const draw_op::LevelSummary& op) {
-            renderer.level_complete_on_screen(op.lines, op.is_last_level);
+            renderer.level_complete_on_screen(op.lines, op.is_last_level, std::nullopt, op.buttons);
         },
         [&renderer](const draw_op::GameSummary& op) {
-            renderer.game_complete_on_screen(op.lines, std::nullopt, op.title);
+            renderer.game_complete_on_screen(op.lines, std::nullopt, op.title, op.buttons);
         },
         [&renderer](const draw_op::TopBar& op) {
             renderer.top_bar_on_screen(op.left_lines, op.center_line, op.right_lines);
@@ -76,12 +76,14 @@ void paint_ops(const FrameRecord& record, std::size_t first, std::size_t last, S
         if (pending_fill && !std::holds_alternative<draw_op::Fill>(op)) {
             if (const auto* summary = std::get_if<draw_op::LevelSummary>(&op)) {
                 renderer.level_complete_on_screen(summary->lines, summary->is_last_level,
-                                                  std::exchange(pending_fill, std::nullopt));
+                                                  std::exchange(pending_fill, std::nullopt),
+                                                  summary->buttons);
                 continue;
             }
             if (const auto* summary = std::get_if<draw_op::GameSummary>(&op)) {
-                renderer.game_complete_on_screen(
-                    summary->lines, std::exchange(pending_fill, std::nullopt), summary->title);
+                renderer.game_complete_on_screen(summary->lines,
+                                                 std::exchange(pending_fill, std::nullopt),
+                                                 summary->title, summary->buttons);
                 continue;
             }
             fill_surface(screen, *std::exchange(pending_fill, std::nullopt));

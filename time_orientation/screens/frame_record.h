@@ -121,11 +121,13 @@ struct Toast {
 struct LevelSummary {
     std::vector<std::string> lines;
     bool is_last_level{false};
+    SummaryButtons buttons;  // "다음 단계로" and "처음 화면으로"
     friend bool operator==(const LevelSummary&, const LevelSummary&) = default;
 };
 struct GameSummary {
     std::vector<std::string> lines;
     std::string title;  // the game's own title when empty
+    SummaryButtons buttons;  // "처음 화면으로"
     friend bool operator==(const GameSummary&, const GameSummary&) = default;
 };
 struct TopBar {
