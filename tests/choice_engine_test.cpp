@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -419,6 +420,87 @@ TEST_F(EngineTest, ShowsTheLevelSummaryAndContinuesTheSameSession) {
     EXPECT_FALSE(std::filesystem::exists(game->rules().session_logger().log_path()));
     EXPECT_EQ(game->play().total_score, 2);
     EXPECT_EQ(game->play().total_trials, 3);
+}
+
+// The level's summary offers its two buttons on the desktop as the rules placed them: each one is
+// painted where it lies and takes a mouse's click and a finger; the arrows move the ring to the
+// second and Enter takes it; Escape goes home. Going home ends the open session with one
+// "stopped" row, as leaving a level anywhere does; going on writes none.
+TEST_F(EngineTest, LeavesALevelSummaryByEitherButtonOrEscape) {
+    const auto button = [this](const Action& action) {
+        const std::shared_ptr<const ControlScreen>& controls = game->state().controls;
+        EXPECT_TRUE(controls);
+        for (const Control& control : controls->controls) {
+            if (control.action == action) {
+                return control.rect;
+            }
+        }
+        ADD_FAILURE() << "no button for " << action_text(action);
+        return Rect{};
+    };
+    const auto finger_on = [this](const Rect& rect) {
+        push_finger_press(static_cast<float>(rect.centerx()) / 1440.0f,
+                          static_cast<float>(rect.centery()) / 900.0f);
+        frame();
+    };
+    const Action home = action::Menu{};
+    const Action on = action::NextLevel{};
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+        GameState leads_to;
+    };
+    const std::vector<Case> cases{
+        {"Escape", [this] { press_key(SDLK_ESCAPE); }, GameState::menu},
+        {"a click on 처음 화면으로",
+         [&] {
+             const Rect rect = button(home);
+             click({rect.right() - 10, rect.bottom() - 10});
+         },
+         GameState::menu},
+        {"a finger on 처음 화면으로", [&] { finger_on(button(home)); }, GameState::menu},
+        {"the arrow to 처음 화면으로 and Enter",
+         [this] {
+             press_key(SDLK_RIGHT);
+             press_key(SDLK_RETURN);
+         },
+         GameState::menu},
+        {"a click on 다음 단계로",
+         [&] {
+             const Rect rect = button(on);
+             click({rect.x + 10, rect.y + 10});
+         },
+         GameState::playing},
+        {"a finger on 다음 단계로", [&] { finger_on(button(on)); }, GameState::playing},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.how);
+        ASSERT_EQ(game->state().screen, GameState::menu);
+        press_key(SDLK_SPACE);
+        for (int question = 0; question < 3; ++question) {
+            click_right_option();
+            wait_out_feedback();
+        }
+        ASSERT_EQ(game->state().screen, GameState::level_complete);
+        // The primary button is painted in the header's ink where it lies, the other outlined.
+        const auto inside_edge = [](const Rect& rect) {
+            return Point{rect.x + 12, rect.centery()};
+        };
+        EXPECT_EQ(read_pixel(game->screen(), inside_edge(button(on))), COLORS.HEADER_INK);
+        EXPECT_EQ(read_pixel(game->screen(), inside_edge(button(home))), COLORS.WHITE);
+        const std::size_t rows_before = rows().size();
+        tried.press();
+        EXPECT_EQ(game->state().screen, tried.leads_to);
+        if (tried.leads_to == GameState::menu) {
+            ASSERT_EQ(rows().size(), rows_before + 1);
+            EXPECT_NE(rows().back().find(",stopped,"), std::string::npos) << rows().back();
+            EXPECT_FALSE(game->play().session_active);
+        } else {
+            EXPECT_EQ(rows().size(), rows_before) << "going on writes nothing yet";
+            EXPECT_EQ(levels->current_level, 1);
+            press_key(SDLK_ESCAPE);
+        }
+    }
 }
 
 TEST_F(EngineTest, PlaysAllTwentyLevelsIntoOneCompletedRow) {

@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "language.h"
+#include "summary_screen.h"
 #include "web_dom_overlay.h"
 
 namespace {
@@ -31,7 +32,7 @@ const std::string MENU_TEXT =
     R"({"action": "group", "label": "\ud568\uaed8 \ud558\uae30", "place": "lower-left", )"
     R"("hold": false}, )"
     R"({"action": "corner", "label": "\uad00\ub9ac", "place": "lower-right", "hold": true}], )"
-    R"("menuFileLine": ""})";
+    R"("menuFileLine": "", "summaryControls": []})";
 
 class FakeHost : public HostGameUi {
 public:
@@ -371,6 +372,40 @@ TEST_F(BridgeTest, LeavesALevelSummaryForTheMenuWithOneStoppedRow) {
               std::string::npos);
 }
 
+// The page gets the summary's buttons where the rules placed them, after every member it had, and
+// its Escape (the screen's way back) leaves a level's summary as the button home does.
+TEST_F(BridgeTest, GivesTheSummarysButtonsAtTheirPlacesAndLeavesByTheWayBack) {
+    frame();
+    act(std::string("start"));
+    for (int question = 0; question < 3; ++question) {
+        answer_right();
+    }
+    ASSERT_EQ(game->state().screen, GameState::level_complete);
+    const std::string text = last_state();
+    const std::size_t summary = text.find(R"(, "summaryControls": [)");
+    ASSERT_NE(summary, std::string::npos) << text;
+    EXPECT_EQ(text.find(R"("menuButtons": )"), text.rfind(R"("menuButtons": )"));
+    EXPECT_LT(text.find(R"("menuButtons": )"), summary) << "added after the page's old members";
+    const ControlScreen placed = summary_screen({1440, 900}, SummaryEnd::level);
+    ASSERT_EQ(placed.controls.size(), 2u);
+    const Rect& on = placed.controls[0].rect;
+    EXPECT_NE(text.find(R"({"action": "next", "label": "\ub2e4\uc74c \ub2e8\uacc4\ub85c", )"
+                        R"("detail": "", "look": "primary", "colour": "", "x": )" +
+                            std::to_string(on.x) + R"(, "y": )" + std::to_string(on.y),
+                        summary),
+              std::string::npos)
+        << text.substr(summary);
+    EXPECT_NE(text.find(R"("large": true}, {"action": "menu", )", summary), std::string::npos);
+    EXPECT_NE(text.find(R"("backAction": "back")"), std::string::npos);
+    act(std::string("back"));
+    EXPECT_EQ(game->state().screen, GameState::menu);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_NE(read_bytes(game->rules().session_logger().log_path()).find(",stopped,"),
+              std::string::npos);
+    EXPECT_NE(last_state().find(R"("summaryControls": []})"), std::string::npos)
+        << "none off the summaries";
+}
+
 TEST_F(BridgeTest, PlaysAWholeGameThroughThePageButtons) {
     frame();
     for (int game_number = 0; game_number < 2; ++game_number) {
@@ -451,10 +486,14 @@ TEST(BuildPayload, NamesTheGroundAndTheWayBackOfTheScreenThatShows) {
         const char* back;
     };
     const Case cases[] = {
-        {GameState::menu, "start", ""},             {GameState::level_complete, "next", "back"},
-        {GameState::game_complete, "menu", "back"}, {GameState::today, "menu", "menu"},
-        {GameState::guide, "", "menu"},         {GameState::records, "", "menu"},
-        {GameState::playing, "", ""},           {GameState::picker, "", ""},
+        {GameState::menu, "start", ""},
+        {GameState::level_complete, "next", "back"},
+        {GameState::game_complete, "menu", "back"},
+        {GameState::today, "menu", "menu"},
+        {GameState::guide, "", "menu"},
+        {GameState::records, "", "menu"},
+        {GameState::playing, "", ""},
+        {GameState::picker, "", ""},
         {GameState::corner, "", "back"},
     };
     for (const Case& tried : cases) {

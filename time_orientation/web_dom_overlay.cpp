@@ -157,6 +157,7 @@ std::string json_control(const Control& control) {
         {"edge", json_string(control.colour.empty()
                                  ? std::string()
                                  : css_color(edge_ink(colour_from_css(control.colour))))},
+        {"large", json_bool(control.large)},
     };
     return json_object(members);
 }
@@ -217,17 +218,20 @@ std::string json_field(const std::optional<TextField>& field) {
 }  // namespace
 
 std::string encode_payload(const OverlayPayload& payload) {
+    const auto json_controls = [](const std::vector<Control>& controls) {
+        std::string json = "[";
+        for (std::size_t index = 0; index < controls.size(); ++index) {
+            json += (index > 0 ? ", " : "") + json_control(controls[index]);
+        }
+        return json + "]";
+    };
     std::string blocks = "[";
     for (std::size_t index = 0; index < payload.contentBlocks.size(); ++index) {
         blocks += (index > 0 ? ", " : "") + json_block(payload.contentBlocks[index]);
     }
     blocks += "]";
-    std::string controls = "[";
-    if (payload.controls) {
-        for (std::size_t index = 0; index < payload.controls->controls.size(); ++index) {
-            controls += (index > 0 ? ", " : "") + json_control(payload.controls->controls[index]);
-        }
-    }
+    const std::string controls =
+        payload.controls ? json_controls(payload.controls->controls) : std::string("[]");
     const ModalRecord& modal = payload.modal;
     const std::pair<const char*, std::string> members[] = {
         {"menuVisible", json_bool(payload.menuVisible)},
@@ -269,7 +273,7 @@ std::string encode_payload(const OverlayPayload& payload) {
                                            ? status_name(*payload.controls->status)
                                            : std::string_view())},
         {"controlsLinesTop", std::to_string(payload.controls ? payload.controls->lines_top : 0)},
-        {"controls", controls + "]"},
+        {"controls", controls},
         {"controlsHeads",
          json_cells(payload.controls ? payload.controls->heads : std::vector<Cell>{})},
         {"controlsHeadsTop", std::to_string(payload.controls ? payload.controls->heads_top : 0)},
@@ -279,6 +283,7 @@ std::string encode_payload(const OverlayPayload& payload) {
         {"backAction", json_string(payload.backAction)},
         {"menuButtons", json_menu_buttons(payload.menuButtons)},
         {"menuFileLine", json_string(payload.menuFileLine)},
+        {"summaryControls", json_controls(payload.summaryControls)},
     };
     return json_object(members);
 }
@@ -419,6 +424,10 @@ std::string optional_action_text(const std::optional<Action>& action) {
     return action ? action_text(*action) : std::string();
 }
 
+std::vector<Control> summary_controls(const SummaryButtons& buttons) {
+    return buttons.screen ? buttons.screen->controls : std::vector<Control>{};
+}
+
 }  // namespace
 
 OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) {
@@ -446,14 +455,16 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
                         payload.toastColor = css_color(toast.colour);
                     }
                 },
-                [&modal](const draw_op::LevelSummary& summary) {
+                [&modal, &payload](const draw_op::LevelSummary& summary) {
                     modal = level_complete_modal(summary.lines);
+                    payload.summaryControls = summary_controls(summary.buttons);
                 },
-                [&modal](const draw_op::GameSummary& summary) {
+                [&modal, &payload](const draw_op::GameSummary& summary) {
                     modal = game_complete_modal(summary.lines);
                     if (!summary.title.empty()) {
                         modal->modalTitle = summary.title;
                     }
+                    payload.summaryControls = summary_controls(summary.buttons);
                 },
                 [&payload](const draw_op::Menu& menu) {
                     payload.menuPlayer = menu.view.player_line;
@@ -512,7 +523,8 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
     payload.backAction = optional_action_text(back_action(screen));
     if (state.keyboard_in_use && state.controls &&
         (screen == GameState::menu || screen == GameState::picker || screen == GameState::corner ||
-         screen == GameState::group_setup) &&
+         screen == GameState::group_setup || screen == GameState::level_complete ||
+         screen == GameState::game_complete) &&
         state.keyboard_focus_index >= 0 &&
         state.keyboard_focus_index < static_cast<int>(state.controls->controls.size())) {
         payload.focusAction = action_text(

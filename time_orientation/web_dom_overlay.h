@@ -77,6 +77,9 @@ struct OverlayPayload {
     // The menu's quiet line of the device's file faults, until the carer has seen them in the
     // corner; empty for none and off the menu.
     std::string menuFileLine;
+    // The summary's buttons as the rules placed them, which the page's dialog puts at their
+    // rectangles; empty while no summary shows.
+    std::vector<Control> summaryControls;
 };
 
 // A JSON string in plain ASCII: \" \\ \b \f \n \r \t, and \u with four lower-case hex digits for
@@ -88,9 +91,10 @@ std::string json_number(double value);
 // The payload as one line of JSON: its members in order, ", " and ": " between parts. The picker
 // and the corner travel as "controlsVisible", "controlsTitle", "controlsLines", "controlsMessage",
 // "controlsLinesTop", "controls" (each with action, label, detail, look, colour, x, y, w, h,
-// chosen, hold and big) and "field" (label, text, x, y, w, h; null without one). The menu's
-// buttons travel as "menuButtons" (each with action, label, place and hold), and its line of file
-// faults last, as "menuFileLine".
+// chosen, hold, big, cells, toggles, sendsField, edge and large) and "field" (label, text, x, y, w,
+// h; null without one). The menu's buttons travel after them, as "menuButtons" (each with action,
+// label, place and hold), its line of file faults as "menuFileLine", and the summary's buttons
+// last, as "summaryControls" (as "controls").
 std::string encode_payload(const OverlayPayload& payload);
 
 // The page's dialog for each screen the renderer would draw over the canvas.
