@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { pageModule } from "./page_modules.mjs";
 
 const { blockView, lastShown, menuView, todayView } = await pageModule("state");
-const { canvasTakesFocus, groundAction, modalButtons } = await pageModule("modal");
+const { canvasTakesFocus, groundAction, modalButtons, modalPlaces } = await pageModule("modal");
 
 test("a text block is placed, sized and typed as the game laid it out", () => {
   assert.deepEqual(blockView({
@@ -60,6 +60,30 @@ test("the dialog's buttons keep their order and hide while the game gives them n
     { id: "modal-primary", action: "next", label: "다음 단계", hidden: false },
     { id: "modal-secondary", action: "", label: "", hidden: true },
   ]);
+});
+
+test("the dialog's buttons stand where the game placed its summary's controls of the same actions", () => {
+  const state = {
+    primaryAction: "next", primaryLabel: "다음 단계로", secondaryAction: "menu",
+    secondaryLabel: "처음 화면으로", focusAction: "menu",
+    summaryControls: [
+      { action: "next", look: "primary", large: true, big: false, x: 300, y: 690, w: 431, h: 128 },
+      { action: "menu", look: "secondary", large: false, big: true, x: 751, y: 690, w: 400, h: 128 },
+    ],
+  };
+  assert.deepEqual(modalPlaces(state), {
+    places: [
+      { id: "modal-primary", place: { className: "control primary large",
+        style: { left: "300px", top: "690px", width: "431px", height: "128px" } } },
+      { id: "modal-secondary", place: { className: "control secondary big focused",
+        style: { left: "751px", top: "690px", width: "400px", height: "128px" } } },
+    ],
+    textsBottom: 690,
+  });
+  // A game that places none leaves the dialog's own places, the texts centred on the stage.
+  const unplaced = modalPlaces({ ...state, summaryControls: [] });
+  assert.deepEqual(unplaced.places.map(({ place }) => place), [null, null]);
+  assert.ok(unplaced.textsBottom > 690);
 });
 
 test("the canvas takes the keys when nothing has them or the dialog closed, never from the name field", () => {
