@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "aid_layout.h"
 #include "play_part.h"
@@ -276,6 +279,63 @@ TEST(AidSeasonAndYear, MarkTheSeasonOfTheMonthAndShowTheYear) {
         EXPECT_EQ(texts[2].size, TypeSize::large);
         EXPECT_LE(texts[1].rect.bottom(), texts[2].rect.y);
         EXPECT_TRUE(lies_inside(texts[2].rect, board));
+    }
+}
+
+// The rectangles of every shape an aid is drawn with: its boxes, its texts and its buttons.
+std::vector<Rect> shape_rects(const Shapes& shapes) {
+    std::vector<Rect> rects;
+    for (const Shape& each : shapes) {
+        std::visit([&rects](const auto& shape) { rects.push_back(shape.rect); }, each);
+    }
+    return rects;
+}
+
+// "다시 듣기" and "도움 보기" have a place of their own: on every screen the game lays out (a
+// desktop of each size, whose window the game clamps and letterboxes, and the page's stage at
+// any window), neither reaches the prompt, an answer or any box or text of any aid, on months of
+// five and six weeks, at every part of the day and in every season, nor each other.
+TEST(QuestionControls, StandClearOfEveryAidAnswerAndText) {
+    std::vector<std::pair<std::string, Settings>> screens;
+    for (const Size display :
+         {Size{1440, 900}, Size{1100, 740}, Size{1024, 600}, Size{1920, 1080}}) {
+        screens.emplace_back("a " + std::to_string(display.width) + "x" +
+                                 std::to_string(display.height) + " desktop",
+                             choose_settings(display));
+    }
+    screens.emplace_back("the page", settings_for_screen(WEB_SCREEN));
+    const std::vector<LocalDateParts> moments{on_day(2028, 12, 31, 21), on_day(2028, 2, 1, 7),
+                                              on_day(2029, 9, 30, 13), on_day(2028, 6, 14, 18, 45),
+                                              on_day(2027, 3, 22, 2, 5)};
+    for (const auto& [name, settings] : screens) {
+        for (const int options : {3, 4}) {
+            SCOPED_TRACE(name + ", " + std::to_string(options) + " answers");
+            const QuestionLayout layout = question_layout(settings, 2, options);
+            const Rect screen{0, 0, settings.SCREEN_WIDTH, settings.SCREEN_HEIGHT};
+            std::vector<Rect> content{layout.prompt};
+            content.insert(content.end(), layout.options.begin(), layout.options.end());
+            for (const QuestionKindText& kind : QUESTION_KINDS) {
+                for (const LocalDateParts& at : moments) {
+                    const std::vector<Rect> aid =
+                        shape_rects(aid_shapes(settings, layout.board, kind.kind, kind.prompt, at));
+                    content.insert(content.end(), aid.begin(), aid.end());
+                }
+            }
+            for (const Rect& control : {layout.read_again, layout.aid}) {
+                EXPECT_TRUE(lies_inside(control, screen));
+                EXPECT_GE(control.h, 56) << "a control an old hand can hit";
+                for (const Rect& rect : content) {
+                    EXPECT_FALSE(control.overlaps(rect))
+                        << "a control at " << control.x << "," << control.y << " " << control.w
+                        << "x" << control.h << " meets " << rect.x << "," << rect.y << " " << rect.w
+                        << "x" << rect.h;
+                }
+            }
+            EXPECT_FALSE(layout.read_again.overlaps(layout.aid));
+            for (const Rect& answer : layout.options) {
+                EXPECT_TRUE(lies_inside(answer, screen)) << "every answer on the screen";
+            }
+        }
     }
 }
 

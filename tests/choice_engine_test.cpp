@@ -589,7 +589,7 @@ TEST_F(EngineTest, MapsPressesInAResizedWindowBackToTheLayout) {
     click({target.x * 2 + 1, target.y * 2 + 1});
     EXPECT_EQ(game->state().screen, GameState::feedback);
     EXPECT_EQ(game->play().total_score, 1);
-    EXPECT_EQ(game->layout().options[0], (Rect{160, 436, 548, 126})) << "the layout never moves";
+    EXPECT_EQ(game->layout().options[0], (Rect{160, 508, 548, 126})) << "the layout never moves";
 
     // A wider window adds bars at the sides; the frame is drawn in the middle.
     SDL_SetWindowSize(game->window(), 1920, 900);

@@ -187,7 +187,7 @@ TEST_F(GameplayTest, GivesThePageTheBrowserExampleBlocks) {
                   " fontSize=49 fontWeight=800 color=#32373e paddingX=16 paddingY=10 "
                   "lineHeight=1.25");
     EXPECT_EQ(describe(blocks[1]),
-              "x=160 y=436 w=548 h=126 text=" + trial.options[0] +
+              "x=160 y=508 w=548 h=126 text=" + trial.options[0] +
                   " fontSize=49 fontWeight=800 color=#32373e paddingX=14 paddingY=8 "
                   "lineHeight=1.15");
     for (std::size_t index = 1; index < 4; ++index) {

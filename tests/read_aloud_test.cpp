@@ -9,6 +9,7 @@
 #include "picture_levels.h"
 #include "player_roster.h"
 #include "screen_ops.h"
+#include "shape_support.h"
 #include "spoken_text.h"
 
 namespace {
@@ -353,8 +354,10 @@ TEST_F(ReadAloudTest, TheButtonSitsInFreeSpaceBesideEveryPromptAtBothSizes) {
             const QuestionLayout& layout = game->layout();
             const Rect button = layout.read_again;
             ASSERT_TRUE(read_again_drawn());
-            EXPECT_TRUE(layout.board.contains(button.x, button.y) &&
-                        layout.board.contains(button.right() - 1, button.bottom() - 1));
+            // Its own row between the board and the answers: clear of the board and of every
+            // answer, on the screen.
+            EXPECT_FALSE(layout.board.overlaps(button));
+            EXPECT_TRUE(lies_inside(button, {0, 0, screen.width, screen.height}));
             for (const Rect& option : layout.options) {
                 EXPECT_FALSE(option.overlaps(button));
             }

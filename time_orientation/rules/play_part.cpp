@@ -13,21 +13,22 @@ QuestionLayout question_layout(const Settings& settings, int columns, int option
     QuestionLayout layout;
     layout.board = {board_left, 130, board_width, 280};
     layout.prompt = layout.board.inflate(-56, -56);
-    // In the board's free lower right corner, beside the prompt's one line: the answer buttons
-    // below the board do not move.
-    constexpr int read_width = 240;
-    constexpr int read_height = 80;
-    layout.read_again = {layout.board.right() - 20 - read_width,
-                         layout.board.bottom() - 20 - read_height, read_width, read_height};
-    layout.aid = {layout.board.x + 20, layout.board.bottom() - 20 - read_height, read_width,
-                  read_height};
+    // The question's own controls stand in a row of their own between the board and the answers,
+    // "도움 보기" at its left and "다시 듣기" at its right, so no prompt, aid or answer reaches them
+    // and they cover none. The row is there whether they show or not: the answers never move.
+    constexpr int control_width = 240;
+    const int control_height = std::max(56, settings.SCREEN_HEIGHT * 8 / 100);
+    const int row_top = layout.board.bottom() + 12;
+    layout.read_again = {layout.board.right() - control_width, row_top, control_width,
+                         control_height};
+    layout.aid = {layout.board.x, row_top, control_width, control_height};
 
     const int rows = std::max(1, (option_count + columns - 1) / columns);
     constexpr int gap = 24;
     const int button_width = (board_width - gap * (columns - 1)) / columns;
-    const int room_below = settings.SCREEN_HEIGHT - 410 - 64;
+    const int first_row_top = row_top + control_height + 14;
+    const int room_below = settings.SCREEN_HEIGHT - first_row_top - 38;
     const int button_height = std::clamp((room_below - gap * (rows - 1)) / rows, 88, 126);
-    constexpr int first_row_top = 410 + 26;
 
     for (int index = 0; index < option_count; ++index) {
         const int row = index / columns;

@@ -30,10 +30,10 @@ struct QuestionLayout {
     Rect board;
     Rect prompt;
     std::vector<Rect> options;  // one per answer button, index = option index
-    // "다시 듣기", in the board's lower right corner below the prompt; shown while the question can
-    // be read again.
+    // "다시 듣기", at the right of the controls' row between the board and the answers; shown
+    // while the question can be read again.
     Rect read_again;
-    // "도움 보기", in the board's lower left corner; shown in a practice until the aid shows.
+    // "도움 보기", at the left of that row; shown in a practice until the aid shows.
     Rect aid;
 };
 QuestionLayout question_layout(const Settings& settings, int columns, int option_count);
