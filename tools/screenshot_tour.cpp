@@ -257,10 +257,12 @@ public:
 };
 
 // A game on the pinned moment whose records are in logs, its questions from seed; levels, where
-// given, is set to its generator.
+// given, is set to its generator; speaker, where given, is its voice.
 std::unique_ptr<Game> pinned_game(const Settings& settings, const std::filesystem::path& logs,
-                                  std::uint64_t seed = 1, LevelManager** levels = nullptr) {
+                                  std::uint64_t seed = 1, LevelManager** levels = nullptr,
+                                  std::shared_ptr<Speaker> speaker = {}) {
     EngineOptions options;
+    options.speaker = std::move(speaker);
     options.settings = settings;
     auto manager = std::make_unique<LevelManager>([] { return pinned_moment(); }, seed);
     if (levels != nullptr) {
@@ -592,7 +594,9 @@ bool practice_tour(const std::filesystem::path& directory, const Settings& setti
     write_file(player_folder(logs, "p1") / "kelmi_34_time_orientation_answers.csv", answers);
     LevelManager* levels = nullptr;
     // Made first: the generator is known only once the game is.
-    std::unique_ptr<Game> game = pinned_game(settings, logs, 7, &levels);
+    // With a Korean voice, so "다시 듣기" shows beside each aid as it would on such a device.
+    std::unique_ptr<Game> game =
+        pinned_game(settings, logs, 7, &levels, std::make_shared<VoiceForPictures>());
     Tour tour(directory, std::move(game), levels);
     RuleBook& rules = tour.game().rules();
     bool saved = true;

@@ -1298,6 +1298,72 @@ test("today's board opens from the menu, reads the pinned moment, goes back with
   }
 });
 
+// Whether two boxes of the page share any area.
+function boxesMeet(a, b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The level's summary as the page shows it: its two buttons, visible and their labels, clear of
+// every text of the dialog's card, on the stage and at least 44 CSS pixels high.
+async function summaryButtons(page) {
+  await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+  const box = (selector) => page.locator(selector).boundingBox();
+  const primary = await box("#modal-primary");
+  const secondary = await box("#modal-secondary");
+  assert.equal(await page.locator("#modal-primary").innerText(), "다음 단계로");
+  assert.equal(await page.locator("#modal-secondary").innerText(), "처음 화면으로");
+  const stage = await box("#canvas");
+  for (const button of [primary, secondary]) {
+    assert.ok(button.height >= 44, `a button ${button.height} CSS pixels high`);
+    assert.ok(button.x >= stage.x && button.x + button.width <= stage.x + stage.width &&
+      button.y >= stage.y && button.y + button.height <= stage.y + stage.height, "on the stage");
+    for (const text of ["#modal-kicker", "#modal-title", "#modal-body", "#modal-lines"]) {
+      assert.ok(!boxesMeet(button, await box(text)), `a button clear of ${text}`);
+    }
+  }
+  assert.ok(Math.abs(primary.y - secondary.y) < 1, "the two in one row");
+  return { primary, secondary };
+}
+
+test("a level's summary offers 다음 단계로 and 처음 화면으로 at their places by touch and by mouse, and Escape leaves it for the menu with one stopped row", async () => {
+  for (const viewport of [{ width: 1024, height: 600 }, { width: 1920, height: 1080 }]) {
+    const { page, problems } = await openGame(viewport, undefined,
+      { hasTouch: true, acceptDownloads: true });
+    const folder = mkdtempSync(join(tmpdir(), "tavlo-summary-"));
+    try {
+      const name = `${viewport.width}x${viewport.height}`;
+      const playLevel = async () => {
+        await page.locator('#menu [data-action="start"]').tap();
+        for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page, true);
+      };
+      await playLevel();
+      const { primary } = await summaryButtons(page);
+      await page.screenshot({ path: `${SHOTS}/level-summary-${name}.png` });
+      // The primary button by a finger goes on; the next summary's way home by the mouse.
+      await page.touchscreen.tap(primary.x + 12, primary.y + 12);
+      await page.locator("#modal").waitFor({ state: "hidden" });
+      assert.match(await page.locator("#hud-left").innerText(), /단계 2/);
+      for (let question = 0; question < 3; ++question) await answerCurrentQuestion(page);
+      const { secondary } = await summaryButtons(page);
+      await page.mouse.click(secondary.x + secondary.width - 12, secondary.y + secondary.height - 12);
+      await page.locator("#menu").waitFor({ state: "visible" });
+      let sessions = (await downloadedLogs(page, folder)).sessions.slice(1);
+      assert.deepEqual(sessions.map((row) => row[1]), ["stopped"], "처음 화면으로 ends it stopped");
+
+      await playLevel();
+      await summaryButtons(page);
+      await page.keyboard.press("Escape");
+      await page.locator("#menu").waitFor({ state: "visible" });
+      sessions = (await downloadedLogs(page, folder)).sessions.slice(1);
+      assert.deepEqual(sessions.map((row) => row[1]), ["stopped", "stopped"],
+        "Escape at the summary ends its session with one stopped row");
+      assert.deepEqual(problems, []);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+});
+
 // A stand-in for the browser's speechSynthesis that keeps what it is asked to read. Its voices
 // arrive late, as in Chromium, with a Korean one or with an English one alone.
 function speechStandIn(korean) {
@@ -1357,6 +1423,9 @@ test("the page reads aloud in Korean: L reads the prompt then each option, today
         continue;
       }
       assert.ok(button, "다시 듣기 shows once the Korean voice has come");
+      for (const other of [prompt, ...options]) {
+        assert.ok(!boxesMeet(button.box, other.box), `다시 듣기 clear of "${other.text}"`);
+      }
       await page.screenshot({ path: `${SHOTS}/read-again.png` });
       assert.deepEqual(spoken.map((utterance) => utterance.text),
         [prompt.text, ...options.map((option) => option.text)]);
