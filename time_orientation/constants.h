@@ -86,6 +86,10 @@ std::string_view game_state_name(GameState state);
 constexpr bool in_play(GameState state) {
     return state == GameState::playing || state == GameState::feedback;
 }
+// A level's or the game's summary is on screen.
+constexpr bool is_summary(GameState state) {
+    return state == GameState::level_complete || state == GameState::game_complete;
+}
 std::ostream& operator<<(std::ostream& stream, GameState state);
 
 // The season of a month numbered 1..12.

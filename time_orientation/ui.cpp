@@ -958,10 +958,10 @@ void UIRenderer::level_complete_on_screen(const std::vector<std::string>& summar
                                           std::optional<Colour> plain_background,
                                           const SummaryButtons& buttons) {
     // After the last level the game's summary shows instead: the flag names the old footer alone.
-    _draw_overlay_summary(lang.get_text("complete"), COLORS.SUCCESS_INK, summary_lines,
-                          is_last_level ? lang.get_text("press_space")
-                                        : std::string(MODAL_TEXT::LEVEL_BODY),
-                          buttons, plain_background);
+    _draw_overlay_summary(
+        lang.get_text("complete"), COLORS.SUCCESS_INK, summary_lines,
+        is_last_level ? lang.get_text("press_space") : std::string(MODAL_TEXT::LEVEL_BODY), buttons,
+        plain_background);
 }
 
 void UIRenderer::game_complete_on_screen(const std::vector<std::string>& summary_lines,

@@ -523,8 +523,7 @@ OverlayPayload build_payload(const RuleState& state, const FrameRecord& record) 
     payload.backAction = optional_action_text(back_action(screen));
     if (state.keyboard_in_use && state.controls &&
         (screen == GameState::menu || screen == GameState::picker || screen == GameState::corner ||
-         screen == GameState::group_setup || screen == GameState::level_complete ||
-         screen == GameState::game_complete) &&
+         screen == GameState::group_setup || is_summary(screen)) &&
         state.keyboard_focus_index >= 0 &&
         state.keyboard_focus_index < static_cast<int>(state.controls->controls.size())) {
         payload.focusAction = action_text(

@@ -51,8 +51,7 @@ bool RuleBook::in_play() const {
 
 void RuleBook::_follow_play() {
     if (const std::optional<GameState> shown = play_.screen()) {
-        const bool summary_opens = state_.screen != *shown && (*shown == GameState::level_complete ||
-                                                               *shown == GameState::game_complete);
+        const bool summary_opens = state_.screen != *shown && is_summary(*shown);
         state_.screen = *shown;
         if (summary_opens) {
             // Enter and Space take the summary's first button until the arrows move the ring.
@@ -111,9 +110,7 @@ void RuleBook::apply(const Intent& player_intent) {
 void RuleBook::_apply_on_screen(GameState screen, const Intent& player_intent) {
     std::visit(Overloaded{
                    [this, screen](const intent::MoveFocus& move) {
-                       if (screen == GameState::menu || _on_control_screen() ||
-                           screen == GameState::level_complete ||
-                           screen == GameState::game_complete) {
+                       if (_moves_control_focus(screen)) {
                            _move_control_focus(move.direction);
                        }
                    },

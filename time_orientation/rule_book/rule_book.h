@@ -275,6 +275,9 @@ private:
     // The records screen of a player the staff view lists; back from it returns to the staff view.
     void open_records_of(const PlayerLogs& logs);
     bool _on_control_screen() const;
+    // The arrows move the ring among the controls of the screen: the menu's, a control screen's
+    // or a summary's.
+    bool _moves_control_focus(GameState screen) const;
 
     // What play tells the rules.
     void question_shown() override;

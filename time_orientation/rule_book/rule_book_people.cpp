@@ -15,6 +15,10 @@ bool RuleBook::_on_control_screen() const {
            state_.screen == GameState::group_setup;
 }
 
+bool RuleBook::_moves_control_focus(GameState screen) const {
+    return screen == GameState::menu || _on_control_screen() || is_summary(screen);
+}
+
 bool RuleBook::wants_text() const {
     return state_.screen == GameState::corner && corner_.wants_text();
 }

@@ -107,7 +107,8 @@ std::optional<Intended> on_summary(Action on, const Intent& player_intent,
         shown.controls ? static_cast<int>(shown.controls->controls.size()) : 0;
     if (std::holds_alternative<intent::Confirm>(player_intent)) {
         if (shown.focus >= 0 && shown.focus < control_count) {
-            return as_intended(shown.controls->controls[static_cast<std::size_t>(shown.focus)].action);
+            return as_intended(
+                shown.controls->controls[static_cast<std::size_t>(shown.focus)].action);
         }
         return as_intended(std::move(on));
     }

@@ -14,8 +14,8 @@ QuestionLayout question_layout(const Settings& settings, int columns, int option
     layout.board = {board_left, 130, board_width, 280};
     layout.prompt = layout.board.inflate(-56, -56);
     // The question's own controls stand in a row of their own between the board and the answers,
-    // "도움 보기" at its left and "다시 듣기" at its right, so no prompt, aid or answer reaches them
-    // and they cover none. The row is there whether they show or not: the answers never move.
+    // "도움 보기" at its left and "다시 듣기" at its right, so no prompt, aid or answer reaches
+    // them and they cover none. The row is there whether they show or not: the answers never move.
     constexpr int control_width = 240;
     const int control_height = std::max(56, settings.SCREEN_HEIGHT * 8 / 100);
     const int row_top = layout.board.bottom() + 12;

@@ -126,7 +126,7 @@ struct LevelSummary {
 };
 struct GameSummary {
     std::vector<std::string> lines;
-    std::string title;  // the game's own title when empty
+    std::string title;       // the game's own title when empty
     SummaryButtons buttons;  // "처음 화면으로"
     friend bool operator==(const GameSummary&, const GameSummary&) = default;
 };
