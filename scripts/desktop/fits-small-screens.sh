@@ -25,12 +25,12 @@ small_screen() {  # width height
     if [ "$x" -lt 1 ] || [ "$y" -lt 1 ] || [ $((x + w)) -gt $(($1 - 1)) ] || [ $((y + h)) -gt $(($2 - 1)) ]; then
         echo "the window ($w x $h at $x, $y) is not inside the $1 x $2 screen"; exit 1
     fi
-    # The first answer button of the 1100 x 740 layout, centred at (289, 496), where the scaled
+    # The first answer button of the 1100 x 740 layout, centred at (289, 540), where the scaled
     # frame shows it.
     read -r bx by < <(awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" 'BEGIN {
         s = (w / 1100 < h / 740) ? w / 1100 : h / 740
         ox = x + (w - 1100 * s) / 2; oy = y + (h - 740 * s) / 2
-        printf "%d %d\n", ox + 289 * s, oy + 496 * s }')
+        printf "%d %d\n", ox + 289 * s, oy + 540 * s }')
     click() { DISPLAY="$display" xdotool mousemove "$1" "$2" click 1; }
     # The menu, below its records button: starts.
     changes_picture "$small_window" click "$((x + w / 2))" "$((y + h - 20))"
