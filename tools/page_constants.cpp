@@ -142,7 +142,6 @@ std::vector<NamedColour> colours() {
 std::vector<std::pair<std::string, std::string_view>> touch_wording() {
     const LanguageManager language;
     return {
-        {std::string(MODAL_TEXT::LEVEL_BODY), TOUCH_TEXT::LEVEL_BODY},
         {std::string(PAGE_TEXT::START_HINT), TOUCH_TEXT::START_HINT},
         {language.get_text("study_continue"), TOUCH_TEXT::STUDY_CONTINUE},
         {std::string(GROUP_TEXT::KEYS), TOUCH_TEXT::GROUP_KEYS},

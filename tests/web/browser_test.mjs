@@ -1306,7 +1306,7 @@ function boxesMeet(a, b) {
 // The level's summary as the page shows it: its two buttons, visible and their labels, clear of
 // every text of the dialog's card, on the stage and at least 44 CSS pixels high.
 async function summaryButtons(page) {
-  await page.locator("#modal-kicker").filter({ hasText: "ROUND CLEAR" }).waitFor();
+  await page.locator("#modal-title").filter({ hasText: "단계를 마쳤습니다" }).waitFor();
   const box = (selector) => page.locator(selector).boundingBox();
   const primary = await box("#modal-primary");
   const secondary = await box("#modal-secondary");
@@ -1317,7 +1317,7 @@ async function summaryButtons(page) {
     assert.ok(button.height >= 44, `a button ${button.height} CSS pixels high`);
     assert.ok(button.x >= stage.x && button.x + button.width <= stage.x + stage.width &&
       button.y >= stage.y && button.y + button.height <= stage.y + stage.height, "on the stage");
-    for (const text of ["#modal-kicker", "#modal-title", "#modal-body", "#modal-lines"]) {
+    for (const text of ["#modal-title", "#modal-body", "#modal-lines"]) {
       assert.ok(!boxesMeet(button, await box(text)), `a button clear of ${text}`);
     }
   }
