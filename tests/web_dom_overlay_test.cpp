@@ -292,7 +292,8 @@ TEST_F(BridgeTest, TellsThePageOfAFileFaultOnTheMenuUntilTheCornerHasNamedIt) {
     frame();
     act(std::string("pick:a1"));
     ASSERT_EQ(game->state().screen, GameState::menu);
-    const std::string line = R"(, "menuFileLine": )" + json_string(FILE_TEXT::MENU_LINE) + "}";
+    const std::string line =
+        R"(, "menuFileLine": )" + json_string(FILE_TEXT::MENU_LINE) + R"(, "summaryControls": []})";
     EXPECT_TRUE(last_state().ends_with(line)) << last_state();
     act(std::string("corner"));
     ASSERT_EQ(game->state().screen, GameState::corner);
@@ -304,7 +305,8 @@ TEST_F(BridgeTest, TellsThePageOfAFileFaultOnTheMenuUntilTheCornerHasNamedIt) {
     act(std::string("back"));
     act(std::string("pick:a1"));
     ASSERT_EQ(game->state().screen, GameState::menu);
-    EXPECT_TRUE(last_state().ends_with(R"(, "menuFileLine": ""})")) << last_state();
+    EXPECT_TRUE(last_state().ends_with(R"(, "menuFileLine": "", "summaryControls": []})"))
+        << last_state();
 }
 
 // What the page needs to know of a control or a field comes with it: which control gives the
