@@ -260,6 +260,8 @@ public:
         return started;
     }
     std::string corner_lines() { return page_lines(action::OpenCentre{}); }
+    // The outbox is not sending now: a file the server took has had its answer too.
+    bool outbox_idle() const { return !rules_->outbox().busy(); }
     std::string staff_lines() { return page_lines(action::OpenStaff{}); }
     std::string page_lines(const Action& page) {
         open_corner();
@@ -512,8 +514,9 @@ TEST_F(CentreHttpsTest, ADeviceThatJoinsBeforeTheStaffComputerWaitsAndSendsByIts
 
     Computer staff(at(2028, 3, 2, 18), true);
     staff_joins(staff);
+    // The file on the server, and its answer back at the device (later under Wine than here).
     ASSERT_TRUE(tab1.frames_until([&] {
-        return files_in(folder / "centre" / "inbox" / "tab1") == 1U;
+        return files_in(folder / "centre" / "inbox" / "tab1") == 1U && tab1.outbox_idle();
     })) << tab1.corner_lines();
     EXPECT_TRUE(tab1.corner_lines().starts_with("● 연결됨  ·  모두 보냈습니다"))
         << tab1.corner_lines();

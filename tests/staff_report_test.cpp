@@ -341,6 +341,14 @@ TEST(StaffReport, ShowsTheLastThreeMonthsOfDaysOfALongerRange) {
 // Linux).
 std::optional<std::string> poppler(std::string_view tool, const std::filesystem::path& pdf,
                                    std::string_view after = "") {
+#ifdef _WIN32
+    // Under Wine the system's shell has no poppler and no /dev/null: its redirections would leave
+    // an empty text that reads as a report without its words.
+    (void)tool;
+    (void)pdf;
+    (void)after;
+    return std::nullopt;
+#else
     const std::filesystem::path text = pdf.parent_path() / "poppler.txt";
     std::string command(tool);
     command += " \"";
@@ -354,6 +362,7 @@ std::optional<std::string> poppler(std::string_view tool, const std::filesystem:
         return std::nullopt;
     }
     return read_bytes(text);
+#endif
 }
 
 // pdftotext's text of a PDF.
