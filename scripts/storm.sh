@@ -4,11 +4,11 @@
 # players.
 #
 # The storm: for SECONDS (60 unless given) random keys (Space, Return, Escape, the arrows, digits,
-# I, R, T, P, H, L, Page Down, Tab, F2 held for the corner's door) and random clicks over the
-# window, as fast as xdotool sends them; then the window is closed (SIGTERM). The game must exit
-# with status 0, with no sanitizer report, and leave logs that all parse, each answer's session
-# with exactly one row, no two session rows of one log with one start, and no ".part" file. Three
-# storms, each on a records folder of its own.
+# I, R, T, P, H, L, Page Down, Tab) and random clicks over the window, as fast as xdotool sends
+# them, and F2 held for the corner's door every 5 to 15 s; then the window is closed (SIGTERM).
+# The game must exit with status 0, with no sanitizer report, and leave logs that all parse, each
+# answer's session with exactly one row, no two session rows of one log with one start, and no
+# ".part" file. Three storms, each on a records folder of its own.
 #
 # The kills: SIGKILL at six kinds of moments (the menu, a question just after an answer, a level's
 # summary, the carer's corner, a practice, a group round), 21 in all, three or four of each kind,
@@ -16,7 +16,7 @@
 # give every cut-off session exactly one "stopped" row, counting its answers, and write nothing
 # else: what the logs held before it stays byte for byte.
 #
-# It takes about 9 minutes. Prints the figures at the end; exits 1 if anything failed.
+# It takes about 4 minutes. Prints the figures at the end; exits 1 if anything failed.
 #
 # usage: bash scripts/storm.sh [SECONDS]
 set -euo pipefail
@@ -128,26 +128,28 @@ sanitizer_report() {
 }
 
 # Closes the game (SIGTERM, as the window's close is) and checks how it ended; sets $close_time,
-# the seconds it took.
+# the seconds it took, to the hundredth (looked at every 10 ms; one that hangs is ended after a
+# minute).
 close_game() {  # what
-    local start="${EPOCHREALTIME/./}" status=0
+    local start="${EPOCHREALTIME/./}" status=0 took
     kill -TERM "$pid"
-    wait_at_most 60 "$pid" || status=$?
-    close_time="$(((${EPOCHREALTIME/./} - start) / 1000))"
-    close_time="$((close_time / 1000)).$(printf %03d $((close_time % 1000)))"
+    for _ in $(seq 6000); do
+        still_running "$pid" || break
+        sleep 0.01
+    done
+    took="$(((${EPOCHREALTIME/./} - start) / 10000))"
+    close_time="$((took / 100)).$(printf %02d $((took % 100)))"
+    wait_at_most 1 "$pid" || status=$?
     [ "$status" -eq 0 ] || fault "$1: the game exited with status $status"
     if sanitizer_report; then fault "$1: a sanitizer's report"; fi
 }
 
-# One random input as xdotool's words, into $input: a key, a click at a random place in the
-# window ($width x $height), or, seldom, F2 held for the corner's door. xdotool waits 12 ms after
-# a key and 100 ms after a click unless told otherwise; here it waits the least it can.
+# One random input as xdotool's words, into $input: a key, or a click at a random place in the
+# window ($width x $height). xdotool waits 12 ms after a key and 100 ms after a click unless told
+# otherwise; here it waits the least it can.
 storm_keys=(space Return Escape Left Right Up Down 0 1 2 3 4 5 6 7 8 9 i r t p h l Next Tab)
 random_input() {
-    local pick=$((RANDOM % 100))
-    if [ "$pick" -eq 0 ]; then
-        input=(keydown F2 sleep 2.5 keyup F2)
-    elif [ "$pick" -lt 30 ]; then
+    if [ $((RANDOM % 10)) -lt 3 ]; then
         input=(mousemove --window "$window" $((RANDOM % width)) $((RANDOM % height)) click --delay 1 1)
     else
         input=(key --delay 1 "${storm_keys[RANDOM % ${#storm_keys[@]}]}")
@@ -156,13 +158,14 @@ random_input() {
 
 # One storm on a records folder of its own; adds its figures to the summary's lines.
 storm() {  # number
-    local folder="$work/storm-$1" inputs=0 batch deadline figures status
+    local folder="$work/storm-$1" inputs=0 batch deadline door figures status before=$faults
     write_players "$folder"
     start_game TAVLO_RECORDS_DIR="$folder"
     await_window
     focus_window "$window"
     read -r _ _ width height < <(geometry "$window")
     deadline=$((SECONDS + seconds))
+    door=$((SECONDS + 5 + RANDOM % 10))
     while [ "$SECONDS" -lt "$deadline" ] && still_running "$pid"; do
         # Twenty inputs in one xdotool: a process for each would send far fewer.
         batch=()
@@ -170,6 +173,12 @@ storm() {  # number
             random_input
             batch+=("${input[@]}")
         done
+        # Every 5 to 15 s F2 is held, alone, long enough to open the corner's door.
+        if [ "$SECONDS" -ge "$door" ]; then
+            batch+=(keydown F2 sleep 2.5 keyup F2)
+            inputs=$((inputs + 1))
+            door=$((SECONDS + 5 + RANDOM % 10))
+        fi
         DISPLAY="$display" xdotool "${batch[@]}" 2>/dev/null || true
         inputs=$((inputs + 20))
     done
@@ -183,7 +192,7 @@ storm() {  # number
     fi
     figures="$(check_logs "$folder")" || fault "storm $1: the logs: $figures"
     read -r sessions answers _ < <(tail -n 1 <<<"$figures")
-    storms+=("storm $1: $seconds s, $inputs inputs, $sessions sessions, $answers answers, close in $close_time s")
+    storms+=("storm $1: $seconds s, $inputs inputs, $sessions sessions, $answers answers, $((faults - before)) faults, close in $close_time s")
 }
 
 # The moments of the kills: each drives the game, started on $people and showing the picker, to
