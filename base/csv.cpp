@@ -146,6 +146,37 @@ void for_each_csv_record(
     }
 }
 
+ListHeader for_each_list_row(
+    std::string_view text, std::span<const std::string_view> wanted, std::string_view not_header,
+    std::string_view unparsed,
+    const std::function<void(std::size_t line, std::string_view record,
+                             const std::optional<std::vector<std::string>>& values,
+                             const CsvColumns& columns)>& each) {
+    ListHeader header;
+    std::size_t line = 0;
+    for_each_csv_record(without_bom(text), [&](std::string_view record, const auto& values) {
+        line += 1;
+        if (!header.fault.empty()) {
+            return;
+        }
+        if (!header.columns) {
+            header.columns = values ? CsvColumns::from_header(*values, wanted) : std::nullopt;
+            if (header.columns) {
+                header.text = csv_row(*values);
+            } else {
+                header.fault = "line " + std::to_string(line) + ": " +
+                               std::string(values ? not_header : unparsed);
+            }
+            return;
+        }
+        if (values && values->size() == 1 && values->front().empty()) {
+            return;  // a blank line
+        }
+        each(line, record, values, *header.columns);
+    });
+    return header;
+}
+
 std::optional<CsvColumns> CsvColumns::from_header(const std::vector<std::string>& header,
                                                   std::span<const std::string_view> wanted) {
     for (const std::string_view name : wanted) {

@@ -66,6 +66,24 @@ struct CsvRow {
 // column its file lacks), as one CSV row.
 std::string csv_row_in_order(const CsvRow& row, std::span<const std::string_view> columns);
 
+// The first record of a list file: its header's columns and its text, or why it is none.
+struct ListHeader {
+    std::optional<CsvColumns> columns;
+    std::string text;   // the header row as written, for a file of the rows set aside
+    std::string fault;  // "line 1: what"; empty when the header reads
+};
+// Reads a list file whose first record (a leading byte-order mark passed over) must be a header
+// holding every wanted name: not_header names the fault otherwise, unparsed when the record does
+// not even parse. Then calls each with every later record but blank lines: its 1-based line, the
+// record as written, and its values (absent where it does not parse; they may be of another width
+// than the header's). No record is given when the header is at fault.
+ListHeader for_each_list_row(
+    std::string_view text, std::span<const std::string_view> wanted, std::string_view not_header,
+    std::string_view unparsed,
+    const std::function<void(std::size_t line, std::string_view record,
+                             const std::optional<std::vector<std::string>>& values,
+                             const CsvColumns& columns)>& each);
+
 // A field that holds a count: a whole number from 0 up, digits alone; absent for anything else.
 std::optional<int> csv_count(std::string_view field);
 

@@ -67,41 +67,24 @@ std::variant<HolidayChange, std::string> change_of(const CsvRow& row) {
 
 HolidayFileText parse_holiday_file(std::string_view text) {
     HolidayFileText read;
-    std::optional<CsvColumns> columns;
-    std::size_t line = 0;
-    for_each_csv_record(without_bom(text), [&](std::string_view record, const auto& fields) {
-        line += 1;
-        if (!read.fault.empty()) {
-            return;
-        }
-        if (!columns) {
-            columns = fields ? CsvColumns::from_header(*fields, WANTED) : std::nullopt;
-            if (!columns) {
-                read.fault = "line " + std::to_string(line) + ": not the header date,name,change";
-            } else {
-                read.header = csv_row(*fields);
+    const ListHeader header = for_each_list_row(
+        text, WANTED, "not the header date,name,change", "not the header date,name,change",
+        [&read](std::size_t line, std::string_view record, const auto& fields,
+                const auto& columns) {
+            if (!fields || fields->size() != columns.width()) {
+                read.unread.push_back(
+                    {line, "not a row of date, name and change", std::string(record)});
+                return;
             }
-            return;
-        }
-        if (fields && fields->size() == 1 && fields->front().empty()) {
-            return;  // an empty line
-        }
-        if (!fields || fields->size() != columns->width()) {
-            read.unread.push_back(
-                {line, "not a row of date, name and change", std::string(record)});
-            return;
-        }
-        auto change = change_of(CsvRow{*columns, *fields});
-        if (auto* why = std::get_if<std::string>(&change)) {
-            read.unread.push_back({line, std::move(*why), std::string(record)});
-        } else {
-            read.changes.push_back(std::move(std::get<HolidayChange>(change)));
-        }
-    });
-    if (!read.fault.empty()) {
-        read.changes.clear();
-        read.unread.clear();
-    }
+            auto change = change_of(CsvRow{columns, *fields});
+            if (auto* why = std::get_if<std::string>(&change)) {
+                read.unread.push_back({line, std::move(*why), std::string(record)});
+            } else {
+                read.changes.push_back(std::move(std::get<HolidayChange>(change)));
+            }
+        });
+    read.fault = header.fault;
+    read.header = header.text;
     return read;
 }
 

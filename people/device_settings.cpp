@@ -11,33 +11,19 @@
 SettingsText parse_settings(std::string_view text) {
     constexpr std::string_view COLUMNS[] = {"setting", "value"};
     SettingsText read;
-    std::optional<CsvColumns> columns;
-    std::size_t line = 0;
-    for_each_csv_record(without_bom(text), [&](std::string_view record, const auto& fields) {
-        line += 1;
-        if (!read.fault.empty()) {
-            return;
-        }
-        if (!columns) {
-            columns = fields ? CsvColumns::from_header(*fields, COLUMNS) : std::nullopt;
-            if (!columns) {
-                read.fault = "line " + std::to_string(line) + ": not a setting";
-            } else {
-                read.damaged.header = csv_row(*fields);
-            }
-            return;
-        }
-        if (fields && fields->size() == columns->width()) {
-            const CsvRow row{*columns, *fields};
-            read.values[row["setting"]] = row["value"];
-        } else if (!fields || fields->size() != 1 || !fields->front().empty()) {
-            read.damaged.add(line, "not a setting", record);
-        }
-    });
-    if (!read.fault.empty()) {
-        read.values.clear();
-        read.damaged = {};
-    }
+    const ListHeader header =
+        for_each_list_row(text, COLUMNS, "not a setting", "not a setting",
+                          [&read](std::size_t line, std::string_view record, const auto& fields,
+                                  const auto& columns) {
+                              if (fields && fields->size() == columns.width()) {
+                                  const CsvRow row{columns, *fields};
+                                  read.values[row["setting"]] = row["value"];
+                              } else {
+                                  read.damaged.add(line, "not a setting", record);
+                              }
+                          });
+    read.fault = header.fault;
+    read.damaged.header = header.text;
     return read;
 }
 

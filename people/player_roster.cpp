@@ -192,50 +192,30 @@ std::variant<Player, std::string> player_of(const CsvRow& row) {
 
 PlayersText parse_players(std::string_view text) {
     PlayersText read;
-    text = without_bom(text);
-    std::optional<CsvColumns> columns;
     std::set<std::string, std::less<>> codes;
-    std::size_t line = 0;
-    for_each_csv_record(text, [&](std::string_view record, const auto& values) {
-        line += 1;
-        if (!read.fault.empty()) {
-            return;
-        }
-        if (!columns) {
-            columns = values ? CsvColumns::from_header(*values, PLAYER_COLUMNS) : std::nullopt;
-            if (!columns) {
-                read.fault = "line " + std::to_string(line) + ": " +
-                             (values ? "not the header of a players file" : "malformed row");
-            } else {
-                read.damaged.header = csv_row(*values);
+    const ListHeader header = for_each_list_row(
+        text, PLAYER_COLUMNS, "not the header of a players file", "malformed row",
+        [&](std::size_t line, std::string_view record, const auto& values, const auto& columns) {
+            std::variant<Player, std::string> found = std::string("malformed row");
+            if (values && values->size() != columns.width()) {
+                found = "a row of " + std::to_string(values->size()) + " values";
+            } else if (values) {
+                found = player_of(CsvRow{columns, *values});
             }
-            return;
-        }
-        if (values && values->size() == 1 && values->front().empty()) {
-            return;  // a blank line
-        }
-        std::variant<Player, std::string> found = std::string("malformed row");
-        if (values && values->size() != columns->width()) {
-            found = "a row of " + std::to_string(values->size()) + " values";
-        } else if (values) {
-            found = player_of(CsvRow{*columns, *values});
-        }
-        Player* player = std::get_if<Player>(&found);
-        if (player != nullptr && codes.contains(player->code)) {
-            found = "the code \"" + player->code + "\" is not a new code of letters and digits";
-            player = nullptr;
-        }
-        if (player == nullptr) {
-            read.damaged.add(line, std::get<std::string>(found), record);
-            return;
-        }
-        codes.insert(player->code);
-        read.players.push_back(std::move(*player));
-    });
-    if (!read.fault.empty()) {
-        read.players.clear();
-        read.damaged = {};
-    }
+            Player* player = std::get_if<Player>(&found);
+            if (player != nullptr && codes.contains(player->code)) {
+                found = "the code \"" + player->code + "\" is not a new code of letters and digits";
+                player = nullptr;
+            }
+            if (player == nullptr) {
+                read.damaged.add(line, std::get<std::string>(found), record);
+                return;
+            }
+            codes.insert(player->code);
+            read.players.push_back(std::move(*player));
+        });
+    read.fault = header.fault;
+    read.damaged.header = header.text;
     return read;
 }
 
