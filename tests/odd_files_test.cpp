@@ -59,15 +59,7 @@ protected:
     RuleBook& start() { return start(temp.path()); }
     std::filesystem::path players_file() const { return temp.path() / "players.csv"; }
     // Plays the level on screen to its summary with right answers.
-    void play_level() {
-        while (rules->in_play()) {
-            rules->apply(
-                intent::PressOption{rules->level_manager().get_current_trial().correct_index});
-            for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
-                rules->tick();
-            }
-        }
-    }
+    void play_level() { play_level_right(*rules, TOAST_FRAMES); }
     // The lines of the corner's first page, seen as the carer sees them; then the corner is left.
     std::vector<std::string> corner_lines() {
         hold_corner_open(*rules);

@@ -47,15 +47,7 @@ protected:
         ASSERT_EQ(rules->state().screen, GameState::corner);
     }
     // Plays the current level to its summary with right answers.
-    void play_level() {
-        while (rules->in_play()) {
-            rules->apply(
-                intent::PressOption{rules->level_manager().get_current_trial().correct_index});
-            for (int frame = 0; frame < TOAST_FRAMES; ++frame) {
-                rules->tick();
-            }
-        }
-    }
+    void play_level() { play_level_right(*rules, TOAST_FRAMES); }
     // Plays the current level to its summary, the first right_answers answers right and the rest
     // wrong.
     void play_level_with(int right_answers) {

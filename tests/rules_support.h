@@ -32,6 +32,16 @@ inline std::unique_ptr<RuleBook> make_rule_book(const std::filesystem::path& rec
         std::move(setup.elapsed));
 }
 
+// Plays the level on screen to its summary with right answers, toast_frames ticks after each.
+inline void play_level_right(RuleBook& rules, int toast_frames) {
+    while (rules.in_play()) {
+        rules.apply(intent::PressOption{rules.level_manager().get_current_trial().correct_index});
+        for (int frame = 0; frame < toast_frames; ++frame) {
+            rules.tick();
+        }
+    }
+}
+
 // Holds the carer's corner's door down for its two seconds, a tick a frame, as a carer would.
 inline void hold_corner_open(RuleBook& rules) {
     rules.apply(intent::HoldCorner{});
