@@ -31,12 +31,21 @@ int Font::line_size() const {
 }
 
 Size Font::measure(std::string_view text) const {
+    std::string key(text);
+    if (const auto found = measured_.find(key); found != measured_.end()) {
+        return found->second;
+    }
     int width = 0;
     int height = TTF_FontHeight(_sized());
     if (!text.empty()) {
-        TTF_SizeUTF8(_sized(), std::string(text).c_str(), &width, &height);
+        TTF_SizeUTF8(_sized(), key.c_str(), &width, &height);
     }
-    return {width, height};
+    if (measured_.size() >= MEASURE_CACHE_MAX) {
+        measured_.clear();
+    }
+    const Size size{width, height};
+    measured_.emplace(std::move(key), size);
+    return size;
 }
 
 SurfacePtr Font::render(std::string_view text, Colour colour) const {

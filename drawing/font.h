@@ -30,8 +30,12 @@ public:
     Origin origin() const { return origin_; }
     // The face's recommended line spacing in pixels.
     int line_size() const;
-    // The size of the rendered text; an empty text is zero pixels wide.
+    // The size of the rendered text; an empty text is zero pixels wide. Each text's size is kept
+    // (up to MEASURE_CACHE_MAX texts, then all are dropped and kept afresh): the screens measure
+    // the same labels, toasts and wrapped lines every frame, and shaping a text costs far more than
+    // finding it.
     Size measure(std::string_view text) const;
+    static constexpr std::size_t MEASURE_CACHE_MAX = 2048;
     // The text rendered antialiased in colour into a new image with per-pixel alpha, exactly
     // measure(text) in size. An empty text gives an image of zero width.
     SurfacePtr render(std::string_view text, Colour colour) const;
@@ -88,6 +92,7 @@ private:
     mutable std::unordered_map<std::string, std::list<CachedImage>::iterator> cache_;
     mutable std::size_t cache_bytes_{0};
     mutable std::uint64_t frame_{0};
+    mutable std::unordered_map<std::string, Size> measured_;
     int size_{0};
     Origin origin_{Origin::built_in};
 };
